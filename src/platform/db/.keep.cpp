@@ -1,0 +1,1 @@
+// The db part of the platform layer.

@@ -1,0 +1,1 @@
+// The os part of the platform layer.
