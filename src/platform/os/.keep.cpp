@@ -1,1 +1,0 @@
-// The os part of the platform layer.
