@@ -1,1 +1,0 @@
-// The ui part of the platform layer.

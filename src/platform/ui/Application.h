@@ -1,0 +1,78 @@
+#pragma once
+// The module's application object: title, the host's window and the modal results of its windows.
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWindow>
+
+class QApplication;
+class QWidget;
+
+
+namespace ui {
+
+// Modal results, with the original's numbers.
+enum TModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrClose = 8,
+    mrHelp = 9,
+    mrTryAgain = 10,
+    mrContinue = 11,
+    mrAll = 12,
+    mrNoToAll = 13,
+    mrYesToAll = 14,
+};
+
+// OK, Yes, Continue, All and Yes to all count as the user's confirmation.
+bool IsPositiveResult(int modalResult);
+
+// The QApplication to show windows with: the host's when it has one, otherwise one of our own, created on
+// the first call (a host written in C has none). Returns nullptr when the host runs a QCoreApplication that
+// cannot show windows.
+QApplication* EnsureApplication();
+// Frees the QApplication that EnsureApplication created, if it did; the host's is never touched.
+void ReleaseApplication();
+
+class Application {
+public:
+    static Application& Instance();
+
+    // Caption of message boxes that are given none. Until set it is the application's display name.
+    QString Title() const;
+    void SetTitle(const QString& title);
+
+    // The host's window handle (an X11 window id on a real display). On a display that knows foreign windows
+    // it becomes the transient parent of the module's top-level windows; elsewhere (offscreen) it is kept.
+    quint64 Handle() const { return FHandle; }
+    void SetHandle(quint64 handle);
+    // The host's window as a QWindow, or nullptr (no handle, or a display without foreign windows).
+    QWindow* HostWindow() const { return FHostWindow; }
+
+    // Makes the host's window the transient parent of the top-level widget `w` (nothing when there is none).
+    void AdoptParent(QWidget* w) const;
+    // The parent for a box or window about to open: the active modal window, else the active window.
+    QWidget* ActiveWindow() const;
+
+    // Windows without an owner belong to the application object and are freed with FreeOwned().
+    void Own(QWidget* w);
+    void FreeOwned();
+
+private:
+    Application() = default;
+    QString FTitle;
+    bool FTitleSet = false;
+    quint64 FHandle = 0;
+    QPointer<QWindow> FHostWindow;
+    QList<QPointer<QWidget>> FOwned;
+};
+
+inline Application& App() { return Application::Instance(); }
+
+}  // namespace ui
