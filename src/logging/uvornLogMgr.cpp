@@ -1,0 +1,937 @@
+#include "logging/uvornLogMgr.h"
+
+#include "platform/rtl/DateTime.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
+#include <unistd.h>
+
+TvornLog* GlobalLog = nullptr;
+
+namespace {
+
+const QString kCacheBegin = QStringLiteral("Cached LOG Write BEGIN ********************");
+const QString kCacheEndDirect = QStringLiteral("Cached LOG Write END **********************");
+const QString kCacheEndQueued = QStringLiteral("Cached LOG Write END ********************");
+
+bool LevelPasses(TLogLevel ALevel, TLogSeverity ASeverity, uint8_t AVerbosity, uint8_t AThreshold)
+{
+    if (uint8_t(ALevel) <= uint8_t(ASeverity)) return false;
+    return ASeverity != lsDebug || AVerbosity <= AThreshold;
+}
+
+QString DemangledName(const std::type_info& type)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    QString result = QString::fromLatin1(status == 0 && name ? name : type.name());
+    std::free(name);
+    int colon = result.lastIndexOf(QLatin1String("::"));
+    return colon >= 0 ? result.mid(colon + 2) : result;
+}
+
+// printf-like formatting of the run time's format routine: %[index:][-][width][.prec]type with d u x e f g
+// n m s p; a placeholder that does not match its value raises EFormatError.
+QString FormatArgs(const QString& fmt, const QVariantList& args)
+{
+    auto fail = [&]() -> void {
+        throw rtl::EFormatError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
+    };
+    auto isInteger = [](const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        case QMetaType::SChar: case QMetaType::UChar:
+            return true;
+        default:
+            return false;
+        }
+    };
+    auto isFloat = [](const QVariant& v) {
+        return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    };
+    auto isText = [](const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::QString: case QMetaType::QByteArray: case QMetaType::QChar: case QMetaType::Char:
+            return true;
+        default:
+            return false;
+        }
+    };
+
+    QString out;
+    int argIndex = 0;
+    const int n = int(fmt.size());
+    int i = 0;
+    auto readNumber = [&](int& value) {
+        if (i < n && fmt[i] == u'*') {
+            if (argIndex >= args.size() || !isInteger(args[argIndex])) fail();
+            value = args[argIndex++].toInt();
+            ++i;
+            return true;
+        }
+        if (i >= n || !fmt[i].isDigit()) return false;
+        value = 0;
+        while (i < n && fmt[i].isDigit()) value = value * 10 + fmt[i++].digitValue();
+        return true;
+    };
+    while (i < n) {
+        const QChar c = fmt[i++];
+        if (c != u'%') { out += c; continue; }
+        if (i >= n) fail();
+        if (fmt[i] == u'%') { out += u'%'; ++i; continue; }
+        int start = i, number = -1;
+        if (readNumber(number) && i < n && fmt[i] == u':') { argIndex = number; ++i; }
+        else i = start;
+        bool left = false;
+        if (i < n && fmt[i] == u'-') { left = true; ++i; }
+        int width = 0, prec = -1;
+        readNumber(width);
+        if (i < n && fmt[i] == u'.') { ++i; prec = 0; readNumber(prec); }
+        if (i >= n) fail();
+        const QChar type = fmt[i++].toLower();
+        if (argIndex >= args.size()) fail();
+        const QVariant& v = args[argIndex++];
+        QString s;
+        switch (type.unicode()) {
+        case u'd': case u'u': case u'x': {
+            if (!isInteger(v)) fail();
+            bool negative = false;
+            QString digits;
+            if (type == u'd') {
+                qlonglong x = v.toLongLong();
+                negative = x < 0;
+                digits = QString::number(negative ? -(qulonglong)x : (qulonglong)x);
+            } else {
+                qulonglong x = v.typeId() == QMetaType::ULongLong ? v.toULongLong() : qulonglong(v.toLongLong());
+                if (type == u'x' && v.toLongLong() < 0 && v.typeId() == QMetaType::Int) x = quint32(v.toInt());
+                digits = type == u'x' ? QString::number(x, 16).toUpper() : QString::number(x);
+            }
+            if (prec > 0 && digits.size() < prec) digits = digits.rightJustified(prec, u'0');
+            s = (negative ? QStringLiteral("-") : QString()) + digits;
+            break;
+        }
+        case u'e': case u'f': case u'g': case u'n': case u'm': {
+            if (!isFloat(v)) fail();
+            const double d = v.toDouble();
+            if (type == u'f') s = QString::number(d, 'f', prec < 0 ? 2 : prec);
+            else if (type == u'e') s = QString::number(d, 'E', prec < 0 ? 14 : qMax(prec - 1, 0));
+            else if (type == u'g') s = QString::number(d, 'g', prec < 0 ? 15 : qMax(prec, 1));
+            else s = QLocale::system().toString(d, 'f', prec < 0 ? 2 : prec);
+            break;
+        }
+        case u's':
+            if (!isText(v)) fail();
+            s = v.toString();
+            if (prec >= 0 && s.size() > prec) s.truncate(prec);
+            break;
+        case u'p':
+            if (!isInteger(v)) fail();
+            s = QString::number(v.toULongLong(), 16).toUpper().rightJustified(16, u'0');
+            break;
+        default:
+            fail();
+        }
+        if (s.size() < width) s = left ? s.leftJustified(width) : s.rightJustified(width);
+        out += s;
+    }
+    return out;
+}
+
+QString WithException(const QString& S, const std::exception* E) { return S + u'\r' + FormatException(E); }
+
+}  // namespace
+
+QString LogSeverityAbbrev(TLogSeverity ASeverity)
+{
+    switch (ASeverity) {
+    case lsEmergency: return QStringLiteral("Emer");
+    case lsAlert: return QStringLiteral("Aler");
+    case lsCritical: return QStringLiteral("Crit");
+    case lsError: return QStringLiteral("Err ");
+    case lsWarning: return QStringLiteral("Warn");
+    case lsNotice: return QStringLiteral("Noti");
+    case lsInfo: return QStringLiteral("Info");
+    case lsDebug: return QStringLiteral("Dbg ");
+    }
+    return QStringLiteral("    ");
+}
+
+QString FormatException(const std::exception* E)
+{
+    if (!E) return QString();
+    if (auto* rtlE = dynamic_cast<const rtl::Exception*>(E))
+        return rtlE->ClassName() + u'\r' + rtlE->Message();
+    return DemangledName(typeid(*E)) + u'\r' + QString::fromUtf8(E->what());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+namespace vornlog {
+
+namespace {
+void Append2(QString& s, int v)
+{
+    s += QChar(u'0' + v / 10);
+    s += QChar(u'0' + v % 10);
+}
+
+void AppendPadded(QString& s, int v, int width)
+{
+    s += QString::number(v).rightJustified(width, u'0');
+}
+}  // namespace
+
+QString FormatLogDateTime(const QString& AFormat, const QDateTime& ADateTime)
+{
+    const QDate d = ADateTime.date();
+    const QTime t = ADateTime.time();
+    if (AFormat == QLatin1String("yyyy-mm-dd hh:nn:ss.zzz")) {
+        QString s;
+        s.reserve(23);
+        AppendPadded(s, d.year(), 4);
+        s += u'-'; Append2(s, d.month());
+        s += u'-'; Append2(s, d.day());
+        s += u' '; Append2(s, t.hour());
+        s += u':'; Append2(s, t.minute());
+        s += u':'; Append2(s, t.second());
+        s += u'.'; AppendPadded(s, t.msec(), 3);
+        return s;
+    }
+    // The tokens of the run time's date-time formats; "m" right after an hour stands for the minutes.
+    const QLocale locale = QLocale::system();
+    QString s;
+    const int n = int(AFormat.size());
+    bool afterHour = false;
+    int i = 0;
+    while (i < n) {
+        const QChar c = AFormat[i];
+        const QChar lc = c.toLower();
+        if (c == u'"' || c == u'\'') {
+            int end = AFormat.indexOf(c, i + 1);
+            if (end < 0) end = n;
+            s += AFormat.mid(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        int run = 1;
+        while (i + run < n && AFormat[i + run].toLower() == lc) ++run;
+        switch (lc.unicode()) {
+        case u'y':
+            if (run <= 2) AppendPadded(s, d.year() % 100, 2); else AppendPadded(s, d.year(), 4);
+            afterHour = false;
+            break;
+        case u'm':
+            if (afterHour && run <= 2) {
+                if (run == 1) s += QString::number(t.minute()); else Append2(s, t.minute());
+            } else if (run == 1) s += QString::number(d.month());
+            else if (run == 2) Append2(s, d.month());
+            else if (run == 3) s += locale.monthName(d.month(), QLocale::ShortFormat);
+            else s += locale.monthName(d.month(), QLocale::LongFormat);
+            afterHour = false;
+            break;
+        case u'd':
+            if (run == 1) s += QString::number(d.day());
+            else if (run == 2) Append2(s, d.day());
+            else if (run == 3) s += locale.dayName(d.dayOfWeek(), QLocale::ShortFormat);
+            else if (run == 4) s += locale.dayName(d.dayOfWeek(), QLocale::LongFormat);
+            else if (run == 5) s += locale.toString(d, QLocale::ShortFormat);
+            else s += locale.toString(d, QLocale::LongFormat);
+            afterHour = false;
+            break;
+        case u'h':
+            if (run == 1) s += QString::number(t.hour()); else Append2(s, t.hour());
+            afterHour = true;
+            break;
+        case u'n':
+            if (run == 1) s += QString::number(t.minute()); else Append2(s, t.minute());
+            afterHour = false;
+            break;
+        case u's':
+            if (run == 1) s += QString::number(t.second()); else Append2(s, t.second());
+            afterHour = false;
+            break;
+        case u'z':
+            if (run >= 3) AppendPadded(s, t.msec(), 3); else s += QString::number(t.msec());
+            afterHour = false;
+            break;
+        case u':':
+        case u'/':
+            s += QString(run, c);
+            break;
+        default:
+            s += AFormat.mid(i, run);
+            break;
+        }
+        i += run;
+    }
+    return s;
+}
+
+QString FormatThreadID(uint32_t AThreadID)
+{
+    return QString::number(AThreadID, 16).toUpper().rightJustified(8, u'0');
+}
+
+uint32_t CurrentThreadID()
+{
+    thread_local const uint32_t id = uint32_t(::gettid());
+    return id;
+}
+
+QDateTime Now() { return rtl::Clock::Now(); }
+
+}  // namespace vornlog
+
+// ---------------------------------------------------------------------------------------------------------
+// Entries
+
+TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& AIndent,
+                     const QString& ALogString)
+    : TLogEntry(ATopic, ASeverity, ADebugVerbosity, AIndent, ALogString, vornlog::CurrentThreadID(), vornlog::Now())
+{
+}
+
+TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& AIndent,
+                     const QString& ALogString, uint32_t AThreadID, const QDateTime& ATimeStamp)
+    : FLogString(ALogString), FIndent(AIndent), FThreadID(AThreadID), FTimeStamp(ATimeStamp), FSeverity(ASeverity),
+      FTopic(ATopic), FDebugVerbosity(ADebugVerbosity)
+{
+}
+
+IvornLogEntryRef NewLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity,
+                             const QString& AIndent, const QString& ALogString)
+{
+    return std::make_shared<TLogEntry>(ATopic, ASeverity, ADebugVerbosity, AIndent, ALogString);
+}
+
+void TLogEvent::SetEvent()
+{
+    {
+        std::lock_guard lock(FLock);
+        FSet = true;
+    }
+    FCond.notify_all();
+}
+
+bool TLogEvent::WaitFor(int ATimeout)
+{
+    std::unique_lock lock(FLock);
+    return FCond.wait_for(lock, std::chrono::milliseconds(ATimeout), [this] { return FSet; });
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Writer base
+
+TvornLogWriter::TvornLogWriter(TLogLevel ADefaultTopicLevel, const QString& AClassName)
+    : FFriendlyName(AClassName), FClassName(AClassName)
+{
+    for (auto& level : FLogLevel) level.store(ADefaultTopicLevel, std::memory_order_relaxed);
+}
+
+TvornLogWriter::~TvornLogWriter()
+{
+    if (FThread) {
+        FThread->Terminate();
+        FThread->WaitFor();
+        FThread.reset();
+    }
+}
+
+void TvornLogWriter::SetWriterThread(std::unique_ptr<TvornLogWriterThread> AThread)
+{
+    if (FThread) {
+        FThread->Terminate();
+        FThread->WaitFor();
+    }
+    FThread = std::move(AThread);
+}
+
+std::unique_ptr<TvornLogWriterThread> TvornLogWriter::TakeWriterThread() { return std::move(FThread); }
+
+bool TvornLogWriter::Accepts(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity) const
+{
+    return LevelPasses(GetLogLevel(ATopic), ASeverity, ADebugVerbosity, DebugVerbosityThreshold());
+}
+
+void TvornLogWriter::WriteQueue(TLogEntryQueue& AQueue)
+{
+    std::lock_guard lock(GetLock());
+    OpenLogChannel();
+    try {
+        while (!AQueue.ShutDown() && AQueue.QueueSize() > 0) {
+            IvornLogEntryRef entry;
+            if (AQueue.PopItem(entry) != TWaitResult::wrSignaled) break;
+            WriteEntry(entry);
+        }
+    } catch (...) {
+        CloseLogChannel();
+        throw;
+    }
+    CloseLogChannel();
+}
+
+QStringList TvornLogWriter::WordWrap(const QString& S, uint16_t MaxLen)
+{
+    const qsizetype n = S.size();
+    if (MaxLen == 0) MaxLen = 1;
+    if (n <= MaxLen && !S.contains(u'\r') && !S.contains(u'\n')) return {S};
+    QStringList result;
+    qsizetype p = 0;
+    do {
+        QString piece = S.mid(p, MaxLen);
+        int e = 0;
+        // Wrap at a blank only when at least two characters follow the piece.
+        if (p + piece.size() + 1 < n) {
+            qsizetype blank = piece.lastIndexOf(u' ');
+            if (blank >= 0) { piece.truncate(blank); e = 1; }
+        }
+        qsizetype at = piece.indexOf(QLatin1String("\r\n"));
+        if (at >= 0) { piece.truncate(at); e = 2; }
+        at = piece.indexOf(u'\r');
+        if (at >= 0) { piece.truncate(at); e = 1; }
+        at = piece.indexOf(u'\n');
+        if (at >= 0) { piece.truncate(at); e = 1; }
+        p += piece.size() + e;
+        result.append(std::move(piece));
+    } while (p < n);
+    return result;
+}
+
+void TvornLogWriter::WriteEntry(const IvornLogEntryRef& AEntry)
+{
+    if (!AEntry) return;
+    Write(AEntry->GetTopic(), AEntry->GetSeverity(), AEntry->GetDebugVerbosity(), AEntry->GetLogString(),
+          AEntry->GetIndent(), AEntry->GetThreadID(), AEntry->GetTimeStamp());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Coordinator thread
+
+TvornLogWriteCoordinatorThread::TvornLogWriteCoordinatorThread(TvornLog* ALog)
+    : FLog(ALog), FEntryQueue(LogQueueCapacity, 0, -1)
+{
+    CreateWriterThreads();
+    FThread = std::thread([this] { Execute(); });
+}
+
+TvornLogWriteCoordinatorThread::~TvornLogWriteCoordinatorThread()
+{
+    Terminate();
+    WaitFor();
+    FreeWriterThreads();
+}
+
+void TvornLogWriteCoordinatorThread::Terminate()
+{
+    FTerminated.store(true);
+    FEntryQueue.DoShutDown();
+}
+
+void TvornLogWriteCoordinatorThread::WaitFor()
+{
+    std::lock_guard lock(FJoinLock);
+    if (FThread.joinable() && FThread.get_id() != std::this_thread::get_id()) FThread.join();
+}
+
+void TvornLogWriteCoordinatorThread::CreateWriterThreads()
+{
+    auto& list = FLog->FRegisteredLogWriters.LockList();
+    try {
+        for (TvornLogWriter* writer : list)
+            writer->SetWriterThread(std::make_unique<TvornLogWriterThread>(FLog, writer));
+    } catch (...) {
+        FLog->FRegisteredLogWriters.UnlockList();
+        throw;
+    }
+    FLog->FRegisteredLogWriters.UnlockList();
+}
+
+void TvornLogWriteCoordinatorThread::FreeWriterThreads()
+{
+    // The threads are waited for outside the list lock: a writer thread that fails meanwhile logs its failure
+    // on the direct path, which needs that lock.
+    std::vector<std::unique_ptr<TvornLogWriterThread>> threads;
+    auto& list = FLog->FRegisteredLogWriters.LockList();
+    for (TvornLogWriter* writer : list) {
+        if (auto thread = writer->TakeWriterThread()) {
+            thread->Terminate();
+            threads.push_back(std::move(thread));
+        }
+    }
+    FLog->FRegisteredLogWriters.UnlockList();
+    for (auto& thread : threads) thread->WaitFor();
+    threads.clear();
+}
+
+void TvornLogWriteCoordinatorThread::Execute()
+{
+    while (!Terminated()) {
+        IvornLogEntryRef entry;
+        if (FEntryQueue.PopItem(entry) != TWaitResult::wrSignaled || !entry) continue;
+        if (Terminated()) break;
+        auto& list = FLog->FRegisteredLogWriters.LockList();
+        for (TvornLogWriter* writer : list) {
+            if (Terminated() || !writer->IsActive()) continue;
+            if (!writer->Accepts(entry->GetTopic(), entry->GetSeverity(), entry->GetDebugVerbosity())) continue;
+            try {
+                if (TvornLogWriterThread* thread = writer->Thread()) thread->EntryQueue().PushItem(entry);
+            } catch (...) {
+            }
+        }
+        FLog->FRegisteredLogWriters.UnlockList();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Writer thread
+
+TvornLogWriterThread::TvornLogWriterThread(TvornLog* ALog, TvornLogWriter* AWriter)
+    : FLog(ALog), FWriter(AWriter), FEntryQueue(LogQueueCapacity, 0, -1)
+{
+    FThread = std::thread([this] { Execute(); });
+}
+
+TvornLogWriterThread::~TvornLogWriterThread()
+{
+    Terminate();
+    WaitFor();
+}
+
+void TvornLogWriterThread::Terminate()
+{
+    FTerminated.store(true);
+    FEntryQueue.DoShutDown();
+    FTerminatedEvent.SetEvent();
+}
+
+void TvornLogWriterThread::WaitFor()
+{
+    std::lock_guard lock(FJoinLock);
+    if (FThread.joinable() && FThread.get_id() != std::this_thread::get_id()) FThread.join();
+}
+
+void TvornLogWriterThread::Execute()
+{
+    try {
+        FWriter->ThreadStarted();
+        while (!Terminated()) {
+            try {
+                if (!FEntryQueue.ShutDown() && FEntryQueue.QueueSize() > 0) FWriter->WriteQueue(FEntryQueue);
+                else FTerminatedEvent.WaitFor(50);
+            } catch (const rtl::Exception& E) {
+                FLog->Log(FLog->TopicErrorLog(), lsError, QStringLiteral("Error writing log to ") + FWriter->FriendlyName(),
+                          &E);
+                FTerminatedEvent.WaitFor(100);
+            }
+        }
+    } catch (...) {
+        // Any other failure ends the thread; it must not take the process with it.
+    }
+    try {
+        FWriter->ThreadFinished();
+    } catch (...) {
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The log
+
+TvornLog::TvornLog(TLogLevel ADefaultTopicLevel, uint8_t ADefaultTopic)
+    : FDefaultTopic(ADefaultTopic), FCache(std::make_unique<TLogCache>())
+{
+    for (auto& level : FLogLevel) level.store(ADefaultTopicLevel, std::memory_order_relaxed);
+}
+
+TvornLog::~TvornLog()
+{
+    FIsActive.store(false);
+    if (FUseSeparateThreadToWrite.load()) {
+        FUseSeparateThreadToWrite.store(false);
+        StopWriteThread();
+    }
+    FreeRegisteredWriters();
+}
+
+void TvornLog::FreeRegisteredWriters()
+{
+    auto& list = FRegisteredLogWriters.LockList();
+    for (TvornLogWriter* writer : list) delete writer;
+    list.clear();
+    FRegisteredLogWriters.UnlockList();
+}
+
+void TvornLog::IncIndent()
+{
+    std::lock_guard lock(FTextLock);
+    FIndentSpaces += QLatin1String("  ");
+}
+
+void TvornLog::DecIndent()
+{
+    std::lock_guard lock(FTextLock);
+    FIndentSpaces.remove(0, 2);
+}
+
+QString TvornLog::GetIndentSpaces() const
+{
+    std::lock_guard lock(FTextLock);
+    return FIndentSpaces;
+}
+
+QString TvornLog::GetTopicName(uint8_t ATopic) const
+{
+    std::lock_guard lock(FTextLock);
+    return FTopicName[ATopic];
+}
+
+void TvornLog::SetTopicName(uint8_t ATopic, const QString& AValue)
+{
+    std::lock_guard lock(FTextLock);
+    FTopicName[ATopic] = AValue;
+}
+
+// --- the overloads ---------------------------------------------------------------------------------------
+
+#define VORN_LOG_FAMILY_IMPL(Name, Severity)                                                                      \
+    void TvornLog::Name(uint8_t ATopic, const QString& S) { DoLog(ATopic, Severity, 0, S); }                       \
+    void TvornLog::Name(uint8_t ATopic, const QString& S, const QVariantList& Args)                               \
+    {                                                                                                             \
+        DoLog(ATopic, Severity, 0, FormatArgs(S, Args));                                                          \
+    }                                                                                                             \
+    void TvornLog::Name(uint8_t ATopic, const std::exception* E) { DoLog(ATopic, Severity, 0, FormatException(E)); } \
+    void TvornLog::Name(uint8_t ATopic, const QString& ExtraMsg, const std::exception* E)                         \
+    {                                                                                                             \
+        DoLog(ATopic, Severity, 0, WithException(ExtraMsg, E));                                                   \
+    }                                                                                                             \
+    void TvornLog::Name(uint8_t ATopic, const QString& S, const QVariantList& Args, const std::exception* E)      \
+    {                                                                                                             \
+        DoLog(ATopic, Severity, 0, WithException(FormatArgs(S, Args), E));                                        \
+    }                                                                                                             \
+    void TvornLog::Name(const QString& S) { DoLog(DefaultTopic(), Severity, 0, S); }                               \
+    void TvornLog::Name(const QString& S, const QVariantList& Args)                                               \
+    {                                                                                                             \
+        DoLog(DefaultTopic(), Severity, 0, FormatArgs(S, Args));                                                  \
+    }                                                                                                             \
+    void TvornLog::Name(const std::exception* E) { DoLog(DefaultTopic(), Severity, 0, FormatException(E)); }       \
+    void TvornLog::Name(const QString& ExtraMsg, const std::exception* E)                                         \
+    {                                                                                                             \
+        DoLog(DefaultTopic(), Severity, 0, WithException(ExtraMsg, E));                                           \
+    }                                                                                                             \
+    void TvornLog::Name(const QString& S, const QVariantList& Args, const std::exception* E)                      \
+    {                                                                                                             \
+        DoLog(DefaultTopic(), Severity, 0, WithException(FormatArgs(S, Args), E));                                \
+    }
+
+VORN_LOG_FAMILY_IMPL(LogEmergency, lsEmergency)
+VORN_LOG_FAMILY_IMPL(LogAlert, lsAlert)
+VORN_LOG_FAMILY_IMPL(LogCritical, lsCritical)
+VORN_LOG_FAMILY_IMPL(LogError, lsError)
+VORN_LOG_FAMILY_IMPL(LogWarning, lsWarning)
+VORN_LOG_FAMILY_IMPL(LogNotice, lsNotice)
+VORN_LOG_FAMILY_IMPL(LogInfo, lsInfo)
+VORN_LOG_FAMILY_IMPL(LogDebug, lsDebug)
+#undef VORN_LOG_FAMILY_IMPL
+
+void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& S) { DoLog(ATopic, ALogSeverity, 0, S); }
+void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& S, const QVariantList& Args)
+{
+    DoLog(ATopic, ALogSeverity, 0, FormatArgs(S, Args));
+}
+void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const std::exception* E)
+{
+    DoLog(ATopic, ALogSeverity, 0, FormatException(E));
+}
+void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& ExtraMsg, const std::exception* E)
+{
+    DoLog(ATopic, ALogSeverity, 0, WithException(ExtraMsg, E));
+}
+void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& S, const QVariantList& Args,
+                   const std::exception* E)
+{
+    DoLog(ATopic, ALogSeverity, 0, WithException(FormatArgs(S, Args), E));
+}
+void TvornLog::Log(TLogSeverity ALogSeverity, const QString& S) { DoLog(DefaultTopic(), ALogSeverity, 0, S); }
+void TvornLog::Log(TLogSeverity ALogSeverity, const QString& S, const QVariantList& Args)
+{
+    DoLog(DefaultTopic(), ALogSeverity, 0, FormatArgs(S, Args));
+}
+void TvornLog::Log(TLogSeverity ALogSeverity, const std::exception* E)
+{
+    DoLog(DefaultTopic(), ALogSeverity, 0, FormatException(E));
+}
+void TvornLog::Log(TLogSeverity ALogSeverity, const QString& ExtraMsg, const std::exception* E)
+{
+    DoLog(DefaultTopic(), ALogSeverity, 0, WithException(ExtraMsg, E));
+}
+void TvornLog::Log(TLogSeverity ALogSeverity, const QString& S, const QVariantList& Args, const std::exception* E)
+{
+    DoLog(DefaultTopic(), ALogSeverity, 0, WithException(FormatArgs(S, Args), E));
+}
+
+// --- core ------------------------------------------------------------------------------------------------
+
+bool TvornLog::Passes(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity) const
+{
+    return LevelPasses(GetLogLevel(ATopic), ASeverity, ADebugVerbosity, DebugVerbosityThreshold());
+}
+
+bool TvornLog::PushToWriteThread(const IvornLogEntryRef& AEntry)
+{
+    std::shared_lock lock(FWriteThreadLock);
+    if (!FWriteThread) return false;
+    FWriteThread->EntryQueue().PushItem(AEntry);  // a full queue drops the entry
+    return true;
+}
+
+TLogEntryQueue* TvornLog::WriteQueue()
+{
+    std::shared_lock lock(FWriteThreadLock);
+    return FWriteThread ? &FWriteThread->EntryQueue() : nullptr;
+}
+
+void TvornLog::DoLog(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& S) noexcept
+{
+    try {
+        if (!IsActive()) return;
+        if (!Passes(ATopic, ASeverity, ADebugVerbosity)) return;
+        const QString text = IncludeTopicName() ? u'[' + GetTopicName(ATopic) + u']' + S : S;
+        const QString indent = GetIndentSpaces();
+
+        if (IsCached()) {
+            IvornLogEntryRef entry = NewLogEntry(ATopic, ASeverity, ADebugVerbosity, indent, text);
+            std::lock_guard lock(FCacheCS);
+            FCache->EntryList().push_back(std::move(entry));
+            return;
+        }
+        if (UseSeparateThreadToWrite()) {
+            if (PushToWriteThread(NewLogEntry(ATopic, ASeverity, ADebugVerbosity, indent, text))) return;
+            // The mode is being turned off: the caller's thread writes.
+        }
+
+        const uint32_t threadID = vornlog::CurrentThreadID();
+        auto& list = FRegisteredLogWriters.LockList();
+        for (TvornLogWriter* writer : list) {
+            try {
+                if (!writer->IsActive() || !writer->Accepts(ATopic, ASeverity, ADebugVerbosity)) continue;
+                std::lock_guard lock(writer->GetLock());
+                writer->OpenLogChannel();
+                try {
+                    writer->Write(ATopic, ASeverity, ADebugVerbosity, text, indent, threadID, vornlog::Now());
+                } catch (...) {
+                    writer->CloseLogChannel();
+                    throw;
+                }
+                writer->CloseLogChannel();
+            } catch (...) {
+                // The entry is lost for this writer only.
+            }
+        }
+        FRegisteredLogWriters.UnlockList();
+    } catch (...) {
+    }
+}
+
+// --- writers ---------------------------------------------------------------------------------------------
+
+void TvornLog::RegisterLogWriter(TvornLogWriter* ALogWriter)
+{
+    if (!ALogWriter) return;
+    std::lock_guard cs(FCS);
+    ALogWriter->FLog = this;
+    auto& list = FRegisteredLogWriters.LockList();
+    const bool present = std::find(list.begin(), list.end(), ALogWriter) != list.end();
+    try {
+        if (!present) {
+            list.push_back(ALogWriter);
+            // A writer registered again keeps the thread it has; a new one gets its own.
+            if (FUseSeparateThreadToWrite.load())
+                ALogWriter->SetWriterThread(std::make_unique<TvornLogWriterThread>(this, ALogWriter));
+        }
+    } catch (...) {
+        FRegisteredLogWriters.UnlockList();
+        throw;
+    }
+    FRegisteredLogWriters.UnlockList();
+}
+
+void TvornLog::UnRegisterLogWriter(TvornLogWriter* ALogWriter)
+{
+    std::lock_guard cs(FCS);
+    TvornLogWriterThread* thread = nullptr;
+    auto& list = FRegisteredLogWriters.LockList();
+    auto it = std::find(list.begin(), list.end(), ALogWriter);
+    if (it != list.end()) {
+        list.erase(it);
+        if (FUseSeparateThreadToWrite.load() && ALogWriter->Thread()) {
+            thread = ALogWriter->Thread();
+            thread->Terminate();
+        }
+    }
+    FRegisteredLogWriters.UnlockList();
+    // Waited for outside the list lock; the stopped thread stays with the writer.
+    if (thread) thread->WaitFor();
+}
+
+TvornLogWriter* TvornLog::FindLogWriterByClass(const TvornLogWriterClass& ALogWriterClass)
+{
+    std::lock_guard cs(FCS);
+    TvornLogWriter* found = nullptr;
+    auto& list = FRegisteredLogWriters.LockList();
+    for (TvornLogWriter* writer : list) {
+        if (ALogWriterClass.IsInstance && ALogWriterClass.IsInstance(writer)) { found = writer; break; }
+    }
+    FRegisteredLogWriters.UnlockList();
+    return found;
+}
+
+TvornLogWriter* TvornLog::GetLogWriterByClass(const TvornLogWriterClass& ALogWriterClass)
+{
+    TvornLogWriter* found = FindLogWriterByClass(ALogWriterClass);
+    if (!found)
+        throw EvornLogNoWriterRegistered(
+            QStringLiteral("There's no writer of %1 class registered.").arg(ALogWriterClass.Name));
+    return found;
+}
+
+void TvornLog::GetRegisteredWriters(std::vector<TvornLogWriter*>& ARegisteredWriterList)
+{
+    auto& list = FRegisteredLogWriters.LockList();
+    ARegisteredWriterList.insert(ARegisteredWriterList.end(), list.begin(), list.end());
+    FRegisteredLogWriters.UnlockList();
+}
+
+// --- cache -----------------------------------------------------------------------------------------------
+
+void TvornLog::SetIsCached(bool AValue)
+{
+    std::lock_guard cs(FCS);
+    FIsCached.store(AValue);
+}
+
+void TvornLog::CacheClear()
+{
+    std::lock_guard lock(FCacheCS);
+    FCache->EntryList().clear();
+}
+
+int TvornLog::CachedCount()
+{
+    std::lock_guard lock(FCacheCS);
+    return int(FCache->EntryList().size());
+}
+
+void TvornLog::WriteCachedLog()
+{
+    if (!IsActive()) {
+        CacheClear();
+        return;
+    }
+    try {
+        if (UseSeparateThreadToWrite()) WriteCachedLogQueued();
+        else WriteCachedLogDirect();
+    } catch (const rtl::Exception& E) {
+        {
+            std::lock_guard lock(FTextLock);
+            FIndentSpaces.clear();
+        }
+        DoLog(DefaultTopic(), lsNotice, 0, QStringLiteral("Cached LOG Write Error\r") + FormatException(&E));
+    }
+}
+
+void TvornLog::WriteCachedLogDirect()
+{
+    QString savedIndent;
+    {
+        std::lock_guard lock(FTextLock);
+        savedIndent = FIndentSpaces;
+        FIndentSpaces.clear();
+    }
+    struct RestoreIndent {
+        TvornLog* log;
+        QString indent;
+        ~RestoreIndent()
+        {
+            std::lock_guard lock(log->FTextLock);
+            log->FIndentSpaces = indent;
+        }
+    } restore{this, savedIndent};
+
+    std::lock_guard cacheLock(FCacheCS);
+    TvornLogEntryList& entries = FCache->EntryList();
+    const uint32_t threadID = vornlog::CurrentThreadID();
+    auto& list = FRegisteredLogWriters.LockList();
+    for (TvornLogWriter* writer : list) {
+        if (!writer->IsActive()) continue;
+        try {
+            std::lock_guard lock(writer->GetLock());
+            writer->OpenLogChannel();
+            try {
+                writer->Write(0, lsInfo, 0, kCacheBegin, QString(), threadID, vornlog::Now());
+                for (const IvornLogEntryRef& entry : entries) {
+                    if (writer->Accepts(entry->GetTopic(), entry->GetSeverity(), entry->GetDebugVerbosity()))
+                        writer->WriteEntry(entry);
+                }
+                writer->Write(0, lsInfo, 0, kCacheEndDirect, QString(), threadID, vornlog::Now());
+            } catch (...) {
+                writer->CloseLogChannel();
+                throw;
+            }
+            writer->CloseLogChannel();
+        } catch (...) {
+        }
+    }
+    FRegisteredLogWriters.UnlockList();
+    entries.clear();
+}
+
+void TvornLog::WriteCachedLogQueued()
+{
+    std::lock_guard cacheLock(FCacheCS);
+    TvornLogEntryList& entries = FCache->EntryList();
+    std::shared_lock lock(FWriteThreadLock);
+    if (FWriteThread) {
+        TLogEntryQueue& queue = FWriteThread->EntryQueue();
+        queue.PushItem(NewLogEntry(0, lsInfo, 0, QString(), kCacheBegin));
+        for (const IvornLogEntryRef& entry : entries) queue.PushItem(entry);
+        queue.PushItem(NewLogEntry(0, lsInfo, 0, QString(), kCacheEndQueued));
+    }
+    entries.clear();
+}
+
+// --- separate-thread mode --------------------------------------------------------------------------------
+
+void TvornLog::SetUseSeparateThreadToWrite(bool AValue)
+{
+    std::lock_guard cs(FCS);
+    if (AValue == FUseSeparateThreadToWrite.load()) return;
+    if (AValue) {
+        auto coordinator = std::make_unique<TvornLogWriteCoordinatorThread>(this);
+        {
+            std::unique_lock lock(FWriteThreadLock);
+            FWriteThread = std::move(coordinator);
+        }
+        FUseSeparateThreadToWrite.store(true);
+    } else {
+        FUseSeparateThreadToWrite.store(false);
+        StopWriteThread();
+    }
+}
+
+void TvornLog::StopWriteThread()
+{
+    std::unique_ptr<TvornLogWriteCoordinatorThread> coordinator;
+    {
+        // No caller pushes onto the queue once the coordinator is out of reach.
+        std::unique_lock lock(FWriteThreadLock);
+        coordinator = std::move(FWriteThread);
+    }
+    if (!coordinator) return;
+    coordinator->Terminate();
+    coordinator->WaitFor();
+    coordinator.reset();  // stops and frees every writer's thread; what is still queued is discarded
+}

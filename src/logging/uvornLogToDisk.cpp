@@ -1,0 +1,275 @@
+#include "logging/uvornLogToDisk.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What the run time's Trim removes: every character up to the blank, at both ends.
+QString TrimText(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= 32) ++b;
+    while (e > b && s[e - 1].unicode() <= 32) --e;
+    return s.mid(b, e - b);
+}
+
+bool HasInvalidPathChars(const QString& path)
+{
+    QStringView v(path);
+    if (v.startsWith(QLatin1String("\\\\?\\"))) v = v.mid(4);  // extended-length prefix
+    for (QChar c : v) {
+        const char16_t u = c.unicode();
+        if (u < 32 || u == u'"' || u == u'<' || u == u'>' || u == u'|' || u == u'?' || u == u'*') return true;
+    }
+    return false;
+}
+
+bool HasInvalidFileNameChars(const QString& name)
+{
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u < 32) return true;
+        switch (u) {
+        case u'"': case u'*': case u'/': case u':': case u'<': case u'>': case u'?': case u'\\': case u'|':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+[[noreturn]] void RaiseIO(const QString& what, const QString& path, int err)
+{
+    throw rtl::EInOutError(QStringLiteral("%1 \"%2\": %3").arg(what, path, ErrnoText(err)));
+}
+
+bool FileExists(const QByteArray& path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0;
+}
+
+}  // namespace
+
+QString DefaultBasePath()
+{
+    const QString configured = qEnvironmentVariable("VRX_LOG_DIR");
+    if (!configured.trimmed().isEmpty()) return configured;
+    // Without a data folder the path keeps only its last part, as the system call's failure leaves it.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/log");
+}
+
+QString DefaultFileNameMain()
+{
+    QString exe;
+    if (QCoreApplication::instance()) exe = QCoreApplication::applicationFilePath();
+    if (exe.isEmpty()) exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QString name = QFileInfo(exe).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot >= 0 ? name.left(dot) : name;
+}
+
+int64_t FileSizeOf(const QString& AFileName)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(AFileName).constData(), &st) != 0) return -1;
+    return int64_t(st.st_size);
+}
+
+TvornLogToDisk::TvornLogToDisk(TLogLevel ADefaultTopicLevel)
+    : TvornLogWriter(ADefaultTopicLevel, StaticClassName())
+{
+    SetFriendlyName(QStringLiteral("Disk"));
+    FMaxFileSize = DefaultMaxFileSize;
+    FMaxLineSize = DefaultMaxLineSize;
+    FBasePath = DefaultBasePath();
+    FFileNameMain = DefaultFileNameMain();
+    FFileNameExtension = QStringLiteral(".log");
+    UpdateLogFileName();
+    SetFileCountToKeepInRotation(5);
+    FDateTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz");
+}
+
+TvornLogToDisk::~TvornLogToDisk()
+{
+    // The writer's thread must not use a writer that is half destroyed.
+    if (Thread()) {
+        Thread()->Terminate();
+        Thread()->WaitFor();
+    }
+    try {
+        if (FIsOpen) CloseLogChannel();
+    } catch (...) {
+    }
+    if (FLogFile >= 0) ::close(FLogFile);
+}
+
+void TvornLogToDisk::UpdateLogFileName()
+{
+    const QString name = FFileNamePrefix + FFileNameMain + FFileNameSuffix + FFileNameExtension;
+    if (FBasePath.isEmpty()) FLogFileName = name;
+    else if (FBasePath.endsWith(u'/')) FLogFileName = FBasePath + name;
+    else FLogFileName = FBasePath + u'/' + name;
+}
+
+void TvornLogToDisk::SetBasePath(const QString& AValue)
+{
+    const QString v = TrimText(AValue);
+    if (HasInvalidPathChars(v))
+        throw EInvalidCharsInFileName(QStringLiteral("Invalid characters in base file path: %1").arg(v));
+    FBasePath = v;
+    UpdateLogFileName();
+}
+
+void TvornLogToDisk::SetFileNamePrefix(const QString& AValue)
+{
+    const QString v = TrimText(AValue);
+    if (HasInvalidFileNameChars(v))
+        throw EInvalidCharsInFileName(QStringLiteral("Invalid characters in file name prefix: %1").arg(v));
+    FFileNamePrefix = v;
+    UpdateLogFileName();
+}
+
+void TvornLogToDisk::SetFileNameMain(const QString& AValue)
+{
+    const QString v = TrimText(AValue);
+    if (HasInvalidFileNameChars(v))
+        throw EInvalidCharsInFileName(QStringLiteral("Invalid characters in file name: %1").arg(v));
+    FFileNameMain = v;
+    UpdateLogFileName();
+}
+
+void TvornLogToDisk::SetFileNameSuffix(const QString& AValue)
+{
+    const QString v = TrimText(AValue);
+    if (HasInvalidFileNameChars(v))
+        throw EInvalidCharsInFileName(QStringLiteral("Invalid characters in file name suffix: %1").arg(v));
+    FFileNameSuffix = v;
+    UpdateLogFileName();
+}
+
+void TvornLogToDisk::SetFileNameExtension(const QString& AValue)
+{
+    QString v = TrimText(AValue);
+    if (HasInvalidFileNameChars(v))
+        throw EInvalidCharsInFileName(QStringLiteral("Invalid characters in file name extension: %1").arg(v));
+    if (!v.isEmpty() && !v.startsWith(u'.')) v.prepend(u'.');
+    FFileNameExtension = v;
+    UpdateLogFileName();
+}
+
+void TvornLogToDisk::SetMaxFileSize(uint64_t AValue)
+{
+    if (AValue != 0) FMaxFileSize = AValue;
+}
+
+void TvornLogToDisk::SetMaxLineSize(uint16_t AValue)
+{
+    if (AValue != 0) FMaxLineSize = AValue;
+}
+
+void TvornLogToDisk::SetFileCountToKeepInRotation(int32_t AValue)
+{
+    if (AValue >= 1 && AValue <= 99) FFileCountToKeepInRotation.exchange(AValue);
+}
+
+void TvornLogToDisk::RotateLogs()
+{
+    const int n = FileCountToKeepInRotation();
+    const QFileInfo info(FLogFileName);
+    const QString fileName = info.fileName();
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString base = dot >= 0 ? fileName.left(dot) : fileName;
+    const QString ext = dot >= 0 ? fileName.mid(dot) : QString();
+    const QString folder = FLogFileName.left(FLogFileName.size() - fileName.size());
+    auto nameOf = [&](int i) {
+        return i == 0 ? FLogFileName : folder + base + u'.' + QString::number(i) + ext;
+    };
+
+    const QByteArray last = QFile::encodeName(nameOf(n));
+    if (FileExists(last) && ::unlink(last.constData()) != 0) RaiseIO(QStringLiteral("Cannot delete"), nameOf(n), errno);
+    for (int i = n - 1; i >= 0; --i) {
+        const QByteArray from = QFile::encodeName(nameOf(i));
+        if (!FileExists(from)) continue;  // a gap moves up with the others
+        if (::rename(from.constData(), QFile::encodeName(nameOf(i + 1)).constData()) != 0)
+            RaiseIO(QStringLiteral("Cannot rename"), nameOf(i), errno);
+    }
+}
+
+void TvornLogToDisk::OpenLogChannel()
+{
+    if (FIsOpen) return;
+    const QString fileName = FLogFileName;
+    const QByteArray path = QFile::encodeName(fileName);
+    int flags = O_WRONLY | O_APPEND | O_CLOEXEC;
+    if (FileExists(path)) {
+        const int64_t size = FileSizeOf(fileName);
+        if (size != -1 && uint64_t(size) >= FMaxFileSize) {
+            RotateLogs();
+            flags |= O_CREAT | O_TRUNC;
+        }
+    } else {
+        const QString folder = QFileInfo(fileName).path();
+        if (!folder.isEmpty() && !QDir().mkpath(folder))
+            throw rtl::EInOutError(QStringLiteral("Cannot create the folder \"%1\"").arg(folder));
+        flags |= O_CREAT | O_TRUNC;
+    }
+    const int fd = ::open(path.constData(), flags, 0666);
+    if (fd < 0) RaiseIO(QStringLiteral("Cannot open"), fileName, errno);
+    FLogFile = fd;
+    FIsOpen = true;
+}
+
+void TvornLogToDisk::CloseLogChannel()
+{
+    if (!FIsOpen) return;
+    const int fd = FLogFile;
+    FLogFile = -1;
+    // The descriptor is gone even when close reports an error; the failure is still raised.
+    if (::close(fd) != 0 && errno != EINTR) {
+        FIsOpen = false;
+        RaiseIO(QStringLiteral("Cannot close"), FLogFileName, errno);
+    }
+    FIsOpen = false;
+}
+
+void TvornLogToDisk::Write(uint8_t, TLogSeverity ASeverity, uint8_t, const QString& S, const QString& AIndentSpaces,
+                           uint32_t AThreadID, const QDateTime& ATimeStamp)
+{
+    if (!FIsOpen) throw rtl::EInOutError(QStringLiteral("File not open"));
+    const QString header = vornlog::FormatLogDateTime(FDateTimeFormat, ATimeStamp) + u' ' +
+                           vornlog::FormatThreadID(AThreadID) + u' ' +
+                           LogSeverityAbbrev(ASeverity).leftJustified(5);
+    const QStringList pieces = WordWrap(S, FMaxLineSize);
+    const QString continuation = QString(header.size() + 1, u' ') + AIndentSpaces;
+
+    auto writeLine = [&](const QString& line) {
+        const QByteArray bytes = line.toUtf8() + "\r\n";
+        const char* p = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t done = ::write(FLogFile, p, size_t(left));
+            if (done < 0) {
+                if (errno == EINTR) continue;
+                RaiseIO(QStringLiteral("Cannot write"), FLogFileName, errno);
+            }
+            p += done;
+            left -= done;
+        }
+    };
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        writeLine(i == 0 ? header + u' ' + AIndentSpaces + pieces[i] : continuation + pieces[i]);
+}
