@@ -1,8 +1,8 @@
 #include "logging/uvornLogMgr.h"
 
 #include "platform/rtl/DateTime.h"
-
-#include <QLocale>
+#include "platform/rtl/Format.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <algorithm>
 #include <cxxabi.h>
@@ -34,113 +34,7 @@ QString DemangledName(const std::type_info& type)
     return colon >= 0 ? result.mid(colon + 2) : result;
 }
 
-// printf-like formatting of the run time's format routine: %[index:][-][width][.prec]type with d u x e f g
-// n m s p; a placeholder that does not match its value raises EFormatError.
-QString FormatArgs(const QString& fmt, const QVariantList& args)
-{
-    auto fail = [&]() -> void {
-        throw rtl::EFormatError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
-    };
-    auto isInteger = [](const QVariant& v) {
-        switch (v.typeId()) {
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-        case QMetaType::SChar: case QMetaType::UChar:
-            return true;
-        default:
-            return false;
-        }
-    };
-    auto isFloat = [](const QVariant& v) {
-        return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
-    };
-    auto isText = [](const QVariant& v) {
-        switch (v.typeId()) {
-        case QMetaType::QString: case QMetaType::QByteArray: case QMetaType::QChar: case QMetaType::Char:
-            return true;
-        default:
-            return false;
-        }
-    };
-
-    QString out;
-    int argIndex = 0;
-    const int n = int(fmt.size());
-    int i = 0;
-    auto readNumber = [&](int& value) {
-        if (i < n && fmt[i] == u'*') {
-            if (argIndex >= args.size() || !isInteger(args[argIndex])) fail();
-            value = args[argIndex++].toInt();
-            ++i;
-            return true;
-        }
-        if (i >= n || !fmt[i].isDigit()) return false;
-        value = 0;
-        while (i < n && fmt[i].isDigit()) value = value * 10 + fmt[i++].digitValue();
-        return true;
-    };
-    while (i < n) {
-        const QChar c = fmt[i++];
-        if (c != u'%') { out += c; continue; }
-        if (i >= n) fail();
-        if (fmt[i] == u'%') { out += u'%'; ++i; continue; }
-        int start = i, number = -1;
-        if (readNumber(number) && i < n && fmt[i] == u':') { argIndex = number; ++i; }
-        else i = start;
-        bool left = false;
-        if (i < n && fmt[i] == u'-') { left = true; ++i; }
-        int width = 0, prec = -1;
-        readNumber(width);
-        if (i < n && fmt[i] == u'.') { ++i; prec = 0; readNumber(prec); }
-        if (i >= n) fail();
-        const QChar type = fmt[i++].toLower();
-        if (argIndex >= args.size()) fail();
-        const QVariant& v = args[argIndex++];
-        QString s;
-        switch (type.unicode()) {
-        case u'd': case u'u': case u'x': {
-            if (!isInteger(v)) fail();
-            bool negative = false;
-            QString digits;
-            if (type == u'd') {
-                qlonglong x = v.toLongLong();
-                negative = x < 0;
-                digits = QString::number(negative ? -(qulonglong)x : (qulonglong)x);
-            } else {
-                qulonglong x = v.typeId() == QMetaType::ULongLong ? v.toULongLong() : qulonglong(v.toLongLong());
-                if (type == u'x' && v.toLongLong() < 0 && v.typeId() == QMetaType::Int) x = quint32(v.toInt());
-                digits = type == u'x' ? QString::number(x, 16).toUpper() : QString::number(x);
-            }
-            if (prec > 0 && digits.size() < prec) digits = digits.rightJustified(prec, u'0');
-            s = (negative ? QStringLiteral("-") : QString()) + digits;
-            break;
-        }
-        case u'e': case u'f': case u'g': case u'n': case u'm': {
-            if (!isFloat(v)) fail();
-            const double d = v.toDouble();
-            if (type == u'f') s = QString::number(d, 'f', prec < 0 ? 2 : prec);
-            else if (type == u'e') s = QString::number(d, 'E', prec < 0 ? 14 : qMax(prec - 1, 0));
-            else if (type == u'g') s = QString::number(d, 'g', prec < 0 ? 15 : qMax(prec, 1));
-            else s = QLocale::system().toString(d, 'f', prec < 0 ? 2 : prec);
-            break;
-        }
-        case u's':
-            if (!isText(v)) fail();
-            s = v.toString();
-            if (prec >= 0 && s.size() > prec) s.truncate(prec);
-            break;
-        case u'p':
-            if (!isInteger(v)) fail();
-            s = QString::number(v.toULongLong(), 16).toUpper().rightJustified(16, u'0');
-            break;
-        default:
-            fail();
-        }
-        if (s.size() < width) s = left ? s.leftJustified(width) : s.rightJustified(width);
-        out += s;
-    }
-    return out;
-}
+QString FormatArgs(const QString& fmt, const QVariantList& args) { return rtl::Format(fmt, args); }
 
 QString WithException(const QString& S, const std::exception* E) { return S + u'\r' + FormatException(E); }
 
@@ -188,88 +82,23 @@ void AppendPadded(QString& s, int v, int width)
 
 QString FormatLogDateTime(const QString& AFormat, const QDateTime& ADateTime)
 {
+    // The default format is written directly: it is on every line.
     const QDate d = ADateTime.date();
     const QTime t = ADateTime.time();
     if (AFormat == QLatin1String("yyyy-mm-dd hh:nn:ss.zzz")) {
+        const QChar sep = rtl::LocaleSettings().TimeSeparator;
         QString s;
         s.reserve(23);
         AppendPadded(s, d.year(), 4);
         s += u'-'; Append2(s, d.month());
         s += u'-'; Append2(s, d.day());
         s += u' '; Append2(s, t.hour());
-        s += u':'; Append2(s, t.minute());
-        s += u':'; Append2(s, t.second());
+        s += sep; Append2(s, t.minute());
+        s += sep; Append2(s, t.second());
         s += u'.'; AppendPadded(s, t.msec(), 3);
         return s;
     }
-    // The tokens of the run time's date-time formats; "m" right after an hour stands for the minutes.
-    const QLocale locale = QLocale::system();
-    QString s;
-    const int n = int(AFormat.size());
-    bool afterHour = false;
-    int i = 0;
-    while (i < n) {
-        const QChar c = AFormat[i];
-        const QChar lc = c.toLower();
-        if (c == u'"' || c == u'\'') {
-            int end = AFormat.indexOf(c, i + 1);
-            if (end < 0) end = n;
-            s += AFormat.mid(i + 1, end - i - 1);
-            i = end + 1;
-            continue;
-        }
-        int run = 1;
-        while (i + run < n && AFormat[i + run].toLower() == lc) ++run;
-        switch (lc.unicode()) {
-        case u'y':
-            if (run <= 2) AppendPadded(s, d.year() % 100, 2); else AppendPadded(s, d.year(), 4);
-            afterHour = false;
-            break;
-        case u'm':
-            if (afterHour && run <= 2) {
-                if (run == 1) s += QString::number(t.minute()); else Append2(s, t.minute());
-            } else if (run == 1) s += QString::number(d.month());
-            else if (run == 2) Append2(s, d.month());
-            else if (run == 3) s += locale.monthName(d.month(), QLocale::ShortFormat);
-            else s += locale.monthName(d.month(), QLocale::LongFormat);
-            afterHour = false;
-            break;
-        case u'd':
-            if (run == 1) s += QString::number(d.day());
-            else if (run == 2) Append2(s, d.day());
-            else if (run == 3) s += locale.dayName(d.dayOfWeek(), QLocale::ShortFormat);
-            else if (run == 4) s += locale.dayName(d.dayOfWeek(), QLocale::LongFormat);
-            else if (run == 5) s += locale.toString(d, QLocale::ShortFormat);
-            else s += locale.toString(d, QLocale::LongFormat);
-            afterHour = false;
-            break;
-        case u'h':
-            if (run == 1) s += QString::number(t.hour()); else Append2(s, t.hour());
-            afterHour = true;
-            break;
-        case u'n':
-            if (run == 1) s += QString::number(t.minute()); else Append2(s, t.minute());
-            afterHour = false;
-            break;
-        case u's':
-            if (run == 1) s += QString::number(t.second()); else Append2(s, t.second());
-            afterHour = false;
-            break;
-        case u'z':
-            if (run >= 3) AppendPadded(s, t.msec(), 3); else s += QString::number(t.msec());
-            afterHour = false;
-            break;
-        case u':':
-        case u'/':
-            s += QString(run, c);
-            break;
-        default:
-            s += AFormat.mid(i, run);
-            break;
-        }
-        i += run;
-    }
-    return s;
+    return rtl::FormatDateTime(AFormat, ADateTime);
 }
 
 QString FormatThreadID(uint32_t AThreadID)
