@@ -1,0 +1,63 @@
+#include "foundation/Quelb.Config.DatosBase.h"
+
+#include "foundation/Quelb.Config.Base.h"
+#include "foundation/Quelb.Crypt.h"
+#include "platform/rtl/IniFile.h"
+
+namespace {
+const QString kSeccion = QStringLiteral("DB");
+}
+
+TQLBDatosBaseCustom::TQLBDatosBaseCustom() = default;
+
+TQLBDatosBaseCustom::~TQLBDatosBaseCustom() = default;
+
+QString TQLBDatosBaseCustom::Clave() const
+{
+    return FUsarHASH ? TQuelbCrypt::Decrypt(FClave) : FClave;
+}
+
+void TQLBDatosBaseCustom::SetClave(const QString& AValue)
+{
+    FClave = FUsarHASH ? TQuelbCrypt::Encrypt(AValue) : AValue;
+}
+
+void TQLBDatosBaseCustom::Asignar(const TQLBDatosBaseCustom& ADatos)
+{
+    FServidor = ADatos.Servidor();
+    FBase = ADatos.Base();
+    FUsuario = ADatos.Usuario();
+    SetClave(ADatos.Clave());
+}
+
+TQLBDatosBase::TQLBDatosBase(TQLBConfigBase* AOwner) : FOwner(AOwner)
+{
+    FUsarHASH = true;
+}
+
+TQLBDatosBase::~TQLBDatosBase() = default;
+
+void TQLBDatosBase::Asignar(const TQLBDatosBase& ADatos)
+{
+    TQLBDatosBaseCustom::Asignar(ADatos);
+    FDescripcion = ADatos.Descripcion();
+}
+
+void TQLBDatosBase::CargarConfig()
+{
+    const rtl::IniFile* ini = FOwner->INIConfig();
+    FClave = ini->ReadString(kSeccion, QStringLiteral("Clave"), QString());
+    FServidor = ini->ReadString(kSeccion, QStringLiteral("Servidor"), QString());
+    FBase = ini->ReadString(kSeccion, QStringLiteral("Base"), QString());
+    FUsuario = ini->ReadString(kSeccion, QStringLiteral("Usuario"), QString());
+    FDescripcion = FBase;
+}
+
+void TQLBDatosBase::GuardarConfig()
+{
+    rtl::IniFile* ini = FOwner->INIConfig();
+    ini->WriteString(kSeccion, QStringLiteral("Clave"), FClave);
+    ini->WriteString(kSeccion, QStringLiteral("Servidor"), FServidor);
+    ini->WriteString(kSeccion, QStringLiteral("Base"), FBase);
+    ini->WriteString(kSeccion, QStringLiteral("Usuario"), FUsuario);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Connection settings of one database: server, database, login and password. With UsarHASH on (the
+// default) the password is kept only in the crypt library's encrypted form, in memory and in the file.
+#include <QString>
+
+class TQLBConfigBase;
+
+class TQLBDatosBaseCustom {
+public:
+    TQLBDatosBaseCustom();
+    virtual ~TQLBDatosBaseCustom();
+
+    // Copies server, database and login, and the password as plain text through both accessors (one
+    // decryption, one encryption when both sides encrypt); UsarHASH stays as it is.
+    virtual void Asignar(const TQLBDatosBaseCustom& ADatos);
+
+    const QString& Servidor() const { return FServidor; }
+    void SetServidor(const QString& AValue) { FServidor = AValue; }
+    const QString& Base() const { return FBase; }
+    void SetBase(const QString& AValue) { FBase = AValue; }
+    const QString& Usuario() const { return FUsuario; }
+    void SetUsuario(const QString& AValue) { FUsuario = AValue; }
+    // The password: decrypted on every read and encrypted on every write while UsarHASH is on (each a call
+    // of the crypt library, which raises when the library or its key can't be had).
+    QString Clave() const;
+    void SetClave(const QString& AValue);
+    bool UsarHASH() const { return FUsarHASH; }
+    void SetUsarHASH(bool AValue) { FUsarHASH = AValue; }
+
+protected:
+    QString FServidor;
+    QString FBase;
+    QString FUsuario;
+    QString FClave;  // the stored form
+    bool FUsarHASH = true;
+};
+
+class TQLBDatosBase : public TQLBDatosBaseCustom {
+public:
+    explicit TQLBDatosBase(TQLBConfigBase* AOwner);
+    ~TQLBDatosBase() override;
+
+    // The inherited copy, then Descripcion.
+    void Asignar(const TQLBDatosBase& ADatos);
+
+    // Section "DB" of the owner's INI file: "Clave" (the stored form, taken as it stands), "Servidor",
+    // "Base", "Usuario"; a missing key reads as empty. Descripcion becomes Base.
+    void CargarConfig();
+    // Writes the same four keys back; "Clave" gets the stored form unchanged.
+    void GuardarConfig();
+
+    const QString& Descripcion() const { return FDescripcion; }
+    void SetDescripcion(const QString& AValue) { FDescripcion = AValue; }
+
+private:
+    TQLBConfigBase* FOwner;
+    QString FDescripcion;
+};

@@ -1,0 +1,90 @@
+#include "foundation/Quelb.Crypt.h"
+
+#include "QuelbCrypt.h"
+#include "platform/os/Library.h"
+
+namespace {
+
+constexpr int kLineLength = 76;
+
+// One call into the crypt library: load, look up, call, take the result, free it, unload.
+QString Llamar(const char* exportName, const QString& text)
+{
+    if (text.contains(QChar(u'\0')))
+        throw EQuelbCrypt(QC_ERROR_ARGUMENT, QStringLiteral("El texto contiene un car\u00e1cter nulo"));
+    os::Library library(TQuelbCrypt::NombreLibreria());
+    const auto function = library.Function<QuelbCryptTextFunction>(exportName);
+    const auto freeString = library.Function<QuelbCryptFreeFunction>("FreeString");
+    QByteArray input = text.toUtf8();
+    char* output = nullptr;
+    const int32_t code = function(input.constData(), &output);
+    input.fill('\0');
+    const QString result = output ? QString::fromUtf8(output) : QString();
+    freeString(output);
+    if (code != QC_OK)
+        throw EQuelbCrypt(code, result.isEmpty() ? QStringLiteral("Error de la librer\u00eda de cifrado (%1)").arg(code)
+                                                 : result);
+    return result;
+}
+
+}  // namespace
+
+QString TQuelbCrypt::Encode(const QString& AClave)
+{
+    const QByteArray encoded = AClave.toUtf8().toBase64();
+    QByteArray lines;
+    lines.reserve(encoded.size() + encoded.size() / kLineLength * 2);
+    for (qsizetype i = 0; i < encoded.size(); i += kLineLength) {
+        if (i > 0) lines += "\r\n";
+        lines += encoded.mid(i, kLineLength);
+    }
+    return QString::fromLatin1(lines);
+}
+
+QString TQuelbCrypt::Decode(const QString& AClave)
+{
+    QByteArray text;
+    text.reserve(AClave.size());
+    bool ascii = true;
+    for (const QChar c : AClave) {
+        if (c.unicode() > 0x7f) ascii = false;
+        else if (c != u'\r' && c != u'\n') text += char(c.unicode());
+    }
+    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!ascii || !decoded) throw rtl::EConvertError(QStringLiteral("El texto no est\u00e1 en Base64 v\u00e1lido"));
+    return QString::fromUtf8(decoded.decoded);
+}
+
+QString TQuelbCrypt::EncriptaXOR(const QString& cadena, const QString& clave)
+{
+    if (clave.isEmpty()) throw EQuelbCrypt(QC_ERROR_ARGUMENT, QStringLiteral("La clave de EncriptaXOR est\u00e1 vac\u00eda"));
+    QString result(cadena.size(), Qt::Uninitialized);
+    for (qsizetype p = 0; p < cadena.size(); ++p)
+        result[p] = QChar(char16_t(cadena[p].unicode() ^ clave[(p + 1) % clave.size()].unicode()));
+    return result;
+}
+
+QString TQuelbCrypt::Encrypt(const QString& AClave)
+{
+    return Llamar("Encrypt", AClave);
+}
+
+QString TQuelbCrypt::Decrypt(const QString& AClave)
+{
+    return Llamar("Decrypt", AClave);
+}
+
+QString TQuelbCrypt::Md5(const QString& strData)
+{
+    return Llamar("Md5", strData);
+}
+
+QString TQuelbCrypt::EncodeBase64(const QString& strData)
+{
+    return Llamar("EncodeBase64", strData);
+}
+
+QString TQuelbCrypt::DecodeBase64(const QString& strData)
+{
+    return Llamar("DecodeBase64", strData);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The crypt facade: Base64 and a character XOR done here; encryption, decryption and the password digest
+// handed to the crypt library "QuelbCrypt.dll" (libQuelbCrypt.so), loaded by name for every call and
+// unloaded afterwards. A library or export that can't be found raises rtl::EOSError; a failure the
+// library reports (no key, a text that doesn't decrypt, ...) raises EQuelbCrypt with the library's words.
+#include "platform/rtl/Exception.h"
+
+#include <QString>
+
+// A failure reported by the crypt library; Codigo() is one of the QC_ERROR_ codes of QuelbCrypt.h.
+class EQuelbCrypt : public rtl::Exception {
+public:
+    EQuelbCrypt(int codigo, const QString& message, const QString& className = QStringLiteral("EQuelbCrypt"))
+        : rtl::Exception(message, className), FCodigo(codigo) {}
+    int Codigo() const { return FCodigo; }
+
+private:
+    int FCodigo;
+};
+
+class TQuelbCrypt {
+public:
+    TQuelbCrypt() = delete;
+
+    // File name of the crypt library as the suite names it.
+    static QString NombreLibreria() { return QStringLiteral("QuelbCrypt.dll"); }
+
+    // MIME Base64 of the UTF-8 text, broken by CR LF every 76 characters.
+    static QString Encode(const QString& AClave);
+    // Reverses Encode (line breaks allowed); text that isn't Base64 raises rtl::EConvertError.
+    static QString Decode(const QString& AClave);
+    // Character p of cadena XOR character (p + 1) mod length of clave; an empty clave raises EQuelbCrypt.
+    static QString EncriptaXOR(const QString& cadena, const QString& clave);
+
+    static QString Encrypt(const QString& AClave);
+    static QString Decrypt(const QString& AClave);
+    static QString Md5(const QString& strData);
+    static QString EncodeBase64(const QString& strData);
+    static QString DecodeBase64(const QString& strData);
+};
