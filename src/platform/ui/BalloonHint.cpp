@@ -115,7 +115,6 @@ void BalloonHint::Appear()
     }
     move(at);
     show();
-    raise();
     if (FHideAfter > 0) FHideTimer.start(FHideAfter);
 }
 

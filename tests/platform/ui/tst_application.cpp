@@ -1,0 +1,157 @@
+// The application object, modal results, the screen cursor, balloon hints and the taskbar progress.
+#include "platform/ui/Application.h"
+#include "platform/ui/BalloonHint.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/TaskbarProgress.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace ui;
+
+class TestApplication : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        RestoreCursor();
+    }
+
+    void positiveResults_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("positive");
+        const QList<int> positives{mrOk, mrYes, mrContinue, mrAll, mrYesToAll};
+        for (int r = mrNone; r <= mrYesToAll; ++r)
+            QTest::addRow("%d", r) << r << positives.contains(r);
+        QTest::newRow("unknown -1") << -1 << false;
+        QTest::newRow("unknown 15") << 15 << false;
+    }
+    void positiveResults()
+    {
+        QFETCH(int, result);
+        QFETCH(bool, positive);
+        QCOMPARE(IsPositiveResult(result), positive);
+    }
+
+    void modalResultNumbers()
+    {
+        QCOMPARE(int(mrNone), 0);
+        QCOMPARE(int(mrClose), 8);
+        QCOMPARE(int(mrHelp), 9);
+        QCOMPARE(int(mrNoToAll), 13);
+        QCOMPARE(int(mrYesToAll), 14);
+    }
+
+    void usesTheHostsApplication()
+    {
+        QCOMPARE(EnsureApplication(), qApp);
+        ReleaseApplication();  // not ours: left alone
+        QVERIFY(QCoreApplication::instance());
+    }
+
+    void titleDefaultsToTheDisplayNameUntilSet()
+    {
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Anfitrión"));
+        QCOMPARE(App().Title(), QStringLiteral("Anfitrión"));
+        App().SetTitle(QString());
+        QCOMPARE(App().Title(), QString());  // an empty title is a title
+        App().SetTitle(QStringLiteral("VRX03"));
+        QCOMPARE(App().Title(), QStringLiteral("VRX03"));
+    }
+
+    void handleIsKeptOffscreen()
+    {
+        App().SetHandle(0x4a00007);
+        QCOMPARE(App().Handle(), quint64(0x4a00007));
+        QVERIFY(!App().HostWindow());
+        QWidget w;
+        App().AdoptParent(&w);  // nothing to adopt, nothing breaks
+        App().SetHandle(0);
+    }
+
+    void ownerlessWindowsAreFreedWithTheApplicationObject()
+    {
+        QPointer<QWidget> w = new QWidget();
+        App().Own(w);
+        App().FreeOwned();
+        QVERIFY(w.isNull());
+    }
+
+    void waitCursorDoesNotNest()
+    {
+        SetWaitCursor();
+        SetWaitCursor();
+        QVERIFY(IsWaitCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        RestoreCursor();
+        QVERIFY(!IsWaitCursor());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void restoreRemovesEveryOverride()
+    {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::IBeamCursor));
+        SetWaitCursor();
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        RestoreCursor();
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void balloonShowsAtItsControlAndHidesAfterItsTime()
+    {
+        QWidget host;
+        auto* edit = new QLineEdit(&host);
+        host.show();
+        BalloonHint hint;
+        hint.ActivateHint(edit, QStringLiteral("Texto"), BoxIcon::Warning, QStringLiteral("Título"), 50);
+        QVERIFY(hint.isVisible());
+        QCOMPARE(hint.ShownTitle(), QStringLiteral("Título"));
+        QCOMPARE(hint.ShownText(), QStringLiteral("Texto"));
+        QCOMPARE(hint.Control(), edit);
+        QTRY_VERIFY(!hint.isVisible());
+    }
+
+    void balloonWaitsForItsDelay()
+    {
+        BalloonHint hint;
+        hint.SetDescription(QStringLiteral("d"));
+        hint.SetDelay(30);
+        hint.ShowHint(nullptr);
+        QVERIFY(!hint.isVisible());
+        QVERIFY(hint.Showing());
+        QTRY_VERIFY(hint.isVisible());
+        hint.HideHint();
+        QVERIFY(!hint.Showing());
+    }
+
+    void taskbarProgressKeepsAndPublishesEveryChange()
+    {
+        RecordingTaskbarProgress bar;
+        QCOMPARE(bar.State(), TaskbarState::None);
+        bar.SetMaximum(10);
+        bar.SetValue(4);
+        bar.SetState(TaskbarState::Paused);
+        QCOMPARE(bar.Steps().size(), 3);
+        QCOMPARE(bar.Steps().last().State, TaskbarState::Paused);
+        QCOMPARE(bar.Steps().last().Maximum, 10);
+        QCOMPARE(bar.Steps().last().Value, 4);
+    }
+
+    void taskbarFactoryIsSwappable()
+    {
+        SetTaskbarProgressFactory([] { return std::make_unique<RecordingTaskbarProgress>(); });
+        auto p = CreateTaskbarProgress();
+        QVERIFY(dynamic_cast<RecordingTaskbarProgress*>(p.get()));
+        SetTaskbarProgressFactory({});
+        auto d = CreateTaskbarProgress();
+        QVERIFY(dynamic_cast<DesktopTaskbarProgress*>(d.get()));
+        d->SetValue(3);  // with or without a session bus, nothing breaks
+    }
+};
+
+QTEST_MAIN(TestApplication)
+#include "tst_application.moc"
