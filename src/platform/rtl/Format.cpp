@@ -339,6 +339,7 @@ QString Apply(const QString& section, const Picture& p, DecimalDigits d)
         decimals = d.Fraction(p.DecPlaceholders);
     }
     while (decimals.size() > p.MinDec && decimals.endsWith('0')) decimals.chop(1);
+    while (decimals.size() < p.MinDec) decimals.append('0');
     while (whole.size() < p.MinInt) whole.prepend('0');
     const bool thousands = p.Thousands && !p.Scientific;
 
