@@ -1,1 +1,0 @@
-// The db part of the platform layer.

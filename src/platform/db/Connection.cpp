@@ -1,0 +1,419 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/Dataset.h"
+
+#include <QAtomicInt>
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+QAtomicInt gConnectionSerial;
+
+QString OdbcValue(const QString& v, bool alwaysBraces = false)
+{
+    if (!alwaysBraces && !v.contains(QRegularExpression(QStringLiteral("[;{}\\s=]")))) return v;
+    QString s = v;
+    s.replace(u'}', QStringLiteral("}}"));
+    return u'{' + s + u'}';
+}
+
+QString DriverText(const QSqlError& e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.driverText().trimmed();
+    if (t.isEmpty()) t = e.text().trimmed();
+    return t;
+}
+
+}  // namespace
+
+Connection::Connection()
+    : FName(QStringLiteral("vrx-db-%1").arg(gConnectionSerial.fetchAndAddRelaxed(1) + 1))
+{
+}
+
+Connection::~Connection()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+    const std::vector<Dataset*> left = FDatasets;
+    for (Dataset* d : left) d->SetConnection(nullptr);
+    if (QSqlDatabase::contains(FName)) QSqlDatabase::removeDatabase(FName);
+}
+
+void Connection::SetDriverName(const QString& name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty() || n.compare(QStringLiteral("MSSQL"), Qt::CaseInsensitive) == 0)
+        FDialect = DialectKind::MSSQL;
+    else if (n.compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0)
+        FDialect = DialectKind::SQLite;
+    else
+        throw EConnectionError(QStringLiteral("Unknown database driver '%1' (expected SQLite or MSSQL)").arg(n));
+}
+
+QString Connection::DriverName() const
+{
+    return FDialect == DialectKind::SQLite ? QStringLiteral("SQLite") : QStringLiteral("MSSQL");
+}
+
+QSqlDatabase Connection::SqlDatabase() const
+{
+    return QSqlDatabase::database(FName, false);
+}
+
+QString Connection::SafeText(const QString& text) const
+{
+    if (FPassword.isEmpty()) return text;
+    QString t = text;
+    t.replace(FPassword, QStringLiteral("****"));
+    return t;
+}
+
+QString Connection::OdbcConnectionString() const
+{
+    QStringList parts;
+    if (FDialect == DialectKind::SQLite) {
+        const QString driver =
+            FOdbcDriver.isEmpty() || FOdbcDriver == QStringLiteral("FreeTDS") ? QStringLiteral("SQLite3") : FOdbcDriver;
+        parts << QStringLiteral("DRIVER=") + OdbcValue(driver, true) << QStringLiteral("Database=") + OdbcValue(FDatabase)
+              << QStringLiteral("NoCreat=1") << QStringLiteral("Timeout=5000") << QStringLiteral("FKSupport=1")
+              << QStringLiteral("BigInt=1");
+        return parts.join(u';');
+    }
+    QString server = FServer;
+    QString port;
+    const qsizetype comma = server.indexOf(u',');
+    if (comma >= 0) {
+        port = server.mid(comma + 1).trimmed();
+        server = server.left(comma).trimmed();
+    }
+    parts << QStringLiteral("DRIVER=") + OdbcValue(FOdbcDriver.isEmpty() ? QStringLiteral("FreeTDS") : FOdbcDriver, true)
+          << QStringLiteral("Server=") + OdbcValue(server);
+    if (!port.isEmpty()) parts << QStringLiteral("Port=") + OdbcValue(port);
+    parts << QStringLiteral("Database=") + OdbcValue(FDatabase) << QStringLiteral("UID=") + OdbcValue(FUserName)
+          << QStringLiteral("PWD=") + OdbcValue(FPassword, true) << QStringLiteral("Encrypt=No")
+          << QStringLiteral("ClientCharset=UTF-8");
+    return parts.join(u';');
+}
+
+void Connection::Open()
+{
+    if (FOpen) Close();
+    FEverOpened = true;
+    if (QSqlDatabase::contains(FName)) QSqlDatabase::removeDatabase(FName);
+
+    const QString where = FDialect == DialectKind::SQLite ? FDatabase : FServer;
+    if (FDialect == DialectKind::SQLite) {
+        const QFileInfo fi(FDatabase);
+        if (FDatabase.isEmpty() || !fi.exists() || !fi.isFile())
+            throw EConnectionError(QStringLiteral("Database file not found: %1").arg(FDatabase));
+    }
+    QSqlDatabase d;
+    if (UseOdbc()) {
+        d = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), FName);
+        d.setDatabaseName(OdbcConnectionString());
+    } else {
+        d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FName);
+        // mode=rw: never creates a missing file
+        QUrl url = QUrl::fromLocalFile(QFileInfo(FDatabase).absoluteFilePath());
+        url.setQuery(QStringLiteral("mode=rw"));
+        d.setDatabaseName(url.toString(QUrl::FullyEncoded));
+        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    }
+    if (!d.isValid()) {
+        const QString driver = UseOdbc() ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE");
+        d = QSqlDatabase();
+        QSqlDatabase::removeDatabase(FName);
+        throw EConnectionError(QStringLiteral("The Qt SQL driver %1 is not available").arg(driver));
+    }
+    if (!d.open()) {
+        const QString text = SafeText(DriverText(d.lastError()));
+        d = QSqlDatabase();
+        QSqlDatabase::removeDatabase(FName);
+        throw EConnectionError(QStringLiteral("Cannot connect to %1: %2").arg(where, text));
+    }
+    FOpen = true;
+    FInTransaction = false;
+    FSqliteHandle = nullptr;
+    if (FDialect == DialectKind::SQLite) {
+        try {
+            ConfigureSQLite();
+        } catch (const EDatabaseError& e) {
+            Close();
+            throw EConnectionError(e.Message());
+        }
+    }
+}
+
+void Connection::ConfigureSQLite()
+{
+    QSqlDatabase d = SqlDatabase();
+    const QVariant h = d.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
+        sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+        FSqliteHandle = handle;
+        if (handle) {
+            // an unknown column must be an error, never a string literal
+            sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+            sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+            sqlite3_busy_timeout(handle, 5000);
+        }
+    }
+    ExecSQL(QStringLiteral("pragma foreign_keys = on"));
+}
+
+void Connection::Close()
+{
+    if (!FOpen) return;
+    if (InTransaction()) {
+        try {
+            Rollback();
+        } catch (...) {
+        }
+    }
+    const std::vector<Dataset*> ds = FDatasets;
+    for (Dataset* d : ds) d->ConnectionClosing();
+    FColumns.clear();
+    {
+        QSqlDatabase d = SqlDatabase();
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(FName);
+    FOpen = false;
+    FInTransaction = false;
+    FSqliteHandle = nullptr;
+}
+
+bool Connection::Connected() const
+{
+    return FOpen;
+}
+
+void Connection::CheckConnected()
+{
+    if (FOpen) return;
+    if (!FEverOpened && FDatabase.isEmpty() && FServer.isEmpty())
+        throw EConnectionError(QStringLiteral("The connection has no database settings"));
+    Open();
+}
+
+void Connection::RegisterDataset(Dataset* ds)
+{
+    if (std::find(FDatasets.begin(), FDatasets.end(), ds) == FDatasets.end()) FDatasets.push_back(ds);
+}
+
+void Connection::UnregisterDataset(Dataset* ds)
+{
+    FDatasets.erase(std::remove(FDatasets.begin(), FDatasets.end(), ds), FDatasets.end());
+}
+
+void Connection::FinishCursors()
+{
+    const std::vector<Dataset*> ds = FDatasets;
+    for (Dataset* d : ds)
+        if (d->HasPendingCursor()) d->FinishFetching();
+}
+
+void Connection::BeforeStatement()
+{
+    // SQL Server answers one statement at a time on a connection: pending results must be read first.
+    if (FDialect == DialectKind::MSSQL) FinishCursors();
+}
+
+void Connection::Prepare(QSqlQuery& q, const QString& sql) const
+{
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(sql)) throw EDatabaseError(SafeText(DriverText(q.lastError())));
+}
+
+void Connection::Exec(QSqlQuery& q, const QString& sqlForMessage) const
+{
+    Q_UNUSED(sqlForMessage);
+    if (!q.exec()) throw EDatabaseError(SafeText(DriverText(q.lastError())));
+}
+
+int Connection::ExecSQL(const QString& sql)
+{
+    CheckConnected();
+    BeforeStatement();
+    QSqlQuery q(SqlDatabase());
+    q.setForwardOnly(true);
+    if (!q.exec(RewriteSQL(sql))) throw EDatabaseError(SafeText(DriverText(q.lastError())));
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+QVariant Connection::ExecSQLScalar(const QString& sql)
+{
+    CheckConnected();
+    BeforeStatement();
+    QSqlQuery q(SqlDatabase());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(RewriteSQL(sql))) throw EDatabaseError(SafeText(DriverText(q.lastError())));
+    QVariant v;
+    if (q.next()) v = q.value(0);
+    q.finish();
+    return v;
+}
+
+QVariant Connection::LastIdentity(QSqlQuery& q)
+{
+    if (FDialect == DialectKind::MSSQL) {
+        // the insert's batch ends with "select scope_identity()"
+        while (!q.isSelect())
+            if (!q.nextResult()) break;
+        QVariant v;
+        if (q.isSelect() && q.next()) v = q.value(0);
+        q.finish();
+        return v;
+    }
+    if (!UseOdbc()) {
+        const QVariant v = q.lastInsertId();
+        if (v.isValid()) return v;
+    }
+    QSqlQuery s(SqlDatabase());
+    s.setForwardOnly(true);
+    if (!s.exec(QStringLiteral("select last_insert_rowid()")) || !s.next())
+        throw EDatabaseError(SafeText(DriverText(s.lastError())));
+    return s.value(0);
+}
+
+QVariant Connection::ToDriverValue(const QVariant& v) const
+{
+    if (!v.isValid()) return v;
+    const int id = v.metaType().id();
+    if (v.metaType() == QMetaType::fromType<rtl::Currency>()) {
+        return v.value<rtl::Currency>().ToFixedString();
+    }
+    if (v.isNull()) return v;
+    switch (id) {
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::QDateTime:
+        if (FDialect == DialectKind::SQLite) return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        return v;
+    case QMetaType::QDate:
+        if (FDialect == DialectKind::SQLite) return v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000");
+        return QDateTime(v.toDate(), QTime(0, 0));
+    default:
+        return v;
+    }
+}
+
+const std::vector<ColumnInfo>& Connection::TableColumns(const QString& table)
+{
+    const QString key = table.toLower();
+    auto it = FColumns.find(key);
+    if (it != FColumns.end()) return it.value();
+    std::vector<ColumnInfo> cols;
+    CheckConnected();
+    BeforeStatement();
+    QSqlQuery q(SqlDatabase());
+    q.setForwardOnly(true);
+    if (FDialect == DialectKind::SQLite) {
+        if (q.exec(QStringLiteral("pragma table_info(%1)").arg(QuoteIdentifier(table)))) {
+            while (q.next()) {
+                ColumnInfo c;
+                c.Name = q.value(1).toString();
+                c.TypeName = q.value(2).toString();
+                c.PrimaryKey = q.value(5).toInt() > 0;
+                FieldTypeFromDeclared(c.TypeName, &c.Size);
+                cols.push_back(c);
+            }
+        }
+    } else {
+        q.prepare(QStringLiteral(
+            "select c.COLUMN_NAME, c.DATA_TYPE, c.CHARACTER_MAXIMUM_LENGTH, c.NUMERIC_PRECISION, c.NUMERIC_SCALE, "
+            "COLUMNPROPERTY(OBJECT_ID(c.TABLE_SCHEMA + '.' + c.TABLE_NAME), c.COLUMN_NAME, 'IsIdentity') "
+            "from INFORMATION_SCHEMA.COLUMNS c where c.TABLE_NAME = ? order by c.ORDINAL_POSITION"));
+        q.addBindValue(table);
+        if (q.exec()) {
+            while (q.next()) {
+                ColumnInfo c;
+                c.Name = q.value(0).toString();
+                QString type = q.value(1).toString().toLower();
+                const QVariant len = q.value(2);
+                if (!len.isNull()) type += len.toInt() < 0 ? QStringLiteral("(max)") : QStringLiteral("(%1)").arg(len.toInt());
+                else if (type == QStringLiteral("decimal") || type == QStringLiteral("numeric"))
+                    type += QStringLiteral("(%1,%2)").arg(q.value(3).toInt()).arg(q.value(4).toInt());
+                c.TypeName = type;
+                c.PrimaryKey = q.value(5).toInt() == 1;
+                FieldTypeFromDeclared(c.TypeName, &c.Size);
+                cols.push_back(c);
+            }
+        }
+    }
+    q.finish();
+    return FColumns.insert(key, cols).value();
+}
+
+bool Connection::InTransaction() const
+{
+    if (!FOpen) return false;
+    if (FSqliteHandle) return sqlite3_get_autocommit(static_cast<sqlite3*>(FSqliteHandle)) == 0;
+    return FInTransaction;
+}
+
+void Connection::StartTransaction()
+{
+    CheckConnected();
+    if (InTransaction()) throw EDatabaseError(QStringLiteral("A transaction is already active"));
+    BeforeStatement();
+    QSqlDatabase d = SqlDatabase();
+    if (!d.transaction()) throw EDatabaseError(SafeText(DriverText(d.lastError())));
+    FInTransaction = true;
+}
+
+void Connection::EndTransaction(bool commit)
+{
+    if (!InTransaction()) return;
+    // A rollback ends the pending reads of SQLite too: their rows are read first.
+    if (!commit || FDialect == DialectKind::MSSQL) FinishCursors();
+    QSqlDatabase d = SqlDatabase();
+    const bool ok = commit ? d.commit() : d.rollback();
+    if (!ok) throw EDatabaseError(SafeText(DriverText(d.lastError())));
+    FInTransaction = false;
+}
+
+void Connection::Commit() { EndTransaction(true); }
+void Connection::Rollback() { EndTransaction(false); }
+
+void Connection::CommitRetaining()
+{
+    if (!InTransaction()) return;
+    EndTransaction(true);
+    StartTransaction();
+}
+
+void Connection::RollbackRetaining()
+{
+    if (!InTransaction()) return;
+    EndTransaction(false);
+    StartTransaction();
+}
+
+Connection& Transaction::Check() const
+{
+    if (!FConnection) throw EDatabaseError(QStringLiteral("The transaction has no connection"));
+    return *FConnection;
+}
+
+}  // namespace db

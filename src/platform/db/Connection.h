@@ -1,0 +1,141 @@
+#pragma once
+// One database connection: SQLite (embedded, QSQLITE or the SQLite3 ODBC driver) or SQL Server (QODBC over
+// unixODBC and FreeTDS). It wraps one QSqlDatabase under a name of its own and owns nothing else.
+#include "platform/db/Dialect.h"
+#include "platform/db/Errors.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+
+namespace db {
+
+class Dataset;
+
+// What a table's column says about itself: declared type text, width of text columns, key and identity.
+struct ColumnInfo {
+    QString Name;
+    QString TypeName;   // as declared ("varchar(150)", "bigint", "money") or as the driver reports it
+    int Size = 0;       // characters of a text column; 0 when unlimited or not text
+    bool PrimaryKey = false;
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Settings, used by the next Open.
+    DialectKind SqlDialect() const { return FDialect; }
+    void SetSqlDialect(DialectKind kind) { FDialect = kind; }
+    // "SQLite" or "MSSQL" (case-insensitive; empty means MSSQL); raises EConnectionError for any other name.
+    void SetDriverName(const QString& name);
+    QString DriverName() const;
+    // SQLite through the ODBC driver named by OdbcDriver (tests of the ODBC path); MSSQL always goes through ODBC.
+    bool UseOdbc() const { return FUseOdbc || FDialect == DialectKind::MSSQL; }
+    void SetUseOdbc(bool on) { FUseOdbc = on; }
+    const QString& Server() const { return FServer; }
+    void SetServer(const QString& v) { FServer = v; }
+    const QString& Database() const { return FDatabase; }   // SQLite: the database file
+    void SetDatabase(const QString& v) { FDatabase = v; }
+    const QString& UserName() const { return FUserName; }
+    void SetUserName(const QString& v) { FUserName = v; }
+    void SetPassword(const QString& v) { FPassword = v; }  // never logged, never part of a message
+    const QString& OdbcDriver() const { return FOdbcDriver; }  // default "FreeTDS"
+    void SetOdbcDriver(const QString& v) { FOdbcDriver = v; }
+    // Display format of date-time fields of this connection's datasets that have none of their own.
+    const QString& DateTimeDisplayFormat() const { return FDateTimeDisplayFormat; }
+    void SetDateTimeDisplayFormat(const QString& v) { FDateTimeDisplayFormat = v; }
+
+    // Opens with the current settings (closes first when open). Raises EConnectionError with the driver's text.
+    void Open();
+    // Closes the datasets of this connection, then the connection; rolls back an open transaction.
+    void Close();
+    bool Connected() const;
+    void SetConnected(bool on) { on ? Open() : Close(); }
+    // Connects on demand with the last settings.
+    void CheckConnected();
+
+    // Executes one statement (T-SQL, rewritten for the dialect); returns the rows affected.
+    int ExecSQL(const QString& sql);
+    // Runs a select and returns the first column of its first row (null when there is no row).
+    QVariant ExecSQLScalar(const QString& sql);
+
+    // Transactions: none starts by itself. Commit and rollback outside a transaction do nothing; the retaining
+    // forms start the next transaction at once. Starting one while one is open raises.
+    void StartTransaction();
+    void Commit();
+    void CommitRetaining();
+    void Rollback();
+    void RollbackRetaining();
+    bool InTransaction() const;
+
+    QString QuoteIdentifier(const QString& name) const { return Dialect::QuoteIdentifier(FDialect, name); }
+    QString RewriteSQL(const QString& sql) const { return Dialect::Rewrite(FDialect, sql); }
+
+    const QString& ConnectionName() const { return FName; }
+    QSqlDatabase SqlDatabase() const;
+
+    // For datasets: columns of a table or view (cached until the connection closes), empty when unknown.
+    const std::vector<ColumnInfo>& TableColumns(const QString& table);
+    // Value conversion to what the driver stores (money as exact decimal text, dates as text on SQLite ...).
+    QVariant ToDriverValue(const QVariant& v) const;
+    // Prepares a statement whose parameters are already "?"; raises EDatabaseError with the driver's text.
+    void Prepare(QSqlQuery& q, const QString& sql) const;
+    void Exec(QSqlQuery& q, const QString& sqlForMessage) const;
+    // Identity of the last insert made through q on this connection.
+    QVariant LastIdentity(QSqlQuery& q);
+    // Called before a statement runs: a driver with one active result set per connection (SQL Server without
+    // MARS) gets every pending cursor fetched first.
+    void BeforeStatement();
+    QString SafeText(const QString& text) const;  // the driver's text with the password blanked out
+
+    void RegisterDataset(Dataset* ds);
+    void UnregisterDataset(Dataset* ds);
+
+private:
+    void FinishCursors();
+    void EndTransaction(bool commit);
+    QString OdbcConnectionString() const;
+    void ConfigureSQLite();
+
+    QString FName;
+    DialectKind FDialect = DialectKind::MSSQL;
+    bool FUseOdbc = false;
+    QString FServer, FDatabase, FUserName, FPassword;
+    QString FOdbcDriver = QStringLiteral("FreeTDS");
+    QString FDateTimeDisplayFormat;
+    bool FOpen = false;
+    bool FEverOpened = false;
+    bool FInTransaction = false;    // tracked for ODBC; QSQLITE asks the library itself
+    void* FSqliteHandle = nullptr;  // sqlite3* when on QSQLITE
+    std::vector<Dataset*> FDatasets;
+    QHash<QString, std::vector<ColumnInfo>> FColumns;
+};
+
+// A transaction object bound to a connection; several objects on one connection share its one transaction.
+class Transaction {
+public:
+    explicit Transaction(Connection* connection = nullptr) : FConnection(connection) {}
+    Connection* GetConnection() const { return FConnection; }
+    void SetConnection(Connection* c) { FConnection = c; }
+    void StartTransaction() { Check().StartTransaction(); }
+    void Commit() { Check().Commit(); }
+    void CommitRetaining() { Check().CommitRetaining(); }
+    void Rollback() { Check().Rollback(); }
+    void RollbackRetaining() { Check().RollbackRetaining(); }
+    bool InTransaction() const { return FConnection && FConnection->Connected() && FConnection->InTransaction(); }
+
+private:
+    Connection& Check() const;
+    Connection* FConnection;
+};
+
+}  // namespace db

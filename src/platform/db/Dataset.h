@@ -1,0 +1,338 @@
+#pragma once
+// Datasets as the module uses them: a cursor over rows with states browse/edit/insert, every posted change
+// sent to the database at once (no cached updates), fields, events, master-detail links, filter, locate,
+// bookmarks and rows fetched on demand.
+#include "platform/db/Connection.h"
+#include "platform/db/Field.h"
+#include "platform/db/Params.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+
+namespace db {
+
+class DataSource;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
+
+// A remembered row; stays valid while the row exists in the dataset.
+struct Bookmark {
+    qint64 RowId = 0;
+    bool IsValid() const { return RowId != 0; }
+    friend bool operator==(const Bookmark&, const Bookmark&) = default;
+};
+
+#define DB_DATASET_EVENT(Name)                                           \
+public:                                                                  \
+    const NotifyEvent& Name() const { return F##Name; }                  \
+    void Set##Name(NotifyEvent handler) { F##Name = std::move(handler); } \
+private:                                                                 \
+    NotifyEvent F##Name;
+
+class Dataset {
+public:
+    using NotifyEvent = std::function<void(Dataset&)>;
+
+    explicit Dataset(Connection* connection = nullptr);
+    virtual ~Dataset();
+    Dataset(const Dataset&) = delete;
+    Dataset& operator=(const Dataset&) = delete;
+
+    // Component name, used in messages.
+    const QString& Name() const { return FName; }
+    void SetName(const QString& v) { FName = v; }
+    Connection* GetConnection() const { return FConnection; }
+    void SetConnection(Connection* c);
+
+    // Declared fields (before opening). When no data field is declared, the fields come from the result
+    // columns at each open; declared calculated and lookup fields follow them.
+    Field& AddField(const QString& name, FieldType type, int size = 0);
+    Field& AddCalcField(const QString& name, FieldType type, int size = 0);
+    Field& AddLookupField(const QString& name, FieldType type, int size, Dataset* lookupDataSet,
+                          const QString& lookupKeyFields, const QString& lookupResultField, const QString& keyFields);
+    int FieldCount() const { return int(FFields.size()); }
+    Field& Fields(int i) const { return *FFields.at(size_t(i)); }
+    Field* FindField(const QString& name) const;           // null when unknown
+    Field& FieldByName(const QString& name) const;         // raises EDatabaseError naming the field
+    QStringList FieldNames() const;
+
+    // Opening an open dataset does nothing; Close drops pending changes.
+    void Open();
+    void Close();
+    bool Active() const { return FState != DataSetState::Inactive; }
+    void SetActive(bool on) { on ? Open() : Close(); }
+    // Reads the rows again and returns to the same row (by key) when it still exists.
+    void Refresh();
+    DataSetState State() const { return FState; }
+    bool Modified() const { return FModified; }
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool v) { FReadOnly = v; }
+
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    bool Eof() const { return FEof; }
+    bool Bof() const { return FBof; }
+    bool IsEmpty();
+    int RecordCount();   // visible posted rows: fetches the rest of the rows
+    int RecNo() const;   // 1-based position of the current row, 0 when none
+    void SetRecNo(int recNo);
+
+    // Exact, case-sensitive match of every field ("Categoria;Clave"); moves there when found.
+    bool Locate(const QString& fieldNames, const QVariant& value);
+    bool Locate(const QString& fieldNames, const QVariantList& values);
+    // The result field(s) of the first matching row without moving; null when none.
+    QVariant Lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultField);
+
+    Bookmark GetBookmark() const;
+    bool BookmarkValid(const Bookmark& b) const;
+    void GotoBookmark(const Bookmark& b);   // raises EDatabaseError when the row is gone
+
+    // Editing. Append/Insert: BeforeInsert, new row, master key, OnNewRecord, AfterInsert, AfterScroll.
+    // Edit on an empty dataset appends. Post: BeforePost (may raise: state and row stay), required and width
+    // checks, the SQL, AfterPost. Moving, filtering or refreshing posts a modified row first.
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    void CheckBrowseMode();
+
+    // Filter text "field = value" (several joined by "and"); values are numbers or 'text'.
+    const QString& Filter() const { return FFilter; }
+    void SetFilter(const QString& text);
+    bool Filtered() const { return FFiltered; }
+    void SetFiltered(bool on);
+    // Client-side order ("a;b"); with MasterSource and MasterFields it is also the range link.
+    const QString& IndexFieldNames() const { return FIndexFieldNames; }
+    void SetIndexFieldNames(const QString& v);
+
+    // Master-detail: with IndexFieldNames, rows whose index fields equal the master fields (fetched once);
+    // without, the parameters named like the master fields take the master's values and the query re-runs.
+    DataSource* MasterSource() const { return FMasterSource; }
+    void SetMasterSource(DataSource* ds);
+    const QString& MasterFields() const { return FMasterFields; }
+    void SetMasterFields(const QString& v) { FMasterFields = v; }
+
+    // Table that posts go to (default: the single table of the select) and its key (default: the table's
+    // primary key, else the first column named id_...). The key is an identity: read-only, read back after insert.
+    const QString& UpdateTableName() const { return FUpdateTable; }
+    void SetUpdateTableName(const QString& v) { FUpdateTable = v; }
+    const QString& KeyFields() const { return FKeyFieldsSetting; }
+    void SetKeyFields(const QString& v) { FKeyFieldsSetting = v; }
+    QString KeyFieldName() const { return FKeyField ? FKeyField->FieldName() : QString(); }
+
+    // Observers of the data sources hear nothing while disabled; once enabled again they are told once.
+    void DisableControls() { ++FDisableCount; }
+    void EnableControls();
+    bool ControlsDisabled() const { return FDisableCount > 0; }
+
+    // Rows read from the database per block while the cursor moves.
+    int FetchBlockSize() const { return FBlockSize; }
+    void SetFetchBlockSize(int n) { FBlockSize = n > 0 ? n : 1; }
+    int FetchedRowCount() const { return FFetchedCount; }
+    bool FetchedAll() const { return !FCursor; }
+    void FetchAll();
+
+    // Values of any visible row (0-based) without moving, for grids.
+    QVariant ValueAt(int row, const Field& field);
+    QString DisplayTextAt(int row, const Field& field);
+
+    DB_DATASET_EVENT(BeforeOpen)
+    DB_DATASET_EVENT(AfterOpen)
+    DB_DATASET_EVENT(BeforeClose)
+    DB_DATASET_EVENT(AfterClose)
+    DB_DATASET_EVENT(BeforeInsert)
+    DB_DATASET_EVENT(AfterInsert)
+    DB_DATASET_EVENT(OnNewRecord)
+    DB_DATASET_EVENT(BeforeEdit)
+    DB_DATASET_EVENT(AfterEdit)
+    DB_DATASET_EVENT(BeforePost)
+    DB_DATASET_EVENT(AfterPost)
+    DB_DATASET_EVENT(BeforeCancel)
+    DB_DATASET_EVENT(AfterCancel)
+    DB_DATASET_EVENT(BeforeDelete)
+    DB_DATASET_EVENT(AfterDelete)
+    DB_DATASET_EVENT(BeforeScroll)
+    DB_DATASET_EVENT(AfterScroll)
+    DB_DATASET_EVENT(OnCalcFields)
+
+public:
+    // Internal links (fields, data sources).
+    struct Row;
+    Row* ActiveRow() const;
+    void FieldAssigned(Field& f, const QVariant& v);
+    QVariant FieldValue(const Field& f) const;
+    QVariant FieldOldValue(const Field& f) const;
+    void AttachDataSource(DataSource* ds);
+    void DetachDataSource(DataSource* ds);
+    void MasterChanged(const Field* field);
+    virtual void ConnectionClosing();
+    void FinishFetching() { FetchAll(); }
+    bool HasPendingCursor() const { return FCursor != nullptr; }
+
+protected:
+    // What the kinds of dataset differ in.
+    virtual bool IsMemory() const { return false; }
+    virtual QString SelectSQL() const { return {}; }
+    virtual Params* GetParams() { return nullptr; }
+    void CheckInactive(const char* what) const;
+    void CheckActive() const;
+    QString DisplayName() const;
+
+private:
+    friend class Field;
+    void OpenCursor();
+    void CreateFieldsFromResult();
+    bool FetchOne();
+    bool EnsureRow(int viewIndex);
+    void ClearRows();
+    void SetState(DataSetState s);
+    void BeginInsertAppend(bool append);
+    void InternalPost();
+    void InsertRow(Row& row);
+    void UpdateRow(Row& row);
+    void DeleteRow(Row& row);
+    void CheckWidths(const Row& row) const;
+    void CheckRequired(const Row& row) const;
+    void ResolveUpdateTarget();
+    void BindRowValue(QSqlQuery& q, int pos, const Field& f, const QVariant& v) const;
+    QSqlQuery& CachedStatement(const QString& sql);
+    void DoEvent(const NotifyEvent& e) { if (e) e(*this); }
+    void Scrolled();
+    void Notify(int event, const Field* field = nullptr);
+    bool RowVisible(const Row& row) const;
+    void RebuildView(bool keepPosition);
+    void PlaceInView(Row* row);
+    int ViewIndexOf(const Row* row) const;
+    void CalculateRow(Row& row) const;
+    std::vector<Field*> ParseFieldList(const QString& names) const;
+    void ParseFilter();
+    void ApplyMasterValues(Row& row);
+    QVariantList MasterValues() const;
+    QString KeyText(const Row& row) const;
+    QVariant RowFieldValue(Row& row, const Field& f) const;
+    QVariant LookupValue(const Field& f, Row& row) const;
+    std::unique_ptr<Row> NewRow() ;
+    void RemoveRow(Row* row);
+    bool IsRangeLink() const;
+    void CheckCanModify() const;
+    bool FKeyIdentity = false;
+
+    QString FName;
+    Connection* FConnection = nullptr;
+    std::vector<std::unique_ptr<Field>> FFields;
+    QHash<QString, Field*> FFieldIndex;   // lower-case name
+    bool FDynamicFields = false;
+    DataSetState FState = DataSetState::Inactive;
+    bool FModified = false;
+    bool FReadOnly = false;
+    bool FEof = true, FBof = true;
+
+    // rows: every row in cursor order; the view: the visible ones in order
+    std::vector<std::unique_ptr<Row>> FRows;
+    std::vector<Row*> FView;
+    int FCur = -1;
+    qint64 FNextRowId = 1;
+    std::unique_ptr<Row> FEditRow;    // edit buffer (Edit) or the new row (Insert, also placed in the rows)
+    Row* FInsertRow = nullptr;
+    std::vector<bool> FChanged;
+    mutable Row* FCalcRow = nullptr;
+    mutable Row* FTempRow = nullptr;
+    mutable DataSetState FSavedState = DataSetState::Inactive;
+
+    // the cursor
+    std::unique_ptr<QSqlQuery> FCursor;
+    std::vector<int> FColumnOfField;   // result column of each field, -1 for none
+    int FBlockSize = 50;
+    int FFetchedCount = 0;
+    QSet<QString> FPostedKeys;         // rows this dataset wrote while its cursor was pending
+    int FTailCount = 0;                // rows appended after the fetched ones while the cursor was pending
+
+    // posting
+    QString FUpdateTable;
+    QString FResolvedTable;
+    QString FKeyFieldsSetting;
+    Field* FKeyField = nullptr;
+    std::vector<std::pair<QString, std::unique_ptr<QSqlQuery>>> FStatements;
+
+    QString FFilter;
+    bool FFiltered = false;
+    std::vector<std::pair<Field*, QVariant>> FFilterTerms;
+    QString FIndexFieldNames;
+    DataSource* FMasterSource = nullptr;
+    QString FMasterFields;
+    std::vector<DataSource*> FDataSources;
+    int FDisableCount = 0;
+    bool FNotifyPending = false;
+    bool FInMasterChange = false;
+    QVariantList FLastMasterValues;
+};
+
+// A select or any other statement with parameters.
+class Query : public Dataset {
+public:
+    explicit Query(Connection* connection = nullptr);
+    ~Query() override;
+    const QString& SQL() const { return FSQL; }
+    void SetSQL(const QString& sql);
+    void SetSQL(const QStringList& lines) { SetSQL(lines.join(u'\n')); }
+    Params& GetParamsRef() { return FParams; }
+    Param& ParamByName(const QString& name) { return FParams.ParamByName(name); }
+    Param* FindParam(const QString& name) { return FParams.FindParam(name); }
+    int ParamCount() const { return FParams.Count(); }
+    // Runs a statement that returns no rows; returns the rows affected.
+    int ExecSQL();
+    int RowsAffected() const { return FRowsAffected; }
+    void ConnectionClosing() override;
+
+protected:
+    QString SelectSQL() const override { return FSQL; }
+    Params* GetParams() override { return &FParams; }
+
+private:
+    QString FSQL;
+    Params FParams;
+    int FRowsAffected = -1;
+    std::unique_ptr<QSqlQuery> FExec;
+    QString FExecText;
+    QStringList FExecNames;
+};
+
+// A table by name.
+class Table : public Dataset {
+public:
+    explicit Table(Connection* connection = nullptr) : Dataset(connection) {}
+    const QString& TableName() const { return FTableName; }
+    void SetTableName(const QString& name);
+    // Locates by the fields of IndexFieldNames (else the key field).
+    bool FindKey(const QVariantList& values);
+
+protected:
+    QString SelectSQL() const override;
+
+private:
+    QString FTableName;
+};
+
+// Rows kept in memory only, with declared fields; closing drops them.
+class MemTable : public Dataset {
+public:
+    MemTable() : Dataset(nullptr) {}
+
+protected:
+    bool IsMemory() const override { return true; }
+};
+
+}  // namespace db

@@ -1,0 +1,394 @@
+#include "platform/db/Field.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/Errors.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Guid.h"
+
+#include <QRegularExpression>
+#include <QUuid>
+#include <cmath>
+#include <limits>
+
+namespace db {
+
+namespace {
+
+const QMetaType kCurrencyType = QMetaType::fromType<rtl::Currency>();
+
+bool IsCurrency(const QVariant& v) { return v.metaType() == kCurrencyType; }
+
+// Money shows as text and as a number wherever a QVariant is converted.
+struct RegisterCurrencyConverters {
+    RegisterCurrencyConverters()
+    {
+        if (!QMetaType::hasRegisteredConverterFunction<rtl::Currency, QString>())
+            QMetaType::registerConverter<rtl::Currency, QString>([](const rtl::Currency& c) { return c.ToString(); });
+        if (!QMetaType::hasRegisteredConverterFunction<rtl::Currency, double>())
+            QMetaType::registerConverter<rtl::Currency, double>([](const rtl::Currency& c) { return c.ToDouble(); });
+    }
+};
+const RegisterCurrencyConverters gRegisterCurrencyConverters;
+
+[[noreturn]] void ConvertFail(const QVariant& v, const char* what)
+{
+    throw rtl::EConvertError(QStringLiteral("'%1' is not a valid %2").arg(v.toString(), QLatin1String(what)));
+}
+
+bool IsIntegral(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Bool: case QMetaType::Char:
+    case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsNumber(const QVariant& v)
+{
+    const int id = v.metaType().id();
+    return IsIntegral(v) || id == QMetaType::Double || id == QMetaType::Float || IsCurrency(v);
+}
+
+qint64 ToInt64(const QVariant& v)
+{
+    if (IsIntegral(v)) return v.toLongLong();
+    if (IsCurrency(v)) {
+        const rtl::Currency c = v.value<rtl::Currency>().Rounded(0);
+        return c.Raw() / rtl::Currency::Scale;
+    }
+    const int id = v.metaType().id();
+    if (id == QMetaType::Double || id == QMetaType::Float) {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) > 9.2e18) ConvertFail(v, "integer value");
+        return std::llround(d);
+    }
+    const QString s = v.toString().trimmed();
+    bool ok = false;
+    qint64 n = s.toLongLong(&ok);
+    if (ok) return n;
+    // "12.0" as a database may render an integral value
+    const double d = s.toDouble(&ok);
+    if (ok && std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.2e18) return qint64(d);
+    ConvertFail(v, "integer value");
+}
+
+QDateTime ParseDateTime(const QVariant& v)
+{
+    const int id = v.metaType().id();
+    if (id == QMetaType::QDateTime) return v.toDateTime();
+    if (id == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    if (id == QMetaType::Double || id == QMetaType::Float || IsIntegral(v))
+        return rtl::TDateTime(v.toDouble()).ToQDateTime();
+    const QString s = v.toString().trimmed();
+    static const char* const formats[] = {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
+                                          "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "dd/MM/yyyy HH:mm:ss",
+                                          "dd/MM/yyyy HH:mm", "dd/MM/yyyy"};
+    for (const char* f : formats) {
+        QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
+        if (dt.isValid()) return dt;
+    }
+    // fractions of other lengths ("12:00:00.5", "...1234567")
+    static const QRegularExpression frac(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})[ T](\\d{2}:\\d{2}:\\d{2})\\.(\\d+)$"));
+    const QRegularExpressionMatch m = frac.match(s);
+    if (m.hasMatch()) {
+        QDateTime dt = QDateTime::fromString(m.captured(1) + u' ' + m.captured(2), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString f = (m.captured(3) + QStringLiteral("000")).left(3);
+        if (dt.isValid()) return dt.addMSecs(f.toInt());
+    }
+    ConvertFail(v, "date and time");
+}
+
+}  // namespace
+
+QString FieldTypeName(FieldType t)
+{
+    switch (t) {
+    case FieldType::LargeInt: return QStringLiteral("LargeInt");
+    case FieldType::Integer: return QStringLiteral("Integer");
+    case FieldType::SmallInt: return QStringLiteral("SmallInt");
+    case FieldType::DateTime: return QStringLiteral("SQLTimeStamp");
+    case FieldType::Currency: return QStringLiteral("Currency");
+    case FieldType::BCD: return QStringLiteral("BCD");
+    case FieldType::String: return QStringLiteral("String");
+    case FieldType::WideMemo: return QStringLiteral("WideMemo");
+    case FieldType::Memo: return QStringLiteral("Memo");
+    case FieldType::Guid: return QStringLiteral("Guid");
+    case FieldType::Boolean: return QStringLiteral("Boolean");
+    case FieldType::Float: return QStringLiteral("Float");
+    case FieldType::Blob: return QStringLiteral("Blob");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+FieldType FieldTypeFromDeclared(const QString& declared, int* size)
+{
+    if (size) *size = 0;
+    const QString t = declared.trimmed().toLower();
+    static const QRegularExpression re(QStringLiteral("^([a-z_ ]+?)\\s*(?:\\(\\s*(max|\\d+)\\s*(?:,\\s*\\d+\\s*)?\\))?$"));
+    const QRegularExpressionMatch m = re.match(t);
+    const QString base = m.hasMatch() ? m.captured(1).trimmed() : t;
+    const QString arg = m.hasMatch() ? m.captured(2) : QString();
+    if (base == QStringLiteral("bigint")) return FieldType::LargeInt;
+    if (base == QStringLiteral("int") || base == QStringLiteral("integer")) return FieldType::Integer;
+    if (base == QStringLiteral("smallint") || base == QStringLiteral("tinyint")) return FieldType::SmallInt;
+    if (base == QStringLiteral("datetime") || base == QStringLiteral("datetime2") || base == QStringLiteral("smalldatetime")
+        || base == QStringLiteral("date") || base == QStringLiteral("timestamp"))
+        return FieldType::DateTime;
+    if (base == QStringLiteral("money") || base == QStringLiteral("smallmoney")) return FieldType::Currency;
+    if (base == QStringLiteral("decimal") || base == QStringLiteral("numeric")) return FieldType::BCD;
+    if (base == QStringLiteral("uniqueidentifier")) {
+        if (size) *size = 38;
+        return FieldType::Guid;
+    }
+    if (base == QStringLiteral("bit") || base == QStringLiteral("boolean") || base == QStringLiteral("bool")) return FieldType::Boolean;
+    if (base == QStringLiteral("float") || base == QStringLiteral("real") || base == QStringLiteral("double")
+        || base == QStringLiteral("double precision"))
+        return FieldType::Float;
+    if (base == QStringLiteral("varbinary") || base == QStringLiteral("binary") || base == QStringLiteral("image")
+        || base == QStringLiteral("blob"))
+        return FieldType::Blob;
+    const bool wide = base.startsWith(u'n');
+    const QString plain = wide ? base.mid(1) : base;
+    if (plain == QStringLiteral("varchar") || plain == QStringLiteral("char") || plain == QStringLiteral("character")
+        || plain == QStringLiteral("varying character") || plain == QStringLiteral("character varying")) {
+        if (arg.isEmpty() || arg == QStringLiteral("max")) return wide ? FieldType::WideMemo : FieldType::Memo;
+        if (size) *size = arg.toInt();
+        return FieldType::String;
+    }
+    if (base == QStringLiteral("ntext")) return FieldType::WideMemo;
+    if (base == QStringLiteral("text") || base == QStringLiteral("clob")) return FieldType::Memo;
+    return FieldType::Unknown;
+}
+
+bool IsTextType(FieldType t)
+{
+    return t == FieldType::String || t == FieldType::Memo || t == FieldType::WideMemo || t == FieldType::Guid;
+}
+
+bool IsNumericType(FieldType t)
+{
+    return t == FieldType::LargeInt || t == FieldType::Integer || t == FieldType::SmallInt || t == FieldType::Currency
+        || t == FieldType::BCD || t == FieldType::Float;
+}
+
+bool ValuesEqual(const QVariant& a, const QVariant& b)
+{
+    const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
+    if (an || bn) return an && bn;
+    if (IsNumber(a) && IsNumber(b)) {
+        if (IsIntegral(a) && IsIntegral(b)) return a.toLongLong() == b.toLongLong();
+        if (IsCurrency(a) || IsCurrency(b)) {
+            try {
+                return rtl::Currency::FromVariant(a) == rtl::Currency::FromVariant(b);
+            } catch (const rtl::Exception&) {
+                return false;
+            }
+        }
+        return a.toDouble() == b.toDouble();
+    }
+    if (a.metaType().id() == QMetaType::QDateTime || b.metaType().id() == QMetaType::QDateTime)
+        return a.toDateTime() == b.toDateTime();
+    return a.toString() == b.toString();
+}
+
+Field::Field(Dataset* owner, const QString& name, FieldType type, int size, FieldKind kind)
+    : FDataSet(owner), FName(name), FType(type), FSize(type == FieldType::Guid && size == 0 ? 38 : size), FKind(kind)
+{
+}
+
+QVariant Field::Convert(const QVariant& v) const
+{
+    if (!v.isValid() || v.isNull()) return QVariant();
+    switch (FType) {
+    case FieldType::LargeInt:
+        if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QVariant();
+        return QVariant(ToInt64(v));
+    case FieldType::Integer:
+    case FieldType::SmallInt: {
+        if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QVariant();
+        const qint64 n = ToInt64(v);
+        const qint64 lo = FType == FieldType::SmallInt ? -32768 : std::numeric_limits<int>::min();
+        const qint64 hi = FType == FieldType::SmallInt ? 32767 : std::numeric_limits<int>::max();
+        if (n < lo || n > hi)
+            throw rtl::EConvertError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                                         .arg(n).arg(FName).arg(lo).arg(hi));
+        return QVariant(int(n));
+    }
+    case FieldType::Currency:
+    case FieldType::BCD:
+        if (IsCurrency(v)) return v;
+        if (v.metaType().id() == QMetaType::Bool) return QVariant::fromValue(rtl::Currency(v.toBool() ? 1 : 0));
+        if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QVariant();
+        return QVariant::fromValue(rtl::Currency::FromVariant(v));
+    case FieldType::Float: {
+        if (IsCurrency(v)) return v.value<rtl::Currency>().ToDouble();
+        if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QVariant();
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok) ConvertFail(v, "floating point value");
+        return d;
+    }
+    case FieldType::DateTime:
+        if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QVariant();
+        return ParseDateTime(v);
+    case FieldType::Boolean: {
+        if (IsNumber(v)) return IsCurrency(v) ? v.value<rtl::Currency>().Raw() != 0 : v.toDouble() != 0;
+        const QString s = v.toString().trimmed().toLower();
+        if (s.isEmpty()) return QVariant();
+        if (s == QStringLiteral("true") || s == QStringLiteral("1") || s == QStringLiteral("-1")) return true;
+        if (s == QStringLiteral("false") || s == QStringLiteral("0")) return false;
+        ConvertFail(v, "boolean value");
+    }
+    case FieldType::Guid: {
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty()) return QVariant();
+        QUuid u;
+        if (rtl::TryStringToGUID(s, u)) return rtl::GuidToString(u);
+        const QUuid bare = QUuid::fromString(s);
+        if (!bare.isNull() || s == QStringLiteral("00000000-0000-0000-0000-000000000000")) return rtl::GuidToString(bare);
+        ConvertFail(v, "GUID");
+    }
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::WideMemo:
+        if (IsCurrency(v)) return v.value<rtl::Currency>().ToString();
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        if (v.metaType().id() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
+        return v.toString();
+    case FieldType::Blob:
+        return v.toByteArray();
+    default:
+        return v;
+    }
+}
+
+QVariant Field::Value() const
+{
+    return FDataSet->FieldValue(*this);
+}
+
+QVariant Field::OldValue() const
+{
+    return FDataSet->FieldOldValue(*this);
+}
+
+void Field::SetValue(const QVariant& v)
+{
+    FDataSet->FieldAssigned(*this, v);
+}
+
+int Field::AsInteger() const
+{
+    const QVariant v = Value();
+    if (v.isNull()) return 0;
+    const qint64 n = ToInt64(v);
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        throw rtl::EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(n));
+    return int(n);
+}
+
+qint64 Field::AsLargeInt() const
+{
+    const QVariant v = Value();
+    return v.isNull() ? 0 : ToInt64(v);
+}
+
+double Field::AsFloat() const
+{
+    const QVariant v = Value();
+    if (v.isNull()) return 0.0;
+    if (IsCurrency(v)) return v.value<rtl::Currency>().ToDouble();
+    if (v.metaType().id() == QMetaType::QDateTime) return rtl::TDateTime::FromQDateTime(v.toDateTime()).Value();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) ConvertFail(v, "floating point value");
+    return d;
+}
+
+rtl::Currency Field::AsCurrency() const
+{
+    const QVariant v = Value();
+    if (v.isNull()) return rtl::Currency();
+    if (v.metaType().id() == QMetaType::Bool) return rtl::Currency(v.toBool() ? 1 : 0);
+    return rtl::Currency::FromVariant(v);
+}
+
+QString Field::AsString() const
+{
+    const QVariant v = Value();
+    if (v.isNull() || !v.isValid()) return QString();
+    if (IsCurrency(v)) return v.value<rtl::Currency>().ToString();
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
+                                        : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+void Field::SetAsString(const QString& v)
+{
+    if (FType == FieldType::DateTime && v.trimmed().isEmpty()) { SetValue(QVariant()); return; }
+    SetValue(v);
+}
+
+bool Field::AsBoolean() const
+{
+    const QVariant v = Value();
+    if (v.isNull()) return false;
+    const QVariant b = FType == FieldType::Boolean ? v : [&] {
+        Field probe(nullptr, FName, FieldType::Boolean, 0, FieldKind::Data);
+        return probe.Convert(v);
+    }();
+    return b.toBool();
+}
+
+rtl::TDateTime Field::AsDateTime() const
+{
+    const QVariant v = Value();
+    if (v.isNull()) return rtl::TDateTime();
+    return rtl::TDateTime::FromQDateTime(ParseDateTime(v));
+}
+
+QDateTime Field::AsQDateTime() const
+{
+    const QVariant v = Value();
+    if (v.isNull()) return QDateTime();
+    return ParseDateTime(v);
+}
+
+QString Field::DisplayText() const
+{
+    QString text = FormatValue(Value(), true);
+    if (FOnGetText) FOnGetText(const_cast<Field&>(*this), text, true);
+    return text;
+}
+
+QString Field::Text() const
+{
+    QString text = FormatValue(Value(), false);
+    if (FOnGetText) FOnGetText(const_cast<Field&>(*this), text, false);
+    return text;
+}
+
+QString Field::DefaultDateTimeFormat() const
+{
+    if (FDataSet && FDataSet->GetConnection()) return FDataSet->GetConnection()->DateTimeDisplayFormat();
+    return QString();
+}
+
+}  // namespace db

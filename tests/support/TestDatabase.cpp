@@ -1,0 +1,72 @@
+#include "support/TestDatabase.h"
+
+#include <QFile>
+#include <QProcess>
+#include <sqlite3.h>
+
+namespace testsupport {
+
+TestDatabase::TestDatabase(const TestFolder& folder, const QString& ddl, const QString& fileName)
+    : FPath(folder.File(fileName))
+{
+    QString script = ddl;
+    if (script.isEmpty()) {
+        QFile f(ProjectSchemaPath());
+        if (!f.open(QIODevice::ReadOnly))
+            throw db::EDatabaseError(QStringLiteral("Schema file not found: %1").arg(ProjectSchemaPath()));
+        script = QString::fromUtf8(f.readAll());
+    }
+    QFile::remove(FPath);
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(FPath.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory");
+        sqlite3_close(h);
+        throw db::EDatabaseError(QStringLiteral("Cannot create %1: %2").arg(FPath, msg));
+    }
+    sqlite3_close(h);
+    Exec(script);
+}
+
+void TestDatabase::Exec(const QString& script) const
+{
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(FPath.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        throw db::EDatabaseError(QStringLiteral("Cannot open %1").arg(FPath));
+    }
+    char* err = nullptr;
+    const int rc = sqlite3_exec(h, script.toUtf8().constData(), nullptr, nullptr, &err);
+    const QString msg = err ? QString::fromUtf8(err) : QString();
+    sqlite3_free(err);
+    sqlite3_close(h);
+    if (rc != SQLITE_OK) throw db::EDatabaseError(QStringLiteral("Schema script failed: %1").arg(msg));
+}
+
+std::unique_ptr<db::Connection> TestDatabase::Connect(bool odbc) const
+{
+    auto c = std::make_unique<db::Connection>();
+    c->SetSqlDialect(db::DialectKind::SQLite);
+    c->SetDatabase(FPath);
+    c->SetUseOdbc(odbc);
+    if (odbc) c->SetOdbcDriver(QStringLiteral("SQLite3"));
+    c->Open();
+    return c;
+}
+
+QString TestDatabase::ProjectSchemaPath()
+{
+    return QStringLiteral(VRX_SOURCE_DIR "/db/schema.sqlite.sql");
+}
+
+bool TestDatabase::OdbcAvailable(QString* why)
+{
+    QProcess p;
+    p.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("-n"), QStringLiteral("SQLite3")});
+    if (!p.waitForFinished(5000) || p.exitCode() != 0) {
+        if (why) *why = QStringLiteral("the SQLite3 ODBC driver is not registered (odbcinst -q -d; Debian package libsqliteodbc)");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace testsupport

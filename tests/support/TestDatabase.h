@@ -1,0 +1,32 @@
+#pragma once
+// A fresh SQLite database file per test, made from a schema, reachable natively or through the ODBC driver.
+#include "platform/db/Connection.h"
+#include "support/TestFolder.h"
+
+#include <QString>
+#include <memory>
+
+namespace testsupport {
+
+class TestDatabase {
+public:
+    // Creates `fileName` in the folder and runs the DDL script on it (statements separated by ';').
+    // An empty script runs the project schema, db/schema.sqlite.sql. Raises db::EDatabaseError when it fails.
+    explicit TestDatabase(const TestFolder& folder, const QString& ddl = QString(),
+                          const QString& fileName = QStringLiteral("test.db"));
+
+    const QString& FilePath() const { return FPath; }
+    // An open connection to the file: QSQLITE, or with odbc the SQLite3 ODBC driver.
+    std::unique_ptr<db::Connection> Connect(bool odbc = false) const;
+    // Runs more DDL or data on the file directly.
+    void Exec(const QString& script) const;
+
+    static QString ProjectSchemaPath();
+    // Whether the SQLite3 ODBC driver is registered with unixODBC; `why` says what is missing.
+    static bool OdbcAvailable(QString* why = nullptr);
+
+private:
+    QString FPath;
+};
+
+}  // namespace testsupport
