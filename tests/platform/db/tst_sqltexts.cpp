@@ -86,14 +86,19 @@ private slots:
         QCOMPARE(db::Dialect::ParamNames(rewritten), db::Dialect::ParamNames(text));
 
         QVERIFY(FDb.transaction());
-        QSqlQuery q(FDb);
-        const bool prepared = q.prepare(positional);
-        QVERIFY2(prepared, qPrintable(q.lastError().text() + "\n" + rewritten));
-        for (qsizetype k = 0; k < params.size(); ++k)
-            q.addBindValue(QVariant());  // a parameter never set binds NULL
-        const bool ran = q.exec();
-        const QString error = q.lastError().text();
-        q.finish();
+        bool ran = false;
+        QString error;
+        {
+            QSqlQuery q(FDb);
+            if (!q.prepare(positional)) {
+                error = QStringLiteral("does not prepare: ") + q.lastError().text();
+            } else {
+                for (qsizetype k = 0; k < params.size(); ++k)
+                    q.addBindValue(QVariant());  // a parameter never set binds NULL
+                ran = q.exec();
+                error = q.lastError().text();
+            }
+        }
         QVERIFY(FDb.rollback());
         QVERIFY2(ran, qPrintable(error + "\n" + rewritten));
     }
