@@ -179,6 +179,7 @@ create index IX_Clientes_Direcciones_id_cliente on dbo.Clientes_Direcciones (id_
 GO
 
 -- Customers and prospects; lists take tipo 1.
+-- Views select plain columns where they can: SQLite then reports the columns' declared types.
 create view dbo.vw_clientes_lista (
     id_cliente, codigo, razon_social, razon_comercial, tipo
 ) as
@@ -209,7 +210,7 @@ create table dbo.Personal (
 );
 GO
 
--- Staff with their full name.
+-- Staff with their full name (in SQLite a computed column has no declared type).
 create view dbo.vw_listapersonal (
     id_personal, NombreCompleto
 ) as
@@ -285,7 +286,8 @@ from dbo.Productos p
 where p.id_productotipo = 1;
 GO
 
--- Raw material and resale products with the name of their kind.
+-- Raw material and resale products with the name of their kind. SQLite keeps the plain
+-- column, so that the view column has its declared type; the texts are shorter than 150 anyway.
 create view dbo.vw_productos_mp_comercializacion (
     id_producto, Descripcion, Precio, Tipo
 ) as
@@ -415,13 +417,12 @@ GO
 create index IX_Pedidos_Subpartidas_id_pedidodetalle on dbo.Pedidos_Subpartidas (id_pedidodetalle);
 GO
 
--- Orders with their customer's name; status 1 is authorised.
+-- Orders with their customer's legal name as the order holds it; status 1 is authorised.
 create view dbo.vw_listaPedidos (
     id_pedido, id_cliente, Folio, Razon_Social, Fecha_Entrega, status
 ) as
-select p.id_pedido, p.id_cliente, p.Folio, coalesce(c.Razon_Social, p.Razon_Social), p.Fecha_Entrega, p.Status
-from dbo.Pedidos p
-left join dbo.Clientes c on c.id_cliente = p.id_cliente;
+select p.id_pedido, p.id_cliente, p.Folio, p.Razon_Social, p.Fecha_Entrega, p.Status
+from dbo.Pedidos p;
 GO
 
 -- ====================================================================================================

@@ -174,6 +174,7 @@ create table Clientes_Direcciones (
 create index IX_Clientes_Direcciones_id_cliente on Clientes_Direcciones (id_cliente);
 
 -- Customers and prospects; lists take tipo 1.
+-- Views select plain columns where they can: SQLite then reports the columns' declared types.
 create view vw_clientes_lista (
     id_cliente, codigo, razon_social, razon_comercial, tipo
 ) as
@@ -201,7 +202,7 @@ create table Personal (
     Puesto           varchar(100)
 );
 
--- Staff with their full name.
+-- Staff with their full name (in SQLite a computed column has no declared type).
 create view vw_listapersonal (
     id_personal, NombreCompleto
 ) as
@@ -268,11 +269,12 @@ select p.id_producto, p.Descripcion, p.Precio, p.Notas
 from Productos p
 where p.id_productotipo = 1;
 
--- Raw material and resale products with the name of their kind.
+-- Raw material and resale products with the name of their kind. SQLite keeps the plain
+-- column, so that the view column keeps its declared type.
 create view vw_productos_mp_comercializacion (
     id_producto, Descripcion, Precio, Tipo
 ) as
-select p.id_producto, substr(p.Descripcion, 1, 150), p.Precio, t.Tipo
+select p.id_producto, p.Descripcion, p.Precio, t.Tipo
 from Productos p
 inner join Productos_Tipos t on t.id_productotipo = p.id_productotipo
 where p.id_productotipo in (2, 3);
@@ -386,13 +388,12 @@ create table Pedidos_Subpartidas (
 
 create index IX_Pedidos_Subpartidas_id_pedidodetalle on Pedidos_Subpartidas (id_pedidodetalle);
 
--- Orders with their customer's name; status 1 is authorised.
+-- Orders with their customer's legal name as the order holds it; status 1 is authorised.
 create view vw_listaPedidos (
     id_pedido, id_cliente, Folio, Razon_Social, Fecha_Entrega, status
 ) as
-select p.id_pedido, p.id_cliente, p.Folio, coalesce(c.Razon_Social, p.Razon_Social), p.Fecha_Entrega, p.Status
-from Pedidos p
-left join Clientes c on c.id_cliente = p.id_cliente;
+select p.id_pedido, p.id_cliente, p.Folio, p.Razon_Social, p.Fecha_Entrega, p.Status
+from Pedidos p;
 
 -- ====================================================================================================
 -- Templates

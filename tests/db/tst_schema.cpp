@@ -638,6 +638,28 @@ private slots:
         }
     }
 
+    // The data layer takes the kind of a column from its declared type; SQLite reports one for a view
+    // column only when the view selects a plain column.
+    void viewColumnsKeepTheirDeclaredTypes()
+    {
+        OpenFresh();
+        QVERIFY(sqlscript::RunScript(FDb, kSqliteSchema).isEmpty());
+        const QStringList computed = {"vw_listapersonal.NombreCompleto"};
+        QSqlQuery views(FDb);
+        QVERIFY(views.exec(QStringLiteral("select name from sqlite_master where type = 'view'")));
+        int checked = 0;
+        while (views.next()) {
+            QSqlQuery info(FDb);
+            QVERIFY(info.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(views.value(0).toString())));
+            while (info.next()) {
+                const QString where = views.value(0).toString() + "." + info.value(1).toString();
+                QVERIFY2(info.value(2).toString().isEmpty() == computed.contains(where), qPrintable(where));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 30);
+    }
+
     void bothDialectsDefineTheSameSchema()
     {
         const Schema s = ReadSchema(sqlscript::ReadText(kSqliteSchema), sqlscript::Separators::Semicolons);
