@@ -145,6 +145,10 @@ public:
     bool FetchedAll() const { return !FCursor; }
     void FetchAll();
 
+    // Rows of the view read so far (the new row included), without fetching; and reading up to a row. For grids.
+    int LoadedRowCount() const { return int(FView.size()); }
+    bool FetchUpTo(int viewIndex) { return EnsureRow(viewIndex); }
+
     // Values of any visible row (0-based) without moving, for grids.
     QVariant ValueAt(int row, const Field& field);
     QString DisplayTextAt(int row, const Field& field);

@@ -2,7 +2,9 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Guid.h"
 
 #include <QRegularExpression>
@@ -327,12 +329,9 @@ QString Field::AsString() const
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 15);
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
-                                        : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
+        return rtl::FloatToStr(v.toDouble());
+    case QMetaType::QDateTime:
+        return rtl::FormatDateTime(QString(), v.toDateTime());
     case QMetaType::QByteArray:
         return QString::fromUtf8(v.toByteArray());
     default:

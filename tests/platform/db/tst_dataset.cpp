@@ -1,0 +1,760 @@
+// Connections, transactions and datasets, each case run on QSQLITE and again through the SQLite3 ODBC driver.
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace db;
+using testsupport::TestDatabase;
+using testsupport::TestFolder;
+
+namespace {
+
+const char* const kSchema = R"(
+create table Produccion (
+  id_produccion integer primary key autoincrement,
+  Folio bigint, Descripcion varchar(20), Total money, Fecha datetime, UID uniqueidentifier, Status smallint,
+  Porcentaje decimal(5,2), Activo bit, Notas nvarchar);
+create table Produccion_Partidas (
+  id_produccionPartida integer primary key autoincrement,
+  id_produccion bigint references Produccion(id_produccion), Cantidad int, Importe money, Descripcion varchar(50));
+create table Costeo (id_costeo integer primary key autoincrement, Descripcion varchar(50), Status int);
+create table config (id_config integer primary key autoincrement, Categoria varchar(50), Clave varchar(50), Valor varchar(255));
+)";
+
+struct Fixture {
+    TestFolder Folder;
+    std::unique_ptr<TestDatabase> Db;
+    std::unique_ptr<Connection> Conn;
+
+    explicit Fixture(bool odbc, const QString& extra = QString())
+    {
+        Db = std::make_unique<TestDatabase>(Folder, QString::fromUtf8(kSchema) + extra);
+        Conn = Db->Connect(odbc);
+    }
+    QVariant Scalar(const QString& sql) { return Conn->ExecSQLScalar(sql); }
+};
+
+}  // namespace
+
+class TestDataset : public QObject {
+    Q_OBJECT
+
+    static void AddDrivers()
+    {
+        QTest::addColumn<bool>("odbc");
+        QTest::newRow("sqlite") << false;
+        QTest::newRow("odbc") << true;
+    }
+    static bool SkipOdbc(bool odbc)
+    {
+        QString why;
+        return odbc && !TestDatabase::OdbcAvailable(&why);
+    }
+
+#define DRIVER_TEST(name) \
+    void name##_data() { AddDrivers(); } \
+    void name()
+
+#define FETCH_DRIVER()                                           \
+    QFETCH(bool, odbc);                                          \
+    if (SkipOdbc(odbc)) QSKIP("SQLite3 ODBC driver not registered"); \
+    Fixture fx(odbc)
+
+private slots:
+    // ---- connection -------------------------------------------------------------------------------------------
+
+    DRIVER_TEST(missingFileIsAFailureNotANewDatabase)
+    {
+        QFETCH(bool, odbc);
+        if (SkipOdbc(odbc)) QSKIP("SQLite3 ODBC driver not registered");
+        TestFolder folder;
+        Connection c;
+        c.SetDriverName(QStringLiteral("SQLite"));
+        c.SetUseOdbc(odbc);
+        c.SetDatabase(folder.File(QStringLiteral("missing.db")));
+        QVERIFY_THROWS_EXCEPTION(EConnectionError, c.Open());
+        QVERIFY(!c.Connected());
+        QVERIFY(!QFile::exists(folder.File(QStringLiteral("missing.db"))));
+    }
+
+    void passwordNeverInTheMessage()
+    {
+        Connection c;
+        c.SetDriverName(QStringLiteral("MSSQL"));
+        c.SetServer(QStringLiteral("127.0.0.1,1"));
+        c.SetDatabase(QStringLiteral("nada"));
+        c.SetUserName(QStringLiteral("sa"));
+        c.SetPassword(QStringLiteral("Pw}d;S3cr3t"));
+        try {
+            c.Open();
+            QFAIL("connected to nothing");
+        } catch (const EConnectionError& e) {
+            QVERIFY2(!e.Message().contains(QStringLiteral("S3cr3t")), qPrintable(e.Message()));
+            QVERIFY(e.Message().contains(QStringLiteral("127.0.0.1")));
+        }
+    }
+
+    void unknownDriverName()
+    {
+        Connection c;
+        QVERIFY_THROWS_EXCEPTION(EConnectionError, c.SetDriverName(QStringLiteral("Oracle")));
+        c.SetDriverName(QString());
+        QCOMPARE(c.SqlDialect(), DialectKind::MSSQL);
+    }
+
+    DRIVER_TEST(connectsOnDemandWithTheLastSettings)
+    {
+        FETCH_DRIVER();
+        fx.Conn->Close();
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select count(*) as n from Produccion"));
+        q.Open();
+        QVERIFY(fx.Conn->Connected());
+        QCOMPARE(q.FieldByName(QStringLiteral("N")).AsInteger(), 0);
+    }
+
+    DRIVER_TEST(sqlErrorsCarryTheDriverText)
+    {
+        FETCH_DRIVER();
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select nocolumn from Produccion"));
+        try {
+            q.Open();
+            QFAIL("opened");
+        } catch (const EDatabaseError& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("no such column: nocolumn")), qPrintable(e.Message()));
+        }
+        QVERIFY(!q.Active());
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, fx.Conn->ExecSQL(QStringLiteral("insert into Nada values (1)")));
+    }
+
+    void doubleQuotedTextIsAnIdentifier()
+    {
+        // the native driver turns SQLite's double-quoted string literals off
+        Fixture fx(false);
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select \"nocolumn\" from Produccion"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Open());
+        QCOMPARE(fx.Scalar(QStringLiteral("pragma foreign_keys")).toInt(), 1);
+    }
+
+    // ---- values -----------------------------------------------------------------------------------------------
+
+    void valuesRoundTrip_data()
+    {
+        QTest::addColumn<bool>("odbc");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("input");
+        QTest::addColumn<QString>("text");
+        for (bool odbc : {false, true}) {
+            const char* d = odbc ? "odbc" : "sqlite";
+            auto row = [&](const char* name) { return &QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(d), QLatin1String(name)))); };
+            *row("money four decimals") << odbc << "Total" << QVariant::fromValue(rtl::Currency::FromString("123.4567")) << "123.4567";
+            *row("money negative tiny") << odbc << "Total" << QVariant::fromValue(rtl::Currency::FromString("-0.0001")) << "-0.0001";
+            *row("money large") << odbc << "Total" << QVariant::fromValue(rtl::Currency::FromString("12345678901.2345")) << "12345678901.2345";
+            *row("money from text") << odbc << "Total" << QVariant(QStringLiteral("1155.00")) << "1155";
+            *row("decimal") << odbc << "Porcentaje" << QVariant(QStringLiteral("15.50")) << "15.5";
+            *row("bigint above 2^53") << odbc << "Folio" << QVariant(qint64(9007199254740993LL)) << "9007199254740993";
+            *row("guid lower case") << odbc << "UID" << QVariant(QStringLiteral("{6f9619ff-8b86-d011-b42d-00c04fc964ff}"))
+                                    << "{6F9619FF-8B86-D011-B42D-00C04FC964FF}";
+            *row("guid without braces") << odbc << "UID" << QVariant(QStringLiteral("6f9619ff-8b86-d011-b42d-00c04fc964ff"))
+                                        << "{6F9619FF-8B86-D011-B42D-00C04FC964FF}";
+            *row("bit") << odbc << "Activo" << QVariant(true) << "True";
+            *row("smallint") << odbc << "Status" << QVariant(9) << "9";
+            *row("unicode memo") << odbc << "Notas" << QVariant(QStringLiteral("Descripción ñ €")) << "Descripción ñ €";
+            *row("null") << odbc << "Descripcion" << QVariant() << "";
+        }
+    }
+    void valuesRoundTrip()
+    {
+        QFETCH(bool, odbc);
+        QFETCH(QString, field);
+        QFETCH(QVariant, input);
+        QFETCH(QString, text);
+        if (SkipOdbc(odbc)) QSKIP("SQLite3 ODBC driver not registered");
+        Fixture fx(odbc);
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select * from Produccion"));
+        q.Open();
+        q.Append();
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("x"));
+        q.FieldByName(field).SetValue(input);
+        q.Post();
+        q.Close();
+        q.Open();
+        QCOMPARE(q.RecordCount(), 1);
+        QCOMPARE(q.FieldByName(field).AsString(), text);
+        if (field == QStringLiteral("Total") && input.isValid())
+            QCOMPARE(q.FieldByName(field).AsCurrency(), rtl::Currency::FromVariant(input));
+        // bits are stored as 0/1
+        if (field == QStringLiteral("Activo")) QCOMPARE(fx.Scalar(QStringLiteral("select Activo from Produccion")).toInt(), 1);
+    }
+
+    DRIVER_TEST(dateTimesKeepMilliseconds)
+    {
+        FETCH_DRIVER();
+        const QDateTime when(QDate(2024, 2, 29), QTime(23, 59, 58, 123));
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select * from Produccion"));
+        q.Open();
+        q.Append();
+        q.FieldByName(QStringLiteral("Fecha")).SetAsQDateTime(when);
+        q.Post();
+        Query r(fx.Conn.get());
+        r.SetSQL(QStringLiteral("select * from Produccion where Fecha = :f"));
+        r.ParamByName(QStringLiteral("F")).SetAsQDateTime(when);
+        r.Open();
+        QCOMPARE(r.RecordCount(), 1);
+        QCOMPARE(r.FieldByName(QStringLiteral("Fecha")).AsQDateTime(), when);
+        QCOMPARE(r.FieldByName(QStringLiteral("Fecha")).AsDateTime(), rtl::TDateTime::FromQDateTime(when));
+    }
+
+    DRIVER_TEST(parameters)
+    {
+        FETCH_DRIVER();
+        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio, Descripcion) values (7, 'siete')"));
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select count(*) as n from Produccion where (Folio = :folio or :FOLIO is null) and :nunca is null"));
+        QCOMPARE(q.ParamCount(), 2);
+        q.ParamByName(QStringLiteral("Folio")).SetAsInteger(7);
+        q.Open();
+        QCOMPARE(q.FieldByName(QStringLiteral("n")).AsInteger(), 1);  // :nunca was never set: NULL
+        q.Close();
+        q.ParamByName(QStringLiteral("folio")).SetAsInteger(8);
+        q.Open();
+        QCOMPARE(q.FieldByName(QStringLiteral("n")).AsInteger(), 0);
+        try {
+            q.ParamByName(QStringLiteral("otro"));
+            QFAIL("no error");
+        } catch (const EDatabaseError& e) {
+            QVERIFY(e.Message().contains(QStringLiteral("'otro'")));
+        }
+        Query u(fx.Conn.get());
+        u.SetSQL(QStringLiteral("update Produccion set Total = :t where Folio = :f"));
+        u.ParamByName(QStringLiteral("t")).SetAsCurrency(rtl::Currency::FromString("0.1235"));
+        u.ParamByName(QStringLiteral("f")).SetAsLargeInt(7);
+        QCOMPARE(u.ExecSQL(), 1);
+        QCOMPARE(u.ExecSQL(), 1);  // prepared once, run again
+        QCOMPARE(fx.Scalar(QStringLiteral("select Total from Produccion")).toString(), QStringLiteral("0.1235"));
+    }
+
+    // ---- posting ----------------------------------------------------------------------------------------------
+
+    DRIVER_TEST(postsReachTheDatabaseAtOnce)
+    {
+        FETCH_DRIVER();
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select * from Produccion where id_produccion = :id"));
+        q.Open();
+        QVERIFY(q.IsEmpty());
+        q.Edit();  // an empty dataset starts a new record
+        QCOMPARE(q.State(), DataSetState::Insert);
+        QVERIFY(q.FieldByName(QStringLiteral("id_produccion")).ReadOnly());
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.FieldByName(QStringLiteral("id_produccion")).SetAsInteger(5));
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("uno"));
+        q.Post();
+        const qint64 id = q.FieldByName(QStringLiteral("id_produccion")).AsLargeInt();
+        QVERIFY(id > 0);
+        QCOMPARE(fx.Scalar(QStringLiteral("select Descripcion from Produccion where id_produccion = %1").arg(id)).toString(), QStringLiteral("uno"));
+
+        q.Edit();
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("dos"));
+        q.FieldByName(QStringLiteral("Folio")).SetAsLargeInt(12);
+        q.Post();
+        QCOMPARE(fx.Scalar(QStringLiteral("select Descripcion || Folio from Produccion")).toString(), QStringLiteral("dos12"));
+
+        q.Edit();
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("tres"));
+        q.Cancel();
+        QCOMPARE(q.FieldByName(QStringLiteral("Descripcion")).AsString(), QStringLiteral("dos"));
+        QCOMPARE(fx.Scalar(QStringLiteral("select Descripcion from Produccion")).toString(), QStringLiteral("dos"));
+
+        q.Delete();
+        QVERIFY(q.IsEmpty());
+        QCOMPARE(fx.Scalar(QStringLiteral("select count(*) from Produccion")).toInt(), 0);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Delete());
+    }
+
+    DRIVER_TEST(badInputIsRefused)
+    {
+        FETCH_DRIVER();
+        Query q(fx.Conn.get());
+        q.SetName(QStringLiteral("fdqProduccion"));
+        q.SetSQL(QStringLiteral("select * from Produccion"));
+        q.Open();
+        // assigning in browse state
+        try {
+            q.FieldByName(QStringLiteral("Folio")).SetAsInteger(1);
+            QFAIL("assigned in browse state");
+        } catch (const EDatabaseError& e) {
+            QVERIFY(e.Message().contains(QStringLiteral("not in edit or insert mode")));
+        }
+        // unknown field
+        try {
+            q.FieldByName(QStringLiteral("Nada"));
+            QFAIL("no error");
+        } catch (const EDatabaseError& e) {
+            QVERIFY(e.Message().contains(QStringLiteral("'Nada'")));
+        }
+        QVERIFY(!q.FindField(QStringLiteral("Nada")));
+        QVERIFY(q.FindField(QStringLiteral("descripcion")));
+
+        q.Append();
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QString(21, u'x'));  // varchar(20)
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Post());
+        QCOMPARE(q.State(), DataSetState::Insert);
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QString(20, u'ñ'));
+        QVERIFY_THROWS_EXCEPTION(rtl::EConvertError, q.FieldByName(QStringLiteral("Folio")).SetAsString(QStringLiteral("12a")));
+        QVERIFY_THROWS_EXCEPTION(rtl::EConvertError, q.FieldByName(QStringLiteral("Status")).SetAsInteger(70000));
+        QVERIFY_THROWS_EXCEPTION(rtl::EConvertError, q.FieldByName(QStringLiteral("UID")).SetAsString(QStringLiteral("no-guid")));
+        q.FieldByName(QStringLiteral("Folio")).SetRequired(true);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Post());
+        q.FieldByName(QStringLiteral("Folio")).SetAsInteger(3);
+        q.Post();
+        QCOMPARE(fx.Scalar(QStringLiteral("select length(Descripcion) from Produccion")).toInt(), 20);
+
+        q.SetReadOnly(true);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Append());
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Edit());
+    }
+
+    DRIVER_TEST(eventsRunInOrder)
+    {
+        FETCH_DRIVER();
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select * from Produccion_Partidas"));
+        QStringList log;
+        q.SetBeforeInsert([&](Dataset&) { log << QStringLiteral("BeforeInsert"); });
+        q.SetOnNewRecord([&](Dataset& d) {
+            log << QStringLiteral("OnNewRecord");
+            d.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(1);
+            d.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("nueva"));
+        });
+        q.SetAfterInsert([&](Dataset&) { log << QStringLiteral("AfterInsert"); });
+        q.SetBeforePost([&](Dataset&) { log << QStringLiteral("BeforePost"); });
+        q.SetAfterPost([&](Dataset&) { log << QStringLiteral("AfterPost"); });
+        q.SetAfterScroll([&](Dataset&) { log << QStringLiteral("AfterScroll"); });
+        q.Open();
+        // chained field changes: Cantidad -> Importe -> Descripcion
+        q.FieldByName(QStringLiteral("Cantidad")).SetOnChange([&](Field& f) {
+            f.DataSet()->FieldByName(QStringLiteral("Importe")).SetAsCurrency(rtl::Currency(f.AsInteger()) * rtl::Currency::FromString("12.5"));
+        });
+        q.FieldByName(QStringLiteral("Importe")).SetOnChange([&](Field& f) {
+            f.DataSet()->FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("importe ") + f.AsString());
+        });
+        q.Append();
+        QCOMPARE(log, (QStringList{"BeforeInsert", "OnNewRecord", "AfterInsert", "AfterScroll"}));
+        QCOMPARE(q.FieldByName(QStringLiteral("Importe")).AsString(), QStringLiteral("12.5"));  // rule ran inside OnNewRecord
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("mía"));         // the caller's value wins
+        q.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(3);
+        QCOMPARE(q.FieldByName(QStringLiteral("Importe")).AsCurrency(), rtl::Currency::FromString("37.5"));
+        QCOMPARE(q.FieldByName(QStringLiteral("Descripcion")).AsString(), QStringLiteral("importe 37.5"));
+        log.clear();
+        q.Post();
+        QCOMPARE(log, (QStringList{"BeforePost", "AfterPost"}));
+
+        // a refusing BeforePost leaves the row unposted and the state as it was
+        q.SetBeforePost([](Dataset&) { throw rtl::Exception(QStringLiteral("La descripción no  puede estar en blanco")); });
+        q.Append();
+        q.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(2);
+        QVERIFY_THROWS_EXCEPTION(rtl::Exception, q.Post());
+        QCOMPARE(q.State(), DataSetState::Insert);
+        QCOMPARE(fx.Scalar(QStringLiteral("select count(*) from Produccion_Partidas")).toInt(), 1);
+        // handlers detach and attach at run time
+        q.SetBeforePost(nullptr);
+        q.FieldByName(QStringLiteral("Cantidad")).SetOnChange(nullptr);
+        q.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(4);
+        QCOMPARE(q.FieldByName(QStringLiteral("Importe")).AsCurrency(), rtl::Currency(25));
+        q.Post();
+        QCOMPARE(fx.Scalar(QStringLiteral("select count(*) from Produccion_Partidas")).toInt(), 2);
+
+        // a new row with only OnNewRecord's values is dropped when the cursor moves
+        q.Append();
+        q.First();
+        QCOMPARE(q.RecordCount(), 2);
+    }
+
+    // ---- transactions -----------------------------------------------------------------------------------------
+
+    DRIVER_TEST(transactions)
+    {
+        FETCH_DRIVER();
+        Transaction rw(fx.Conn.get());
+        Transaction ro(fx.Conn.get());
+        QVERIFY(!rw.InTransaction());
+        rw.Commit();  // nothing to do
+        rw.Rollback();
+        rw.CommitRetaining();
+        QVERIFY(!fx.Conn->InTransaction());
+
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select * from Costeo"));
+        q.Open();
+        q.Append();
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("fuera"));
+        q.Post();
+        QVERIFY(!fx.Conn->InTransaction());  // posting starts nothing
+
+        rw.StartTransaction();
+        QVERIFY(ro.InTransaction());
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, rw.StartTransaction());
+        q.Append();
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("deshecha"));
+        q.Post();
+        rw.Rollback();
+        QVERIFY(!rw.InTransaction());
+        QCOMPARE(fx.Scalar(QStringLiteral("select count(*) from Costeo")).toInt(), 1);
+        QVERIFY(q.Active());
+        QCOMPARE(q.FieldByName(QStringLiteral("Descripcion")).AsString(), QStringLiteral("deshecha"));  // same row
+
+        // the rolled-back row is gone from the database: posting it again is refused
+        q.Edit();
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("otra vez"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Post());
+        q.Cancel();
+        q.First();
+        rw.StartTransaction();
+        q.Edit();
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("guardada"));
+        q.Post();
+        rw.CommitRetaining();
+        QVERIFY(rw.InTransaction());
+        rw.RollbackRetaining();  // nothing left to undo
+        QVERIFY(rw.InTransaction());
+        fx.Conn->Close();  // rolls back what is open
+        QVERIFY(!q.Active());
+        fx.Conn->Open();
+        QVERIFY(!fx.Conn->InTransaction());
+        QCOMPARE(fx.Scalar(QStringLiteral("select count(*) from Costeo where Descripcion = 'guardada'")).toInt(), 1);
+    }
+
+    DRIVER_TEST(cursorSurvivesCommitAndRollback)
+    {
+        FETCH_DRIVER();
+        fx.Db->Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                   "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
+        for (bool commit : {true, false}) {
+            Query q(fx.Conn.get());
+            q.SetFetchBlockSize(10);
+            q.SetSQL(QStringLiteral("select * from Costeo order by id_costeo"));
+            q.Open();
+            q.MoveBy(4);
+            fx.Conn->StartTransaction();
+            q.Edit();
+            q.FieldByName(QStringLiteral("Status")).SetAsInteger(2);
+            q.Post();
+            commit ? fx.Conn->Commit() : fx.Conn->Rollback();
+            QCOMPARE(q.RecNo(), 5);
+            QCOMPARE(q.FieldByName(QStringLiteral("Descripcion")).AsString(), QStringLiteral("c5"));
+            int n = 0;
+            for (q.First(); !q.Eof(); q.Next()) ++n;
+            QCOMPARE(n, 300);
+            QCOMPARE(fx.Scalar(QStringLiteral("select count(*) from Costeo where Status = 2")).toInt(), commit ? 1 : 0);
+            fx.Conn->ExecSQL(QStringLiteral("update Costeo set Status = 1"));
+        }
+    }
+
+    // ---- fetching ---------------------------------------------------------------------------------------------
+
+    DRIVER_TEST(appendDoesNotReadTheWholeTable)
+    {
+        FETCH_DRIVER();
+        fx.Db->Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
+                                   "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
+        Query q(fx.Conn.get());
+        q.SetFetchBlockSize(20);
+        q.SetSQL(QStringLiteral("select * from Costeo"));
+        q.Open();
+        QVERIFY(q.FetchedRowCount() <= 20);
+        q.Append();
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("nuevo"));
+        q.Post();
+        QVERIFY(q.FetchedRowCount() <= 20);
+        QCOMPARE(fx.Scalar(QStringLiteral("select count(*) from Costeo")).toInt(), 5001);
+        // the new row, which the pending cursor also reaches, is there once, at the end
+        QCOMPARE(q.RecordCount(), 5001);
+        q.Last();
+        QCOMPARE(q.FieldByName(QStringLiteral("Descripcion")).AsString(), QStringLiteral("nuevo"));
+        QVERIFY(q.FetchedRowCount() >= 5000);  // whether the pending cursor also met the new row depends on the driver
+    }
+
+    // ---- navigation, locate, filter, bookmarks -----------------------------------------------------------------
+
+    DRIVER_TEST(navigateLocateFilter)
+    {
+        FETCH_DRIVER();
+        fx.Conn->ExecSQL(QStringLiteral("insert into config (Categoria, Clave, Valor) values "
+                                        "('Produccion', 'Folio', '10'), ('produccion', 'Folio', '20'), "
+                                        "('Produccion', 'Ruta', '/doc'), ('Ventas', 'Folio', '30')"));
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select * from config order by id_config"));
+        q.Open();
+        QVERIFY(q.Bof());
+        QCOMPARE(q.RecNo(), 1);
+        q.Prior();
+        QVERIFY(q.Bof());
+        QCOMPARE(q.RecordCount(), 4);
+        QVERIFY(q.Locate(QStringLiteral("Categoria;Clave"), QVariantList{"produccion", "Folio"}));
+        QCOMPARE(q.FieldByName(QStringLiteral("Valor")).AsString(), QStringLiteral("20"));
+        QCOMPARE(q.RecNo(), 2);
+        QVERIFY(!q.Locate(QStringLiteral("Categoria;Clave"), QVariantList{"Produccion", "folio"}));  // case matters
+        QVERIFY(!q.Locate(QStringLiteral("Categoria;Clave"), QVariantList{"Produccion ", "Folio"}));  // whole values
+        QCOMPARE(q.RecNo(), 2);  // a failed locate does not move
+        const Bookmark here = q.GetBookmark();
+        q.Last();
+        QVERIFY(q.Eof());
+        QCOMPARE(q.FieldByName(QStringLiteral("Valor")).AsInteger(), 30);
+        q.Next();
+        QVERIFY(q.Eof());
+        q.GotoBookmark(here);
+        QCOMPARE(q.FieldByName(QStringLiteral("Valor")).AsString(), QStringLiteral("20"));
+        int seen = 0;
+        for (q.First(); !q.Eof(); q.Next()) ++seen;
+        QCOMPARE(seen, 4);
+        QCOMPARE(q.Lookup(QStringLiteral("Clave"), {QStringLiteral("Ruta")}, QStringLiteral("Valor")).toString(), QStringLiteral("/doc"));
+
+        q.SetFilter(QStringLiteral("id_config = 3"));
+        q.SetFiltered(true);
+        QCOMPARE(q.RecordCount(), 1);
+        QCOMPARE(q.FieldByName(QStringLiteral("Clave")).AsString(), QStringLiteral("Ruta"));
+        q.SetFilter(QStringLiteral("Clave = 'Folio' and Valor = '30'"));
+        QCOMPARE(q.RecordCount(), 1);
+        QCOMPARE(q.FieldByName(QStringLiteral("Categoria")).AsString(), QStringLiteral("Ventas"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.SetFilter(QStringLiteral("Clave like 'x%'")));
+        q.SetFilter(QStringLiteral("id_config = 1"));
+        q.SetFiltered(false);
+        QCOMPARE(q.RecordCount(), 4);
+
+        // the settings table through a Table: refresh, locate, edit, post
+        Table t(fx.Conn.get());
+        t.SetTableName(QStringLiteral("config"));
+        t.Open();
+        QCOMPARE(t.KeyFieldName(), QStringLiteral("id_config"));
+        QVERIFY(t.Locate(QStringLiteral("Categoria;Clave"), QVariantList{"Produccion", "Folio"}));
+        t.Edit();
+        t.FieldByName(QStringLiteral("Valor")).SetAsString(QStringLiteral("11"));
+        t.Post();
+        t.Close();
+        t.Open();
+        t.SetIndexFieldNames(QStringLiteral("Valor"));
+        QVERIFY(t.FindKey({QStringLiteral("11")}));
+        QCOMPARE(t.FieldByName(QStringLiteral("Clave")).AsString(), QStringLiteral("Folio"));
+        t.First();
+        QCOMPARE(t.FieldByName(QStringLiteral("Valor")).AsString(), QStringLiteral("/doc"));  // ordered by Valor
+    }
+
+    DRIVER_TEST(refreshKeepsTheRow)
+    {
+        FETCH_DRIVER();
+        fx.Conn->ExecSQL(QStringLiteral("insert into Costeo (Descripcion) values ('a'), ('b'), ('c')"));
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select * from Costeo order by id_costeo"));
+        q.Open();
+        q.Next();
+        fx.Conn->ExecSQL(QStringLiteral("update Costeo set Descripcion = 'B' where Descripcion = 'b'"));
+        fx.Conn->ExecSQL(QStringLiteral("delete from Costeo where Descripcion = 'a'"));
+        q.Refresh();
+        QCOMPARE(q.FieldByName(QStringLiteral("Descripcion")).AsString(), QStringLiteral("B"));
+        QCOMPARE(q.RecordCount(), 2);
+        q.Open();  // opening an open dataset does nothing
+        QCOMPARE(q.FieldByName(QStringLiteral("Descripcion")).AsString(), QStringLiteral("B"));
+    }
+
+    // ---- master-detail ----------------------------------------------------------------------------------------
+
+    DRIVER_TEST(masterDetailByParameter)
+    {
+        FETCH_DRIVER();
+        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio) values (1), (2)"));
+        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values "
+                                        "(1, 1, 10), (1, 2, 20), (2, 5, 50)"));
+        Query master(fx.Conn.get());
+        master.SetSQL(QStringLiteral("select * from Produccion order by id_produccion"));
+        DataSource dts(&master);
+        Query detail(fx.Conn.get());
+        detail.SetSQL(QStringLiteral("select * from Produccion_Partidas where id_produccion = :id_produccion"));
+        detail.SetMasterSource(&dts);
+        detail.SetMasterFields(QStringLiteral("id_produccion"));
+        master.Open();
+        detail.Open();
+        QCOMPARE(detail.RecordCount(), 2);
+        master.Next();
+        QCOMPARE(detail.RecordCount(), 1);
+        QCOMPARE(detail.FieldByName(QStringLiteral("Cantidad")).AsInteger(), 5);
+        detail.Append();
+        QCOMPARE(detail.FieldByName(QStringLiteral("id_produccion")).AsLargeInt(), 2);  // the master's key
+        detail.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(6);
+        detail.Post();
+        master.First();
+        QCOMPARE(detail.RecordCount(), 2);
+        master.Last();
+        QCOMPARE(detail.RecordCount(), 2);
+    }
+
+    DRIVER_TEST(masterDetailByRange)
+    {
+        FETCH_DRIVER();
+        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio) values (1), (2), (3)"));
+        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values "
+                                        "(1, 1, 10.5), (2, 2, 20), (1, 3, 30.25), (2, 4, 40)"));
+        Query master(fx.Conn.get());
+        master.SetSQL(QStringLiteral("select * from Produccion order by id_produccion"));
+        DataSource dts(&master);
+        Query detail(fx.Conn.get());
+        detail.SetSQL(QStringLiteral("select * from Produccion_Partidas"));
+        detail.SetMasterSource(&dts);
+        detail.SetMasterFields(QStringLiteral("id_produccion"));
+        detail.SetIndexFieldNames(QStringLiteral("id_produccion"));
+        master.Open();
+        detail.Open();
+        auto sum = [&] {
+            rtl::Currency total;
+            for (detail.First(); !detail.Eof(); detail.Next()) total += detail.FieldByName(QStringLiteral("Importe")).AsCurrency();
+            return total;
+        };
+        QCOMPARE(detail.RecordCount(), 2);
+        QCOMPARE(sum(), rtl::Currency::FromString("40.75"));
+        const int fetched = detail.FetchedRowCount();
+        master.Next();
+        QCOMPARE(detail.RecordCount(), 2);
+        QCOMPARE(sum(), rtl::Currency(60));
+        QCOMPARE(detail.FetchedRowCount(), fetched);  // fetched once
+        master.Next();
+        QVERIFY(detail.IsEmpty());
+        detail.Append();
+        QCOMPARE(detail.FieldByName(QStringLiteral("id_produccion")).AsLargeInt(), 3);
+        detail.FieldByName(QStringLiteral("Importe")).SetAsCurrency(rtl::Currency(7));
+        detail.Post();
+        QCOMPARE(detail.RecordCount(), 1);
+        master.First();
+        QCOMPARE(detail.RecordCount(), 2);
+    }
+
+    // ---- fields: calculated, lookup, text, formats -------------------------------------------------------------
+
+    DRIVER_TEST(calculatedAndLookupFields)
+    {
+        FETCH_DRIVER();
+        fx.Conn->ExecSQL(QStringLiteral("insert into Costeo (Descripcion, Status) values ('Diseño', 1), ('Corte', 1)"));
+        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values (null, 1, 1), (null, 2, 1234.5), (null, 9, 0)"));
+        Query costeos(fx.Conn.get());
+        costeos.SetSQL(QStringLiteral("select id_costeo, Descripcion from Costeo where Status = 1 order by id_costeo"));
+        costeos.Open();
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select * from Produccion_Partidas order by id_produccionPartida"));
+        q.AddField(QStringLiteral("id_produccionPartida"), FieldType::LargeInt);
+        q.AddField(QStringLiteral("Cantidad"), FieldType::Integer);
+        q.AddField(QStringLiteral("Importe"), FieldType::Currency).SetDisplayFormat(QStringLiteral("$ #,###,##0.00"));
+        q.AddCalcField(QStringLiteral("Imagen"), FieldType::Integer)
+            .SetOnGetText([](Field&, QString& text, bool) { text = QStringLiteral("0"); });
+        q.AddCalcField(QStringLiteral("Doble"), FieldType::Integer);
+        q.AddLookupField(QStringLiteral("Concepto"), FieldType::String, 100, &costeos, QStringLiteral("id_costeo"),
+                         QStringLiteral("Descripcion"), QStringLiteral("Cantidad"));
+        q.SetOnCalcFields([](Dataset& d) {
+            d.FieldByName(QStringLiteral("Doble")).SetAsInteger(d.FieldByName(QStringLiteral("Cantidad")).AsInteger() * 2);
+        });
+        q.Open();
+        QCOMPARE(q.FieldCount(), 6);
+        QVERIFY(!q.FindField(QStringLiteral("id_produccion")));  // not declared: not there
+        QCOMPARE(q.FieldByName(QStringLiteral("Imagen")).DisplayText(), QStringLiteral("0"));
+        QCOMPARE(q.FieldByName(QStringLiteral("Doble")).AsInteger(), 2);
+        QCOMPARE(q.FieldByName(QStringLiteral("Concepto")).AsString(), QStringLiteral("Diseño"));
+        q.Next();
+        QCOMPARE(q.FieldByName(QStringLiteral("Importe")).DisplayText(), QStringLiteral("$ 1,234.50"));
+        QCOMPARE(q.FieldByName(QStringLiteral("Concepto")).AsString(), QStringLiteral("Corte"));
+        q.Edit();
+        q.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(1);
+        QCOMPARE(q.FieldByName(QStringLiteral("Doble")).AsInteger(), 2);  // recomputed while editing
+        QCOMPARE(q.FieldByName(QStringLiteral("Concepto")).AsString(), QStringLiteral("Diseño"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.FieldByName(QStringLiteral("Doble")).SetAsInteger(5));
+        q.Post();
+        q.Next();
+        QVERIFY(q.FieldByName(QStringLiteral("Concepto")).IsNull());  // no such concept
+        QCOMPARE(q.ValueAt(0, q.FieldByName(QStringLiteral("Doble"))).toInt(), 2);
+        QCOMPARE(q.DisplayTextAt(1, q.FieldByName(QStringLiteral("Importe"))), QStringLiteral("$ 1,234.50"));
+        // a declared field the select does not return
+        Query bad(fx.Conn.get());
+        bad.SetSQL(QStringLiteral("select id_costeo from Costeo"));
+        bad.AddField(QStringLiteral("Nada"), FieldType::Integer);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, bad.Open());
+    }
+
+    // ---- data source, controls ---------------------------------------------------------------------------------
+
+    DRIVER_TEST(dataSourceObservers)
+    {
+        FETCH_DRIVER();
+        fx.Conn->ExecSQL(QStringLiteral("insert into Costeo (Descripcion) values ('a'), ('b'), ('c')"));
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select * from Costeo"));
+        DataSource dts(&q);
+        QList<DataEvent> events;
+        const int token = dts.Subscribe([&](DataEvent e, Field*) { events << e; });
+        q.Open();
+        QVERIFY(events.contains(DataEvent::ActiveChanged));
+        events.clear();
+        q.DisableControls();
+        q.DisableControls();
+        q.Next();
+        q.Next();
+        q.EnableControls();
+        QVERIFY(events.isEmpty());
+        q.EnableControls();
+        QCOMPARE(events, QList<DataEvent>{DataEvent::DataSetChanged});  // told once
+        events.clear();
+        dts.SetAutoEdit(false);
+        QVERIFY(!dts.Edit());
+        QCOMPARE(q.State(), DataSetState::Browse);
+        dts.SetAutoEdit(true);
+        QVERIFY(dts.Edit());
+        QCOMPARE(dts.State(), DataSetState::Edit);
+        QVERIFY(events.contains(DataEvent::StateChanged));
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("z"));
+        QVERIFY(events.contains(DataEvent::RecordChanged));
+        q.Cancel();
+        dts.Unsubscribe(token);
+        events.clear();
+        q.First();
+        QVERIFY(events.isEmpty());
+    }
+
+    // ---- memory tables ----------------------------------------------------------------------------------------
+
+    void memTable()
+    {
+        MemTable m;
+        m.AddField(QStringLiteral("id_usuario"), FieldType::LargeInt);
+        m.AddField(QStringLiteral("Categoria"), FieldType::String, 5);
+        m.AddField(QStringLiteral("Permiso"), FieldType::Boolean);
+        m.Open();
+        QVERIFY(m.IsEmpty());
+        for (int i = 0; i < 3; ++i) {
+            m.Append();
+            m.FieldByName(QStringLiteral("id_usuario")).SetAsInteger(i);
+            m.FieldByName(QStringLiteral("Categoria")).SetAsString(QStringLiteral("C%1").arg(i));
+            m.FieldByName(QStringLiteral("Permiso")).SetAsBoolean(i % 2);
+            m.Post();
+        }
+        QCOMPARE(m.RecordCount(), 3);
+        QVERIFY(m.Locate(QStringLiteral("Categoria"), QStringLiteral("C1")));
+        QVERIFY(m.FieldByName(QStringLiteral("Permiso")).AsBoolean());
+        m.Delete();
+        QCOMPARE(m.RecordCount(), 2);
+        m.Append();
+        m.FieldByName(QStringLiteral("Categoria")).SetAsString(QStringLiteral("largo"));
+        m.Post();
+        m.Append();
+        m.FieldByName(QStringLiteral("Categoria")).SetAsString(QStringLiteral("largo!"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, m.Post());
+        m.Cancel();
+        m.Close();
+        m.Open();
+        QVERIFY(m.IsEmpty());  // closing drops the rows
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataset)
+#include "tst_dataset.moc"
