@@ -97,12 +97,21 @@ inline QString RunScript(QSqlDatabase& db, const QString& path)
     if (text.isEmpty())
         return QStringLiteral("cannot read %1").arg(path);
     const QStringList statements = SplitStatements(text, Separators::Semicolons);
+    // one transaction: a file database would otherwise sync after every statement
+    const bool inTransaction = db.transaction();
     for (qsizetype k = 0; k < statements.size(); ++k) {
         QSqlQuery q(db);
-        if (!q.exec(statements.at(k)))
-            return QStringLiteral("%1, statement %2: %3\n%4")
-                .arg(path).arg(k + 1).arg(q.lastError().text(), statements.at(k).left(300));
+        if (!q.exec(statements.at(k))) {
+            const QString error = QStringLiteral("%1, statement %2: %3\n%4")
+                                      .arg(path).arg(k + 1).arg(q.lastError().text(), statements.at(k).left(300));
+            q.finish();
+            if (inTransaction)
+                db.rollback();
+            return error;
+        }
     }
+    if (inTransaction && !db.commit())
+        return QStringLiteral("%1: commit failed: %2").arg(path, db.lastError().text());
     return {};
 }
 

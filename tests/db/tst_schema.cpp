@@ -450,6 +450,8 @@ class TestSchema : public QObject {
 
     testsupport::TestFolder* FFolder = nullptr;
     QSqlDatabase FDb;
+    testsupport::TestFolder FDemoFolder;
+    QSqlDatabase FDemo;  // schema and demo data, shared by the demo rows
 
     void OpenFresh()
     {
@@ -464,6 +466,13 @@ class TestSchema : public QObject {
     }
 
 private slots:
+    void cleanupTestCase()
+    {
+        FDemo.close();
+        FDemo = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("demo"));
+    }
+
     void cleanup()
     {
         FDb.close();
@@ -556,11 +565,15 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(QString, expected);
-        OpenFresh();
-        QSqlQuery(FDb).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-        QVERIFY(sqlscript::RunScript(FDb, kSqliteSchema).isEmpty());
-        QVERIFY(sqlscript::RunScript(FDb, kDemo).isEmpty());
-        QCOMPARE(Scalar(FDb, sql), expected);
+        if (!FDemo.isOpen()) {
+            FDemo = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("demo"));
+            FDemo.setDatabaseName(FDemoFolder.File(QStringLiteral("demo.db")));
+            QVERIFY(FDemo.open());
+            QSqlQuery(FDemo).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+            QVERIFY(sqlscript::RunScript(FDemo, kSqliteSchema).isEmpty());
+            QVERIFY(sqlscript::RunScript(FDemo, kDemo).isEmpty());
+        }
+        QCOMPARE(Scalar(FDemo, sql), expected);
     }
 
     // The reader that holds the two scripts together must see the SQLite script as SQLite sees it.
