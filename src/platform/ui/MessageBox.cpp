@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -127,6 +128,13 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const QString& text, const QString
     case BoxIcon::Warning: box->setIcon(QMessageBox::Warning); break;
     case BoxIcon::Information: box->setIcon(QMessageBox::Information); break;
     case BoxIcon::None: box->setIcon(QMessageBox::NoIcon); break;
+    }
+    // Like the original's box, widen for long lines before wrapping them (up to a readable width).
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line.trimmed()));
+        label->setMinimumWidth(std::min(widest + 8, 640));
     }
     const int defaultAnswer = DefaultButtonOf(flags);
     const int escapeAnswer = EscapeAnswerOf(flags);
