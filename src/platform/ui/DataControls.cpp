@@ -1,0 +1,638 @@
+#include "platform/ui/DataControls.h"
+
+#include "platform/db/Field.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/ui/ExceptionGuard.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+void SetTextKeepingCursor(QLineEdit* e, const QString& t)
+{
+    if (e->text() != t) e->setText(t);
+}
+
+// Runs the user's write; on failure (shown by the guard) the control shows the field again.
+void UserWrite(DataLink& link, const QVariant& v, const std::function<void()>& onChange,
+               const std::function<void()>& refresh)
+{
+    bool written = false;
+    const bool ok = Guard([&] {
+        written = link.Write(v);
+        if (written && onChange) onChange();
+    });
+    if (!ok || !written) refresh();
+}
+
+}  // namespace
+
+// ---- DBEdit ---------------------------------------------------------------------------------------------------
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), FLink([this] { DataChanged(); })
+{
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { Edited(t); });
+    DataChanged();
+}
+
+void DBEdit::SetReadOnly(bool v)
+{
+    FReadOnly = v;
+    DataChanged();
+}
+
+void DBEdit::DataChanged()
+{
+    db::Field* f = FLink.Field();
+    setReadOnly(FReadOnly || !FLink.CanModify());
+    int maxLen = 32767;
+    if (f && f->DataType() == db::FieldType::String && f->Size() > 0) maxLen = f->Size();
+    setMaxLength(maxLen);
+    QString t;
+    if (f && FLink.DataSet()->RecNo() > 0) t = hasFocus() && !isReadOnly() ? f->Text() : f->DisplayText();
+    SetTextKeepingCursor(this, t);
+}
+
+void DBEdit::Edited(const QString& text)
+{
+    UserWrite(FLink, text.isEmpty() ? QVariant() : QVariant(text), FOnChange, [this] { DataChanged(); });
+}
+
+// ---- DBText ---------------------------------------------------------------------------------------------------
+
+DBText::DBText(QWidget* parent) : QLabel(parent), FLink([this] { DataChanged(); }) {}
+
+void DBText::DataChanged()
+{
+    db::Field* f = FLink.Field();
+    setText(f && FLink.DataSet()->RecNo() > 0 ? f->DisplayText() : QString());
+}
+
+// ---- DBMemo ---------------------------------------------------------------------------------------------------
+
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), FLink([this] { DataChanged(); })
+{
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { Edited(); });
+    DataChanged();
+}
+
+void DBMemo::setText(const QString& t)
+{
+    if (toPlainText() == t) return;
+    FUpdating = true;
+    setPlainText(t);
+    FUpdating = false;
+}
+
+void DBMemo::SetReadOnly(bool v)
+{
+    FReadOnly = v;
+    DataChanged();
+}
+
+void DBMemo::DataChanged()
+{
+    db::Field* f = FLink.Field();
+    setReadOnly(FReadOnly || !FLink.CanModify());
+    setText(f && FLink.DataSet()->RecNo() > 0 ? f->AsString() : QString());
+}
+
+void DBMemo::Edited()
+{
+    if (FUpdating) return;
+    const QString t = toPlainText();
+    UserWrite(FLink, t.isEmpty() ? QVariant() : QVariant(t), FOnChange, [this] { DataChanged(); });
+}
+
+// ---- DBDateEdit -----------------------------------------------------------------------------------------------
+
+DBDateEdit::DBDateEdit(QWidget* parent, Kind kind) : QLineEdit(parent), FLink([this] { DataChanged(); }), FKind(kind)
+{
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { Edited(t); });
+    QAction* pick = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    pick->setToolTip(QStringLiteral("Calendario"));
+    connect(pick, &QAction::triggered, this, [this] { Guard([this] { ShowCalendar(); }); });
+    setClearButtonEnabled(false);
+    DataChanged();
+}
+
+void DBDateEdit::SetDateKind(Kind k)
+{
+    FKind = k;
+    DataChanged();
+}
+
+QString DBDateEdit::DisplayFormat() const
+{
+    return FKind == Kind::Date ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy hh:mm");
+}
+
+bool DBDateEdit::ParseDate(const QString& text, Kind kind, QDateTime& out)
+{
+    const QString t = text.simplified();
+    if (t.isEmpty()) {
+        out = QDateTime();
+        return true;
+    }
+    static const QStringList dates = {QStringLiteral("d/M/yyyy"), QStringLiteral("d-M-yyyy"), QStringLiteral("d.M.yyyy")};
+    static const QStringList times = {QStringLiteral("h:m"), QStringLiteral("h:m:s")};
+    for (const QString& d : dates) {
+        if (kind == Kind::Date || !t.contains(u' ')) {
+            const QDate date = QDate::fromString(t, d);
+            if (date.isValid()) {
+                out = QDateTime(date, QTime(0, 0));
+                return true;
+            }
+            continue;
+        }
+        for (const QString& tm : times) {
+            const QDateTime dt = QDateTime::fromString(t, d + u' ' + tm);
+            if (dt.isValid()) {
+                out = dt;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QDateTime DBDateEdit::DateTime() const
+{
+    QDateTime dt;
+    return ParseDate(text(), FKind, dt) ? dt : QDateTime();
+}
+
+void DBDateEdit::SetDateTime(const QDateTime& dt)
+{
+    QDateTime v = dt;
+    if (v.isValid() && FKind == Kind::Date) v = QDateTime(v.date(), QTime(0, 0));
+    setText(v.isValid() ? v.toString(DisplayFormat()) : QString());
+    UserWrite(FLink, v.isValid() ? QVariant(v) : QVariant(), FOnChange, [this] { DataChanged(); });
+}
+
+void DBDateEdit::SetReadOnly(bool v)
+{
+    FReadOnly = v;
+    DataChanged();
+}
+
+void DBDateEdit::DataChanged()
+{
+    db::Field* f = FLink.Field();
+    setReadOnly(FReadOnly || !FLink.CanModify());
+    QString t;
+    if (f && FLink.DataSet()->RecNo() > 0 && !f->IsNull()) {
+        const QDateTime dt = f->AsQDateTime();
+        if (dt.isValid()) t = dt.toString(DisplayFormat());
+    }
+    SetTextKeepingCursor(this, t);
+}
+
+void DBDateEdit::Edited(const QString& text)
+{
+    QDateTime dt;
+    if (!ParseDate(text, FKind, dt)) return;  // still typing
+    // a year typed with fewer than four digits is not a date yet
+    if (dt.isValid() && dt.date().year() < 1000) return;
+    UserWrite(FLink, dt.isValid() ? QVariant(dt) : QVariant(), FOnChange, [this] { DataChanged(); });
+}
+
+void DBDateEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    QDateTime dt;
+    if (!isReadOnly() && (!ParseDate(text(), FKind, dt) || (dt.isValid() && dt.date().year() < 1000))) {
+        const QString bad = text();
+        DataChanged();
+        Guard([&] { throw rtl::EConvertError(QStringLiteral("'%1' no es una fecha válida").arg(bad)); });
+    }
+}
+
+void DBDateEdit::ShowCalendar()
+{
+    if (isReadOnly()) return;
+    auto* popup = new QWidget(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto* lay = new QVBoxLayout(popup);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* cal = new QCalendarWidget(popup);
+    lay->addWidget(cal);
+    const QDateTime cur = DateTime();
+    if (cur.isValid()) cal->setSelectedDate(cur.date());
+    connect(cal, &QCalendarWidget::clicked, popup, [this, popup, cur](QDate d) {
+        const QTime t = cur.isValid() && FKind == Kind::DateTime ? cur.time() : QTime(0, 0);
+        popup->close();
+        SetDateTime(QDateTime(d, t));
+    });
+    popup->move(mapToGlobal(QPoint(0, height())));
+    popup->show();
+}
+
+// ---- DBCurrencyEdit -------------------------------------------------------------------------------------------
+
+DBCurrencyEdit::DBCurrencyEdit(QWidget* parent)
+    : QLineEdit(parent), FLink([this] { DataChanged(); }), FDisplayFormat(QStringLiteral("$,0.00;-$,0.00"))
+{
+    setAlignment(Qt::AlignRight);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { Edited(t); });
+    DataChanged();
+}
+
+void DBCurrencyEdit::SetDisplayFormat(const QString& v)
+{
+    FDisplayFormat = v;
+    DataChanged();
+}
+
+bool DBCurrencyEdit::ParseCurrency(const QString& text, rtl::Currency& out)
+{
+    const rtl::FormatSettings& fs = rtl::LocaleSettings();
+    QString t = text;
+    t.remove(fs.CurrencyString);
+    t.remove(fs.ThousandSeparator);
+    t.remove(u' ');
+    bool negative = false;
+    if (t.startsWith(u'(') && t.endsWith(u')')) {
+        negative = true;
+        t = t.mid(1, t.size() - 2);
+    }
+    if (fs.DecimalSeparator != u'.') t.replace(fs.DecimalSeparator, u'.');
+    if (t.isEmpty() || t == u"-" || t == u".") return false;
+    if (!rtl::Currency::TryFromString(t, out)) return false;
+    if (negative) out = -out;
+    return true;
+}
+
+void DBCurrencyEdit::SetReadOnly(bool v)
+{
+    FReadOnly = v;
+    DataChanged();
+}
+
+void DBCurrencyEdit::DataChanged()
+{
+    db::Field* f = FLink.Field();
+    setReadOnly(FReadOnly || !FLink.CanModify());
+    QString t;
+    if (f && FLink.DataSet()->RecNo() > 0 && !f->IsNull()) {
+        const rtl::Currency c = f->AsCurrency();
+        if (hasFocus() && !isReadOnly()) {
+            t = c.ToString();
+            if (rtl::LocaleSettings().DecimalSeparator != u'.') t.replace(u'.', rtl::LocaleSettings().DecimalSeparator);
+        } else {
+            t = rtl::FormatCurr(FDisplayFormat, c);
+        }
+    }
+    SetTextKeepingCursor(this, t);
+}
+
+void DBCurrencyEdit::Edited(const QString& text)
+{
+    if (text.trimmed().isEmpty()) {
+        UserWrite(FLink, QVariant(), FOnChange, [this] { DataChanged(); });
+        return;
+    }
+    rtl::Currency c;
+    if (!ParseCurrency(text, c)) return;  // still typing
+    UserWrite(FLink, QVariant::fromValue(c), FOnChange, [this] { DataChanged(); });
+}
+
+void DBCurrencyEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    DataChanged();
+}
+
+void DBCurrencyEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    rtl::Currency c;
+    if (!isReadOnly() && !text().trimmed().isEmpty() && !ParseCurrency(text(), c)) {
+        const QString bad = text();
+        DataChanged();
+        Guard([&] { throw rtl::EConvertError(QStringLiteral("'%1' no es un importe válido").arg(bad)); });
+        return;
+    }
+    DataChanged();
+}
+
+// ---- DBSpinEdit -----------------------------------------------------------------------------------------------
+
+DBSpinEdit::DBSpinEdit(QWidget* parent) : QDoubleSpinBox(parent), FLink([this] { DataChanged(); })
+{
+    setDecimals(0);
+    setRange(-1e12, 1e12);
+    connect(this, &QDoubleSpinBox::valueChanged, this, [this](double v) { Edited(v); });
+    DataChanged();
+}
+
+void DBSpinEdit::DataChanged()
+{
+    FUpdating = true;
+    db::Field* f = FLink.Field();
+    setReadOnly(!FLink.CanModify());
+    setValue(f && FLink.DataSet()->RecNo() > 0 && !f->IsNull() ? f->AsFloat() : 0.0);
+    FUpdating = false;
+}
+
+void DBSpinEdit::Edited(double v)
+{
+    if (FUpdating) return;
+    db::Field* f = FLink.Field();
+    QVariant value = v;
+    if (f && (f->DataType() == db::FieldType::Integer || f->DataType() == db::FieldType::SmallInt ||
+              f->DataType() == db::FieldType::LargeInt))
+        value = qint64(qRound64(v));
+    UserWrite(FLink, value, FOnChange, [this] { DataChanged(); });
+}
+
+// ---- DBLookupComboBox -----------------------------------------------------------------------------------------
+
+DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), FLink([this] { DataChanged(); })
+{
+    auto* view = new QTableView(this);
+    view->horizontalHeader()->setVisible(false);
+    view->verticalHeader()->setVisible(false);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setShowGrid(false);
+    view->setWordWrap(false);
+    view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setModel(new QStandardItemModel(this));
+    setView(view);
+    setCurrentIndex(-1);
+    connect(this, &QComboBox::activated, this, [this](int i) { Choose(i); });
+}
+
+DBLookupComboBox::~DBLookupComboBox()
+{
+    if (FListSource && FListToken) FListSource->Unsubscribe(FListToken);
+}
+
+void DBLookupComboBox::SetListSource(db::DataSource* list, const QString& keyField, const QString& listFields)
+{
+    if (FListSource && FListToken) FListSource->Unsubscribe(FListToken);
+    FListSource = list;
+    FListToken = 0;
+    FKeyField = keyField;
+    FListFields = listFields;
+    if (FListSource)
+        FListToken = FListSource->Subscribe([this](db::DataEvent e, db::Field*) {
+            if (e == db::DataEvent::ActiveChanged || e == db::DataEvent::DataSetChanged) ReloadList();
+        });
+    ReloadList();
+}
+
+void DBLookupComboBox::SetListFieldIndex(int i)
+{
+    FListFieldIndex = i;
+    setModelColumn(i);
+}
+
+void DBLookupComboBox::SetListColumnWidth(int column, int width)
+{
+    while (FColumnWidths.size() <= column) FColumnWidths.append(0);
+    FColumnWidths[column] = width;
+}
+
+void DBLookupComboBox::ReloadList()
+{
+    const QVariant shown = FLink.DataSource() ? FLink.Value() : KeyValue();
+    auto* m = static_cast<QStandardItemModel*>(model());
+    FUpdating = true;
+    m->clear();
+    db::Dataset* d = FListSource ? FListSource->DataSet() : nullptr;
+    const QStringList names = FListFields.split(u';', Qt::SkipEmptyParts);
+    if (d && d->Active()) {
+        db::Field* key = d->FindField(FKeyField);
+        std::vector<db::Field*> cols;
+        for (const QString& n : names) cols.push_back(d->FindField(n.trimmed()));
+        if (key) {
+            for (int r = 0; d->FetchUpTo(r); ++r) {
+                if (d->State() == db::DataSetState::Insert && r == d->RecNo() - 1) continue;
+                QList<QStandardItem*> items;
+                for (db::Field* c : cols) {
+                    auto* it = new QStandardItem(c ? d->DisplayTextAt(r, *c) : QString());
+                    it->setEditable(false);
+                    items.append(it);
+                }
+                if (items.isEmpty()) items.append(new QStandardItem);
+                items[0]->setData(d->ValueAt(r, *key), Qt::UserRole);
+                m->appendRow(items);
+            }
+        }
+    }
+    setModelColumn(qBound(0, FListFieldIndex, qMax(0, int(names.size()) - 1)));
+    FUpdating = false;
+    ShowKey(shown);
+}
+
+QVariant DBLookupComboBox::KeyValue() const
+{
+    const int i = currentIndex();
+    if (i < 0) return {};
+    return model()->index(i, 0).data(Qt::UserRole);
+}
+
+void DBLookupComboBox::ShowKey(const QVariant& key)
+{
+    int found = -1;
+    if (!key.isNull())
+        for (int i = 0; i < count(); ++i)
+            if (db::ValuesEqual(model()->index(i, 0).data(Qt::UserRole), key)) {
+                found = i;
+                break;
+            }
+    FUpdating = true;
+    setCurrentIndex(found);
+    FUpdating = false;
+}
+
+void DBLookupComboBox::DataChanged()
+{
+    if (FLink.DataSource()) ShowKey(FLink.Value());
+    setEnabled(true);
+}
+
+void DBLookupComboBox::SetKeyValue(const QVariant& key)
+{
+    if (key.isNull()) {
+        Choose(-1);
+        return;
+    }
+    for (int i = 0; i < count(); ++i)
+        if (db::ValuesEqual(model()->index(i, 0).data(Qt::UserRole), key)) {
+            Choose(i);
+            return;
+        }
+}
+
+void DBLookupComboBox::Choose(int index)
+{
+    if (FUpdating) return;
+    const bool bound = FLink.DataSource() != nullptr;
+    if (FReadOnly || (bound && !FLink.CanModify())) {
+        DataChanged();
+        return;
+    }
+    const QVariant key = index >= 0 ? model()->index(index, 0).data(Qt::UserRole) : QVariant();
+    bool ok = Guard([&] {
+        // the list's current row first: field-change rules read it
+        if (!key.isNull() && FListSource && FListSource->DataSet()) FListSource->DataSet()->Locate(FKeyField, key);
+        if (bound) {
+            if (!FLink.Write(key)) {
+                DataChanged();
+                return;
+            }
+        }
+        ShowKey(key);
+        if (FOnChange) FOnChange();
+    });
+    if (!ok && bound) DataChanged();
+}
+
+void DBLookupComboBox::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
+        Choose(-1);
+        e->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
+}
+
+void DBLookupComboBox::showPopup()
+{
+    auto* v = static_cast<QTableView*>(view());
+    v->resizeColumnsToContents();
+    int total = 0;
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        if (c < FColumnWidths.size() && FColumnWidths[c] > 0) v->setColumnWidth(c, FColumnWidths[c]);
+        total += v->columnWidth(c);
+    }
+    v->horizontalHeader()->setStretchLastSection(true);
+    v->setMinimumWidth(qMax(qMax(width(), FDropDownWidth), total + 4));
+    QComboBox::showPopup();
+}
+
+// ---- DBCheckBox -----------------------------------------------------------------------------------------------
+
+DBCheckBox::DBCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent), FLink([this] { DataChanged(); })
+{
+    DataChanged();
+}
+
+void DBCheckBox::DataChanged()
+{
+    db::Field* f = FLink.Field();
+    const QSignalBlocker block(this);
+    setChecked(f && FLink.DataSet()->RecNo() > 0 && !f->IsNull() && f->AsBoolean());
+}
+
+void DBCheckBox::nextCheckState()
+{
+    if (FReadOnly || !FLink.CanModify()) return;
+    const bool target = !isChecked();
+    UserWrite(FLink, target, FOnChange, [this] { DataChanged(); });
+    DataChanged();
+}
+
+// ---- DBToggleSwitch -------------------------------------------------------------------------------------------
+
+DBToggleSwitch::DBToggleSwitch(const QString& caption, QWidget* parent)
+    : QAbstractButton(parent), FLink([this] { DataChanged(); })
+{
+    setText(caption);
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    DataChanged();
+}
+
+void DBToggleSwitch::SetStateTexts(const QString& on, const QString& off)
+{
+    FOn = on;
+    FOff = off;
+    updateGeometry();
+    update();
+}
+
+QSize DBToggleSwitch::sizeHint() const
+{
+    const QFontMetrics fm = fontMetrics();
+    const int h = fm.height() + 6;
+    const int states = qMax(fm.horizontalAdvance(FOn), fm.horizontalAdvance(FOff));
+    return {fm.horizontalAdvance(text()) + 8 + 2 * h + 6 + states + 4, h};
+}
+
+void DBToggleSwitch::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFontMetrics fm = fontMetrics();
+    const int h = height() - 2;
+    int x = 0;
+    if (!text().isEmpty()) {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRect(0, 0, fm.horizontalAdvance(text()) + 4, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        x = fm.horizontalAdvance(text()) + 8;
+    }
+    const QRectF track(x, 1, 2 * h, h);
+    const QColor on = isEnabled() ? palette().color(QPalette::Highlight) : palette().color(QPalette::Mid);
+    p.setPen(Qt::NoPen);
+    p.setBrush(isChecked() ? on : palette().color(QPalette::Mid));
+    p.drawRoundedRect(track, h / 2.0, h / 2.0);
+    p.setBrush(palette().color(QPalette::Base));
+    const double knob = h - 4;
+    p.drawEllipse(QRectF(isChecked() ? track.right() - knob - 2 : track.left() + 2, track.top() + 2, knob, knob));
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(track.adjusted(-1, -1, 1, 1), h / 2.0, h / 2.0);
+    }
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(QRectF(track.right() + 6, 0, width() - track.right() - 6, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               StateText());
+}
+
+void DBToggleSwitch::DataChanged()
+{
+    db::Field* f = FLink.Field();
+    const QSignalBlocker block(this);
+    setChecked(f && FLink.DataSet()->RecNo() > 0 && !f->IsNull() && f->AsBoolean());
+    update();
+}
+
+void DBToggleSwitch::nextCheckState()
+{
+    if (!FLink.CanModify()) return;
+    UserWrite(FLink, !isChecked(), FOnChange, [this] { DataChanged(); });
+    DataChanged();
+}
+
+// ---- DBProgressBar --------------------------------------------------------------------------------------------
+
+DBProgressBar::DBProgressBar(QWidget* parent) : QProgressBar(parent), FLink([this] { DataChanged(); })
+{
+    setRange(0, 100);
+    DataChanged();
+}
+
+void DBProgressBar::DataChanged()
+{
+    db::Field* f = FLink.Field();
+    const double v = f && FLink.DataSet()->RecNo() > 0 && !f->IsNull() ? f->AsFloat() : 0.0;
+    setValue(qBound(minimum(), int(qRound(v)), maximum()));
+}
+
+}  // namespace ui

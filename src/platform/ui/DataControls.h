@@ -1,0 +1,262 @@
+#pragma once
+// Data-aware controls: each shows one field of its data source's current row and writes what the user
+// changes into it (putting the dataset in edit when the source's AutoEdit allows). Each exposes the text it
+// shows as the Qt property "text", which the required-field validation reads.
+//
+//     dbtDescripcion->Bind(dtsProduccion, "Descripcion");
+//     dlcCliente->Bind(dtsProduccion, "id_cliente");
+//     dlcCliente->SetListSource(dtsClientes, "id_cliente", "razon_social");
+#include "platform/db/DataSource.h"
+#include "platform/rtl/Currency.h"
+#include "platform/ui/DataLink.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <functional>
+#include <memory>
+
+namespace ui {
+
+// The binding part every control has.
+#define UI_DATA_BINDING                                                                         \
+public:                                                                                         \
+    db::DataSource* DataSource() const { return FLink.DataSource(); }                           \
+    void SetDataSource(db::DataSource* ds) { FLink.SetDataSource(ds); }                         \
+    const QString& DataField() const { return FLink.DataField(); }                              \
+    void SetDataField(const QString& name) { FLink.SetDataField(name); }                        \
+    void Bind(db::DataSource* ds, const QString& fieldName) { FLink.Bind(ds, fieldName); }      \
+    db::Field* Field() const { return FLink.Field(); }                                          \
+    /* runs after the user's change reached the field */                                        \
+    void SetOnChange(std::function<void()> h) { FOnChange = std::move(h); }                     \
+                                                                                                \
+private:                                                                                        \
+    DataLink FLink;                                                                             \
+    std::function<void()> FOnChange;
+
+// Text box (also the read-only text box). Text fields limit the input to their width.
+class DBEdit : public QLineEdit {
+    Q_OBJECT
+    UI_DATA_BINDING
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+    // Read-only by choice of the window (the field's and dataset's own flags apply as well).
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool v);
+
+private:
+    void DataChanged();
+    void Edited(const QString& text);
+    bool FReadOnly = false;
+};
+
+// Read-only label showing the field's display text.
+class DBText : public QLabel {
+    Q_OBJECT
+    UI_DATA_BINDING
+public:
+    explicit DBText(QWidget* parent = nullptr);
+
+private:
+    void DataChanged();
+};
+
+// Multi-line text.
+class DBMemo : public QPlainTextEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+    UI_DATA_BINDING
+public:
+    explicit DBMemo(QWidget* parent = nullptr);
+    QString text() const { return toPlainText(); }
+    void setText(const QString& t);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool v);
+
+private:
+    void DataChanged();
+    void Edited();
+    bool FReadOnly = false;
+    bool FUpdating = false;
+};
+
+// Nullable date (or date and time) box: empty text is null; a date typed in full is written at once;
+// a text that is no date is refused when the box is left. A button opens a calendar.
+class DBDateEdit : public QLineEdit {
+    Q_OBJECT
+    UI_DATA_BINDING
+public:
+    enum class Kind { Date, DateTime };
+    explicit DBDateEdit(QWidget* parent = nullptr, Kind kind = Kind::Date);
+    Kind DateKind() const { return FKind; }
+    void SetDateKind(Kind k);
+    // The date shown, or null.
+    QDateTime DateTime() const;
+    // Sets the box as if the user had chosen it (null clears).
+    void SetDateTime(const QDateTime& dt);
+    // Text format (Qt notation) and the texts it reads.
+    QString DisplayFormat() const;
+    static bool ParseDate(const QString& text, Kind kind, QDateTime& out);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool v);
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void DataChanged();
+    void Edited(const QString& text);
+    void ShowCalendar();
+    Kind FKind;
+    bool FReadOnly = false;
+};
+
+class DBDateTimeEdit : public DBDateEdit {
+    Q_OBJECT
+public:
+    explicit DBDateTimeEdit(QWidget* parent = nullptr) : DBDateEdit(parent, Kind::DateTime) {}
+};
+
+// Nullable money box, exact to the ten-thousandth. Shown with the currency format when it has no focus,
+// as a plain number while editing.
+class DBCurrencyEdit : public QLineEdit {
+    Q_OBJECT
+    UI_DATA_BINDING
+public:
+    explicit DBCurrencyEdit(QWidget* parent = nullptr);
+    // Display format (rtl::FormatCurr pattern); default "$,0.00;-$,0.00".
+    const QString& DisplayFormat() const { return FDisplayFormat; }
+    void SetDisplayFormat(const QString& v);
+    static bool ParseCurrency(const QString& text, rtl::Currency& out);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool v);
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void DataChanged();
+    void Edited(const QString& text);
+    QString FDisplayFormat;
+    bool FReadOnly = false;
+};
+
+// Number box with arrows; a null field shows the minimum's blank text.
+class DBSpinEdit : public QDoubleSpinBox {
+    Q_OBJECT
+    UI_DATA_BINDING
+public:
+    explicit DBSpinEdit(QWidget* parent = nullptr);
+
+private:
+    void DataChanged();
+    void Edited(double v);
+    bool FUpdating = false;
+};
+
+// Drop-down list of the rows of a list data source. Shows the row whose key equals the bound field;
+// choosing an item first makes it the list dataset's current row (locate on the key), then sets the field,
+// so that field-change rules read the chosen row. Without a bound field it only moves the list's row.
+// Delete clears the field.
+class DBLookupComboBox : public QComboBox {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text)
+    UI_DATA_BINDING
+public:
+    explicit DBLookupComboBox(QWidget* parent = nullptr);
+    ~DBLookupComboBox() override;
+    // listFields: the columns of the list ("Folio;Razon_Social"); the box shows ListFieldIndex's column.
+    void SetListSource(db::DataSource* list, const QString& keyField, const QString& listFields);
+    db::DataSource* ListSource() const { return FListSource; }
+    const QString& KeyField() const { return FKeyField; }
+    const QString& ListFields() const { return FListFields; }
+    int ListFieldIndex() const { return FListFieldIndex; }
+    void SetListFieldIndex(int i);
+    // Column widths in the drop-down (0: automatic) and its minimum width.
+    void SetListColumnWidth(int column, int width);
+    void SetDropDownWidth(int width) { FDropDownWidth = width; }
+    bool HeaderVisible() const { return false; }
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool v) { FReadOnly = v; }
+
+    QString text() const { return currentIndex() < 0 ? QString() : currentText(); }
+    // The key of the item shown, or null.
+    QVariant KeyValue() const;
+    // Chooses the item with that key as the user would (null clears).
+    void SetKeyValue(const QVariant& key);
+    void ReloadList();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void showPopup() override;
+
+private:
+    void DataChanged();
+    void ShowKey(const QVariant& key);
+    void Choose(int index);
+    db::DataSource* FListSource = nullptr;
+    int FListToken = 0;
+    QString FKeyField, FListFields;
+    int FListFieldIndex = 0;
+    int FDropDownWidth = 0;
+    QList<int> FColumnWidths;
+    bool FReadOnly = false;
+    bool FUpdating = false;
+};
+
+// Check box on a Boolean field (null shows unchecked).
+class DBCheckBox : public QCheckBox {
+    Q_OBJECT
+    UI_DATA_BINDING
+public:
+    explicit DBCheckBox(const QString& caption = QString(), QWidget* parent = nullptr);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool v) { FReadOnly = v; }
+
+protected:
+    void nextCheckState() override;
+
+private:
+    void DataChanged();
+    bool FReadOnly = false;
+};
+
+// Switch on a Boolean field, with a caption and the texts of its two states; writes at each change.
+class DBToggleSwitch : public QAbstractButton {
+    Q_OBJECT
+    UI_DATA_BINDING
+public:
+    explicit DBToggleSwitch(const QString& caption = QString(), QWidget* parent = nullptr);
+    void SetStateTexts(const QString& on, const QString& off);
+    const QString& StateTextOn() const { return FOn; }
+    const QString& StateTextOff() const { return FOff; }
+    QString StateText() const { return isChecked() ? FOn : FOff; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void nextCheckState() override;
+
+private:
+    void DataChanged();
+    QString FOn = QStringLiteral("Si"), FOff = QStringLiteral("No");
+};
+
+// Progress bar showing a numeric field.
+class DBProgressBar : public QProgressBar {
+    Q_OBJECT
+    UI_DATA_BINDING
+public:
+    explicit DBProgressBar(QWidget* parent = nullptr);
+
+private:
+    void DataChanged();
+};
+
+}  // namespace ui
