@@ -179,7 +179,6 @@ create index IX_Clientes_Direcciones_id_cliente on dbo.Clientes_Direcciones (id_
 GO
 
 -- Customers and prospects; lists take tipo 1.
--- Views select plain columns where they can: SQLite then reports the columns' declared types.
 create view dbo.vw_clientes_lista (
     id_cliente, codigo, razon_social, razon_comercial, tipo
 ) as
@@ -210,7 +209,7 @@ create table dbo.Personal (
 );
 GO
 
--- Staff with their full name (in SQLite a computed column has no declared type).
+-- Staff with their full name.
 create view dbo.vw_listapersonal (
     id_personal, NombreCompleto
 ) as
@@ -286,8 +285,7 @@ from dbo.Productos p
 where p.id_productotipo = 1;
 GO
 
--- Raw material and resale products with the name of their kind. SQLite keeps the plain
--- column, so that the view column has its declared type; the texts are shorter than 150 anyway.
+-- Raw material and resale products with the name of their kind.
 create view dbo.vw_productos_mp_comercializacion (
     id_producto, Descripcion, Precio, Tipo
 ) as

@@ -202,7 +202,8 @@ create table Personal (
     Puesto           varchar(100)
 );
 
--- Staff with their full name (in SQLite a computed column has no declared type).
+-- Staff with their full name.
+-- A computed column has no declared type in SQLite.
 create view vw_listapersonal (
     id_personal, NombreCompleto
 ) as
@@ -269,8 +270,9 @@ select p.id_producto, p.Descripcion, p.Precio, p.Notas
 from Productos p
 where p.id_productotipo = 1;
 
--- Raw material and resale products with the name of their kind. SQLite keeps the plain
--- column, so that the view column keeps its declared type.
+-- Raw material and resale products with the name of their kind.
+-- SQLite keeps the plain column (it enforces no width), so that the view column keeps its
+-- declared type; SQL Server cuts it to 150 characters.
 create view vw_productos_mp_comercializacion (
     id_producto, Descripcion, Precio, Tipo
 ) as
