@@ -1,9 +1,11 @@
 #include "logging/uvornLogToConsole.h"
 
-#include <QFile>
+#include <QByteArray>
 
 #include <atomic>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -11,13 +13,18 @@ std::atomic<bool> gMultiThread{false};
 
 int ThreadCount()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    while (!status.atEnd()) {
-        const QByteArray line = status.readLine();
-        if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
-    }
-    return 0;
+    // /proc files report no size: read until the end.
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    QByteArray status;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) status.append(buffer, n);
+    ::close(fd);
+    const qsizetype at = status.indexOf("\nThreads:");
+    if (at < 0) return 0;
+    const qsizetype end = status.indexOf('\n', at + 1);
+    return status.mid(at + 9, end < 0 ? -1 : end - at - 9).trimmed().toInt();
 }
 
 void PrintLine(const QString& line)
