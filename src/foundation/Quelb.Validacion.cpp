@@ -1,0 +1,4 @@
+#include "foundation/Quelb.Validacion.h"
+
+TValidacion::TValidacion() = default;
+TValidacion::~TValidacion() = default;
