@@ -17,14 +17,14 @@ using detail::DecimalDigits;
 
 namespace {
 
-[[noreturn]] void InvalidFormat(const QString& spec)
+[[noreturn]] void InvalidFormat(const QString& placeholder)
 {
-    throw EFormatError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(spec));
+    throw EFormatError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(placeholder));
 }
 
-[[noreturn]] void NoArgument(const QString& spec)
+[[noreturn]] void NoArgument(const QString& placeholder)
 {
-    throw EFormatError(QStringLiteral("No argument for format '%1'").arg(spec));
+    throw EFormatError(QStringLiteral("No argument for format '%1'").arg(placeholder));
 }
 
 enum class IntKind { None, Signed32, Signed64, Unsigned32, Unsigned64 };
@@ -136,22 +136,22 @@ QString Format(const QString& fmt, const QVariantList& args)
         if (c != u'%') { out += c; ++i; continue; }
         const int start = i++;
         if (i < n && fmt[i] == u'%') { out += u'%'; ++i; continue; }
-        auto spec = [&]() { return fmt.mid(start, qMin(i + 1, n) - start); };
+        auto soFar = [&]() { return fmt.mid(start, qMin(i + 1, n) - start); };
 
         // A number or "*" (taken from the values); -1 when absent.
         auto readNumber = [&]() -> int {
             if (i < n && fmt[i] == u'*') {
                 ++i;
-                if (next >= args.size()) NoArgument(spec());
+                if (next >= args.size()) NoArgument(soFar());
                 const QVariant& v = args[next++];
-                if (IntegerKind(v) == IntKind::None) InvalidFormat(spec());
+                if (IntegerKind(v) == IntKind::None) InvalidFormat(soFar());
                 return int(v.toLongLong());
             }
             if (i >= n || !fmt[i].isDigit() || fmt[i].unicode() > 127) return -1;
             qint64 value = 0;
             while (i < n && fmt[i].isDigit() && fmt[i].unicode() < 128) {
                 value = value * 10 + (fmt[i].unicode() - '0');
-                if (value > 100000) InvalidFormat(spec());
+                if (value > 100000) InvalidFormat(soFar());
                 ++i;
             }
             return int(value);
@@ -159,7 +159,7 @@ QString Format(const QString& fmt, const QVariantList& args)
 
         int number = readNumber();
         if (i < n && fmt[i] == u':') {
-            if (number < 0) InvalidFormat(spec());
+            if (number < 0) InvalidFormat(soFar());
             next = number;
             ++i;
             number = -1;
@@ -173,10 +173,10 @@ QString Format(const QString& fmt, const QVariantList& args)
             precision = readNumber();
             if (precision < 0) precision = 0;
         }
-        if (i >= n) InvalidFormat(spec());
+        if (i >= n) InvalidFormat(soFar());
         const QChar typeChar = fmt[i];
         const char type = typeChar.unicode() < 128 ? char(QChar::toUpper(typeChar.unicode())) : '?';
-        const QString placeholder = spec();
+        const QString placeholder = soFar();
         ++i;
         if (QByteArrayView("DUXEFGNMPS").indexOf(type) < 0) InvalidFormat(placeholder);
         if (next >= args.size()) NoArgument(placeholder);
