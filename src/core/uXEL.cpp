@@ -1,0 +1,49 @@
+#include "core/uXEL.h"
+
+#include "platform/db/Dataset.h"
+
+// ---------------------------------------------------------------------------------------------------------
+// TXELUsuario
+
+void TXELUsuario::CargarDatos()
+{
+    TFDUsuarioUI::CargarDatos();
+
+    db::Query q(FFDConnection);
+    q.SetSQL(QStringLiteral("select id_oficina, Vendedor, EMail, MostrarNotificaciones, Ver_TodosMensajes, "
+                            "Editar_Pedidos_Autorizados from Usuarios where (id_usuario = :id)"));
+    q.GetParamsRef()[0].SetAsInteger(FIDUsuario);
+    q.Open();
+    const int idOficina = q.FieldByName(QStringLiteral("id_oficina")).AsInteger();
+    FMail = q.FieldByName(QStringLiteral("EMail")).AsString();
+    FVendedor = q.FieldByName(QStringLiteral("Vendedor")).AsBoolean();
+    FVerTodosMensajes = q.FieldByName(QStringLiteral("Ver_TodosMensajes")).AsBoolean();
+    FMostrarNotificaciones = q.FieldByName(QStringLiteral("MostrarNotificaciones")).AsBoolean();
+    FEditarPedidoAutorizado = q.FieldByName(QStringLiteral("Editar_Pedidos_Autorizados")).AsBoolean();
+
+    q.Close();
+    q.SetSQL(QStringLiteral("select Oficina from Oficinas where (id_oficina = :id)"));
+    q.GetParamsRef()[0].SetAsInteger(idOficina);
+    q.Open();
+    FOficina = q.FieldByName(QStringLiteral("Oficina")).AsString();
+}
+
+void TXELUsuario::SetEditarPedidoAutorizado(bool AValue)
+{
+    db::Query q(FFDConnection);
+    q.SetSQL(QStringLiteral("update Usuarios set Editar_Pedidos_Autorizados = :editar where (id_usuario = :id)"));
+    q.GetParamsRef()[0].SetAsInteger(AValue ? 1 : 0);
+    q.GetParamsRef()[1].SetAsInteger(FIDUsuario);
+    q.ExecSQL();
+    FEditarPedidoAutorizado = AValue;
+}
+
+void TXELUsuario::SetMostrarNotificaciones(bool AValue)
+{
+    db::Query q(FFDConnection);
+    q.SetSQL(QStringLiteral("update Usuarios set MostrarNotificaciones = :mostrar where (id_usuario = :id)"));
+    q.GetParamsRef()[0].SetAsInteger(AValue ? 1 : 0);
+    q.GetParamsRef()[1].SetAsInteger(FIDUsuario);
+    q.ExecSQL();
+    FMostrarNotificaciones = AValue;
+}
