@@ -59,6 +59,7 @@ struct Document {
     bool finalEol = true;
     bool bom = false;
     bool latin1 = false;
+    bool utf16 = false;  // little-endian with its byte-order mark, as some Windows tools write
     bool exists = false;
 
     // Where section `name` (first occurrence) starts and ends: [header, end).
@@ -100,9 +101,12 @@ Document Load(const QString& path, bool strict)
     }
     QByteArray bytes = f.readAll();
     doc.exists = true;
-    if (bytes.startsWith("\xEF\xBB\xBF")) { doc.bom = true; bytes.remove(0, 3); }
     QString text;
-    {
+    if (bytes.startsWith("\xFF\xFE")) {
+        doc.utf16 = true;
+        text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    } else {
+        if (bytes.startsWith("\xEF\xBB\xBF")) { doc.bom = true; bytes.remove(0, 3); }
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = utf8.decode(bytes);
         if (utf8.hasError()) {
@@ -121,18 +125,29 @@ Document Load(const QString& path, bool strict)
     return doc;
 }
 
+void Write(const QString& path, const QByteArray& bytes);
+
 void Save(const QString& path, const Document& doc)
 {
     QString text = doc.lines.join(doc.eol);
     if (doc.finalEol && !doc.lines.isEmpty()) text += doc.eol;
     QByteArray bytes;
+    if (doc.utf16) {
+        bytes = "\xFF\xFE" + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
+        return Write(path, bytes);
+    }
     bool latin1 = doc.latin1;
     if (latin1)
         for (QChar c : text)
             if (c.unicode() > 0xFF) { latin1 = false; break; }
     if (doc.bom && !latin1) bytes = "\xEF\xBB\xBF";
     bytes += latin1 ? text.toLatin1() : text.toUtf8();
+    Write(path, bytes);
+}
 
+// Through a temporary file renamed over the old one: a failed write leaves the file as it was.
+void Write(const QString& path, const QByteArray& bytes)
+{
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw EInOutError(QStringLiteral("Unable to write to %1: %2").arg(path, f.errorString()));

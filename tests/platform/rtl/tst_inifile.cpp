@@ -251,6 +251,16 @@ private slots:
         QCOMPARE(latin.ReadString("DB", "Base", ""), QString("Producción"));
         latin.WriteString("DB", "Usuario", "Peña");
         QCOMPARE(Bytes(latin.FileName()), QByteArray("[DB]\r\nBase=Producci\xF3n\r\nUsuario=Pe\xF1" "a\r\n"));
+
+        const QString utf16Text = "[DB]\r\nBase=Año\r\n";
+        QByteArray utf16 = "\xFF\xFE";
+        utf16 += QByteArray(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2);
+        IniFile wide(dir.Write("wide.ini", utf16));
+        QCOMPARE(wide.ReadString("DB", "Base", ""), QString("Año"));
+        wide.WriteString("DB", "Usuario", "ñ");
+        const QString after = "[DB]\r\nBase=Año\r\nUsuario=ñ\r\n";
+        QCOMPARE(Bytes(wide.FileName()),
+                 "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(after.utf16()), after.size() * 2));
     }
 };
 
