@@ -4,6 +4,8 @@
 #include "foundation/Quelb.Crypt.h"
 #include "platform/rtl/IniFile.h"
 
+#include <utility>
+
 namespace {
 const QString kSeccion = QStringLiteral("DB");
 }
@@ -27,6 +29,8 @@ void TQLBDatosBaseCustom::Asignar(const TQLBDatosBaseCustom& ADatos)
     FServidor = ADatos.Servidor();
     FBase = ADatos.Base();
     FUsuario = ADatos.Usuario();
+    FDriver = ADatos.Driver();
+    FODBC = ADatos.ODBC();
     SetClave(ADatos.Clave());
 }
 
@@ -50,6 +54,8 @@ void TQLBDatosBase::CargarConfig()
     FServidor = ini->ReadString(kSeccion, QStringLiteral("Servidor"), QString());
     FBase = ini->ReadString(kSeccion, QStringLiteral("Base"), QString());
     FUsuario = ini->ReadString(kSeccion, QStringLiteral("Usuario"), QString());
+    FDriver = ini->ReadString(kSeccion, QStringLiteral("Driver"), QString());
+    FODBC = ini->ReadString(kSeccion, QStringLiteral("ODBC"), QString());
     FDescripcion = FBase;
 }
 
@@ -60,4 +66,10 @@ void TQLBDatosBase::GuardarConfig()
     ini->WriteString(kSeccion, QStringLiteral("Servidor"), FServidor);
     ini->WriteString(kSeccion, QStringLiteral("Base"), FBase);
     ini->WriteString(kSeccion, QStringLiteral("Usuario"), FUsuario);
+    for (const auto& [clave, valor] : {std::pair{QStringLiteral("Driver"), FDriver}, std::pair{QStringLiteral("ODBC"), FODBC}}) {
+        if (!valor.isEmpty())
+            ini->WriteString(kSeccion, clave, valor);
+        else if (ini->ValueExists(kSeccion, clave))
+            ini->DeleteKey(kSeccion, clave);
+    }
 }

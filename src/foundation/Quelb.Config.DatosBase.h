@@ -10,7 +10,7 @@ public:
     TQLBDatosBaseCustom();
     virtual ~TQLBDatosBaseCustom();
 
-    // Copies server, database and login, and the password as plain text through both accessors (one
+    // Copies server, database, login, driver and ODBC driver, and the password as plain text through both accessors (one
     // decryption, one encryption when both sides encrypt); UsarHASH stays as it is.
     virtual void Asignar(const TQLBDatosBaseCustom& ADatos);
 
@@ -26,6 +26,12 @@ public:
     void SetClave(const QString& AValue);
     bool UsarHASH() const { return FUsarHASH; }
     void SetUsarHASH(bool AValue) { FUsarHASH = AValue; }
+    // Which database engine: "SQLite" or "MSSQL"; empty means MSSQL. With SQLite, Base is the database file.
+    const QString& Driver() const { return FDriver; }
+    void SetDriver(const QString& AValue) { FDriver = AValue; }
+    // The ODBC driver name for MSSQL; empty means the connection's default ("FreeTDS").
+    const QString& ODBC() const { return FODBC; }
+    void SetODBC(const QString& AValue) { FODBC = AValue; }
 
 protected:
     QString FServidor;
@@ -33,6 +39,8 @@ protected:
     QString FUsuario;
     QString FClave;  // the stored form
     bool FUsarHASH = true;
+    QString FDriver;
+    QString FODBC;
 };
 
 class TQLBDatosBase : public TQLBDatosBaseCustom {
@@ -44,9 +52,11 @@ public:
     void Asignar(const TQLBDatosBase& ADatos);
 
     // Section "DB" of the owner's INI file: "Clave" (the stored form, taken as it stands), "Servidor",
-    // "Base", "Usuario"; a missing key reads as empty. Descripcion becomes Base.
+    // "Base", "Usuario", and the optional "Driver" and "ODBC"; a missing key reads as empty. Descripcion
+    // becomes Base.
     void CargarConfig();
-    // Writes the same four keys back; "Clave" gets the stored form unchanged.
+    // Writes the same four keys back; "Clave" gets the stored form unchanged. "Driver" and "ODBC" are
+    // written when set and removed when empty, so that a plain SQL Server section keeps its four keys.
     void GuardarConfig();
 
     const QString& Descripcion() const { return FDescripcion; }

@@ -1,0 +1,170 @@
+#include "core/dBase.h"
+
+#include "foundation/Quelb.Mensajes.h"
+#include "platform/os/FileNames.h"
+#include "platform/os/VersionStamp.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Translation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString sArchivoTraduccion = QStringLiteral("cxsp.ini");
+const QString sNoTraduccion = QStringLiteral("No se encontro el archivo de traducci\u00f3n.");
+const QString sErrorConexion = QStringLiteral("Ocurrio un problema al conectarse a la base de datos (%s)");
+constexpr int kIdiomaEspanolMexico = 2058;
+
+TStyle Fondo(const QColor& AColor)
+{
+    TStyle s;
+    s.Color = AColor;
+    return s;
+}
+
+TStyle ConLetra(const QColor& AColor, int APixeles, const QColor& ATexto)
+{
+    TStyle s = Fondo(AColor);
+    s.HasFont = true;
+    s.Font = QFont(QStringLiteral("Segoe UI"));
+    s.Font.setPixelSize(APixeles);
+    s.Font.setWeight(QFont::Normal);
+    s.TextColor = ATexto;
+    return s;
+}
+
+}  // namespace
+
+QList<QPixmap> TIconList::Pixmaps() const
+{
+    QList<QPixmap> out;
+    out.reserve(FIcons.size());
+    for (int i = 0; i < Count(); ++i) out.append(Pixmap(i));
+    return out;
+}
+
+void TIconList::Add(const QString& AName, const QIcon& AIcon)
+{
+    FNames.append(AName);
+    FIcons.append(AIcon);
+}
+
+TdmBase::TdmBase(QObject* AOwner) : ui::DataModule(AOwner), fdtRO(&fdcMain), fdtRW(&fdcMain), fdtConfig(&fdcMain),
+                                      fdqBitacora(&fdcMain)
+{
+    // Layout: the connection connects only when AbrirDB asks, and starts no transaction by itself.
+    RegisterComponent(fdcMain, QStringLiteral("fdcMain"));
+    fdcMain.SetDateTimeDisplayFormat(QStringLiteral("dd-mmm-yyyy hh:mm ampm"));
+    RegisterComponent(fdtConfig, QStringLiteral("fdtConfig"));
+    fdtConfig.SetTableName(QStringLiteral("config"));
+    fdtConfig.SetIndexFieldNames(QStringLiteral("id_config"));
+    fdtConfig.SetKeyFields(QStringLiteral("id_config"));
+    RegisterComponent(fdqBitacora, QStringLiteral("fdqBitacora"));
+    fdqBitacora.SetSQL(QStringLiteral("select * from Bitacora WITH (NOLOCK)"));
+    fdqBitacora.SetKeyFields(QStringLiteral("id_bitacora"));
+    RegisterComponent(fdtRO, QStringLiteral("fdtRO"));
+    RegisterComponent(fdtRW, QStringLiteral("fdtRW"));
+    CargarEstilos();
+    CargarImagenes();
+
+    const QString carpeta = os::ExecutableFolder();
+    const QString traduccion = os::FindFileNoCase(carpeta, sArchivoTraduccion);
+    if (QFileInfo(traduccion).isFile()) {
+        ui::Translation::Load(traduccion, kIdiomaEspanolMexico);
+    } else {
+        ui::Translation::Clear();
+        if (GlobalMsg) GlobalMsg->ShowMsgError(sNoTraduccion);
+    }
+
+    FConfig = std::make_unique<TConfig>(os::FindFileNoCase(carpeta, QStringLiteral("config.ini")));
+    FConfig->SetDataset(&fdtConfig);
+    FDatosBase = std::make_unique<TQLBDatosBase>(FConfig.get());
+    FBitacora = std::make_unique<TBitacora>();
+    FBitacora->SetFDQuery(&fdqBitacora);
+    FUsuario = std::make_unique<TXELUsuario>(&fdcMain);
+    FEmpresa = std::make_unique<TXELEmpresa>(this);
+}
+
+TdmBase::~TdmBase()
+{
+    FUsuario.reset();
+    FConfig.reset();
+    FEmpresa.reset();
+    FBitacora.reset();
+    FDatosBase.reset();
+    fdcMain.Close();
+}
+
+void TdmBase::CargarEstilos()
+{
+    styNegritas = ConLetra(Qt::white, 13, Qt::black);
+    styFondoAzulContenido = Fondo(QColor(0xEF, 0xF6, 0xFB));
+    styFondoAzulHeaders = Fondo(QColor(0x80, 0xB6, 0xDA));
+    styFondoVerdeContenido = Fondo(QColor(0xEE, 0xFB, 0xF9));
+    styFondoVerdeHeaders = Fondo(QColor(0x1A, 0xBC, 0x9C));
+    styReadOnly = ConLetra(QColor(0xFB, 0xFB, 0xFB), 12, QColor(0xC0, 0xC0, 0xC0));
+}
+
+void TdmBase::CargarImagenes()
+{
+    // Filled from the icon resources once they are part of the build.
+}
+
+bool TdmBase::AbrirDB()
+{
+    return AbrirDB(FDatosBase.get());
+}
+
+bool TdmBase::AbrirDB(TQLBDatosBase* ADatosBase)
+{
+    const QString servidor = ADatosBase ? ADatosBase->Servidor() : QString();
+    try {
+        fdcMain.Close();
+        if (!ADatosBase) throw db::EConnectionError(QStringLiteral("No connection settings"));
+        fdcMain.SetDriverName(ADatosBase->Driver());
+        fdcMain.SetServer(ADatosBase->Servidor());
+        // With SQLite the database is a file, named relative to the host executable's folder.
+        fdcMain.SetDatabase(fdcMain.SqlDialect() == db::DialectKind::SQLite ? os::HostPath(ADatosBase->Base())
+                                                                          : ADatosBase->Base());
+        fdcMain.SetUserName(ADatosBase->Usuario());
+        fdcMain.SetOdbcDriver(ADatosBase->ODBC().isEmpty() ? QStringLiteral("FreeTDS") : ADatosBase->ODBC());
+        fdcMain.SetPassword(ADatosBase->Clave());
+        fdcMain.Open();
+        return fdcMain.Connected();
+    } catch (const rtl::Exception& e) {
+        if (GlobalMsg) GlobalMsg->MostrarExcepcion(e, sErrorConexion, {servidor});
+        return false;
+    }
+}
+
+void TdmBase::CerrarDB()
+{
+    if (fdcMain.Connected() && fdcMain.InTransaction()) fdcMain.Rollback();
+    fdcMain.Close();
+}
+
+void TdmBase::SetConnection(ui::DataModule* ADataModule)
+{
+    TDataModuleConnection::SetConnection(ADataModule, &fdcMain);
+}
+
+int TdmBase::IDUsuario() const
+{
+    return FUsuario->IDUsuario();
+}
+
+bool TdmBase::MultiBase() const
+{
+    return FConfig->Bases()->MultiBase();
+}
+
+QString TdmBase::Version() const
+{
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const os::VersionStamp v = os::ReadVersionStamp(exe);
+    return rtl::Format(QStringLiteral("%s%d.%d.%d.%d %s"),
+                       {QStringLiteral("v"), int(v.Major), int(v.Minor), int(v.Patch), int(v.Build), QString()});
+}
