@@ -96,6 +96,7 @@ public:
     // MARS) gets every pending cursor fetched first.
     void BeforeStatement();
     QString SafeText(const QString& text) const;  // the driver's text with the password blanked out
+    void* SqliteHandle() const { return FSqliteHandle; }  // sqlite3* on the native SQLite driver, else null
 
     void RegisterDataset(Dataset* ds);
     void UnregisterDataset(Dataset* ds);

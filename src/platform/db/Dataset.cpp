@@ -1,6 +1,7 @@
 #include "platform/db/Dataset.h"
 
 #include "platform/db/DataSource.h"
+#include "platform/db/Statement.h"
 #include "platform/rtl/Exception.h"
 
 #include <QRegularExpression>
@@ -501,6 +502,7 @@ void Dataset::Close()
     if (!Active()) return;
     DoEvent(FBeforeClose);
     FCursor.reset();
+    FInsertQuery = nullptr;
     FStatements.clear();
     ClearRows();
     FState = DataSetState::Inactive;
@@ -526,6 +528,7 @@ void Dataset::Close()
 void Dataset::ConnectionClosing()
 {
     Close();
+    FInsertQuery = nullptr;
     FStatements.clear();
 }
 
@@ -1087,56 +1090,62 @@ void Dataset::CheckBrowseMode()
 
 // ---- SQL of posts -------------------------------------------------------------------------------------------
 
-QSqlQuery& Dataset::CachedStatement(const QString& sql)
+Statement& Dataset::CachedStatement(const QString& sql)
 {
-    for (auto& [text, q] : FStatements)
-        if (text == sql) return *q;
-    if (FStatements.size() >= 16) FStatements.erase(FStatements.begin());
-    auto q = std::make_unique<QSqlQuery>(FConnection->SqlDatabase());
-    FConnection->Prepare(*q, sql);
-    FStatements.emplace_back(sql, std::move(q));
-    return *FStatements.back().second;
-}
-
-void Dataset::BindRowValue(QSqlQuery& q, int pos, const Field& f, const QVariant& v) const
-{
-    QVariant dv = FConnection->ToDriverValue(v);
-    if (dv.isNull()) dv = QVariant(NullTypeFor(f.DataType(), FConnection->SqlDialect()));
-    q.bindValue(pos, dv);
+    for (auto& st : FStatements)
+        if (st->SQL() == sql) return *st;
+    if (FStatements.size() >= 16) {
+        FStatements.erase(FStatements.begin());
+        FInsertQuery = nullptr;
+    }
+    FStatements.push_back(std::make_unique<Statement>(*FConnection, sql));
+    return *FStatements.back();
 }
 
 void Dataset::InsertRow(Row& row)
 {
     if (!FConnection) throw EDatabaseError(DisplayName() + QStringLiteral("No connection"));
     if (FResolvedTable.isEmpty()) throw EDatabaseError(DisplayName() + QStringLiteral("No table to post the row to"));
-    std::vector<const Field*> cols;
-    for (const auto& f : FFields) {
-        if (f->Kind() != FieldKind::Data || FColumnOfField[size_t(f->FIndex)] < 0) continue;
-        if (f.get() == FKeyField && FKeyIdentity) continue;
-        if (FChanged[size_t(f->FIndex)] || !row.Values[size_t(f->FIndex)].isNull()) cols.push_back(f.get());
-    }
     const bool mssql = FConnection->SqlDialect() == DialectKind::MSSQL;
     const bool identity = FKeyField && FKeyIdentity;
-    QString sql = mssql && identity ? QStringLiteral("set nocount on; insert into ") : QStringLiteral("insert into ");
-    sql += FConnection->QuoteIdentifier(FResolvedTable);
-    if (cols.empty()) {
-        sql += QStringLiteral(" default values");
-    } else {
-        QString names, marks;
-        for (const Field* f : cols) {
-            if (!names.isEmpty()) { names += QStringLiteral(", "); marks += QStringLiteral(", "); }
-            names += FConnection->QuoteIdentifier(f->FieldName());
-            marks += u'?';
-        }
-        sql += QStringLiteral(" (") + names + QStringLiteral(") values (") + marks + u')';
+    // the columns written: those assigned or holding a value (database defaults apply to the others)
+    bool same = FInsertQuery && FInsertMask.size() == FFields.size();
+    if (FInsertMask.size() != FFields.size()) FInsertMask.assign(FFields.size(), 0);
+    for (size_t i = 0; i < FFields.size(); ++i) {
+        const Field* f = FFields[i].get();
+        char use = 0;
+        if (f->Kind() == FieldKind::Data && FColumnOfField[i] >= 0 && !(f == FKeyField && FKeyIdentity))
+            use = FChanged[i] || !row.Values[i].isNull();
+        if (FInsertMask[i] != use) { FInsertMask[i] = use; same = false; }
     }
-    if (mssql && identity) sql += QStringLiteral("; select cast(scope_identity() as bigint)");
+    if (!same) {
+        FInsertQuery = nullptr;
+        FInsertCols.clear();
+        for (size_t i = 0; i < FFields.size(); ++i)
+            if (FInsertMask[i]) FInsertCols.push_back(FFields[i].get());
+        QString sql = mssql && identity ? QStringLiteral("set nocount on; insert into ") : QStringLiteral("insert into ");
+        sql += FConnection->QuoteIdentifier(FResolvedTable);
+        if (FInsertCols.empty()) {
+            sql += QStringLiteral(" default values");
+        } else {
+            QString names, marks;
+            for (const Field* f : FInsertCols) {
+                if (!names.isEmpty()) { names += QStringLiteral(", "); marks += QStringLiteral(", "); }
+                names += FConnection->QuoteIdentifier(f->FieldName());
+                marks += u'?';
+            }
+            sql += QStringLiteral(" (") + names + QStringLiteral(") values (") + marks + u')';
+        }
+        if (mssql && identity) sql += QStringLiteral("; select cast(scope_identity() as bigint)");
+        FInsertQuery = &CachedStatement(sql);
+    }
     FConnection->BeforeStatement();
-    QSqlQuery& q = CachedStatement(sql);
-    for (size_t i = 0; i < cols.size(); ++i) BindRowValue(q, int(i), *cols[i], row.Values[size_t(cols[i]->FIndex)]);
-    FConnection->Exec(q, sql);
+    Statement& q = *FInsertQuery;
+    for (size_t i = 0; i < FInsertCols.size(); ++i)
+        q.Bind(int(i), row.Values[size_t(FInsertCols[i]->FIndex)], FInsertCols[i]->DataType());
+    q.Exec();
     if (identity) {
-        const QVariant id = FConnection->LastIdentity(q);
+        const QVariant id = q.LastIdentity();
         row.Values[size_t(FKeyField->FIndex)] = FKeyField->Convert(id);
     }
 }
@@ -1160,11 +1169,11 @@ void Dataset::UpdateRow(Row& row)
     }
     sql += QStringLiteral(" where ") + FConnection->QuoteIdentifier(FKeyField->FieldName()) + QStringLiteral(" = ?");
     FConnection->BeforeStatement();
-    QSqlQuery& q = CachedStatement(sql);
-    for (size_t i = 0; i < cols.size(); ++i) BindRowValue(q, int(i), *cols[i], row.Values[size_t(cols[i]->FIndex)]);
-    BindRowValue(q, int(cols.size()), *FKeyField, key);
-    FConnection->Exec(q, sql);
-    const int n = q.numRowsAffected();
+    Statement& q = CachedStatement(sql);
+    for (size_t i = 0; i < cols.size(); ++i) q.Bind(int(i), row.Values[size_t(cols[i]->FIndex)], cols[i]->DataType());
+    q.Bind(int(cols.size()), key, FKeyField->DataType());
+    q.Exec();
+    const int n = q.RowsAffected();
     if (n == 0) throw EDatabaseError(DisplayName() + QStringLiteral("Update command updated 0 rows instead of 1 (table '%1')").arg(FResolvedTable));
 }
 
@@ -1178,10 +1187,10 @@ void Dataset::DeleteRow(Row& row)
     const QString sql = QStringLiteral("delete from ") + FConnection->QuoteIdentifier(FResolvedTable) + QStringLiteral(" where ")
         + FConnection->QuoteIdentifier(FKeyField->FieldName()) + QStringLiteral(" = ?");
     FConnection->BeforeStatement();
-    QSqlQuery& q = CachedStatement(sql);
-    BindRowValue(q, 0, *FKeyField, key);
-    FConnection->Exec(q, sql);
-    if (q.numRowsAffected() == 0)
+    Statement& q = CachedStatement(sql);
+    q.Bind(0, key, FKeyField->DataType());
+    q.Exec();
+    if (q.RowsAffected() == 0)
         throw EDatabaseError(DisplayName() + QStringLiteral("Delete command deleted 0 rows instead of 1 (table '%1')").arg(FResolvedTable));
 }
 

@@ -20,6 +20,7 @@ class QSqlQuery;
 namespace db {
 
 class DataSource;
+class Statement;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
 
@@ -211,8 +212,7 @@ private:
     void CheckWidths(const Row& row) const;
     void CheckRequired(const Row& row) const;
     void ResolveUpdateTarget();
-    void BindRowValue(QSqlQuery& q, int pos, const Field& f, const QVariant& v) const;
-    QSqlQuery& CachedStatement(const QString& sql);
+    Statement& CachedStatement(const QString& sql);
     void DoEvent(const NotifyEvent& e) { if (e) e(*this); }
     void Scrolled();
     void Notify(int event, const Field* field = nullptr);
@@ -269,7 +269,11 @@ private:
     QString FResolvedTable;
     QString FKeyFieldsSetting;
     Field* FKeyField = nullptr;
-    std::vector<std::pair<QString, std::unique_ptr<QSqlQuery>>> FStatements;
+    std::vector<std::unique_ptr<Statement>> FStatements;
+    // the last insert statement, reused while the same columns are written
+    std::vector<char> FInsertMask;
+    std::vector<const Field*> FInsertCols;
+    Statement* FInsertQuery = nullptr;
 
     QString FFilter;
     bool FFiltered = false;

@@ -1,0 +1,44 @@
+#pragma once
+// A prepared statement with "?" parameters that the datasets post through: straight to the SQLite library on
+// the native driver (no per-row Qt overhead), through QSqlQuery otherwise.
+#include "platform/db/Field.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+struct sqlite3_stmt;
+
+namespace db {
+
+class Connection;
+
+class Statement {
+public:
+    // Raises EDatabaseError with the driver's text when the statement does not prepare.
+    Statement(Connection& connection, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    const QString& SQL() const { return FSQL; }
+    // A field value (Currency, QDateTime, bool ...) for parameter pos (0-based); null binds NULL of the type.
+    void Bind(int pos, const QVariant& value, FieldType type);
+    // Runs the statement; raises EDatabaseError with the driver's text.
+    void Exec();
+    int RowsAffected() const { return FRowsAffected; }
+    // The identity of the row just inserted (SQL Server: the batch's closing select).
+    QVariant LastIdentity();
+
+private:
+    Connection& FConnection;
+    QString FSQL;
+    sqlite3_stmt* FStmt = nullptr;
+    std::unique_ptr<QSqlQuery> FQuery;
+    std::vector<QVariant> FKeep;  // texts bound without copying live until the statement has run
+    int FRowsAffected = -1;
+};
+
+}  // namespace db
