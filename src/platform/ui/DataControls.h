@@ -215,7 +215,8 @@ class DBCheckBox : public QCheckBox {
     Q_OBJECT
     UI_DATA_BINDING
 public:
-    explicit DBCheckBox(const QString& caption = QString(), QWidget* parent = nullptr);
+    explicit DBCheckBox(QWidget* parent = nullptr) : DBCheckBox(QString(), parent) {}
+    explicit DBCheckBox(const QString& caption, QWidget* parent = nullptr);
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool v) { FReadOnly = v; }
 
@@ -232,7 +233,8 @@ class DBToggleSwitch : public QAbstractButton {
     Q_OBJECT
     UI_DATA_BINDING
 public:
-    explicit DBToggleSwitch(const QString& caption = QString(), QWidget* parent = nullptr);
+    explicit DBToggleSwitch(QWidget* parent = nullptr) : DBToggleSwitch(QString(), parent) {}
+    explicit DBToggleSwitch(const QString& caption, QWidget* parent = nullptr);
     void SetStateTexts(const QString& on, const QString& off);
     const QString& StateTextOn() const { return FOn; }
     const QString& StateTextOff() const { return FOff; }

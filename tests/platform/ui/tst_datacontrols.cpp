@@ -1,0 +1,346 @@
+// Data-aware controls in a real window: typing edits the dataset, the controls follow it, nullable dates and
+// money, the lookup box moving its list first, the exception guard, and modal windows with their buttons.
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QTest>
+#include <QTimer>
+
+using namespace ui;
+
+namespace {
+
+struct Fixture {
+    db::MemTable rows;
+    db::DataSource src{&rows};
+    db::MemTable list;
+    db::DataSource listSrc{&list};
+    Fixture()
+    {
+        rows.SetName(QStringLiteral("rows"));
+        rows.AddField(QStringLiteral("Descripcion"), db::FieldType::String, 10);
+        rows.AddField(QStringLiteral("Fecha"), db::FieldType::DateTime);
+        rows.AddField(QStringLiteral("Total"), db::FieldType::Currency);
+        rows.AddField(QStringLiteral("id_cliente"), db::FieldType::LargeInt);
+        rows.AddField(QStringLiteral("Activo"), db::FieldType::Boolean);
+        rows.AddField(QStringLiteral("Notas"), db::FieldType::Memo);
+        rows.AddField(QStringLiteral("Avance"), db::FieldType::Float);
+        rows.Open();
+        for (const char* d : {"uno", "dos"}) {
+            rows.Append();
+            rows.FieldByName(QStringLiteral("Descripcion")).SetAsString(QString::fromLatin1(d));
+            rows.Post();
+        }
+        rows.First();
+        list.AddField(QStringLiteral("id_cliente"), db::FieldType::LargeInt);
+        list.AddField(QStringLiteral("razon_social"), db::FieldType::String, 50);
+        list.Open();
+        const QList<QPair<int, QString>> clients = {{10, QStringLiteral("Aceros")}, {20, QStringLiteral("Bombas")},
+                                                    {30, QStringLiteral("Cables")}};
+        for (const auto& [id, name] : clients) {
+            list.Append();
+            list.FieldByName(QStringLiteral("id_cliente")).SetAsLargeInt(id);
+            list.FieldByName(QStringLiteral("razon_social")).SetAsString(name);
+            list.Post();
+        }
+        list.First();
+    }
+    db::Field& F(const char* n) { return rows.FieldByName(QString::fromLatin1(n)); }
+};
+
+// A shown, active window holding one control.
+template <typename Control>
+struct Host {
+    QWidget window;
+    Control* control;
+    QLineEdit* other;
+    Host()
+    {
+        auto* lay = new QVBoxLayout(&window);
+        control = new Control(&window);
+        other = new QLineEdit(&window);
+        lay->addWidget(control);
+        lay->addWidget(other);
+        window.show();
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window);
+        control->setFocus();
+    }
+};
+
+QString TextProperty(QObject* o)
+{
+    return o->property("text").toString();
+}
+
+}  // namespace
+
+class TestDataControls : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typingEditsTheDatasetAndTheControlFollowsIt()
+    {
+        Fixture fx;
+        Host<DBEdit> h;
+        h.control->Bind(&fx.src, QStringLiteral("Descripcion"));
+        QCOMPARE(h.control->text(), QStringLiteral("uno"));
+        QCOMPARE(h.control->maxLength(), 10);   // the field's width
+
+        h.control->selectAll();
+        QTest::keyClicks(h.control, QStringLiteral("tres"));
+        QCOMPARE(fx.rows.State(), db::DataSetState::Edit);
+        QCOMPARE(fx.F("Descripcion").AsString(), QStringLiteral("tres"));
+        QCOMPARE(TextProperty(h.control), QStringLiteral("tres"));
+        QCOMPARE(h.control->cursorPosition(), 4);   // the echo does not reset the caret
+
+        fx.rows.Next();   // posts, moves
+        QCOMPARE(fx.rows.State(), db::DataSetState::Browse);
+        QCOMPARE(h.control->text(), QStringLiteral("dos"));
+        fx.rows.Edit();
+        fx.F("Descripcion").SetAsString(QStringLiteral("cambio"));   // a rule writing the field
+        QCOMPARE(h.control->text(), QStringLiteral("cambio"));
+        fx.rows.Cancel();
+        QCOMPARE(h.control->text(), QStringLiteral("dos"));
+        fx.rows.First();
+        QCOMPARE(h.control->text(), QStringLiteral("tres"));
+
+        // without AutoEdit, typing does not edit and the box stays read-only
+        fx.src.SetAutoEdit(false);
+        h.control->SetDataField(QStringLiteral("Descripcion"));
+        QVERIFY(h.control->isReadOnly());
+        QTest::keyClicks(h.control, QStringLiteral("x"));
+        QCOMPARE(fx.rows.State(), db::DataSetState::Browse);
+        QCOMPARE(fx.F("Descripcion").AsString(), QStringLiteral("tres"));
+
+        fx.rows.Close();
+        QCOMPARE(h.control->text(), QString());
+    }
+
+    void memoTextAndLabel()
+    {
+        Fixture fx;
+        Host<DBMemo> h;
+        h.control->Bind(&fx.src, QStringLiteral("Notas"));
+        QTest::keyClicks(h.control, QStringLiteral("linea"));
+        QCOMPARE(fx.F("Notas").AsString(), QStringLiteral("linea"));
+        QCOMPARE(TextProperty(h.control), QStringLiteral("linea"));
+        DBText label;
+        label.Bind(&fx.src, QStringLiteral("Descripcion"));
+        QCOMPARE(TextProperty(&label), QStringLiteral("uno"));
+        fx.rows.Next();
+        QCOMPARE(label.text(), QStringLiteral("dos"));
+        QCOMPARE(TextProperty(h.control), QString());
+    }
+
+    void nullableDate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("expected");   // invalid: null
+        QTest::newRow("full date") << QStringLiteral("14/03/2026") << QDate(2026, 3, 14);
+        QTest::newRow("short day and month") << QStringLiteral("1/2/2026") << QDate(2026, 2, 1);
+        QTest::newRow("empty is null") << QString() << QDate();
+    }
+    void nullableDate()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, expected);
+        Fixture fx;
+        fx.rows.Edit();
+        fx.F("Fecha").SetAsQDateTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+        fx.rows.Post();
+        Host<DBDateEdit> h;
+        h.control->Bind(&fx.src, QStringLiteral("Fecha"));
+        QCOMPARE(h.control->text(), QStringLiteral("01/01/2020"));
+        h.control->selectAll();
+        QTest::keyClick(h.control, Qt::Key_Backspace);
+        QTest::keyClicks(h.control, typed);
+        if (expected.isValid()) QCOMPARE(fx.F("Fecha").AsQDateTime().date(), expected);
+        else QVERIFY(fx.F("Fecha").IsNull());
+        QCOMPARE(TextProperty(h.control).isEmpty(), !expected.isValid());
+    }
+
+    void dateThatIsNoDateIsRefusedOnLeaving()
+    {
+        Fixture fx;
+        ScriptedMessageBoxService boxes;
+        ScopedMessageBoxService scope(&boxes);
+        Host<DBDateEdit> h;
+        h.control->Bind(&fx.src, QStringLiteral("Fecha"));
+        QTest::keyClicks(h.control, QStringLiteral("31/02/2026"));
+        QVERIFY(fx.F("Fecha").IsNull());
+        h.other->setFocus();
+        QCOMPARE(boxes.Records().size(), 1);
+        QCOMPARE(boxes.Last().Icon, BoxIcon::Error);
+        QVERIFY(boxes.Last().Text.contains(QStringLiteral("31/02/2026")));
+        QCOMPARE(h.control->text(), QString());   // back to the field's value
+    }
+
+    void currencyIsExact()
+    {
+        Fixture fx;
+        Host<DBCurrencyEdit> h;
+        h.control->Bind(&fx.src, QStringLiteral("Total"));
+        QTest::keyClicks(h.control, QStringLiteral("1234.5678"));
+        QCOMPARE(fx.F("Total").AsCurrency().Raw(), qint64(12345678));
+        h.other->setFocus();
+        QCOMPARE(h.control->text(), QStringLiteral("$1,234.57"));   // shown with the money format
+        h.control->setFocus();
+        QCOMPARE(h.control->text(), QStringLiteral("1234.5678"));   // edited as the exact number
+        h.control->selectAll();
+        QTest::keyClick(h.control, Qt::Key_Backspace);
+        QVERIFY(fx.F("Total").IsNull());   // clearing gives null
+        QTest::keyClicks(h.control, QStringLiteral("0.1"));
+        QCOMPARE(fx.F("Total").AsCurrency().Raw(), qint64(1000));
+    }
+
+    void lookupMovesItsListBeforeTheFieldChanges()
+    {
+        Fixture fx;
+        Host<DBLookupComboBox> h;
+        h.control->Bind(&fx.src, QStringLiteral("id_cliente"));
+        h.control->SetListSource(&fx.listSrc, QStringLiteral("id_cliente"), QStringLiteral("razon_social"));
+        QCOMPARE(h.control->count(), 3);
+        QCOMPARE(TextProperty(h.control), QString());   // null field: nothing chosen
+
+        QString listRowSeenByRule;
+        fx.F("id_cliente").SetOnChange([&](db::Field&) {
+            listRowSeenByRule = fx.list.FieldByName(QStringLiteral("razon_social")).AsString();
+        });
+        h.control->SetKeyValue(20);
+        QCOMPARE(listRowSeenByRule, QStringLiteral("Bombas"));
+        QCOMPARE(fx.F("id_cliente").AsLargeInt(), qint64(20));
+        QCOMPARE(TextProperty(h.control), QStringLiteral("Bombas"));
+        QCOMPARE(fx.rows.State(), db::DataSetState::Edit);
+
+        // the user's choice from the keyboard goes the same way
+        QTest::keyClick(h.control, Qt::Key_Down);
+        QCOMPARE(fx.F("id_cliente").AsLargeInt(), qint64(30));
+        QCOMPARE(listRowSeenByRule, QStringLiteral("Cables"));
+
+        // the box follows the field, and Delete clears it
+        fx.F("id_cliente").SetAsLargeInt(10);
+        QCOMPARE(h.control->text(), QStringLiteral("Aceros"));
+        QTest::keyClick(h.control, Qt::Key_Delete);
+        QVERIFY(fx.F("id_cliente").IsNull());
+        QCOMPARE(TextProperty(h.control), QString());
+
+        // a key the list does not hold shows nothing; the list reloads when its dataset changes
+        fx.F("id_cliente").SetAsLargeInt(40);
+        QCOMPARE(h.control->text(), QString());
+        fx.list.Append();
+        fx.list.FieldByName(QStringLiteral("id_cliente")).SetAsLargeInt(40);
+        fx.list.FieldByName(QStringLiteral("razon_social")).SetAsString(QStringLiteral("Duelas"));
+        fx.list.Post();
+        QCOMPARE(h.control->count(), 4);
+        QCOMPARE(h.control->text(), QStringLiteral("Duelas"));
+    }
+
+    void checkToggleSpinAndProgress()
+    {
+        Fixture fx;
+        Host<DBCheckBox> h;
+        h.control->Bind(&fx.src, QStringLiteral("Activo"));
+        QVERIFY(!h.control->isChecked());   // null shows unchecked
+        QTest::mouseClick(h.control, Qt::LeftButton, {}, QPoint(6, h.control->height() / 2));
+        QCOMPARE(fx.F("Activo").AsBoolean(), true);
+        QVERIFY(h.control->isChecked());
+
+        DBToggleSwitch toggle(QStringLiteral("Tiene accceso"));
+        toggle.Bind(&fx.src, QStringLiteral("Activo"));
+        QVERIFY(toggle.isChecked());
+        QCOMPARE(toggle.StateText(), QStringLiteral("Si"));
+        toggle.click();
+        QCOMPARE(fx.F("Activo").AsBoolean(), false);
+        QCOMPARE(toggle.StateText(), QStringLiteral("No"));
+        QVERIFY(!h.control->isChecked());   // the check box follows
+
+        DBProgressBar bar;
+        bar.Bind(&fx.src, QStringLiteral("Avance"));
+        fx.F("Avance").SetAsFloat(42.4);
+        QCOMPARE(bar.value(), 42);
+
+        DBSpinEdit spin;
+        spin.Bind(&fx.src, QStringLiteral("Avance"));
+        QCOMPARE(spin.value(), 42.0);
+        spin.setValue(7);
+        QCOMPARE(fx.F("Avance").AsFloat(), 7.0);
+    }
+
+    void ruleExceptionShowsOneBoxAndQtNeverSeesIt()
+    {
+        Fixture fx;
+        ScriptedMessageBoxService boxes;
+        ScopedMessageBoxService scope(&boxes);
+        fx.F("id_cliente").SetOnChange([](db::Field&) { throw rtl::Exception(QStringLiteral("Cliente bloqueado")); });
+        Host<DBLookupComboBox> h;
+        h.control->Bind(&fx.src, QStringLiteral("id_cliente"));
+        h.control->SetListSource(&fx.listSrc, QStringLiteral("id_cliente"), QStringLiteral("razon_social"));
+        QTest::keyClick(h.control, Qt::Key_Down);
+        QCOMPARE(boxes.Records().size(), 1);
+        QCOMPARE(boxes.Last().Text, QStringLiteral("Cliente bloqueado"));
+        QCOMPARE(boxes.Last().Icon, BoxIcon::Error);
+        QCOMPARE(boxes.Last().Buttons, QList<int>{IDOK});
+        QVERIFY(h.window.isVisible());
+
+        // Guard itself: false after showing; non-rtl exceptions too
+        QVERIFY(!Guard([] { throw std::runtime_error("roto"); }));
+        QCOMPARE(boxes.Last().Text, QStringLiteral("roto"));
+        QVERIFY(Guard([] {}));
+        QCOMPARE(boxes.Records().size(), 2);
+    }
+
+    void formClosesWithTheButtonsResult()
+    {
+        ScriptedMessageBoxService boxes;
+        ScopedMessageBoxService scope(&boxes);
+        Form form;
+        auto* lay = new QVBoxLayout(&form);
+        auto* edit = new QLineEdit(&form);
+        auto* ok = new Button(QStringLiteral("Aceptar"), &form);
+        auto* cancel = new Button(QStringLiteral("Cancelar"), &form);
+        lay->addWidget(edit);
+        lay->addWidget(ok);
+        lay->addWidget(cancel);
+        ok->SetDefault(true);
+        cancel->SetCancel(true);
+        cancel->SetModalResult(mrCancel);
+        int clicks = 0;
+        ok->SetOnClick([&] {
+            if (++clicks == 1) throw rtl::Exception(QStringLiteral("Falta algo"));
+            form.SetModalResult(mrOk);
+        });
+
+        // first Enter: the handler raises, one box, the window stays; second Enter closes with OK
+        QTimer::singleShot(0, &form, [&] {
+            QTest::keyClick(edit, Qt::Key_Return);
+            QVERIFY(form.isVisible());
+            QCOMPARE(boxes.Records().size(), 1);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        QCOMPARE(form.ShowModal(), int(mrOk));
+        QCOMPARE(clicks, 2);
+
+        QTimer::singleShot(0, &form, [&] { QTest::keyClick(edit, Qt::Key_Escape); });
+        QCOMPARE(form.ShowModal(), int(mrCancel));
+
+        // without a cancel button Escape does nothing; the close box gives Cancel
+        cancel->SetCancel(false);
+        QTimer::singleShot(0, &form, [&] {
+            QTest::keyClick(edit, Qt::Key_Escape);
+            QVERIFY(form.isVisible());
+            form.close();
+        });
+        QCOMPARE(form.ShowModal(), int(mrCancel));
+    }
+};
+
+QTEST_MAIN(TestDataControls)
+#include "tst_datacontrols.moc"
