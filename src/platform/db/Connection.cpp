@@ -180,14 +180,15 @@ void Connection::ConfigureSQLite()
 void Connection::Close()
 {
     if (!FOpen) return;
+    // datasets first: their pending cursors need not be read for the rollback
+    const std::vector<Dataset*> ds = FDatasets;
+    for (Dataset* d : ds) d->ConnectionClosing();
     if (InTransaction()) {
         try {
             Rollback();
         } catch (...) {
         }
     }
-    const std::vector<Dataset*> ds = FDatasets;
-    for (Dataset* d : ds) d->ConnectionClosing();
     FColumns.clear();
     {
         QSqlDatabase d = SqlDatabase();
