@@ -142,7 +142,8 @@ FieldType FieldTypeFromDeclared(const QString& declared, int* size)
         return FieldType::DateTime;
     if (base == QStringLiteral("money") || base == QStringLiteral("smallmoney")) return FieldType::Currency;
     if (base == QStringLiteral("decimal") || base == QStringLiteral("numeric")) return FieldType::BCD;
-    if (base == QStringLiteral("uniqueidentifier")) {
+    // SQLite schemas spell GUID columns "uniqueidentifier char(38)" to get text affinity.
+    if (base.startsWith(QStringLiteral("uniqueidentifier"))) {
         if (size) *size = 38;
         return FieldType::Guid;
     }
