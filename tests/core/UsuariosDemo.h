@@ -1,0 +1,86 @@
+#pragma once
+// The demo database (schema and demo data) in a folder of its own, with a crypt key for the password digests.
+#include "platform/db/Connection.h"
+#include "support/TestDatabase.h"
+#include "support/TestFolder.h"
+#include "../db/SqlScript.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+#include <QuelbCrypt.h>
+#include <memory>
+
+namespace usuariosdemo {
+
+// Points the crypt library at a test key for the lifetime of the object.
+class ClaveDePrueba {
+public:
+    ClaveDePrueba()
+    {
+        qputenv(QUELBCRYPT_KEYFILE_ENV,
+                QFile::encodeName(FCarpeta.Write(QStringLiteral("test.key"), QByteArray(32, '\x3c').toHex())));
+    }
+    ~ClaveDePrueba() { qunsetenv(QUELBCRYPT_KEYFILE_ENV); }
+
+private:
+    // Schema and demo data in one transaction: a file database would sync after every statement.
+    static QString Script()
+    {
+        static const QString script = QStringLiteral("begin;\n")
+            + sqlscript::ReadText(testsupport::TestDatabase::ProjectSchemaPath()) + QStringLiteral("\n;\n")
+            + sqlscript::ReadText(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql")) + QStringLiteral("\ncommit;\n");
+        return script;
+    }
+
+    testsupport::TestFolder FCarpeta;
+};
+
+class DemoDB {
+public:
+    DemoDB()
+        : FBase(FCarpeta, Script())
+    {
+        FConexion = FBase.Connect();
+    }
+
+    db::Connection* Conexion() const { return FConexion.get(); }
+    const testsupport::TestFolder& Carpeta() const { return FCarpeta; }
+
+    // Runs a statement with positional values straight on the driver (outside the classes under test).
+    void Exec(const QString& sql, const QVariantList& valores = {}) const
+    {
+        QSqlQuery q(FConexion->SqlDatabase());
+        q.prepare(sql);
+        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
+        if (!q.exec()) QTest::qFail(qPrintable(sql), __FILE__, __LINE__);
+    }
+    QVariant Valor(const QString& sql, const QVariantList& valores = {}) const
+    {
+        QSqlQuery q(FConexion->SqlDatabase());
+        q.prepare(sql);
+        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
+        if (!q.exec() || !q.next()) return QVariant();
+        return q.value(0);
+    }
+    int Contar(const QString& tabla) const
+    {
+        return Valor(QStringLiteral("select count(*) from %1").arg(tabla)).toInt();
+    }
+
+private:
+    // Schema and demo data in one transaction: a file database would sync after every statement.
+    static QString Script()
+    {
+        static const QString script = QStringLiteral("begin;\n")
+            + sqlscript::ReadText(testsupport::TestDatabase::ProjectSchemaPath()) + QStringLiteral("\n;\n")
+            + sqlscript::ReadText(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql")) + QStringLiteral("\ncommit;\n");
+        return script;
+    }
+
+    testsupport::TestFolder FCarpeta;
+    testsupport::TestDatabase FBase;
+    std::unique_ptr<db::Connection> FConexion;
+};
+
+}  // namespace usuariosdemo
