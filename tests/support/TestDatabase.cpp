@@ -34,8 +34,12 @@ void TestDatabase::Exec(const QString& script) const
         sqlite3_close(h);
         throw db::EDatabaseError(QStringLiteral("Cannot open %1").arg(FPath));
     }
+    // One transaction for the whole script: statement by statement, each would wait for the disk.
     char* err = nullptr;
-    const int rc = sqlite3_exec(h, script.toUtf8().constData(), nullptr, nullptr, &err);
+    int rc = sqlite3_exec(h, "BEGIN", nullptr, nullptr, &err);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(h, script.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(h, "COMMIT", nullptr, nullptr, &err);
+    else sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     const QString msg = err ? QString::fromUtf8(err) : QString();
     sqlite3_free(err);
     sqlite3_close(h);
