@@ -1,0 +1,322 @@
+// The base data module: creation with and without the translation file, connecting with the settings of
+// "config.ini" (SQLite beside the host executable, unreachable servers, a failing crypt library), closing
+// with a transaction open, lending the connection, and the computed properties.
+#include "core/dBase.h"
+#include "foundation/Quelb.Config.DatosBase.h"
+#include "foundation/Quelb.Crypt.h"
+#include "foundation/Quelb.Mensajes.h"
+#include "platform/os/FileNames.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Translation.h"
+#include "support/TestDatabase.h"
+#include "support/TestFolder.h"
+#include "UsuariosDemo.h"
+#include "../db/SqlScript.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QtTest>
+
+using testsupport::TestDatabase;
+using testsupport::TestFolder;
+
+namespace {
+
+const QString kErrorConexion = QStringLiteral("Ocurrio un problema al conectarse a la base de datos (%1)");
+
+// The host executable's folder of one test: "config.ini", the translation file and the demo database.
+class Carpeta {
+public:
+    explicit Carpeta(bool conTraduccion = true) : FExe(FCarpeta.Path())
+    {
+        if (conTraduccion)
+            QFile::copy(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"), FCarpeta.File(QStringLiteral("cxsp.ini")));
+    }
+    void Config(const QByteArray& texto) const { FCarpeta.Write(QStringLiteral("config.ini"), texto); }
+    // The demo database as "demo.db" beside the executable, named relatively in "config.ini".
+    void Demo()
+    {
+        FBase = std::make_unique<TestDatabase>(FCarpeta, QString(), QStringLiteral("demo.db"));
+        FBase->Exec(sqlscript::ReadText(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql")));
+        Config("[DB]\nDriver=SQLite\nServidor=\nBase=demo.db\nUsuario=\nClave=\n");
+    }
+    const TestFolder& Folder() const { return FCarpeta; }
+    TestDatabase* Base() const { return FBase.get(); }
+
+private:
+    TestFolder FCarpeta;
+    os::ScopedExecutableFolder FExe;
+    std::unique_ptr<TestDatabase> FBase;
+};
+
+int Contar(db::Connection& c, const QString& tabla)
+{
+    return c.ExecSQLScalar(QStringLiteral("select count(*) from %1").arg(tabla)).toInt();
+}
+
+}  // namespace
+
+class TestDBase : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<usuariosdemo::ClaveDePrueba> FClave;
+    ui::ScriptedMessageBoxService FCajas;
+    std::unique_ptr<ui::ScopedMessageBoxService> FServicio;
+
+private slots:
+    void initTestCase()
+    {
+        FClave = std::make_unique<usuariosdemo::ClaveDePrueba>();
+        CreateGlobalMsg();
+        FServicio = std::make_unique<ui::ScopedMessageBoxService>(&FCajas);
+    }
+    void cleanupTestCase()
+    {
+        FServicio.reset();
+        FreeGlobalMsg();
+        FClave.reset();
+    }
+    void init() { FCajas.Clear(); }
+
+    void creationConnectsToNothingAndOwnsItsObjects()
+    {
+        Carpeta carpeta;
+        carpeta.Demo();
+        TdmBase dm;
+        QCOMPARE(FCajas.Records().size(), 0);
+        QVERIFY(!dm.fdcMain.Connected());
+        QVERIFY(dm.Config() && dm.DatosBase() && dm.Bitacora() && dm.Usuario() && dm.Empresa());
+        QCOMPARE(dm.Config()->Dataset(), static_cast<db::Dataset*>(&dm.fdtConfig));
+        QCOMPARE(dm.Bitacora()->FDQuery(), &dm.fdqBitacora);
+        QCOMPARE(dm.IDUsuario(), 0);
+        QCOMPARE(dm.Config()->INIConfig()->FileName(), carpeta.Folder().File(QStringLiteral("config.ini")));
+        QVERIFY(dm.FindComponent(QStringLiteral("fdcMain")) && dm.FindComponent(QStringLiteral("fdqBitacora")));
+        // the translation file is loaded for the window layer
+        QVERIFY(ui::Translation::Active());
+        QCOMPARE(ui::Translation::Language(), 2058);
+        QCOMPARE(ui::Translation::Text(ui::TextKeys::NavigatorLast, QStringLiteral("Last")),
+                 QStringLiteral("Último registro"));
+        QCOMPARE(ui::Translation::Text("No.Such.Key", QStringLiteral("x")), QStringLiteral("x"));
+    }
+
+    void missingTranslationFileShowsTheBoxAndGoesOn()
+    {
+        Carpeta carpeta(false);
+        carpeta.Demo();
+        TdmBase dm;
+        QCOMPARE(FCajas.Records().size(), 1);
+        QCOMPARE(FCajas.Last().Text, QStringLiteral("No se encontro el archivo de traducción."));
+        QCOMPARE(FCajas.Last().Icon, ui::BoxIcon::Error);
+        QVERIFY(!ui::Translation::Active());
+        QCOMPARE(ui::Translation::Text(ui::TextKeys::NavigatorLast, QStringLiteral("Last")), QStringLiteral("Last"));
+        // still a usable data module
+        dm.DatosBase()->CargarConfig();
+        QVERIFY(dm.AbrirDB());
+        dm.Usuario()->SetIDUsuario(2);
+        QCOMPARE(dm.IDUsuario(), 2);
+        QCOMPARE(dm.Usuario()->Nombre(), QStringLiteral("Laura Méndez Ortiz"));
+        QCOMPARE(FCajas.Records().size(), 1);
+    }
+
+    void translationFileIsFoundWithoutRegardToCase()
+    {
+        Carpeta carpeta(false);
+        QFile::copy(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"), carpeta.Folder().File(QStringLiteral("CXSP.INI")));
+        TdmBase dm;
+        QCOMPARE(FCajas.Records().size(), 0);
+        QVERIFY(ui::Translation::Active());
+    }
+
+    void opensTheDemoDatabaseBesideTheExecutable()
+    {
+        Carpeta carpeta;
+        carpeta.Demo();
+        TdmBase dm;
+        dm.DatosBase()->CargarConfig();
+        QVERIFY(dm.AbrirDB());
+        QVERIFY(dm.fdcMain.Connected());
+        QCOMPARE(dm.fdcMain.SqlDialect(), db::DialectKind::SQLite);
+        QCOMPARE(dm.fdcMain.Database(), carpeta.Folder().File(QStringLiteral("demo.db")));
+        QVERIFY(!dm.fdcMain.InTransaction());
+        // the settings table and the activity-log query work on the connection
+        dm.fdtConfig.Open();
+        QVERIFY(dm.fdtConfig.Locate(QStringLiteral("Categoria;Clave"),
+                                    QVariantList{QStringLiteral("Produccion"), QStringLiteral("Folio")}));
+        QCOMPARE(dm.Config()->Produccion()->UltimoFolio() > 0, true);
+        dm.fdqBitacora.Open();
+        QVERIFY(dm.fdqBitacora.FindField(QStringLiteral("Accion")));
+        // a second AbrirDB closes and reconnects
+        dm.fdtConfig.Close();
+        QVERIFY(dm.AbrirDB());
+        QVERIFY(dm.fdcMain.Connected());
+        QCOMPARE(FCajas.Records().size(), 0);
+    }
+
+    void connectionFailures_data()
+    {
+        QTest::addColumn<QByteArray>("db");
+        QTest::addColumn<QString>("servidor");
+        QTest::newRow("missing SQLite file") << QByteArray("Driver=SQLite\nServidor=local\nBase=no-such.db\n") << "local";
+        QTest::newRow("SQLite folder, no file") << QByteArray("Driver=SQLite\nServidor=\nBase=.\n") << "";
+        QTest::newRow("unknown driver") << QByteArray("Driver=Oracle\nServidor=ora1\nBase=x\n") << "ora1";
+        QTest::newRow("unreachable server")
+            << QByteArray("Servidor=127.0.0.1,1\nBase=Quelb\nUsuario=sa\n") << "127.0.0.1,1";
+        QTest::newRow("no such ODBC driver")
+            << QByteArray("Driver=MSSQL\nODBC=No Such Driver\nServidor=srv9\nBase=Quelb\n") << "srv9";
+    }
+    void connectionFailures()
+    {
+        QFETCH(QByteArray, db);
+        QFETCH(QString, servidor);
+        Carpeta carpeta;
+        carpeta.Config("[DB]\n" + db);
+        TdmBase dm;
+        dm.DatosBase()->CargarConfig();
+        dm.DatosBase()->SetClave(QStringLiteral("s3creta!"));
+        QVERIFY(!dm.AbrirDB());
+        QVERIFY(!dm.fdcMain.Connected());
+        QCOMPARE(FCajas.Records().size(), 1);
+        const ui::MessageBoxRecord& caja = FCajas.Last();
+        QVERIFY2(caja.Text.startsWith(kErrorConexion.arg(servidor) + QStringLiteral("\r\n\r\nMensaje de error (sistema): ")),
+                 qPrintable(caja.Text));
+        QVERIFY(caja.Text.contains(QStringLiteral("Clase: EConnectionError")));
+        QVERIFY2(!caja.Text.contains(QStringLiteral("s3creta!")), qPrintable(caja.Text));
+        QCOMPARE(caja.Icon, ui::BoxIcon::Error);
+        // no database file appears where none was
+        QVERIFY(!QFile::exists(carpeta.Folder().File(QStringLiteral("no-such.db"))));
+    }
+
+    void aFailingCryptLibraryIsAConnectionFailure()
+    {
+        Carpeta carpeta;
+        carpeta.Demo();
+        TdmBase dm;
+        dm.DatosBase()->CargarConfig();
+        dm.DatosBase()->SetServidor(QStringLiteral("srv1"));
+        dm.DatosBase()->SetClave(QStringLiteral("x"));
+        const QByteArray clave = qgetenv(QUELBCRYPT_KEYFILE_ENV);
+        qputenv(QUELBCRYPT_KEYFILE_ENV, QFile::encodeName(carpeta.Folder().File(QStringLiteral("no-such.key"))));
+        const bool abierta = dm.AbrirDB();
+        qputenv(QUELBCRYPT_KEYFILE_ENV, clave);
+        QVERIFY(!abierta);
+        QCOMPARE(FCajas.Records().size(), 1);
+        QVERIFY(FCajas.Last().Text.startsWith(kErrorConexion.arg(QStringLiteral("srv1"))));
+    }
+
+    void givenSettingsReplaceTheStoredOnes()
+    {
+        Carpeta carpeta;
+        carpeta.Demo();
+        carpeta.Config("[DB]\nDriver=SQLite\nServidor=\nBase=no-such.db\n");
+        TdmBase dm;
+        TQLBDatosBase otros(dm.Config());
+        otros.SetDriver(QStringLiteral("sqlite"));
+        otros.SetBase(carpeta.Folder().File(QStringLiteral("demo.db")));  // an absolute path stays as it is
+        otros.SetClave(QString());
+        QVERIFY(dm.AbrirDB(&otros));
+        QVERIFY(dm.fdcMain.Connected());
+        dm.DatosBase()->CargarConfig();
+        QVERIFY(!dm.AbrirDB());
+        QVERIFY(!dm.fdcMain.Connected());
+    }
+
+    void cerrarDBRollsBackAnOpenTransaction()
+    {
+        Carpeta carpeta;
+        carpeta.Demo();
+        {
+            TdmBase dm;
+            dm.DatosBase()->CargarConfig();
+            QVERIFY(dm.AbrirDB());
+            const int antes = Contar(dm.fdcMain, QStringLiteral("Bitacora"));
+            dm.fdtRW.StartTransaction();
+            dm.fdcMain.ExecSQL(QStringLiteral("insert into Bitacora (id_usuario, Origen, Accion) values (1, 'a', 'b')"));
+            QCOMPARE(Contar(dm.fdcMain, QStringLiteral("Bitacora")), antes + 1);
+            QVERIFY(dm.fdtRO.InTransaction());
+            dm.CerrarDB();
+            QVERIFY(!dm.fdcMain.Connected());
+            QVERIFY(!dm.fdcMain.InTransaction());
+            QVERIFY(dm.AbrirDB());
+            QCOMPARE(Contar(dm.fdcMain, QStringLiteral("Bitacora")), antes);
+            // without a transaction it only disconnects; closed, it does nothing
+            dm.CerrarDB();
+            dm.CerrarDB();
+            QVERIFY(!dm.fdcMain.Connected());
+        }
+        QCOMPARE(FCajas.Records().size(), 0);
+    }
+
+    void postedRowsAreCommittedAtOnce()
+    {
+        Carpeta carpeta;
+        carpeta.Demo();
+        TdmBase dm;
+        dm.DatosBase()->CargarConfig();
+        QVERIFY(dm.AbrirDB());
+        const int antes = Contar(dm.fdcMain, QStringLiteral("Bitacora"));
+        dm.fdqBitacora.Open();
+        dm.fdqBitacora.Append();
+        dm.fdqBitacora.FieldByName(QStringLiteral("Origen")).SetAsString(QStringLiteral("prueba"));
+        dm.fdqBitacora.Post();
+        QVERIFY(!dm.fdcMain.InTransaction());
+        dm.CerrarDB();
+        QVERIFY(dm.AbrirDB());
+        QCOMPARE(Contar(dm.fdcMain, QStringLiteral("Bitacora")), antes + 1);
+    }
+
+    void setConnectionLendsTheConnection()
+    {
+        Carpeta carpeta;
+        TdmBase dm;
+        ui::DataModule otro;
+        db::Query q;
+        db::Table t;
+        db::MemTable m;
+        otro.RegisterComponent(q, QStringLiteral("q"));
+        otro.RegisterComponent(t, QStringLiteral("t"));
+        otro.RegisterComponent(m, QStringLiteral("m"));
+        auto* creado = otro.CreateComponent<db::Query>(QStringLiteral("creado"));
+        IDataModuleConnection* lender = &dm;
+        lender->SetConnection(&otro);
+        QCOMPARE(q.GetConnection(), &dm.fdcMain);
+        QCOMPARE(t.GetConnection(), &dm.fdcMain);
+        QCOMPARE(creado->GetConnection(), &dm.fdcMain);
+        QCOMPARE(m.GetConnection(), nullptr);
+    }
+
+    void multiBaseAndVersion()
+    {
+        Carpeta carpeta;
+        carpeta.Config("[Bases]\nMultibase=1\n");
+        TdmBase dm;
+        QVERIFY(dm.MultiBase());
+        carpeta.Config("[Bases]\nMultibase=0\n");
+        QVERIFY(!dm.MultiBase());
+        const QString v = dm.Version();
+        QVERIFY2(QRegularExpression(QStringLiteral("^v\\d+\\.\\d+\\.\\d+\\.\\d+ $")).match(v).hasMatch(), qPrintable(v));
+    }
+
+    void stylesAndImages()
+    {
+        Carpeta carpeta;
+        TdmBase dm;
+        QCOMPARE(dm.styFondoVerdeHeaders.Color, QColor(0x1A, 0xBC, 0x9C));
+        QVERIFY(!dm.styFondoVerdeHeaders.HasFont);
+        QVERIFY(dm.styReadOnly.HasFont);
+        QCOMPARE(dm.styReadOnly.Font.pixelSize(), 12);
+        QCOMPARE(dm.styReadOnly.TextColor, QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(dm.styNegritas.Font.pixelSize(), 13);
+        QCOMPARE(dm.imlSmall.Count(), dm.imlBig.Count());
+        QCOMPARE(dm.imlSmall.Names(), dm.imlBig.Names());
+        for (int i = 0; i < dm.imlSmall.Count(); ++i) {
+            QVERIFY2(!dm.imlSmall.Icon(i).isNull(), qPrintable(dm.imlSmall.Names().at(i)));
+            QCOMPARE(dm.imlSmall.Pixmap(i).size(), QSize(16, 16));
+            QCOMPARE(dm.imlBig.Pixmap(i).size(), QSize(32, 32));
+        }
+    }
+};
+
+QTEST_MAIN(TestDBase)
+#include "tst_dbase.moc"
