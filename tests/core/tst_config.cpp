@@ -298,6 +298,23 @@ private slots:
                  QString::number(1000 + 2 * perThread));
     }
 
+    // The counter's own update through the ODBC driver, the path SQL Server takes.
+    void counterThroughOdbc()
+    {
+        QString why;
+        if (!TestDatabase::OdbcAvailable(&why)) QSKIP(qPrintable(why));
+        Set(QStringLiteral("Produccion"), QStringLiteral("Folio"), QStringLiteral("41"));
+        auto con = FDb->Connect(true);
+        db::Table tabla(con.get());
+        tabla.SetTableName(QStringLiteral("config"));
+        TConfig config(FFolder->File(QStringLiteral("config.ini")));
+        config.SetDataset(&tabla);
+        QCOMPARE(config.Produccion()->NuevoFolio(), 42);
+        QCOMPARE(config.Produccion()->NuevoFolio(), 43);
+        QCOMPARE(Stored(QStringLiteral("Produccion"), QStringLiteral("Folio")).toString(), QStringLiteral("43"));
+        QVERIFY_THROWS_EXCEPTION(EConfigNoExistente, config.Viaticos()->NuevoFolio());
+    }
+
     // With UsarINI the counter lives in the INI file; a missing key reads as empty there.
     void counterInIniMode()
     {
