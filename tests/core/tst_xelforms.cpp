@@ -57,6 +57,8 @@ public:
     {
         SetCaption(QStringLiteral("Editar proyecto"));
         auto* form = new QFormLayout;
+        form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
         dbtFolio = new DBEdit(this);
         dbtFolio->SetReadOnly(true);
         lblFolio = new QLabel(QStringLiteral("El folio se asigna al guardar"), this);

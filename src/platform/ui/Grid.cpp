@@ -520,6 +520,8 @@ void DBGridView::SetDataSource(db::DataSource* ds)
 
 GridColumn& DBGridView::AddColumn(const QString& fieldName, const QString& caption)
 {
+    if (FAutoColumns) FColumns.clear();
+    FAutoColumns = false;
     auto c = std::make_unique<GridColumn>();
     c->FieldName = fieldName;
     c->Caption = caption;
@@ -537,6 +539,8 @@ GridColumn& DBGridView::AddButtonColumn(const QString& name, const QString& butt
     c->ButtonText = buttonText;
     c->OnButtonClick = std::move(onClick);
     c->Width = 30;
+    if (FAutoColumns) FColumns.clear();
+    FAutoColumns = false;
     FColumns.push_back(std::move(c));
     ColumnsChanged();
     return *FColumns.back();
@@ -792,6 +796,7 @@ void DBGridView::DataEvent(db::DataEvent e, db::Field* f)
         db::Dataset* d = DataSet();
         if (e == db::DataEvent::ActiveChanged && FColumns.empty() && d && d->Active()) {
             CreateColumnsFromFields();
+            FAutoColumns = true;
         } else {
             FModel->Reset();
             Rebuilt();

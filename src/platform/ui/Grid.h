@@ -227,6 +227,7 @@ private:
     bool FFooterVisible = false;
     bool FSyncing = false;
     bool FSyncPending = false;
+    bool FAutoColumns = false;   // made from the fields; the first AddColumn replaces them
     QString FIncSearchField, FIncText;
     qint64 FIncLast = 0;
     std::function<void()> FOnFocusedRecordChanged, FOnDblClick, FOnDataChanged;
