@@ -1,0 +1,234 @@
+#pragma once
+// The production module's data module: the datasets of projects, templates, customer orders and catalogues,
+// the opening methods of each exported call, and the record rules bound to the datasets' events (defaults of
+// new rows, stamping of child rows with their header, costing and line arithmetic, header totals, progress,
+// regeneration of costing lines, attached files).
+#include "core/dBase.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Params.h"
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <initializer_list>
+
+// A query whose rows may be narrowed to one header's by an extra condition, while its SQL text stays as
+// written. The sub-item datasets select whole tables; narrowed, opening one project's line items costs what
+// that project holds and the windows still find every sub-item of its lines.
+class TFDQueryAcotada : public db::Query {
+public:
+    explicit TFDQueryAcotada(db::Connection* AConnection = nullptr) : db::Query(AConnection) {}
+    // ACondicion is our own SQL (never outside input) with one parameter AParametro, bound to AValor.
+    // Takes effect at the next open; an empty condition gives the whole table again.
+    void Acotar(const QString& ACondicion, const QString& AParametro, const QVariant& AValor);
+    const QString& Condicion() const { return FCondicion; }
+    QVariant ValorCondicion() const;
+    // The select as sent: the SQL text with the condition added to its where-clause.
+    QString SQLAcotado() const { return SelectSQL(); }
+
+protected:
+    QString SelectSQL() const override;
+    db::Params* GetParams() override;
+
+private:
+    QString FCondicion;
+    QString FParametro;
+    QVariant FValor;
+    db::Params FParamsAcotados;
+};
+
+// One declared field of a dataset: column name, type, text width.
+struct TCampoDecl {
+    const char* Nombre;
+    db::FieldType Tipo;
+    int Tam = 0;
+    bool Calculado = false;
+};
+
+class TdmVRX03 : public TdmBase {
+    Q_OBJECT
+public:
+    explicit TdmVRX03(QObject* AOwner = nullptr);
+    ~TdmVRX03() override;
+
+    // Single-database mode: the "DB" section of "config.ini"; multi-database mode: the current database of
+    // the bases file. Then connects (false, after the error box, when it cannot).
+    bool AbrirDB() override;
+    using TdmBase::AbrirDB;
+
+    // Opening methods (ids are signed 32-bit). Id 0 appends a new header with its defaults; another id edits
+    // the header found (none found: a new record with only the new-record rule's values).
+    void AbrirProduccion(int32_t AID);
+    void AbrirPlantilla(int32_t AID);
+    void AbrirCosteos(int32_t AID);
+    void AbrirAvance(int32_t AID);
+    void AbrirDocumentos(int32_t AID);
+    void AbrirDisenos(int32_t AID);
+    void AbrirPartidas(int32_t AID);
+    void AbrirPedido(int32_t AID);
+    void AbrirPlantillas();
+    void AbrirPlantillasCosteos(int32_t AID);
+    void AbrirPlantillasDocumentos(int32_t AID);
+    void AbrirPlantillasPartidas(int32_t AID);
+
+    // Progress: the project's Avance is the integer average of its costing lines'; a costing line's is the
+    // sum of its events'. Both post what they change.
+    void ActualizarAvanceGeneral();
+    void ActualizarAvanceCosteo(uint64_t AIDProduccionCosteo);
+    // Deletes the project's progress events and costing lines, then one line per listed concept at zero.
+    void GenerarCosteos();
+    // The same for the template's costing lines (templates have no progress events).
+    void GenerarCosteosPlantilla();
+
+    // Copy the file into the documents folder (templates: the template documents folder) and add its row.
+    // When a file of that name is already there the user is asked first; refusing copies nothing, adds no
+    // row and returns false. A failed copy raises rtl::EOSError and adds nothing.
+    bool AgregarDocumento(const QString& AFileName, const QString& ADescripcion = QString());
+    bool AgregarDiseno(const QString& AFileName, const QString& ADescripcion = QString());
+    bool AgregarPlantillaDocumento(const QString& AFileName, const QString& ADescripcion = QString());
+
+    // Folders of the attached files, each with a trailing delimiter.
+    QString CarpetaDocumentos() const;
+    QString CarpetaPlantillasDocumentos() const;
+    // The full path of a stored Documento inside its folder. A name with a folder part, "..", or characters
+    // no file name may hold raises rtl::EInvalidPath.
+    static QString RutaArchivo(const QString& ACarpeta, const QString& ADocumento);
+
+    uint64_t IDProduccion() const { return FIDProduccion; }
+    const QString& UID() const { return FUID; }
+    uint64_t IDPlantilla() const { return FIDPlantilla; }
+    const QString& UIDPlantilla() const { return FUIDPlantilla; }
+
+    // A declared field by its component name ("fdqProduccionFolio", "fdqProduccionAvance2"); raises
+    // db::EDatabaseError when there is none.
+    db::Field& Campo(const QString& ANombre) const;
+    db::Field* BuscarCampo(const QString& ANombre) const { return FCampos.value(ANombre.toLower(), nullptr); }
+
+    // Record rules, bound to the datasets' events.
+    void fdqProduccionNewRecord(db::Dataset& DataSet);
+    void fdqProduccionid_pedidoChange(db::Field& Sender);
+    void fdqProduccionCosteosBeforePost(db::Dataset& DataSet);
+    void fdqProduccionCosteosNewRecord(db::Dataset& DataSet);
+    void fdqProduccionCosteosTotal_MORVEChange(db::Field& Sender);
+    void fdqProduccionAvanceNewRecord(db::Dataset& DataSet);
+    void fdqProduccionPartidasNewRecord(db::Dataset& DataSet);
+    void fdqProduccionPartidasAfterPost(db::Dataset& DataSet);
+    void fdqProduccionPartidasCantidadChange(db::Field& Sender);
+    void fdqProduccionPartidasid_productoChange(db::Field& Sender);
+    void fdqProduccionSubpartidasNewRecord(db::Dataset& DataSet);
+    void fdqProduccionSubpartidasBeforePost(db::Dataset& DataSet);
+    void fdqProduccionDocsImagenGetText(db::Field& Sender, QString& Text, bool DisplayText);
+    void fdqProduccionDisenoImagenGetText(db::Field& Sender, QString& Text, bool DisplayText);
+    void fdqPlantillaCosteosBeforePost(db::Dataset& DataSet);
+    void fdqPlantillaCosteosNewRecord(db::Dataset& DataSet);
+    void fdqPlantillaCosteosTotal_MORVEChange(db::Field& Sender);
+    void fdqPlantillaDocsNewRecord(db::Dataset& DataSet);
+    void fdqPlantillaPartidasNewRecord(db::Dataset& DataSet);
+    void fdqPlantillaPartidasAfterPost(db::Dataset& DataSet);
+    void fdqPlantillaPartidasid_productoChange(db::Field& Sender);
+    void fdqPlantillaSubpartidasNewRecord(db::Dataset& DataSet);
+    void fdqPlantillaSubpartidasBeforePost(db::Dataset& DataSet);
+
+    // ---- project datasets
+    db::Query fdqProduccion;
+    db::Query fdqProduccionElementos;
+    db::Query fdqProduccionPartidas;
+    TFDQueryAcotada fdqProduccionSubpartidas;
+    db::Query fdqProduccionCosteos;
+    db::Query fdqListaProduccionCosteos;
+    db::Query fdqProduccionAvance;
+    db::Query fdqProduccionDocs;
+    db::Query fdqProduccionDiseno;
+    db::Query fdqCalcularAvanceCosteos;
+    db::Query fdqCalcularAvanceProduccion;
+    db::Query fdqClonarProyecto;
+    db::Query fdqClonarElementos;
+    db::Query fdqClonarPartidas;
+    db::Query fdqClonarSubpartidas;
+    db::Query fdqProgramacion;
+    // ---- template datasets
+    db::Query fdqPlantillas;
+    db::Query fdqPlantillaElementos;
+    db::Query fdqPlantillaPartidas;
+    TFDQueryAcotada fdqPlantillaSubpartidas;
+    db::Query fdqPlantillaCosteos;
+    db::Query fdqPlantillaDocs;
+    db::Query fdqListaPlantillas;
+    // ---- customer orders (read only)
+    db::Query fdqPedidos;
+    db::Query fdqPedido;
+    db::Query fdqPedidoElementos;
+    db::Query fdqPedidoDetalle;
+    TFDQueryAcotada fdqPedidoSubpartidas;
+    // ---- catalogues
+    db::Query fdqProductos;
+    db::Query fdqProductos_MP;
+    db::Query fdqProductosPartidas;
+    db::Query fdqProductosSubpartidas;
+    db::Query fdqCosteos;
+    db::Query fdqTiposArchivos;
+    db::Query fdqPersonal;
+    db::Query fdqClientes;
+    db::Query fdqDirecciones;
+    db::Query fdqFiscal;
+
+    // ---- data sources (after the datasets, so that they are freed first)
+    db::DataSource dtsProduccion;
+    db::DataSource dtsProduccionElementos;
+    db::DataSource dtsProduccionPartidas;
+    db::DataSource dtsProduccionSubpartidas;
+    db::DataSource dtsProduccionCosteos;
+    db::DataSource dtsListaProduccionCosteos;
+    db::DataSource dtsProduccionAvance;
+    db::DataSource dtsProduccionDocs;
+    db::DataSource dtsProduccionDiseno;
+    db::DataSource dtsPlantillas;
+    db::DataSource dtsPlantillaElementos;
+    db::DataSource dtsPlantillaPartidas;
+    db::DataSource dtsPlantillaSubpartidas;
+    db::DataSource dtsPlantillaCosteos;
+    db::DataSource dtsPlantillaDocs;
+    db::DataSource dtsListaPlantillas;
+    db::DataSource dtsPedidos;
+    db::DataSource dtsPedido;
+    db::DataSource dtsPedidoElementos;
+    db::DataSource dtsPedidoDetalle;
+    db::DataSource dtsPedidoSubpartidas;
+    db::DataSource dtsProductos;
+    db::DataSource dtsProductos_MP;
+    db::DataSource dtsCosteos;
+    db::DataSource dtsTiposArchivos;
+    db::DataSource dtsPersonal;
+    db::DataSource dtsClientes;
+    db::DataSource dtsDirecciones;
+
+    TStyle cxStyle4;
+    TStyle cxStyle5;
+    TStyle cxStyle6;
+    TStyle cxStyle7;
+
+private:
+    void DeclararDatasets();
+    void EnlazarEventos();
+    void Declarar(db::Query& AQuery, const QString& ANombre, const QString& ASQL,
+                  std::initializer_list<TCampoDecl> ACampos);
+    void RegistrarCampo(const QString& ANombre, db::Field& AField) { FCampos.insert(ANombre.toLower(), &AField); }
+    void AbrirCon(db::Query& AQuery, const QString& AParam, int32_t AID, bool AReabrir);
+    void AplicarAvance(db::Dataset& ADataSet);
+    void TotalCliente(db::Dataset& ADataSet);
+    void RechazarDescripcionVacia(db::Dataset& ADataSet, const QString& AMensaje);
+    bool AgregarArchivo(db::Query& ADataSet, const QString& ACarpeta, const QString& AFileName,
+                        const QString& ADescripcion);
+
+    uint64_t FIDProduccion = 0;
+    QString FUID;
+    uint64_t FIDPlantilla = 0;
+    QString FUIDPlantilla;
+    QHash<QString, db::Field*> FCampos;
+    db::Query* FBorrarAvance = nullptr;   // made on first use, owned by the module
+    db::Query* FTotalPlantilla = nullptr; // made on first use, owned by the module
+};
+
+// The data module of the exported call in progress (none between calls).
+extern TdmVRX03* dmVRX03;
