@@ -1,0 +1,34 @@
+// Load and unload code of libVRX03.so: the process-wide objects every call uses, created when the library
+// is loaded and freed, in reverse order, when it is unloaded.
+#include "core/uXELForms.h"
+#include "foundation/Quelb.Forms.h"
+#include "foundation/Quelb.Mensajes.h"
+#include "foundation/Quelb.Strings.h"
+#include "foundation/Quelb.Tools.h"
+#include "logging/uvornLogAuto.h"
+#include "platform/ui/Application.h"
+
+namespace {
+
+__attribute__((constructor)) void VRX03Load()
+{
+    CreateGlobalStrings();
+    CreateGlobalTools();
+    CreateGlobalMsg();
+    QuelbFormsStartup();
+    CreateGlobalLog();
+    uXELFormsStartup();
+}
+
+__attribute__((destructor)) void VRX03Unload()
+{
+    FreeGlobalLog();
+    QuelbFormsShutdown();
+    FreeGlobalMsg();
+    FreeGlobalTools();
+    FreeGlobalStrings();
+    // Our own QApplication, if a host without one made us create it.
+    ui::ReleaseApplication();
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include "production/fEditarProduccion.h"
+
+#include "production/dVRX03.h"
+#include "production/fProduccionDatosCliente.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TfrmEditarProduccion* frmEditarProduccion = nullptr;
+
+namespace {
+
+QLabel* Etiqueta(const QString& ATexto, QWidget* AControl, QWidget* AParent)
+{
+    auto* label = new QLabel(ATexto, AParent);
+    label->setBuddy(AControl);
+    return label;
+}
+
+}  // namespace
+
+TfrmEditarProduccion::TfrmEditarProduccion(QWidget* AOwner) : TXELFormEdit(AOwner)
+{
+    setObjectName(QStringLiteral("frmEditarProduccion"));
+    SetCaption(QStringLiteral("Editar proyecto"));
+
+    dbtFolio = new ui::DBEdit(this);
+    dbtFolio->SetReadOnly(true);
+    lblFolio = new QLabel(QStringLiteral("El folio se asigna al guardar"), this);
+    {
+        QFont f = lblFolio->font();
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+        lblFolio->setFont(f);
+        lblFolio->setStyleSheet(QStringLiteral("QLabel { color: silver; }"));
+    }
+    ddeFecha = new ui::DBDateEdit(this);
+    dlcPedido = new ui::DBLookupComboBox(this);
+    dlcCliente = new ui::DBLookupComboBox(this);
+    btnDatosCliente = new ui::Button(QStringLiteral("Datos del cliente..."), this);
+    btnDatosCliente->SetFlat(true);
+    dbtOrdenCompraCliente = new ui::DBEdit(this);
+    dbtDescripcion = new ui::DBEdit(this);
+    dlcPersonaEncargada = new ui::DBLookupComboBox(this);
+    ddeFechaProduccion = new ui::DBDateEdit(this);
+    ddeFechaEntrega = new ui::DBDateEdit(this);
+    dbmNotas = new ui::DBMemo(this);
+    dbmNotas->setTabChangesFocus(true);
+    dbtIDProduccion = new ui::DBText(this);
+    dbtUID = new ui::DBText(this);
+    btnAceptar = new ui::Button(QStringLiteral("Aceptar"), this);
+    btnAceptar->SetDefault(true);
+    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
+    btnCancelar->SetCancel(true);
+    btnCancelar->SetModalResult(ui::mrCancel);
+
+    const struct {
+        QWidget* w;
+        const char* name;
+    } nombres[] = {{dbtFolio, "dbtFolio"},
+                   {lblFolio, "lblFolio"},
+                   {ddeFecha, "ddeFecha"},
+                   {dlcPedido, "dlcPedido"},
+                   {dlcCliente, "dlcCliente"},
+                   {btnDatosCliente, "btnDatosCliente"},
+                   {dbtOrdenCompraCliente, "dbtOrdenCompraCliente"},
+                   {dbtDescripcion, "dbtDescripcion"},
+                   {dlcPersonaEncargada, "dlcPersonaEncargada"},
+                   {ddeFechaProduccion, "ddeFechaProduccion"},
+                   {ddeFechaEntrega, "ddeFechaEntrega"},
+                   {dbmNotas, "dbmNotas"},
+                   {dbtIDProduccion, "dbtIDProduccion"},
+                   {dbtUID, "dbtUID"},
+                   {btnAceptar, "btnAceptar"},
+                   {btnCancelar, "btnCancelar"}};
+    for (const auto& n : nombres) n.w->setObjectName(QString::fromLatin1(n.name));
+
+    auto* grid = new QGridLayout;
+    int fila = 0;
+    auto agregar = [&](const QString& texto, QWidget* control, QWidget* extra = nullptr) {
+        grid->addWidget(Etiqueta(texto, control, this), fila, 0, Qt::AlignRight | Qt::AlignVCenter);
+        if (extra) {
+            grid->addWidget(control, fila, 1);
+            grid->addWidget(extra, fila, 2);
+        } else {
+            grid->addWidget(control, fila, 1, 1, 2);
+        }
+        ++fila;
+    };
+    agregar(QStringLiteral("Folio:"), dbtFolio, lblFolio);
+    agregar(QStringLiteral("Fecha:"), ddeFecha);
+    agregar(QStringLiteral("Pedido:"), dlcPedido);
+    agregar(QStringLiteral("Cliente:"), dlcCliente, btnDatosCliente);
+    agregar(QStringLiteral("Orden de compra del cliente:"), dbtOrdenCompraCliente);
+    agregar(QStringLiteral("Descripción:"), dbtDescripcion);
+    agregar(QStringLiteral("Encargado:"), dlcPersonaEncargada);
+    agregar(QStringLiteral("En produccion:"), ddeFechaProduccion);
+    agregar(QStringLiteral("Fecha promesa de entrega:"), ddeFechaEntrega);
+    grid->addWidget(Etiqueta(QStringLiteral("Notas:"), dbmNotas, this), fila, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(dbmNotas, fila, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    dbmNotas->setFixedHeight(90);
+
+    auto* pie = new QHBoxLayout;
+    pie->addWidget(dbtIDProduccion);
+    pie->addWidget(dbtUID);
+    pie->addStretch(1);
+    pie->addWidget(btnAceptar);
+    pie->addWidget(btnCancelar);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(grid);
+    raiz->addLayout(pie);
+    resize(560, sizeHint().height());
+    setFixedSize(size());
+    setSizeGripEnabled(false);
+
+    setTabOrder(dbtFolio, ddeFecha);
+    setTabOrder(ddeFecha, dlcPedido);
+    setTabOrder(dlcPedido, dlcCliente);
+    setTabOrder(dlcCliente, dbtOrdenCompraCliente);
+    setTabOrder(dbtOrdenCompraCliente, dbtDescripcion);
+    setTabOrder(dbtDescripcion, dlcPersonaEncargada);
+    setTabOrder(dlcPersonaEncargada, ddeFechaProduccion);
+    setTabOrder(ddeFechaProduccion, ddeFechaEntrega);
+    setTabOrder(ddeFechaEntrega, dbmNotas);
+    setTabOrder(dbmNotas, btnAceptar);
+    setTabOrder(btnAceptar, btnCancelar);
+    setTabOrder(btnCancelar, btnDatosCliente);
+
+    Validacion()->Agregar(QStringLiteral("Fecha"), ddeFecha);
+    Validacion()->Agregar(QStringLiteral("Descripcion"), dbtDescripcion);
+    Validacion()->Agregar(QStringLiteral("Cliente"), dlcCliente);
+    Validacion()->SetOnValidarExtra([](bool& /*ACorrecto*/) {});
+
+    TdmVRX03* dm = dmVRX03;
+    db::DataSource* ds = &dm->dtsProduccion;
+    dbtFolio->Bind(ds, QStringLiteral("Folio"));
+    ddeFecha->Bind(ds, QStringLiteral("Fecha"));
+    dlcPedido->Bind(ds, QStringLiteral("id_pedido"));
+    dlcPedido->SetListSource(&dm->dtsPedidos, QStringLiteral("id_pedido"), QStringLiteral("Folio;Razon_Social"));
+    dlcCliente->Bind(ds, QStringLiteral("id_cliente"));
+    dlcCliente->SetListSource(&dm->dtsClientes, QStringLiteral("id_cliente"), QStringLiteral("razon_social"));
+    dbtOrdenCompraCliente->Bind(ds, QStringLiteral("Orden_Compra_Cliente"));
+    dbtDescripcion->Bind(ds, QStringLiteral("Descripcion"));
+    dlcPersonaEncargada->Bind(ds, QStringLiteral("id_empleado_encargado"));
+    dlcPersonaEncargada->SetListSource(&dm->dtsPersonal, QStringLiteral("id_personal"),
+                                       QStringLiteral("NombreCompleto"));
+    ddeFechaProduccion->Bind(ds, QStringLiteral("Fecha_Produccion"));
+    ddeFechaEntrega->Bind(ds, QStringLiteral("Fecha_Promesa"));
+    dbmNotas->Bind(ds, QStringLiteral("Notas"));
+    dbtIDProduccion->Bind(ds, QStringLiteral("id_produccion"));
+    dbtUID->Bind(ds, QStringLiteral("UID"));
+
+    btnAceptar->SetOnClick([this] { btnAceptarClick(); });
+    btnDatosCliente->SetOnClick([this] { btnDatosClienteClick(); });
+    SetOnShow([this] { ddeFecha->setFocus(Qt::OtherFocusReason); });
+
+    frmEditarProduccion = this;
+}
+
+TfrmEditarProduccion::~TfrmEditarProduccion()
+{
+    if (frmEditarProduccion == this) frmEditarProduccion = nullptr;
+}
+
+void TfrmEditarProduccion::NuevoCambiado()
+{
+    TXELFormEdit::NuevoCambiado();
+    lblFolio->setEnabled(Nuevo());
+}
+
+void TfrmEditarProduccion::btnAceptarClick()
+{
+    if (Validacion()->Validar()) SetModalResult(ui::mrOk);
+}
+
+void TfrmEditarProduccion::btnDatosClienteClick()
+{
+    TfrmProduccionDatosCliente frm(this);
+    frm.ShowModal();
+}

@@ -1,0 +1,268 @@
+#include "production/uVRX03.h"
+
+#include "foundation/Quelb.Mensajes.h"
+#include "foundation/Quelb.Tools.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialog.h"
+#include "production/dVRX03.h"
+#include "production/fEditarProduccion.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+#include <limits>
+
+const QString sErrorEditarPlantilla = QStringLiteral("Error el editar la plantilla");
+const QString sErrorEditarCosteos = QStringLiteral("Error el editar las Costeos");
+const QString sErrorEditarProduccion = QStringLiteral("Error el editar la produccion: ");
+const QString sErrorClonarProyecto = QStringLiteral("Error el clonar proyecto");
+const QString sErrorProyectoPedido = QStringLiteral("Error al crear proyecto dede pedido");
+const QString sFuncionNoDisponible = QStringLiteral("Esta función aún no está disponible en esta versión.");
+
+namespace {
+
+RTL_DECLARE_EXCEPTION(ERangeError, rtl::Exception);
+RTL_DECLARE_EXCEPTION(EArgumentError, rtl::Exception);
+RTL_DECLARE_EXCEPTION(ERegistroInexistente, rtl::Exception);
+RTL_DECLARE_EXCEPTION(ENoDisponible, rtl::Exception);
+
+int32_t Bajos32(int64_t AValor)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(AValor)));
+}
+
+// An opening method given an id that no row has leaves a new header behind; storing it would create a
+// record the caller never asked for.
+void RequerirProyecto(TdmVRX03& dm, int32_t AID)
+{
+    if (AID <= 0 || dm.fdqProduccion.State() == db::DataSetState::Insert)
+        throw ERegistroInexistente(QStringLiteral("No existe el proyecto con id %1.").arg(AID));
+}
+
+}  // namespace
+
+TMarcoVRX03::TMarcoVRX03(std::function<QString()> ATextoError) : FTextoError(std::move(ATextoError)) {}
+
+TMarcoVRX03::TMarcoVRX03(const QString& ATextoError) : FTextoError([ATextoError] { return ATextoError; }) {}
+
+int32_t TMarcoVRX03::IDModulo(int64_t AID)
+{
+    if (AID < 0 || AID > std::numeric_limits<int32_t>::max())
+        throw ERangeError(QStringLiteral("El id %1 está fuera de los ids que el módulo alcanza (0 a 2147483647).")
+                              .arg(AID));
+    return static_cast<int32_t>(AID);
+}
+
+void TMarcoVRX03::Avance(const QString& APaso) const
+{
+    if (Paso) Paso(APaso);
+}
+
+bool TMarcoVRX03::Ejecutar(uint64_t AHandle, int64_t AIDUsuario, int64_t AID)
+{
+    // Windows need a QApplication: the host's, or ours when the host has none.
+    if (!ui::EnsureApplication()) {
+        std::fputs("VRX03: the host runs a QCoreApplication, which cannot show the module's windows\n", stderr);
+        return false;
+    }
+    CursorEspera();
+    bool result = false;
+    try {
+        try {
+            if (AHandle != ui::App().Handle()) ui::App().SetHandle(AHandle);
+
+            // Declared before the window, so that the window (bound to its data sources) goes first.
+            std::unique_ptr<TdmVRX03> dm(new TdmVRX03(nullptr));
+            dmVRX03 = dm.get();
+            struct LimpiarGlobal {
+                ~LimpiarGlobal() { dmVRX03 = nullptr; }
+            } limpiarGlobal;
+            std::unique_ptr<ui::Form> frm;
+            std::exception_ptr pendiente;
+            try {
+                dm->AbrirDB();  // a failure has shown its box; the next access raises
+                dm->Usuario()->SetIDUsuario(Bajos32(AIDUsuario));
+                if (Abrir) Abrir(*dm, IDModulo(AID));
+                if (Ventana) {
+                    frm = Ventana(*dm);
+                    result = ui::IsPositiveResult(frm->ShowModal());
+                    if (result) {
+                        Avance(QStringLiteral("result"));
+                        if (Confirmado) Confirmado(*dm);
+                    } else if (Rechazado) {
+                        Rechazado(*dm);
+                    }
+                } else {
+                    if (Confirmado) Confirmado(*dm);
+                    result = true;
+                }
+            } catch (...) {
+                pendiente = std::current_exception();
+            }
+            // Clean-up, also after a failure; its own failure takes the place of the first one.
+            if (frm) {
+                frm.reset();
+                Avance(QStringLiteral("frm Free"));
+            }
+            if (dm->fdcMain.InTransaction()) dm->fdcMain.RollbackRetaining();
+            dm->CerrarDB();
+            Avance(QStringLiteral("Cerrar DB"));
+            dm.reset();
+            Avance(QStringLiteral("dm free"));
+            if (pendiente) std::rethrow_exception(pendiente);
+        } catch (const rtl::Exception&) {
+            throw;
+        } catch (const std::exception& e) {
+            // Whatever else a layer below raised reaches the user the same way, never the host.
+            throw rtl::Exception(QString::fromLocal8Bit(e.what()), QStringLiteral("std::exception"));
+        } catch (...) {
+            throw rtl::Exception(QStringLiteral("Excepción desconocida"), QStringLiteral("Exception"));
+        }
+    } catch (const rtl::Exception& e) {
+        result = false;
+        try {
+            if (GlobalMsg) GlobalMsg->MostrarExcepcion(e, FTextoError());
+        } catch (...) {
+            std::fputs("VRX03: the error box could not be shown\n", stderr);
+        }
+    }
+    CursorNormal();
+    return result;
+}
+
+bool FuncionNoDisponible(uint64_t AHandle, int64_t AIDUsuario, const QString& ATextoError)
+{
+    TMarcoVRX03 marco(ATextoError);
+    marco.Abrir = [](TdmVRX03&, int32_t) { throw ENoDisponible(sFuncionNoDisponible); };
+    return marco.Ejecutar(AHandle, AIDUsuario, 0);
+}
+
+// ---- the exported functions, in the order of the original's export table ----------------------------------
+
+extern "C" {
+
+VRX03_API uint8_t EditarPlantillas(uint64_t AHandle, int64_t AIDUsuario, int64_t* /*AID*/)
+{
+    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarPlantilla) ? 1 : 0;
+}
+
+VRX03_API uint8_t CosteosPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+{
+    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+}
+
+VRX03_API uint8_t PartidasPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+{
+    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+}
+
+VRX03_API uint8_t IngenieriaPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+{
+    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+}
+
+VRX03_API uint8_t SeleccionarPlantilla(uint64_t AHandle, int64_t AIDUsuario, int64_t* /*AID*/)
+{
+    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+}
+
+VRX03_API uint8_t EditarProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t* AID)
+{
+    QString paso = QStringLiteral("inicio");
+    TMarcoVRX03 marco([&paso] { return sErrorEditarProduccion + paso; });
+    marco.Paso = [&paso](const QString& APaso) { paso = APaso; };
+    const int64_t id = AID ? *AID : 0;
+    marco.Abrir = [AID](TdmVRX03& dm, int32_t AID32) {
+        if (!AID) throw EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
+        dm.AbrirProduccion(AID32);
+        if (AID32 != 0) RequerirProyecto(dm, AID32);
+    };
+    marco.Ventana = [id](TdmVRX03&) -> std::unique_ptr<ui::Form> {
+        auto frm = std::make_unique<TfrmEditarProduccion>(nullptr);
+        frm->SetNuevo(id == 0);
+        return frm;
+    };
+    marco.Confirmado = [AID, id, &paso](TdmVRX03& dm) {
+        if (id == 0) {
+            const qint64 folio = dm.Config()->Produccion()->NuevoFolio();
+            dm.fdqProduccion.FieldByName(QStringLiteral("Folio")).SetAsLargeInt(folio);
+            paso = QStringLiteral("folio");
+        }
+        dm.fdqProduccion.Post();
+        paso = QStringLiteral("post");
+        *AID = dm.fdqProduccion.FieldByName(QStringLiteral("id_produccion")).AsLargeInt();
+        paso = QStringLiteral("AID");
+        dm.fdcMain.CommitRetaining();
+        paso = QStringLiteral("Commit");
+    };
+    marco.Rechazado = [](TdmVRX03& dm) { dm.fdqProduccion.Cancel(); };
+    return marco.Ejecutar(AHandle, AIDUsuario, id) ? 1 : 0;
+}
+
+VRX03_API uint8_t CosteosProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+{
+    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+}
+
+VRX03_API uint8_t PartidasProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+{
+    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+}
+
+VRX03_API uint8_t AvanceProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t /*AID*/)
+{
+    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+}
+
+VRX03_API uint8_t DocumentosProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+{
+    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+}
+
+VRX03_API uint8_t IngenieriaProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+{
+    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+}
+
+VRX03_API uint8_t CerrarProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+{
+    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+}
+
+VRX03_API uint8_t CancelarProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
+{
+    TMarcoVRX03 marco(sErrorEditarCosteos);
+    marco.Abrir = [](TdmVRX03& dm, int32_t AID32) {
+        dm.AbrirProduccion(AID32);
+        RequerirProyecto(dm, AID32);
+    };
+    marco.Confirmado = [](TdmVRX03& dm) {
+        dm.fdqProduccion.FieldByName(QStringLiteral("Status")).SetAsInteger(9);
+        dm.fdqProduccion.Post();
+        dm.fdcMain.CommitRetaining();
+    };
+    return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
+}
+
+VRX03_API uint8_t ClonarProyecto(uint64_t AHandle, int64_t AIDUsuario, int64_t* /*AID*/)
+{
+    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorClonarProyecto) ? 1 : 0;
+}
+
+VRX03_API uint8_t NuevoProyectoDesdePedido(uint64_t AHandle, int64_t AIDUsuario, int64_t* /*AID*/)
+{
+    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorProyectoPedido) ? 1 : 0;
+}
+
+VRX03_API uint8_t NuevoProyectoDesdePlantilla(uint64_t AHandle, int64_t AIDUsuario, int64_t* /*AID*/)
+{
+    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorProyectoPedido) ? 1 : 0;
+}
+
+VRX03_API uint8_t CrearProgramacion(uint64_t AHandle, int64_t AIDUsuario)
+{
+    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorProyectoPedido) ? 1 : 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,57 @@
+#pragma once
+// The exported functions of the module (include/VRX03.h) and the one frame they all run: wait cursor, the
+// host's window, a fresh data module with its connection and user, the record opened, the window shown
+// modally, the outcome stored or discarded, everything freed, errors shown in the function's own box.
+#include "VRX03.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TdmVRX03;
+namespace ui {
+class Form;
+}
+
+// Error texts of the functions' boxes.
+extern const QString sErrorEditarPlantilla;   // "Error el editar la plantilla"
+extern const QString sErrorEditarCosteos;     // "Error el editar las Costeos"
+extern const QString sErrorEditarProduccion;  // "Error el editar la produccion: " + step
+extern const QString sErrorClonarProyecto;    // "Error el clonar proyecto"
+extern const QString sErrorProyectoPedido;    // "Error al crear proyecto dede pedido"
+// Message of the functions whose window is not part of this version yet.
+extern const QString sFuncionNoDisponible;
+
+class TMarcoVRX03 {
+public:
+    // ATextoError: the text of the error box, asked for when the box is shown.
+    explicit TMarcoVRX03(std::function<QString()> ATextoError);
+    explicit TMarcoVRX03(const QString& ATextoError);
+
+    // Step 6: the opening method, given the low 32 bits of the record id.
+    std::function<void(TdmVRX03& dm, int32_t AID)> Abrir;
+    // Step 7: the window (owned by the frame from here). Empty: the function shows no window, runs Confirmado
+    // and is done.
+    std::function<std::unique_ptr<ui::Form>(TdmVRX03& dm)> Ventana;
+    // Step 9, after a positive modal result / after any other.
+    std::function<void(TdmVRX03& dm)> Confirmado;
+    std::function<void(TdmVRX03& dm)> Rechazado;
+    // Told each step reached ("result", "frm Free", "Cerrar DB", "dm free").
+    std::function<void(const QString& APaso)> Paso;
+
+    // Runs the frame; true when the confirmed path (or the work) completed. Never raises.
+    bool Ejecutar(uint64_t AHandle, int64_t AIDUsuario, int64_t AID);
+
+    // The signed 32-bit id the opening methods take. Ids the module cannot reach (negative, or above
+    // 2,147,483,647) raise ERangeError: their low 32 bits would name another record.
+    static int32_t IDModulo(int64_t AID);
+
+private:
+    void Avance(const QString& APaso) const;
+    std::function<QString()> FTextoError;
+};
+
+// The frame of a function whose window is not part of this version: the function's box with the message
+// sFuncionNoDisponible, result false.
+bool FuncionNoDisponible(uint64_t AHandle, int64_t AIDUsuario, const QString& ATextoError);
