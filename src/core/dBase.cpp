@@ -124,20 +124,24 @@ bool TdmBase::AbrirDB(TQLBDatosBase* ADatosBase)
     try {
         fdcMain.Close();
         if (!ADatosBase) throw db::EConnectionError(QStringLiteral("No connection settings"));
-        fdcMain.SetDriverName(ADatosBase->Driver());
-        fdcMain.SetServer(ADatosBase->Servidor());
-        // With SQLite the database is a file, named relative to the host executable's folder.
-        fdcMain.SetDatabase(fdcMain.SqlDialect() == db::DialectKind::SQLite ? os::HostPath(ADatosBase->Base())
-                                                                          : ADatosBase->Base());
-        fdcMain.SetUserName(ADatosBase->Usuario());
-        fdcMain.SetOdbcDriver(ADatosBase->ODBC().isEmpty() ? QStringLiteral("FreeTDS") : ADatosBase->ODBC());
-        fdcMain.SetPassword(ADatosBase->Clave());
+        ConfigurarConexion(fdcMain, *ADatosBase);
         fdcMain.Open();
         return fdcMain.Connected();
     } catch (const rtl::Exception& e) {
         if (GlobalMsg) GlobalMsg->MostrarExcepcion(e, sErrorConexion, {servidor});
         return false;
     }
+}
+
+void TdmBase::ConfigurarConexion(db::Connection& AConnection, const TQLBDatosBase& ADatosBase)
+{
+    AConnection.SetDriverName(ADatosBase.Driver());
+    AConnection.SetServer(ADatosBase.Servidor());
+    AConnection.SetDatabase(AConnection.SqlDialect() == db::DialectKind::SQLite ? os::HostPath(ADatosBase.Base())
+                                                                              : ADatosBase.Base());
+    AConnection.SetUserName(ADatosBase.Usuario());
+    AConnection.SetOdbcDriver(ADatosBase.ODBC().isEmpty() ? QStringLiteral("FreeTDS") : ADatosBase.ODBC());
+    AConnection.SetPassword(ADatosBase.Clave());
 }
 
 void TdmBase::CerrarDB()

@@ -47,3 +47,63 @@ void TXELUsuario::SetMostrarNotificaciones(bool AValue)
     q.ExecSQL();
     FMostrarNotificaciones = AValue;
 }
+
+// ---------------------------------------------------------------------------------------------------------
+// TEditarMemo
+
+#include "core/fEditarMemo.h"
+#include "platform/ui/Application.h"
+
+TEditarMemo::TEditarMemo(QObject* AOwner) : QObject(AOwner)
+{
+    QWidget* ownerWidget = qobject_cast<QWidget*>(AOwner);
+    FfrmEditarMemo = new TfrmEditarMemo(ownerWidget);
+    if (!ownerWidget) ui::App().Own(FfrmEditarMemo);
+}
+
+TEditarMemo::~TEditarMemo() = default;
+
+QString TEditarMemo::Caption() const
+{
+    return FfrmEditarMemo->Caption();
+}
+
+void TEditarMemo::SetCaption(const QString& AValue)
+{
+    FfrmEditarMemo->SetCaption(AValue);
+}
+
+void TEditarMemo::SetDataSource(db::DataSource* AValue)
+{
+    FDataSource = AValue;
+    FfrmEditarMemo->dbmMemo->SetDataSource(AValue);
+}
+
+void TEditarMemo::SetDataField(const QString& AValue)
+{
+    FDataField = AValue;
+    FfrmEditarMemo->dbmMemo->SetDataField(AValue);
+}
+
+void TEditarMemo::SetReadOnly(bool AValue)
+{
+    FReadOnly = AValue;
+    FfrmEditarMemo->dbmMemo->SetReadOnly(AValue);
+}
+
+void TEditarMemo::Show()
+{
+    FfrmEditarMemo->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    FfrmEditarMemo->show();
+}
+
+int TEditarMemo::ShowModal()
+{
+    FfrmEditarMemo->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    return FfrmEditarMemo->ShowModal();
+}
+
+void TEditarMemo::Hide()
+{
+    FfrmEditarMemo->hide();
+}

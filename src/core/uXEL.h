@@ -31,3 +31,41 @@ private:
     bool FEditarPedidoAutorizado = false;
     QString FMail;
 };
+
+class QWidget;
+class TfrmEditarMemo;
+namespace db {
+class DataSource;
+}
+
+// Edits one long-text field of a data source in a pop-up window of its own. The pop-up belongs to the
+// editor's owner (or, without an owner window, to the application object): freeing the editor leaves it.
+class TEditarMemo : public QObject {
+    Q_OBJECT
+public:
+    explicit TEditarMemo(QObject* AOwner = nullptr);
+    ~TEditarMemo() override;
+
+    QString Caption() const;
+    void SetCaption(const QString& AValue);
+    db::DataSource* DataSource() const { return FDataSource; }
+    void SetDataSource(db::DataSource* AValue);
+    const QString& DataField() const { return FDataField; }
+    void SetDataField(const QString& AValue);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool AValue);
+
+    // Modeless and above other windows; returns at once.
+    void Show();
+    // Modal with the normal style; the close box gives mrCancel.
+    int ShowModal();
+    void Hide();
+
+    TfrmEditarMemo* frmEditarMemo() const { return FfrmEditarMemo; }
+
+private:
+    TfrmEditarMemo* FfrmEditarMemo;
+    db::DataSource* FDataSource = nullptr;
+    QString FDataField;
+    bool FReadOnly = false;
+};

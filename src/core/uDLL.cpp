@@ -1,0 +1,66 @@
+#include "core/uDLL.h"
+
+#include "foundation/Quelb.Mensajes.h"
+#include "foundation/Quelb.Tools.h"
+#include "platform/os/Library.h"
+#include "platform/rtl/Exception.h"
+
+#include <VRX05.h>
+#include <VRX06.h>
+
+namespace {
+
+const QString sErrorDll = QStringLiteral("Ocurri\u00f3 un problema al cargar la Dll.");
+const QString sVRX05 = QStringLiteral("VRX05.dll");
+const QString sVRX06 = QStringLiteral("VRX06.dll");
+
+// Wait cursor, the call, the error box; the library is unloaded when the call returns (or fails).
+template <class F>
+bool LlamarDll(F&& ALlamada)
+{
+    CursorEspera();
+    bool result = false;
+    try {
+        result = ALlamada();
+    } catch (const rtl::Exception& e) {
+        if (GlobalMsg) GlobalMsg->MostrarExcepcion(e, sErrorDll);
+        result = false;
+    }
+    CursorNormal();
+    return result;
+}
+
+}  // namespace
+
+bool DLLBuscarProductoID(uint64_t AHandle, int64_t AIDUsuario, int64_t* AIDProducto)
+{
+    return LlamarDll([&] {
+        os::Library lib(sVRX05);
+        const auto buscar = lib.Function<TBuscarProductoID>("BuscarProductoID");
+        return buscar(AHandle, AIDUsuario, AIDProducto) != 0;
+    });
+}
+
+bool DLLBuscarProducto(uint64_t AHandle, int64_t AIDUsuario, QString& ADescripcion)
+{
+    return LlamarDll([&] {
+        os::Library lib(sVRX05);
+        const auto buscar = lib.Function<TBuscarProducto>("BuscarProducto");
+        const auto liberar = lib.Function<TLiberarTexto>("LiberarTexto");
+        char* texto = nullptr;
+        const bool elegido = buscar(AHandle, AIDUsuario, &texto) != 0;
+        // The text belongs to the library's allocator: copy it, free it there, before unloading.
+        if (elegido) ADescripcion = QString::fromUtf8(texto);
+        liberar(texto);
+        return elegido;
+    });
+}
+
+bool DLLSeleccionarPedidoAutorizados(uint64_t AHandle, int64_t AIDUsuario, int64_t* AIDPedido)
+{
+    return LlamarDll([&] {
+        os::Library lib(sVRX06);
+        const auto seleccionar = lib.Function<TSeleccionarPedidoAutorizados>("SeleccionarPedidoAutorizados");
+        return seleccionar(AHandle, AIDUsuario, AIDPedido) != 0;
+    });
+}
