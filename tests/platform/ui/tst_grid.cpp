@@ -1,0 +1,283 @@
+// Grid views over real datasets: rows read on demand, the current row followed both ways, cell editing that
+// posts to the database, footer sums, lookup columns, find panel, the new-item row, cards, and the navigator.
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Navigator.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace ui;
+
+namespace {
+
+const char* kDdl = R"(
+create table Costeo (id_costeo integer primary key autoincrement, Descripcion varchar(50));
+create table Lineas (id_linea integer primary key autoincrement, id_costeo bigint, Total_MORVE money,
+  Notas varchar(50), Activo bit);
+insert into Costeo (Descripcion) values ('Diseño');
+insert into Costeo (Descripcion) values ('Corte');
+insert into Costeo (Descripcion) values ('Soldadura');
+insert into Lineas (id_costeo, Total_MORVE, Notas, Activo) values (1, 100.1250, 'primera', 1);
+insert into Lineas (id_costeo, Total_MORVE, Notas, Activo) values (2, 200.0050, 'segunda', 0);
+insert into Lineas (id_costeo, Total_MORVE, Notas, Activo) values (3, 0.0001, 'tercera', 0);
+)";
+
+struct Fixture {
+    testsupport::TestFolder folder;
+    testsupport::TestDatabase database{folder, QString::fromUtf8(kDdl)};
+    std::unique_ptr<db::Connection> conn = database.Connect();
+    db::Query costeos{conn.get()};
+    db::DataSource dtsCosteos{&costeos};
+    db::Query lineas{conn.get()};
+    db::DataSource dtsLineas{&lineas};
+    QWidget window;
+    DBTableView* view = nullptr;
+    Fixture()
+    {
+        costeos.SetSQL(QStringLiteral("select * from Costeo order by id_costeo"));
+        costeos.Open();
+        lineas.SetSQL(QStringLiteral("select * from Lineas order by id_linea"));
+        lineas.Open();
+        lineas.FieldByName(QStringLiteral("Total_MORVE")).SetDisplayFormat(QStringLiteral("$,0.00"));
+        auto* lay = new QVBoxLayout(&window);
+        view = new DBTableView(&window);
+        lay->addWidget(view);
+        view->SetDataSource(&dtsLineas);
+        view->AddColumn(QStringLiteral("id_linea")).Visible = false;
+        view->AddColumn(QStringLiteral("id_costeo"), QStringLiteral("Avance de"))
+            .SetLookup(&dtsCosteos, QStringLiteral("id_costeo"), QStringLiteral("Descripcion"));
+        view->AddColumn(QStringLiteral("Total_MORVE"), QStringLiteral("Valor MORVE")).Editor = ColumnEditor::Currency;
+        view->AddColumn(QStringLiteral("Notas"), QStringLiteral("Notas"));
+        view->AddColumn(QStringLiteral("Activo"), QStringLiteral("Activo"));
+        view->ColumnsChanged();
+        view->AddFooterSum(QStringLiteral("Total_MORVE"), QStringLiteral("$ ,0.00"));
+        view->SetNavigatorVisible(true);
+        view->Navigator()->SetVisibleButtons({nbInsert, nbDelete, nbEdit, nbPost, nbCancel});
+        window.resize(620, 260);
+        window.show();
+        (void)QTest::qWaitForWindowActive(&window);
+    }
+    int DbCount(const QString& where = QString())
+    {
+        QSqlQuery q(conn->SqlDatabase());
+        q.exec(QStringLiteral("select count(*) from Lineas") + where);
+        q.next();
+        return q.value(0).toInt();
+    }
+};
+
+}  // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+    ScriptedMessageBoxService FBoxes;
+
+private slots:
+    void initTestCase() { SetMessageBoxService(&FBoxes); }
+    void cleanupTestCase() { SetMessageBoxService(nullptr); }
+    void init() { FBoxes.Clear(); }
+
+    void cellsColumnsAndFooter()
+    {
+        Fixture fx;
+        DatasetModel* m = fx.view->Model();
+        QCOMPARE(m->rowCount(), 3);
+        QVERIFY(fx.view->Table()->isColumnHidden(0));
+        QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Avance de"));
+        QCOMPARE(m->index(1, 1).data().toString(), QStringLiteral("Corte"));   // lookup column shows the list text
+        QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("$100.13"));
+        QCOMPARE(m->index(0, 4).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        // the sum is exact: 100.1250 + 200.0050 + 0.0001
+        QCOMPARE(fx.view->FooterSum(QStringLiteral("Total_MORVE")).value<rtl::Currency>().Raw(), qint64(3001301));
+        QCOMPARE(fx.view->FooterText(QStringLiteral("Total_MORVE")), QStringLiteral("$ 300.13"));
+
+        QDir().mkpath(testsupport::ArtefactFolder());
+        fx.view->Table()->resizeColumnsToContents();
+        QVERIFY(fx.window.grab().save(testsupport::ArtefactFolder() + QStringLiteral("/grid_footer_navigator.png")));
+
+        // no rows: the sum is null
+        fx.lineas.Close();
+        fx.lineas.SetSQL(QStringLiteral("select * from Lineas where id_linea < 0"));
+        fx.lineas.Open();
+        QVERIFY(fx.view->FooterSum(QStringLiteral("Total_MORVE")).isNull());
+        QCOMPARE(m->rowCount(), 0);
+    }
+
+    void currentRowBothWays()
+    {
+        Fixture fx;
+        int focusChanges = 0;
+        fx.view->SetOnFocusedRecordChanged([&] { ++focusChanges; });
+        fx.lineas.SetRecNo(3);
+        QCOMPARE(fx.view->FocusedRow(), 2);
+        fx.view->FocusRow(1);
+        QCOMPARE(fx.lineas.RecNo(), 2);
+        QCOMPARE(fx.lineas.FieldByName(QStringLiteral("Notas")).AsString(), QStringLiteral("segunda"));
+        QVERIFY(focusChanges >= 2);
+    }
+
+    void editingACellPostsWhenTheRowIsLeft()
+    {
+        Fixture fx;
+        int dataChanges = 0;
+        fx.view->SetOnDataChanged([&] { ++dataChanges; });
+        DatasetModel* m = fx.view->Model();
+        QVERIFY(m->flags(m->index(0, 3)) & Qt::ItemIsEditable);
+        QVERIFY(m->setData(m->index(0, 2), QVariant::fromValue(rtl::Currency::FromString(QStringLiteral("50.5"))), Qt::EditRole));
+        QCOMPARE(fx.lineas.State(), db::DataSetState::Edit);
+        QCOMPARE(fx.view->FooterText(QStringLiteral("Total_MORVE")), QStringLiteral("$ 250.51"));
+        QVERIFY(dataChanges > 0);
+        // through the cell editor, on another row: the first row posts on leaving
+        const QModelIndex notes = m->index(1, 3);
+        fx.view->Table()->setCurrentIndex(notes);
+        QCOMPARE(fx.lineas.State(), db::DataSetState::Browse);
+        fx.view->Table()->edit(notes);
+        auto* editor = fx.view->Table()->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("cambiada"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(fx.lineas.FieldByName(QStringLiteral("Notas")).AsString(), QStringLiteral("cambiada"));
+        fx.lineas.Post();
+        QCOMPARE(fx.DbCount(QStringLiteral(" where Notas = 'cambiada'")), 1);
+        QCOMPARE(fx.DbCount(QStringLiteral(" where Total_MORVE = 50.5")), 1);
+        // the check column writes a bit
+        QVERIFY(m->setData(m->index(2, 4), Qt::Checked, Qt::CheckStateRole));
+        fx.lineas.Post();
+        QCOMPARE(fx.DbCount(QStringLiteral(" where Activo = 1")), 2);
+    }
+
+    void newItemRowAppends()
+    {
+        Fixture fx;
+        fx.view->SetNewItemRowVisible(true);
+        DatasetModel* m = fx.view->Model();
+        QCOMPARE(m->rowCount(), 4);
+        QVERIFY(m->IsNewItemRow(3));
+        QVERIFY(m->setData(m->index(3, 3), QStringLiteral("nueva"), Qt::EditRole));
+        QCOMPARE(fx.lineas.State(), db::DataSetState::Insert);
+        QTest::qWait(1);
+        QCOMPARE(m->rowCount(), 5);   // the new row, then the new-item row again
+        fx.lineas.Post();
+        QCOMPARE(fx.DbCount(), 4);
+    }
+
+    void findPanelAndIncrementalSearch()
+    {
+        Fixture fx;
+        fx.view->SetFindPanelVisible(true);
+        fx.view->SetFindText(QStringLiteral("SEG"));
+        QVERIFY(fx.view->Table()->isRowHidden(0));
+        QVERIFY(!fx.view->Table()->isRowHidden(1));
+        QCOMPARE(fx.lineas.RecNo(), 2);
+        fx.view->SetFindText(QString());
+        QVERIFY(!fx.view->Table()->isRowHidden(0));
+
+        fx.view->SetReadOnly(true);
+        QVERIFY(!(fx.view->Model()->flags(fx.view->Model()->index(0, 3)) & Qt::ItemIsEditable));
+        fx.view->SetIncrementalSearchField(QStringLiteral("Notas"));
+        fx.view->Table()->setFocus();
+        QTest::keyClicks(fx.view->Table(), QStringLiteral("te"));
+        QCOMPARE(fx.lineas.FieldByName(QStringLiteral("Notas")).AsString(), QStringLiteral("tercera"));
+    }
+
+    void rowsAreReadOnDemand()
+    {
+        Fixture fx;
+        QSqlQuery q(fx.conn->SqlDatabase());
+        q.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+                              "insert into Lineas (Notas) select 'fila ' || i from n"));
+        db::Query big(fx.conn.get());
+        big.SetSQL(QStringLiteral("select id_linea, Notas from Lineas"));
+        big.SetFetchBlockSize(50);
+        big.Open();
+        db::DataSource dts(&big);
+        DBTableView grid;
+        grid.resize(300, 200);
+        grid.SetDataSource(&dts);   // columns from the fields
+        grid.show();
+        QCOMPARE(grid.ColumnCount(), 2);
+        QVERIFY(!big.FetchedAll());
+        QVERIFY(grid.Model()->rowCount() < 2003);
+        big.Last();   // moving far reads to there, and the grid follows
+        QTest::qWait(1);
+        QCOMPARE(grid.FocusedRow(), 2002);
+    }
+
+    void navigator()
+    {
+        Fixture fx;
+        DBNavigator* nav = fx.view->Navigator();
+        fx.lineas.SetRecNo(2);
+        QCOMPARE(nav->InfoText(), QStringLiteral("2 de 3"));
+        QVERIFY(nav->ButtonVisible(nbInsert));
+        QVERIFY(!nav->ButtonVisible(nbAppend));
+
+        QList<int> clicked;
+        nav->SetOnButtonClick([&](int index, bool& done) {
+            clicked << index;
+            done = index == nbEdit;   // handled by the window
+        });
+        nav->ClickButton(nbEdit);
+        QCOMPARE(fx.lineas.State(), db::DataSetState::Browse);
+
+        nav->SetConfirmDelete(true);
+        FBoxes.Answer(IDCANCEL);
+        nav->ClickButton(nbDelete);
+        QCOMPARE(FBoxes.Records().size(), 1);
+        QCOMPARE(FBoxes.Last().Text, DBNavigator::DeleteConfirmationText());
+        QCOMPARE(fx.DbCount(), 3);
+        FBoxes.Answer(IDOK);
+        nav->ClickButton(nbDelete);
+        QCOMPARE(fx.DbCount(), 2);
+        QCOMPARE(nav->InfoText(), QStringLiteral("2 de 2"));
+
+        const int custom = nav->AddCustomButton(QStringLiteral("Copiar permiso de otro usuario"));
+        QCOMPARE(custom, int(nbCustomFirst));
+        nav->ClickButton(custom);
+        QCOMPARE(clicked, (QList<int>{nbEdit, nbDelete, nbDelete, custom}));
+
+        // a failing action shows one box and changes nothing
+        nav->SetOnButtonClick({});
+        nav->SetConfirmDelete(false);
+        fx.lineas.Close();
+        fx.lineas.SetSQL(QStringLiteral("select * from Lineas where 1 = 0"));
+        fx.lineas.Open();
+        FBoxes.Clear();
+        nav->ClickButton(nbDelete);
+        QCOMPARE(FBoxes.Records().size(), 1);
+        QCOMPARE(FBoxes.Last().Icon, BoxIcon::Error);
+    }
+
+    void cardViewTogglesChecks()
+    {
+        Fixture fx;
+        DBCardView cards;
+        cards.CaptionField = QStringLiteral("Notas");
+        cards.SetDataSource(&fx.dtsLineas);
+        cards.AddColumn(QStringLiteral("Notas"));
+        cards.AddColumn(QStringLiteral("Activo"), QStringLiteral("Permiso"));
+        cards.resize(300, 300);
+        cards.show();
+        QCOMPARE(cards.CardRowCount(), 1);
+        QCOMPARE(cards.Model()->rowCount(), 3);
+        cards.FocusRow(2);
+        QCOMPARE(fx.lineas.RecNo(), 3);
+        const QModelIndex check = cards.Model()->index(1, 1);
+        QVERIFY(cards.Model()->setData(check, Qt::Checked, Qt::CheckStateRole));
+        fx.lineas.Post();
+        QCOMPARE(fx.DbCount(QStringLiteral(" where Activo = 1")), 2);
+        QVERIFY(cards.grab().save(testsupport::ArtefactFolder() + QStringLiteral("/card_view.png")));
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"
