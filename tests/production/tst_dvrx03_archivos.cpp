@@ -1,0 +1,234 @@
+// Attaching files: the copy into the configured folder, the question before replacing a file of the same
+// name, failed copies, and stored names confined to their folder.
+#include "tst_dvrx03_demo.h"
+
+#include "platform/ui/MessageBox.h"
+
+#include <QtTest>
+
+using demovrx03::Demo;
+
+namespace {
+
+QByteArray Leer(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+constexpr int kSi = 6;
+constexpr int kNo = 7;
+
+}  // namespace
+
+class TestDVRX03Archivos : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<demovrx03::ClavePrueba> FClave;
+    ui::ScriptedMessageBoxService FCajas;
+    std::unique_ptr<ui::ScopedMessageBoxService> FServicio;
+
+private slots:
+    void initTestCase()
+    {
+        FClave = std::make_unique<demovrx03::ClavePrueba>();
+        CreateGlobalMsg();
+        FServicio = std::make_unique<ui::ScopedMessageBoxService>(&FCajas);
+    }
+    void cleanupTestCase()
+    {
+        FServicio.reset();
+        FreeGlobalMsg();
+        FClave.reset();
+    }
+    void init() { FCajas.Clear(); }
+
+    void copiesAndAddsTheRow_data()
+    {
+        QTest::addColumn<int>("tipo");  // 0 document, 1 design, 2 template document
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("document") << 0 << "Cotización final.pdf" << ".pdf";
+        QTest::newRow("design") << 1 << "chasis.v2.dwg" << ".dwg";
+        QTest::newRow("template document") << 2 << "SinExtension" << "";
+    }
+    void copiesAndAddsTheRow()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, archivo);
+        QFETCH(QString, extension);
+        Demo demo;
+        TdmVRX03& dm = *demo.dm;
+        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
+        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 3").arg(demo.Plantillas()));
+        testsupport::TestFolder otra;
+        const QString origen = otra.Write(archivo, "contenido " + archivo.toUtf8());
+        db::Query* ds = nullptr;
+        QString carpeta = demo.Documentos();
+        bool agregado = false;
+        switch (tipo) {
+        case 0:
+            dm.AbrirDocumentos(1);
+            ds = &dm.fdqProduccionDocs;
+            agregado = dm.AgregarDocumento(origen, QStringLiteral("Cotización"));
+            break;
+        case 1:
+            dm.AbrirDisenos(1);
+            ds = &dm.fdqProduccionDiseno;
+            agregado = dm.AgregarDiseno(origen, QStringLiteral("Cotización"));
+            break;
+        default:
+            dm.AbrirPlantillasDocumentos(2);
+            ds = &dm.fdqPlantillaDocs;
+            carpeta = demo.Plantillas();
+            agregado = dm.AgregarPlantillaDocumento(origen, QStringLiteral("Cotización"));
+        }
+        QVERIFY(agregado);
+        QCOMPARE(Leer(carpeta + u'/' + archivo), "contenido " + archivo.toUtf8());
+        QCOMPARE(ds->FieldByName(QStringLiteral("Documento")).AsString(), archivo);
+        QCOMPARE(ds->FieldByName(QStringLiteral("Extension")).AsString(), extension);
+        QCOMPARE(ds->FieldByName(QStringLiteral("Descripcion")).AsString(), QStringLiteral("Cotización"));
+        QCOMPARE(ds->FieldByName(QStringLiteral("Imagen")).DisplayText(), QStringLiteral("0"));
+        const QString id = QStringLiteral("id_%1").arg(tipo == 2 ? QStringLiteral("Plantilla") : QStringLiteral("produccion"));
+        QCOMPARE(ds->FieldByName(id).AsInteger(), tipo == 2 ? 2 : 1);
+        QCOMPARE(ds->FieldByName(QStringLiteral("UID")).AsString(), tipo == 2 ? dm.UIDPlantilla() : dm.UID());
+        // projects leave the user empty, template documents record it
+        QCOMPARE(ds->FieldByName(QStringLiteral("id_usuario")).IsNull(), tipo != 2);
+        QCOMPARE(FCajas.Records().size(), 0);
+        QVERIFY(QFile::exists(origen));
+    }
+
+    void existingFileIsReplacedOnlyWhenTheUserAgrees_data()
+    {
+        QTest::addColumn<int>("respuesta");
+        QTest::newRow("no") << kNo;
+        QTest::newRow("yes") << kSi;
+    }
+    void existingFileIsReplacedOnlyWhenTheUserAgrees()
+    {
+        QFETCH(int, respuesta);
+        Demo demo;
+        TdmVRX03& dm = *demo.dm;
+        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
+        const QString destino = demo.Documentos() + QStringLiteral("/plano.pdf");
+        QFile f(destino);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+        f.close();
+        testsupport::TestFolder otra;
+        const QString origen = otra.Write(QStringLiteral("plano.pdf"), "nuevo");
+        dm.AbrirDocumentos(5);
+        FCajas.Answer(respuesta);
+        const bool agregado = dm.AgregarDocumento(origen);
+        QCOMPARE(FCajas.Records().size(), 1);
+        QVERIFY(FCajas.Last().Text.contains(QStringLiteral("\"plano.pdf\"")));
+        QVERIFY(FCajas.Last().Text.contains(QStringLiteral("reemplazarlo")));
+        QCOMPARE(agregado, respuesta == kSi);
+        QCOMPARE(Leer(destino), respuesta == kSi ? QByteArray("nuevo") : QByteArray("anterior"));
+        QCOMPARE(demo.Contar(QStringLiteral("Produccion_Documentos"), QStringLiteral("id_produccion = 5")), respuesta == kSi ? 1 : 0);
+        QCOMPARE(dm.fdqProduccionDocs.State(), db::DataSetState::Browse);
+        // no copy leftovers in the folder
+        QCOMPARE(QDir(demo.Documentos()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    void theFolderItselfIsNotCopiedOverItself()
+    {
+        Demo demo;
+        TdmVRX03& dm = *demo.dm;
+        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
+        const QString ya = demo.Documentos() + QStringLiteral("/ya.pdf");
+        QFile f(ya);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("aqui");
+        f.close();
+        dm.AbrirDocumentos(5);
+        QVERIFY(dm.AgregarDocumento(ya));
+        QCOMPARE(Leer(ya), QByteArray("aqui"));
+        QCOMPARE(FCajas.Records().size(), 0);
+    }
+
+    void failedCopyAddsNothing_data()
+    {
+        QTest::addColumn<bool>("faltaOrigen");
+        QTest::newRow("missing file") << true;
+        QTest::newRow("missing folder") << false;
+    }
+    void failedCopyAddsNothing()
+    {
+        QFETCH(bool, faltaOrigen);
+        Demo demo;
+        TdmVRX03& dm = *demo.dm;
+        testsupport::TestFolder otra;
+        const QString origen = faltaOrigen ? otra.File(QStringLiteral("no-existe.pdf")) : otra.Write(QStringLiteral("a.pdf"), "x");
+        const QString carpeta = faltaOrigen ? demo.Documentos() : demo.Carpeta().File(QStringLiteral("no/hay"));
+        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(carpeta));
+        dm.AbrirDocumentos(5);
+        try {
+            dm.AgregarDocumento(origen);
+            QFAIL("copied");
+        } catch (const rtl::EOSError& e) {
+            QCOMPARE(e.ErrorCode(), ENOENT);
+            QCOMPARE(e.ClassName(), QStringLiteral("EOSError"));
+        }
+        QCOMPARE(demo.Contar(QStringLiteral("Produccion_Documentos"), QStringLiteral("id_produccion = 5")), 0);
+        QCOMPARE(dm.fdqProduccionDocs.RecordCount(), 0);
+        QCOMPARE(dm.fdqProduccionDocs.State(), db::DataSetState::Browse);
+    }
+
+    void namesTooLongForTheRowAreRefusedBeforeCopying()
+    {
+        Demo demo;
+        TdmVRX03& dm = *demo.dm;
+        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
+        testsupport::TestFolder otra;
+        const QString origen = otra.Write(QStringLiteral("a.%1").arg(QString(25, u'x')), "x");
+        dm.AbrirDocumentos(5);
+        QVERIFY_THROWS_EXCEPTION(rtl::EInOutError, dm.AgregarDocumento(origen));
+        QCOMPARE(QDir(demo.Documentos()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+        QCOMPARE(demo.Contar(QStringLiteral("Produccion_Documentos"), QStringLiteral("id_produccion = 5")), 0);
+    }
+
+    void storedNamesStayInTheirFolder_data()
+    {
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("bare name") << "plano final.dwg" << true;
+        QTest::newRow("dots inside a name") << "v1..2.pdf" << true;
+        QTest::newRow("parent") << ".." << false;
+        QTest::newRow("parent path") << "../config.ini" << false;
+        QTest::newRow("folder") << "sub/a.pdf" << false;
+        QTest::newRow("absolute") << "/etc/passwd" << false;
+        QTest::newRow("windows folder") << "..\\..\\a.pdf" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("control character") << "a\nb.pdf" << false;
+    }
+    void storedNamesStayInTheirFolder()
+    {
+        QFETCH(QString, documento);
+        QFETCH(bool, valido);
+        if (valido) {
+            QCOMPARE(TdmVRX03::RutaArchivo(QStringLiteral("/srv/docs"), documento), QStringLiteral("/srv/docs/") + documento);
+            return;
+        }
+        try {
+            TdmVRX03::RutaArchivo(QStringLiteral("/srv/docs/"), documento);
+            QFAIL("accepted");
+        } catch (const rtl::EInvalidPath& e) {
+            QVERIFY(e.Message().contains(QStringLiteral("no es v\u00e1lido")));
+        }
+    }
+
+    void unconfiguredFolderIsAClearError()
+    {
+        Demo demo;
+        TdmVRX03& dm = *demo.dm;
+        demo.Exec(QStringLiteral("update config set Valor = '' where id_config = 2"));
+        dm.AbrirDocumentos(5);
+        testsupport::TestFolder otra;
+        QVERIFY_THROWS_EXCEPTION(rtl::EInOutError, dm.AgregarDocumento(otra.Write(QStringLiteral("a.pdf"), "x")));
+        QCOMPARE(demo.Contar(QStringLiteral("Produccion_Documentos"), QStringLiteral("id_produccion = 5")), 0);
+    }
+};
+
+QTEST_MAIN(TestDVRX03Archivos)
+#include "tst_dvrx03_archivos.moc"
