@@ -1,19 +1,26 @@
 #include "core/Quelb.Usuarios.FireDac.UI.h"
 
-#include "platform/rtl/Exception.h"
+#include "core/fCambiarPassword.h"
+#include "core/fEditarPerfil.h"
+#include "core/fUsuariosPermisos.h"
+#include "platform/ui/Application.h"
 
-// The windows follow; until then the operations say so.
 bool TFDUsuarioUI::CambiarClave()
 {
-    throw rtl::Exception(QStringLiteral("Cambiar contraseña no disponible"));
+    TfrmCambiarPassword frm(this, ui::App().ActiveWindow());
+    return ui::IsPositiveResult(frm.ShowModal());
 }
 
 bool TFDUsuarioUI::EditarPerfil()
 {
-    throw rtl::Exception(QStringLiteral("Editar perfil no disponible"));
+    TfrmEditarPerfil frm(this, ui::App().ActiveWindow());
+    frm.SetFDConnection(FFDConnection);
+    return ui::IsPositiveResult(frm.ShowModal());
 }
 
 int TFDUsuarioUI::EditarPermisos()
 {
-    throw rtl::Exception(QStringLiteral("Permisos de usuarios no disponible"));
+    TfrmUsuariosPermisos frm(ui::App().ActiveWindow());
+    frm.SetFDConnection(FFDConnection);
+    return frm.ShowModal();
 }

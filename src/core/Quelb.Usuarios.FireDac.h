@@ -35,6 +35,8 @@ public:
     ~TFDUsuario() override;
 
     TPermisos* Permisos() const { return FPermisos.get(); }
+    // The connection the statements run on (the windows open their data on it).
+    db::Connection* FDConnection() const { return FFDConnection; }
 
     TLoginResult Login(const QString& AUsuario, const QString& AClave) override;
     using TUsuarioBase::CambiarClave;

@@ -1,0 +1,58 @@
+#include "core/fEditarPermiso.h"
+
+#include "core/dUsuariosPermisos.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TfrmEditarPermiso::TfrmEditarPermiso(QWidget* AOwner)
+    : ui::Form(AOwner)
+    , FValidacion(std::make_unique<TValidacion>())
+{
+    SetCaption(QStringLiteral("Editar permiso"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
+    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+
+    dbtCategoria = new ui::DBText(this);
+    dlcOpcionPermiso = new ui::DBLookupComboBox(this);
+    dtsPermiso = new ui::DBToggleSwitch(QStringLiteral("Tiene accceso"), this);
+    dtsPermiso->SetStateTexts(QStringLiteral("Si"), QStringLiteral("No"));
+    btnGuardar = new ui::Button(QStringLiteral("Guardar"), this);
+    btnGuardar->SetDefault(true);
+    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
+    btnCancelar->SetCancel(true);
+    btnCancelar->SetModalResult(ui::mrCancel);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Categoria"), dbtCategoria);
+    form->addRow(QStringLiteral("Opcion o permiso"), dlcOpcionPermiso);
+    form->addRow(QString(), dtsPermiso);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(btnGuardar);
+    botones->addWidget(btnCancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(botones);
+    setMinimumWidth(380);
+
+    if (dmUsuariosPermisos) {
+        dbtCategoria->Bind(&dmUsuariosPermisos->dtsPermisos, QStringLiteral("Categoria"));
+        dlcOpcionPermiso->Bind(&dmUsuariosPermisos->dtsPermisos, QStringLiteral("Opcion"));
+        dlcOpcionPermiso->SetListSource(&dmUsuariosPermisos->dtsListaPermisos, QStringLiteral("Permiso"),
+                                        QStringLiteral("Permiso"));
+        dtsPermiso->Bind(&dmUsuariosPermisos->dtsPermisos, QStringLiteral("Permiso"));
+    }
+    FValidacion->Agregar(QStringLiteral("Opcion o permiso"), dlcOpcionPermiso);
+    btnGuardar->SetOnClick([this] { btnGuardarClick(); });
+}
+
+TfrmEditarPermiso::~TfrmEditarPermiso() = default;
+
+void TfrmEditarPermiso::btnGuardarClick()
+{
+    if (FValidacion->Validar()) SetModalResult(ui::mrOk);
+}
