@@ -1,0 +1,169 @@
+// Opening one project's line items: AbrirPartidas of one project, then reading every line and the
+// sub-items of every line, against raw SQLite queries of exactly those rows, on a database of 20 and of 200
+// projects (2,000 lines each, 5 sub-items per line). Prints the ratio to raw SQLite (goal: at most 3) and
+// the ratio between the two database sizes (goal: close to 1).
+#include "production/dVRX03.h"
+#include "support/TestDatabase.h"
+#include "support/TestFolder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kLineas = 2000;
+constexpr int kSubpartidas = 5;
+constexpr int kRepeticiones = 5;
+
+void Exec(db::Connection& c, const QString& sql)
+{
+    c.ExecSQL(sql);
+}
+
+// A database of `proyectos` projects, filled by the database itself.
+void Llenar(db::Connection& c, int proyectos)
+{
+    c.StartTransaction();
+    Exec(c, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                           "insert into Produccion (id_pedido, id_cliente, id_usuario, UID, Status, Fecha, Folio, Descripcion, Avance, Costo, Total) "
+                           "select 0, 1, 1, '{00000000-0000-4000-8000-' || printf('%012d', i) || '}', 0, '2026-01-01T00:00:00.000', 1000 + i, "
+                           "'Proyecto ' || i, 0, 0, 0 from n")
+                .arg(proyectos));
+    Exec(c, QStringLiteral("with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
+                           "insert into Produccion_Partidas (id_produccion, id_producto, UID, Cantidad, Precio_Unitario, Importe, Observaciones, id_produccionelemento, Descripcion) "
+                           "select p.id_produccion, 101, p.UID, 2, 12.5, 25, 'Observaciones de la partida', null, 'Partida ' || k.j "
+                           "from Produccion p, k order by p.id_produccion, k.j")
+                .arg(kLineas));
+    Exec(c, QStringLiteral("with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
+                           "insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) "
+                           "select l.id_produccionPartida, l.UID, 'Subpartida ' || k.j || ' de la partida ' || l.id_produccionPartida "
+                           "from Produccion_Partidas l, k order by l.id_produccionPartida, k.j")
+                .arg(kSubpartidas));
+    c.Commit();
+    Exec(c, QStringLiteral("analyze"));
+}
+
+struct Lectura {
+    qint64 Lineas = 0;
+    qint64 Subpartidas = 0;
+    qint64 Suma = 0;  // a checksum, so that nothing is optimised away
+};
+
+Lectura PorModulo(TdmVRX03& dm, int id)
+{
+    Lectura r;
+    dm.AbrirPartidas(id);
+    db::Query& p = dm.fdqProduccionPartidas;
+    db::Field& pid = p.FieldByName(QStringLiteral("id_produccionPartida"));
+    db::Field& imp = p.FieldByName(QStringLiteral("Importe"));
+    db::Field& pdesc = p.FieldByName(QStringLiteral("Descripcion"));
+    for (p.First(); !p.Eof(); p.Next()) {
+        ++r.Lineas;
+        r.Suma += pid.AsLargeInt() + imp.AsCurrency().Raw() + pdesc.AsString().size();
+    }
+    // the sub-items of every line: the dataset holds them in line order, as a detail level groups them
+    db::Query& s = dm.fdqProduccionSubpartidas;
+    db::Field& sl = s.FieldByName(QStringLiteral("id_produccionPartida"));
+    db::Field& sd = s.FieldByName(QStringLiteral("Descripcion"));
+    QHash<qint64, int> porLinea;
+    for (s.First(); !s.Eof(); s.Next()) {
+        ++r.Subpartidas;
+        ++porLinea[sl.AsLargeInt()];
+        r.Suma += sd.AsString().size();
+    }
+    r.Suma += porLinea.size();
+    dm.fdqProduccion.Cancel();
+    dm.fdqProduccion.Close();
+    return r;
+}
+
+Lectura PorSQLite(sqlite3* db, int id)
+{
+    Lectura r;
+    auto correr = [&](const char* sql, auto&& fila) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, id);
+        while (sqlite3_step(st) == SQLITE_ROW) fila(st);
+        sqlite3_finalize(st);
+    };
+    correr("select * from Produccion where id_produccion = ?", [&](sqlite3_stmt* st) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i) r.Suma += sqlite3_column_bytes(st, i);
+    });
+    correr("select * from Produccion_Partidas where id_produccion = ?", [&](sqlite3_stmt* st) {
+        ++r.Lineas;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) r.Suma += sqlite3_column_bytes(st, i);
+    });
+    QHash<qint64, int> porLinea;
+    correr("select s.* from Produccion_Subpartidas s where s.id_produccionPartida in "
+           "(select id_produccionPartida from Produccion_Partidas where id_produccion = ?) order by s.id_produccionPartida",
+           [&](sqlite3_stmt* st) {
+               ++r.Subpartidas;
+               ++porLinea[sqlite3_column_int64(st, 1)];
+               for (int i = 0; i < sqlite3_column_count(st); ++i) r.Suma += sqlite3_column_bytes(st, i);
+           });
+    r.Suma += porLinea.size();
+    return r;
+}
+
+struct Resultado {
+    double Modulo = 0;  // ms, best of the repetitions
+    double Crudo = 0;
+};
+
+Resultado Medir(int proyectos)
+{
+    testsupport::TestFolder carpeta;
+    testsupport::TestDatabase base(carpeta);
+    {
+        auto c = base.Connect();
+        Llenar(*c, proyectos);
+    }
+    const int id = proyectos / 2;
+    TdmVRX03 dm;
+    dm.fdcMain.SetDriverName(QStringLiteral("SQLite"));
+    dm.fdcMain.SetDatabase(base.FilePath());
+    dm.fdcMain.Open();
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(base.FilePath()).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+
+    Resultado r{1e18, 1e18};
+    for (int k = 0; k < kRepeticiones; ++k) {
+        QElapsedTimer t;
+        t.start();
+        const Lectura m = PorModulo(dm, id);
+        r.Modulo = std::min(r.Modulo, t.nsecsElapsed() / 1e6);
+        t.restart();
+        const Lectura s = PorSQLite(raw, id);
+        r.Crudo = std::min(r.Crudo, t.nsecsElapsed() / 1e6);
+        if (m.Lineas != kLineas || s.Lineas != kLineas || m.Subpartidas != kLineas * kSubpartidas
+            || s.Subpartidas != m.Subpartidas)
+            std::fprintf(stderr, "unexpected rows: module %lld/%lld, sqlite %lld/%lld\n", m.Lineas, m.Subpartidas,
+                         s.Lineas, s.Subpartidas);
+    }
+    sqlite3_close(raw);
+    std::printf("%4d projects (%d line items, %d sub-items): AbrirPartidas and reading %.1f ms, raw SQLite %.1f ms, ratio %.2f\n",
+                proyectos, proyectos * kLineas, proyectos * kLineas * kSubpartidas, r.Modulo, r.Crudo, r.Modulo / r.Crudo);
+    std::fflush(stdout);
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const Resultado chica = Medir(20);
+    const Resultado grande = Medir(200);
+    std::printf("ratio to raw SQLite (goal <= 3): %.2f\n", grande.Modulo / grande.Crudo);
+    std::printf("200 projects against 20 (goal close to 1): %.2f\n", grande.Modulo / chica.Modulo);
+    return 0;
+}
