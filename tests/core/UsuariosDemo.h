@@ -24,12 +24,14 @@ public:
     ~ClaveDePrueba() { qunsetenv(QUELBCRYPT_KEYFILE_ENV); }
 
 private:
-    // Schema and demo data in one transaction: a file database would sync after every statement.
+    // Schema and demo data in one script (the test database runs it in one transaction).
     static QString Script()
     {
-        static const QString script = QStringLiteral("begin;\n")
-            + sqlscript::ReadText(testsupport::TestDatabase::ProjectSchemaPath()) + QStringLiteral("\n;\n")
-            + sqlscript::ReadText(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql")) + QStringLiteral("\ncommit;\n");
+        static const QString script = [] {
+            QString s = sqlscript::ReadText(testsupport::TestDatabase::ProjectSchemaPath()) + QStringLiteral("\n;\n")
+                        + sqlscript::ReadText(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql"));
+            return s;
+        }();
         return script;
     }
 
@@ -69,12 +71,14 @@ public:
     }
 
 private:
-    // Schema and demo data in one transaction: a file database would sync after every statement.
+    // Schema and demo data in one script (the test database runs it in one transaction).
     static QString Script()
     {
-        static const QString script = QStringLiteral("begin;\n")
-            + sqlscript::ReadText(testsupport::TestDatabase::ProjectSchemaPath()) + QStringLiteral("\n;\n")
-            + sqlscript::ReadText(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql")) + QStringLiteral("\ncommit;\n");
+        static const QString script = [] {
+            QString s = sqlscript::ReadText(testsupport::TestDatabase::ProjectSchemaPath()) + QStringLiteral("\n;\n")
+                        + sqlscript::ReadText(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql"));
+            return s;
+        }();
         return script;
     }
 
