@@ -34,12 +34,11 @@ void TestDatabase::Exec(const QString& script) const
         sqlite3_close(h);
         throw db::EDatabaseError(QStringLiteral("Cannot open %1").arg(FPath));
     }
-    // One transaction for the whole script: statement by statement, each would wait for the disk.
+    // Test files need no durability: without it each statement of a script would wait for the disk.
+    // (Scripts may hold transactions of their own, so the script is not wrapped in one.)
+    sqlite3_exec(h, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     char* err = nullptr;
-    int rc = sqlite3_exec(h, "BEGIN", nullptr, nullptr, &err);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(h, script.toUtf8().constData(), nullptr, nullptr, &err);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(h, "COMMIT", nullptr, nullptr, &err);
-    else sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(h, script.toUtf8().constData(), nullptr, nullptr, &err);
     const QString msg = err ? QString::fromUtf8(err) : QString();
     sqlite3_free(err);
     sqlite3_close(h);
