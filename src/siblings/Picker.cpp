@@ -6,12 +6,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/FileNames.h"
+#include "platform/os/Paths.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +30,14 @@ QString Texto(const QVariant& v)
     if (v.isNull()) return {};
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
     return v.toString();
+}
+
+// The host executable's folder. This library holds its own copy of the os layer, so a test of the caller
+// cannot point it elsewhere in-process: VRX_HOST_FOLDER does (the folder of "config.ini").
+QString CarpetaHost()
+{
+    const QString carpeta = qEnvironmentVariable("VRX_HOST_FOLDER");
+    return carpeta.isEmpty() ? os::ExecutableFolder() : carpeta;
 }
 
 }  // namespace
@@ -135,12 +145,17 @@ bool MostrarLista(quint64 handle, const QString& caption, const QStringList& col
     try {
         // The same settings the module reads: "config.ini" beside the executable, or the current database
         // of the bases file in multi-database mode.
-        TConfig config(os::FindFileNoCase(os::ExecutableFolder(), QStringLiteral("config.ini")));
+        TConfig config(os::FindFileNoCase(CarpetaHost(), QStringLiteral("config.ini")));
         TQLBDatosBase datos(&config);
         if (config.Bases()->MultiBase())
             config.Bases()->CargarDatos(config.Bases()->BaseActual(), &datos);
         else
             datos.CargarConfig();
+        // A SQLite file named relatively is beside the host executable.
+        const QString base = os::NativePath(datos.Base());
+        if (datos.Driver().compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0 && !base.isEmpty()
+            && !QDir::isAbsolutePath(base))
+            datos.SetBase(QDir(CarpetaHost()).filePath(base));
         db::Connection conexion;
         TdmBase::ConfigurarConexion(conexion, datos);
         conexion.Open();

@@ -1,0 +1,164 @@
+// The calls into the sibling modules: each picker driven to a choice or a cancel, and the box for a
+// missing library or export.
+#include "core/uDLL.h"
+#include "foundation/Quelb.Mensajes.h"
+#include "platform/os/FileNames.h"
+#include "platform/os/Library.h"
+#include "platform/ui/MessageBox.h"
+#include "support/TestDatabase.h"
+#include "support/TestFolder.h"
+#include "PickerDriver.h"
+#include "UsuariosDemo.h"
+#include "../db/SqlScript.h"
+
+#include <QFile>
+#include <QtTest>
+
+using pickerdriver::Plan;
+using testsupport::TestDatabase;
+using testsupport::TestFolder;
+
+namespace {
+
+const QString kErrorDll = QStringLiteral("Ocurrió un problema al cargar la Dll.");
+
+// The host's folder of one test: "config.ini" naming the demo database beside it.
+class Carpeta {
+public:
+    Carpeta() : FExe(FCarpeta.Path()), FBase(FCarpeta, QString(), QStringLiteral("demo.db"))
+    {
+        FBase.Exec(sqlscript::ReadText(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql")));
+        FCarpeta.Write(QStringLiteral("config.ini"), "[DB]\nDriver=SQLite\nBase=demo.db\nServidor=\nUsuario=\nClave=\n");
+        // the sibling libraries carry their own os layer: they take the folder from the environment
+        qputenv("VRX_HOST_FOLDER", QFile::encodeName(FCarpeta.Path()));
+    }
+    ~Carpeta() { qunsetenv("VRX_HOST_FOLDER"); }
+    const TestFolder& Folder() const { return FCarpeta; }
+
+private:
+    TestFolder FCarpeta;
+    os::ScopedExecutableFolder FExe;
+    TestDatabase FBase;
+};
+
+}  // namespace
+
+class TestDLL : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<usuariosdemo::ClaveDePrueba> FClave;
+    ui::ScriptedMessageBoxService FCajas;
+    std::unique_ptr<ui::ScopedMessageBoxService> FServicio;
+
+private slots:
+    void initTestCase()
+    {
+        FClave = std::make_unique<usuariosdemo::ClaveDePrueba>();
+        CreateGlobalMsg();
+        FServicio = std::make_unique<ui::ScopedMessageBoxService>(&FCajas);
+    }
+    void cleanupTestCase()
+    {
+        FServicio.reset();
+        FreeGlobalMsg();
+        FClave.reset();
+    }
+    void init() { FCajas.Clear(); }
+
+    void productPickerWritesTheChosenId()
+    {
+        Carpeta carpeta;
+        Plan plan;
+        plan.Buscar = QStringLiteral("refrigerada 48");
+        plan.Foto = QStringLiteral("vrx05_buscarproductoid.png");
+        pickerdriver::Conducir(plan);
+        int64_t id = -1;
+        QVERIFY(DLLBuscarProductoID(0, 3, &id));
+        QCOMPARE(plan.Visibles, 1);
+        QCOMPARE(id, int64_t(2));
+        QCOMPARE(FCajas.Records().size(), 0);
+    }
+
+    void productPickerWritesTheChosenDescription()
+    {
+        Carpeta carpeta;
+        Plan plan;
+        plan.Buscar = QStringLiteral("LÁMINA inoxidable");
+        pickerdriver::Conducir(plan);
+        QString descripcion;
+        QVERIFY(DLLBuscarProducto(0, 3, descripcion));
+        QCOMPARE(descripcion, QStringLiteral("Lámina de acero inoxidable calibre 14"));
+    }
+
+    void orderPickerListsOnlyAuthorisedOrders()
+    {
+        Carpeta carpeta;
+        Plan plan;
+        plan.Buscar = QStringLiteral("1204");  // captured, not authorised
+        plan.Elegir = false;
+        pickerdriver::Conducir(plan);
+        int64_t id = 77;
+        QVERIFY(!DLLSeleccionarPedidoAutorizados(0, 3, &id));
+        QCOMPARE(plan.Visibles, 0);
+        QCOMPARE(id, int64_t(77));
+
+        Plan elegir;
+        elegir.Buscar = QStringLiteral("1203");
+        elegir.Foto = QStringLiteral("vrx06_pedidosautorizados.png");
+        pickerdriver::Conducir(elegir);
+        QVERIFY(DLLSeleccionarPedidoAutorizados(0, 3, &id));
+        QCOMPARE(elegir.Titulo, QStringLiteral("Pedidos autorizados"));
+        QCOMPARE(id, int64_t(3));
+        QCOMPARE(FCajas.Records().size(), 0);
+    }
+
+    void cancellingGivesFalseWithoutABox()
+    {
+        Carpeta carpeta;
+        Plan plan;
+        plan.Elegir = false;
+        pickerdriver::Conducir(plan);
+        QString descripcion = QStringLiteral("antes");
+        QVERIFY(!DLLBuscarProducto(0, 3, descripcion));
+        QCOMPARE(descripcion, QStringLiteral("antes"));
+        QCOMPARE(FCajas.Records().size(), 0);
+    }
+
+    void missingLibraryOrExportShowsTheBox_data()
+    {
+        QTest::addColumn<QString>("copia");   // a library put in the search folder under the name libVRX05.so
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("no library") << QString() << "126";
+        QTest::newRow("no export") << QStringLiteral("libVRX06.so") << "127";
+    }
+    void missingLibraryOrExportShowsTheBox()
+    {
+        QFETCH(QString, copia);
+        QFETCH(QString, codigo);
+        TestFolder carpeta;
+        if (!copia.isEmpty())
+            QVERIFY(QFile::copy(os::Library::ExecutableFolder() + u'/' + copia, carpeta.File(QStringLiteral("libVRX05.so"))));
+        os::ScopedLibrarySearch busqueda({carpeta.Path()});
+        int64_t id = 5;
+        QVERIFY(!DLLBuscarProductoID(0, 3, &id));
+        QCOMPARE(id, int64_t(5));
+        QString descripcion;
+        QVERIFY(!DLLBuscarProducto(0, 3, descripcion));
+        QCOMPARE(FCajas.Records().size(), 2);
+        for (const ui::MessageBoxRecord& caja : FCajas.Records()) {
+            QVERIFY2(caja.Text.startsWith(kErrorDll + QStringLiteral("\r\n\r\nMensaje de error (sistema): ")),
+                     qPrintable(caja.Text));
+            QVERIFY2(caja.Text.contains(QStringLiteral("Código: ") + codigo), qPrintable(caja.Text));
+            QVERIFY(caja.Text.endsWith(QStringLiteral("Clase: EOSError")));
+            QCOMPARE(caja.Icon, ui::BoxIcon::Error);
+        }
+        if (copia.isEmpty()) {
+            int64_t pedido = 0;
+            QVERIFY(!DLLSeleccionarPedidoAutorizados(0, 3, &pedido));
+            QCOMPARE(FCajas.Records().size(), 3);
+        }
+    }
+};
+
+QTEST_MAIN(TestDLL)
+#include "tst_dll.moc"
