@@ -1,0 +1,484 @@
+// New projects from an order or a template: the copy routines on the demo database, and the two exported
+// functions end to end with their pickers driven offscreen.
+#include "VRX03.h"
+#include "foundation/Quelb.Mensajes.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/MessageBox.h"
+#include "production/fSeleccionarPlantilla.h"
+#include "production/uNuevoProyecto.h"
+#include "tst_dvrx03_demo.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+// The demo setup of the data module's tests, with the schema and demo data loaded as one script.
+class Demo {
+public:
+    Demo() : FExe(FCarpeta.Path()), FBase(FCarpeta, Script(), QStringLiteral("demo.db"))
+    {
+        QFile::copy(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"), FCarpeta.File(QStringLiteral("cxsp.ini")));
+        QDir(FCarpeta.Path()).mkpath(QStringLiteral("documentos/produccion"));
+        QDir(FCarpeta.Path()).mkpath(QStringLiteral("documentos/plantillas"));
+        FCarpeta.Write(QStringLiteral("config.ini"), "[DB]\nDriver=SQLite\nServidor=\nBase=demo.db\nUsuario=\nClave=\n");
+        FDirecta = FBase.Connect();
+        dm = std::make_unique<TdmVRX03>();
+        if (!dm->AbrirDB()) throw rtl::Exception(QStringLiteral("the demo database does not open"));
+        dm->Usuario()->SetIDUsuario(2);
+    }
+    static QString Script()
+    {
+        return sqlscript::ReadText(testsupport::TestDatabase::ProjectSchemaPath()) + QStringLiteral("\n;\n")
+            + sqlscript::ReadText(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql"));
+    }
+    QVariant Valor(const QString& sql, const QVariantList& valores = {}) const
+    {
+        QSqlQuery q(FDirecta->SqlDatabase());
+        q.prepare(sql);
+        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
+        if (!q.exec() || !q.next()) return {};
+        return q.value(0);
+    }
+    int Contar(const QString& tabla, const QString& donde = QStringLiteral("1 = 1")) const
+    {
+        return Valor(QStringLiteral("select count(*) from %1 where %2").arg(tabla, donde)).toInt();
+    }
+    void Exec(const QString& sql) const { FDirecta->ExecSQL(sql); }
+
+private:
+    testsupport::TestFolder FCarpeta;
+    os::ScopedExecutableFolder FExe;
+    testsupport::TestDatabase FBase;
+    std::unique_ptr<db::Connection> FDirecta;
+
+public:
+    std::unique_ptr<TdmVRX03> dm;
+};
+
+namespace {
+
+const QString kFolioInicial = QStringLiteral("1005");
+const QString kErrorCrear = QStringLiteral("Error al crear proyecto dede pedido");
+
+// Runs `accion` on the first modal window that opens (the picker), once.
+void AlAbrirseModal(std::function<void(QWidget*)> accion)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, accion] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            accion(w);
+        }
+    });
+    timer->start();
+}
+
+[[maybe_unused]] void ElegirPlantillaEnFila(int fila)
+{
+    AlAbrirseModal([fila](QWidget* w) {
+        auto* frm = qobject_cast<TfrmSeleccionarPlantilla*>(w);
+        QVERIFY(frm);
+        frm->grdPlantillasDBTV->FocusRow(fila);
+        frm->btnSeleccionar->click();
+    });
+}
+
+[[maybe_unused]] void CancelarPicker()
+{
+    AlAbrirseModal([](QWidget* w) {
+        auto* frm = qobject_cast<TfrmSeleccionarPlantilla*>(w);
+        QVERIFY(frm);
+        frm->grdPlantillasDBTV->FocusRow(1);
+        frm->btnCancelar->click();
+    });
+}
+
+struct Conteo {
+    int Proyectos, Elementos, Partidas, Subpartidas;
+    friend bool operator==(const Conteo&, const Conteo&) = default;
+};
+
+char* toString(const Conteo& c)
+{
+    return QTest::toString(QStringLiteral("%1 projects, %2 elements, %3 lines, %4 sub-items")
+                               .arg(c.Proyectos).arg(c.Elementos).arg(c.Partidas).arg(c.Subpartidas));
+}
+
+}  // namespace
+
+class TestNuevoProyecto : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<demovrx03::ClavePrueba> FClave;
+    ui::ScriptedMessageBoxService FCajas;
+    std::unique_ptr<ui::ScopedMessageBoxService> FServicio;
+    std::unique_ptr<Demo> demo;
+    QDateTime FAhora = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15, 250));
+
+    QList<QVariantList> Filas(const QString& sql, const QVariantList& valores = {}) const
+    {
+        QSqlQuery q(demo->dm->fdcMain.SqlDatabase());
+        q.prepare(sql);
+        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
+        if (!q.exec()) qWarning() << q.lastError().text();
+        QList<QVariantList> filas;
+        while (q.next()) {
+            QVariantList f;
+            for (int i = 0; i < q.record().count(); ++i) f << q.value(i);
+            filas << f;
+        }
+        return filas;
+    }
+    Conteo Contar() const
+    {
+        return {demo->Contar(QStringLiteral("Produccion")), demo->Contar(QStringLiteral("Produccion_Elementos")),
+                demo->Contar(QStringLiteral("Produccion_Partidas")),
+                demo->Contar(QStringLiteral("Produccion_Subpartidas"))};
+    }
+    Conteo ContarProyecto(qint64 id) const
+    {
+        const QString p = QStringLiteral("id_produccion = %1").arg(id);
+        return {demo->Contar(QStringLiteral("Produccion"), p), demo->Contar(QStringLiteral("Produccion_Elementos"), p),
+                demo->Contar(QStringLiteral("Produccion_Partidas"), p),
+                demo->Contar(QStringLiteral("Produccion_Subpartidas"),
+                             QStringLiteral("id_produccionPartida in (select id_produccionPartida from "
+                                            "Produccion_Partidas where %1)").arg(p))};
+    }
+    QString Folio() const
+    {
+        return demo->Valor(QStringLiteral("select Valor from config where Categoria = 'Produccion' and Clave = 'Folio'"))
+            .toString();
+    }
+    // Every row of the project carries the header's GUID; returns it.
+    QString UIDUnico(qint64 id) const
+    {
+        const auto uids = Filas(QStringLiteral(
+            "select UID from Produccion where id_produccion = ? union all "
+            "select UID from Produccion_Elementos where id_produccion = ? union all "
+            "select UID from Produccion_Partidas where id_produccion = ? union all "
+            "select s.UID from Produccion_Subpartidas s join Produccion_Partidas p "
+            "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ?"), {id, id, id, id});
+        const QString uid = uids.value(0).value(0).toString();
+        for (const auto& u : uids)
+            if (u.value(0).toString() != uid) return QStringLiteral("differing UIDs: ") + u.value(0).toString();
+        return uid;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FClave = std::make_unique<demovrx03::ClavePrueba>();
+        CreateGlobalMsg();
+        FServicio = std::make_unique<ui::ScopedMessageBoxService>(&FCajas);
+    }
+    void cleanupTestCase()
+    {
+        FServicio.reset();
+        FreeGlobalMsg();
+        FClave.reset();
+    }
+    void init()
+    {
+        FCajas.Clear();
+        rtl::Clock::SetFixed(&FAhora);
+        demo = std::make_unique<Demo>();
+    }
+    void cleanup()
+    {
+        demo.reset();
+        rtl::Clock::SetFixed(nullptr);
+    }
+
+    // ---- from an order -------------------------------------------------------------------------------------
+
+    void fromAnOrder_data()
+    {
+        QTest::addColumn<int>("pedido");
+        QTest::addColumn<int>("elementos");
+        QTest::addColumn<int>("partidas");
+        QTest::addColumn<int>("subpartidas");
+        // 1201: its resale line and that line's sub-item stay behind
+        QTest::newRow("1201 two elements, one resale line") << 1 << 2 << 4 << 4;
+        QTest::newRow("1202") << 2 << 1 << 1 << 1;
+        QTest::newRow("1203") << 3 << 1 << 1 << 2;
+        QTest::newRow("1205 only resale lines") << 5 << 1 << 0 << 0;
+        QTest::newRow("1206 no elements") << 6 << 0 << 0 << 0;
+    }
+    void fromAnOrder()
+    {
+        QFETCH(int, pedido);
+        QFETCH(int, elementos);
+        QFETCH(int, partidas);
+        QFETCH(int, subpartidas);
+        const Conteo antes = Contar();
+        const qint64 id = NuevoProyectoDesdePedidoCopia(*demo->dm, pedido);
+        QVERIFY(id > 0);
+        QCOMPARE(ContarProyecto(id), (Conteo{1, elementos, partidas, subpartidas}));
+        QCOMPARE(Contar(), (Conteo{antes.Proyectos + 1, antes.Elementos + elementos, antes.Partidas + partidas,
+                                   antes.Subpartidas + subpartidas}));
+        QCOMPARE(Folio(), QStringLiteral("1006"));
+
+        const auto h = Filas(QStringLiteral(
+            "select p.id_pedido, p.id_plantilla, p.id_cliente = o.id_cliente, p.id_usuario, p.Status, p.Fecha, "
+            "p.Fecha_Produccion, datetime(p.Fecha_Promesa) = datetime(o.Fecha_Entrega), p.Fecha_Cierre, p.Folio, p.Descripcion, "
+            "p.Avance, p.Costo, p.Total, o.Total, p.Notas is o.Observaciones, p.UID, o.UID "
+            "from Produccion p join Pedidos o on o.id_pedido = ?1 where p.id_produccion = ?2"), {pedido, id});
+        QCOMPARE(h.size(), 1);
+        const QVariantList& r = h.first();
+        QCOMPARE(r[0].toInt(), pedido);
+        QCOMPARE(r[1].toInt(), 0);
+        QCOMPARE(r[2].toInt(), 1);
+        QCOMPARE(r[3].toInt(), 2);
+        QCOMPARE(r[4].toInt(), 0);
+        QCOMPARE(r[5].toDateTime(), FAhora);
+        QVERIFY(r[6].isNull());
+        QCOMPARE(r[7].toInt(), 1);
+        QVERIFY(r[8].isNull());
+        QCOMPARE(r[9].toLongLong(), 1006);
+        QCOMPARE(r[10].toString(), QStringLiteral("Proyecto desde pedido %1").arg(1200 + pedido));
+        QCOMPARE(r[11].toInt(), 0);
+        QCOMPARE(rtl::Currency::FromVariant(r[12]), rtl::Currency(0));
+        QCOMPARE(rtl::Currency::FromVariant(r[13]), rtl::Currency::FromVariant(r[14]));
+        QCOMPARE(r[15].toInt(), 1);
+        const QString uid = r[16].toString();
+        QCOMPARE(uid.size(), 38);
+        QVERIFY(uid.startsWith(u'{') && uid.endsWith(u'}') && uid == uid.toUpper());
+        QVERIFY(uid != r[17].toString());
+        QCOMPARE(UIDUnico(id), uid);
+    }
+
+    // The copied rows of 1201 and 1202 as stored, element by element in source order.
+    void orderRowsAreCopiedValueByValue()
+    {
+        const qint64 id = NuevoProyectoDesdePedidoCopia(*demo->dm, 1);
+        const auto elementos = Filas(QStringLiteral(
+            "select id_produccionelemento, id_producto, Descripcion from Produccion_Elementos "
+            "where id_produccion = ? order by id_produccionelemento"), {id});
+        QCOMPARE(elementos.size(), 2);
+        QCOMPARE(elementos[0][1].toInt(), 2);
+        QCOMPARE(elementos[0][2].toString(), QStringLiteral("Caja refrigerada de 48 pies"));
+        QCOMPARE(elementos[1][1].toInt(), 1);
+
+        const auto partidas = Filas(QStringLiteral(
+            "select id_produccionelemento, id_producto, Cantidad, Precio_Unitario, Importe, Observaciones, "
+            "Descripcion, id_produccionPartida from Produccion_Partidas where id_produccion = ? "
+            "order by id_produccionPartida"), {id});
+        QCOMPARE(partidas.size(), 4);
+        const qint64 e1 = elementos[0][0].toLongLong(), e2 = elementos[1][0].toLongLong();
+        struct Esperada {
+            qint64 Elemento;
+            int Producto, Cantidad;
+            double Precio, Importe;
+            const char* Observaciones;
+            const char* Descripcion;
+        };
+        const Esperada esperadas[] = {
+            {e1, 201, 2, 38900, 77800, "Con rines de aluminio", "Eje de 13 toneladas con frenos de aire"},
+            {e1, 203, 1, 265000, 265000, "Montado en el frente", "Equipo de refrigeración Thermo King T-680"},
+            {e2, 101, 2, 4850, 12125, nullptr, "Lámina de acero inoxidable calibre 14"},   // 2.5000 -> 2
+            {e2, 105, 4, 18500, 64750, "Tratamiento contra humedad", "Piso de madera de pino tratado"},  // 3.5000 -> 4
+        };
+        for (int i = 0; i < 4; ++i) {
+            const QVariantList& p = partidas[i];
+            const Esperada& e = esperadas[i];
+            QCOMPARE(p[0].toLongLong(), e.Elemento);
+            QCOMPARE(p[1].toInt(), e.Producto);
+            QCOMPARE(p[2].toInt(), e.Cantidad);
+            QCOMPARE(rtl::Currency::FromVariant(p[3]), rtl::Currency::FromDouble(e.Precio));
+            QCOMPARE(rtl::Currency::FromVariant(p[4]), rtl::Currency::FromDouble(e.Importe));
+            if (e.Observaciones)
+                QCOMPARE(p[5].toString(), QString::fromUtf8(e.Observaciones));
+            else
+                QVERIFY(p[5].isNull());
+            QCOMPARE(p[6].toString(), QString::fromUtf8(e.Descripcion));
+        }
+        const auto subs = Filas(QStringLiteral(
+            "select s.id_produccionPartida, s.Descripcion from Produccion_Subpartidas s join Produccion_Partidas p "
+            "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ? "
+            "order by s.id_ProduccionSubpartida"), {id});
+        const QList<QPair<int, QString>> esperadasSubs = {{0, QStringLiteral("Frenos ABS con válvula relevadora")},
+                                                          {0, QStringLiteral("Rines de aluminio pulido")},
+                                                          {1, QStringLiteral("Control digital de temperatura")},
+                                                          {3, QStringLiteral("Tratamiento contra humedad")}};
+        QCOMPARE(subs.size(), esperadasSubs.size());
+        for (int i = 0; i < subs.size(); ++i) {
+            QCOMPARE(subs[i][0].toLongLong(), partidas[esperadasSubs[i].first][7].toLongLong());
+            QCOMPARE(subs[i][1].toString(), esperadasSubs[i].second);
+        }
+
+        // 2.7500 of order 1202 -> 3, and a second project takes the next folio
+        const qint64 id2 = NuevoProyectoDesdePedidoCopia(*demo->dm, 2);
+        QCOMPARE(demo->Valor(QStringLiteral("select Cantidad from Produccion_Partidas where id_produccion = ?"), {id2})
+                     .toInt(), 3);
+        QCOMPARE(demo->Valor(QStringLiteral("select Folio from Produccion where id_produccion = ?"), {id2}).toInt(), 1007);
+        QVERIFY(UIDUnico(id2) != UIDUnico(id));
+    }
+
+    void quantitiesRoundHalfToEven_data()
+    {
+        QTest::addColumn<QString>("cantidad");
+        QTest::addColumn<int>("unidades");
+        QTest::newRow("2.5") << "2.5" << 2;
+        QTest::newRow("3.5") << "3.5" << 4;
+        QTest::newRow("2.75") << "2.75" << 3;
+        QTest::newRow("0.5") << "0.5" << 0;
+        QTest::newRow("1.4999") << "1.4999" << 1;
+        QTest::newRow("-2.5") << "-2.5" << -2;
+    }
+    void quantitiesRoundHalfToEven()
+    {
+        QFETCH(QString, cantidad);
+        QFETCH(int, unidades);
+        demo->Exec(QStringLiteral("update Pedidos_Detalle set Cantidad = %1 where id_pedidodetalle = 8").arg(cantidad));
+        const qint64 id = NuevoProyectoDesdePedidoCopia(*demo->dm, 3);
+        QCOMPARE(demo->Valor(QStringLiteral("select Cantidad from Produccion_Partidas where id_produccion = ?"), {id})
+                     .toInt(), unidades);
+    }
+
+    void aMissingOrderOrTemplateWritesNothing()
+    {
+        const Conteo antes = Contar();
+        QVERIFY_THROWS_EXCEPTION(rtl::Exception, NuevoProyectoDesdePedidoCopia(*demo->dm, 999));
+        QVERIFY_THROWS_EXCEPTION(rtl::Exception, NuevoProyectoDesdePlantillaCopia(*demo->dm, 999));
+        QVERIFY_THROWS_EXCEPTION(rtl::Exception, NuevoProyectoDesdePlantillaCopia(*demo->dm, 0));
+        QCOMPARE(Contar(), antes);
+        QCOMPARE(Folio(), kFolioInicial);
+        QCOMPARE(demo->Contar(QStringLiteral("Plantillas")), 3);
+    }
+
+    // ---- all or nothing --------------------------------------------------------------------------------------
+
+    void aFailureMidwayLeavesNoProjectAndNoFolio_data()
+    {
+        QTest::addColumn<QString>("preparacion");
+        QTest::addColumn<bool>("plantilla");
+        const QString trigger = QStringLiteral("create trigger t_falla before insert on %1 %2 begin select raise(%3, "
+                                               "'rechazado por la prueba'); end");
+        QTest::newRow("header refused")
+            << trigger.arg(QStringLiteral("Produccion"), QString(), QStringLiteral("abort")) << false;
+        QTest::newRow("element refused")
+            << trigger.arg(QStringLiteral("Produccion_Elementos"), QString(), QStringLiteral("abort")) << false;
+        QTest::newRow("line text too long")
+            << QStringLiteral("update Pedidos_Detalle set Descripcion = '%1' where id_pedidodetalle = 8")
+                   .arg(QString(60, u'x'))
+            << false;
+        QTest::newRow("last sub-item refused")
+            << trigger.arg(QStringLiteral("Produccion_Subpartidas"),
+                           QStringLiteral("when new.Descripcion = 'Primer anticorrosivo'"), QStringLiteral("abort"))
+            << false;
+        QTest::newRow("the database rolls back itself")
+            << trigger.arg(QStringLiteral("Produccion_Subpartidas"),
+                           QStringLiteral("when new.Descripcion = 'Primer anticorrosivo'"), QStringLiteral("rollback"))
+            << false;
+        QTest::newRow("template sub-item refused")
+            << trigger.arg(QStringLiteral("Produccion_Subpartidas"),
+                           QStringLiteral("when new.Descripcion = 'Alineación de ejes'"), QStringLiteral("abort"))
+            << true;
+    }
+    void aFailureMidwayLeavesNoProjectAndNoFolio()
+    {
+        QFETCH(QString, preparacion);
+        QFETCH(bool, plantilla);
+        demo->Exec(preparacion);
+        const Conteo antes = Contar();
+        QVERIFY_THROWS_EXCEPTION(rtl::Exception, plantilla ? NuevoProyectoDesdePlantillaCopia(*demo->dm, 1)
+                                                           : NuevoProyectoDesdePedidoCopia(*demo->dm, 3));
+        QCOMPARE(Contar(), antes);
+        QCOMPARE(Folio(), kFolioInicial);
+        QVERIFY(!demo->dm->fdcMain.InTransaction());
+
+        // The data module goes on working: once the obstacle is gone the next creation takes the folio that
+        // the failed one did not consume.
+        demo->Exec(QStringLiteral("drop trigger if exists t_falla"));
+        demo->Exec(QStringLiteral("update Pedidos_Detalle set Descripcion = 'PTR' where id_pedidodetalle = 8"));
+        const qint64 id = plantilla ? NuevoProyectoDesdePlantillaCopia(*demo->dm, 1)
+                                    : NuevoProyectoDesdePedidoCopia(*demo->dm, 3);
+        QCOMPARE(demo->Valor(QStringLiteral("select Folio from Produccion where id_produccion = ?"), {id}).toInt(), 1006);
+        QCOMPARE(ContarProyecto(id), plantilla ? (Conteo{1, 2, 4, 3}) : (Conteo{1, 1, 1, 2}));
+    }
+
+    // ---- from a template ------------------------------------------------------------------------------------
+
+    void fromATemplate_data()
+    {
+        QTest::addColumn<int>("plantilla");
+        QTest::addColumn<int>("elementos");
+        QTest::addColumn<int>("partidas");
+        QTest::addColumn<int>("subpartidas");
+        QTest::newRow("1 two elements") << 1 << 2 << 4 << 3;
+        QTest::newRow("2") << 2 << 1 << 2 << 1;
+        QTest::newRow("3 no elements") << 3 << 0 << 0 << 0;
+    }
+    void fromATemplate()
+    {
+        QFETCH(int, plantilla);
+        QFETCH(int, elementos);
+        QFETCH(int, partidas);
+        QFETCH(int, subpartidas);
+        const auto fuente = Filas(QStringLiteral("select * from Plantillas where id_plantilla = ?"), {plantilla});
+        const qint64 id = NuevoProyectoDesdePlantillaCopia(*demo->dm, plantilla);
+        QCOMPARE(ContarProyecto(id), (Conteo{1, elementos, partidas, subpartidas}));
+        QCOMPARE(Folio(), QStringLiteral("1006"));
+        // the template's header stays as stored
+        QCOMPARE(Filas(QStringLiteral("select * from Plantillas where id_plantilla = ?"), {plantilla}), fuente);
+
+        const auto h = Filas(QStringLiteral(
+            "select p.id_pedido, p.id_plantilla, p.id_cliente, p.id_usuario, p.Status, p.Fecha, p.Fecha_Produccion, "
+            "p.Fecha_Promesa, p.Fecha_Cierre, p.Folio, p.Descripcion, p.Avance, p.Costo, p.Total, t.Total, "
+            "p.Notas is t.Notas, p.UID, t.UID from Produccion p join Plantillas t on t.id_plantilla = ?1 "
+            "where p.id_produccion = ?2"), {plantilla, id});
+        QCOMPARE(h.size(), 1);
+        const QVariantList& r = h.first();
+        for (int i : {0, 1, 2, 4, 11}) QCOMPARE(r[i].toInt(), 0);
+        QCOMPARE(r[3].toInt(), 2);
+        QCOMPARE(r[5].toDateTime(), FAhora);
+        for (int i : {6, 7, 8}) QVERIFY(r[i].isNull());
+        QCOMPARE(r[9].toLongLong(), 1006);
+        QCOMPARE(r[10].toString(), QStringLiteral("Proyecto desde plantilla ") + fuente[0][3].toString());
+        QCOMPARE(rtl::Currency::FromVariant(r[12]), rtl::Currency(0));
+        QCOMPARE(rtl::Currency::FromVariant(r[13]), rtl::Currency::FromVariant(r[14]));
+        QCOMPARE(r[15].toInt(), 1);
+        QVERIFY(r[16].toString() != r[17].toString());
+        QCOMPARE(UIDUnico(id), r[16].toString());
+    }
+
+    void templateRowsAreCopiedValueByValue()
+    {
+        const qint64 id = NuevoProyectoDesdePlantillaCopia(*demo->dm, 1);
+        // Each copied line against its source, matched by element and position.
+        const auto pares = Filas(QStringLiteral(
+            "select n.id_producto = o.id_producto, n.Cantidad = o.Cantidad, n.Precio_Unitario = o.Precio_Unitario, "
+            "n.Importe = o.Importe, n.Observaciones = o.Observaciones, n.Descripcion is null, "
+            "ne.Descripcion = oe.Descripcion, ne.id_producto = oe.id_producto "
+            "from Produccion_Partidas n join Produccion_Elementos ne on ne.id_produccionelemento = n.id_produccionelemento "
+            "join Plantillas_Partidas o on o.id_plantilla = 1 "
+            "join Plantillas_Elementos oe on oe.id_plantillaelemento = o.id_plantillaelemento "
+            "where n.id_produccion = ? "
+            "and (select count(*) from Produccion_Partidas x where x.id_produccion = ? "
+            "     and x.id_produccionPartida <= n.id_produccionPartida) = "
+            "    (select count(*) from Plantillas_Partidas y where y.id_plantilla = 1 "
+            "     and y.id_plantillaProducto <= o.id_plantillaProducto)"), {id, id});
+        QCOMPARE(pares.size(), 4);
+        for (const auto& p : pares)
+            for (const QVariant& v : p) QCOMPARE(v.toInt(), 1);
+        const auto subs = Filas(QStringLiteral(
+            "select p.Observaciones, s.Descripcion from Produccion_Subpartidas s join Produccion_Partidas p "
+            "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ? "
+            "order by s.id_ProduccionSubpartida"), {id});
+        QCOMPARE(subs.size(), 3);
+        QCOMPARE(subs[0][0].toString(), QStringLiteral("PTR para bastidor"));
+        QCOMPARE(subs[0][1].toString(), QStringLiteral("Corte y doblez de PTR"));
+        QCOMPARE(subs[1][1].toString(), QStringLiteral("Soldadura de travesaños"));
+        QCOMPARE(subs[2][0].toString(), QStringLiteral("Ejes con frenos de aire"));
+        QCOMPARE(subs[2][1].toString(), QStringLiteral("Alineación de ejes"));
+    }
+};
+
+QTEST_MAIN(TestNuevoProyecto)
+#include "tst_nuevoproyecto.moc"
