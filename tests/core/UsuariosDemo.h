@@ -2,6 +2,7 @@
 // The demo database (schema and demo data) in a folder of its own, with a crypt key for the password digests.
 #include "platform/db/Connection.h"
 #include "support/TestDatabase.h"
+#include "support/TestKey.h"
 #include "support/TestFolder.h"
 #include "../db/SqlScript.h"
 
@@ -13,35 +14,12 @@
 
 namespace usuariosdemo {
 
-// Points the crypt library at a test key for the lifetime of the object.
-class ClaveDePrueba {
-public:
-    ClaveDePrueba()
-    {
-        qputenv(QUELBCRYPT_KEYFILE_ENV,
-                QFile::encodeName(FCarpeta.Write(QStringLiteral("test.key"), QByteArray(32, '\x3c').toHex())));
-    }
-    ~ClaveDePrueba() { qunsetenv(QUELBCRYPT_KEYFILE_ENV); }
-
-private:
-    // Schema and demo data in one script (the test database runs it in one transaction).
-    static QString Script()
-    {
-        static const QString script = [] {
-            QString s = sqlscript::ReadText(testsupport::TestDatabase::ProjectSchemaPath()) + QStringLiteral("\n;\n")
-                        + sqlscript::ReadText(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql"));
-            return s;
-        }();
-        return script;
-    }
-
-    testsupport::TestFolder FCarpeta;
-};
+using ClaveDePrueba = testsupport::TestKey;
 
 class DemoDB {
 public:
     DemoDB()
-        : FBase(FCarpeta, Script())
+        : FBase(FCarpeta, testsupport::TestDatabase::SchemaAndDemoScript())
     {
         FConexion = FBase.Connect();
     }
@@ -71,17 +49,6 @@ public:
     }
 
 private:
-    // Schema and demo data in one script (the test database runs it in one transaction).
-    static QString Script()
-    {
-        static const QString script = [] {
-            QString s = sqlscript::ReadText(testsupport::TestDatabase::ProjectSchemaPath()) + QStringLiteral("\n;\n")
-                        + sqlscript::ReadText(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql"));
-            return s;
-        }();
-        return script;
-    }
-
     testsupport::TestFolder FCarpeta;
     testsupport::TestDatabase FBase;
     std::unique_ptr<db::Connection> FConexion;

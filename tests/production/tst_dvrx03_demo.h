@@ -7,6 +7,7 @@
 #include "platform/rtl/Exception.h"
 #include "production/dVRX03.h"
 #include "support/TestDatabase.h"
+#include "support/TestKey.h"
 #include "support/TestFolder.h"
 #include "../db/SqlScript.h"
 
@@ -18,31 +19,11 @@
 
 namespace demovrx03 {
 
-// Points the crypt library at a key of the test's own (the connection settings pass through it).
-class ClavePrueba {
-public:
-    ClavePrueba()
-    {
-        qputenv(QUELBCRYPT_KEYFILE_ENV,
-                QFile::encodeName(FCarpeta.Write(QStringLiteral("test.key"), QByteArray(32, '\x5a').toHex())));
-    }
-    ~ClavePrueba() { qunsetenv(QUELBCRYPT_KEYFILE_ENV); }
-
-private:
-    testsupport::TestFolder FCarpeta;
-};
-
-inline QString ScriptDemo()
-{
-    static const QString script = QStringLiteral("begin;\n")
-        + sqlscript::ReadText(testsupport::TestDatabase::ProjectSchemaPath()) + QStringLiteral("\n;\n")
-        + sqlscript::ReadText(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql")) + QStringLiteral("\ncommit;\n");
-    return script;
-}
+using ClavePrueba = testsupport::TestKey;
 
 class Demo {
 public:
-    explicit Demo(bool odbc = false) : FExe(FCarpeta.Path()), FBase(FCarpeta, ScriptDemo(), QStringLiteral("demo.db"))
+    explicit Demo(bool odbc = false) : FExe(FCarpeta.Path()), FBase(FCarpeta, testsupport::TestDatabase::SchemaAndDemoScript(), QStringLiteral("demo.db"))
     {
         QFile::copy(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"), FCarpeta.File(QStringLiteral("cxsp.ini")));
         QDir(FCarpeta.Path()).mkpath(QStringLiteral("documentos/produccion"));

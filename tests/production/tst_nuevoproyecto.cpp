@@ -16,48 +16,7 @@
 #include <QtTest>
 #include <functional>
 
-// The demo setup of the data module's tests, with the schema and demo data loaded as one script.
-class Demo {
-public:
-    Demo() : FExe(FCarpeta.Path()), FBase(FCarpeta, Script(), QStringLiteral("demo.db"))
-    {
-        QFile::copy(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"), FCarpeta.File(QStringLiteral("cxsp.ini")));
-        QDir(FCarpeta.Path()).mkpath(QStringLiteral("documentos/produccion"));
-        QDir(FCarpeta.Path()).mkpath(QStringLiteral("documentos/plantillas"));
-        FCarpeta.Write(QStringLiteral("config.ini"), "[DB]\nDriver=SQLite\nServidor=\nBase=demo.db\nUsuario=\nClave=\n");
-        FDirecta = FBase.Connect();
-        dm = std::make_unique<TdmVRX03>();
-        if (!dm->AbrirDB()) throw rtl::Exception(QStringLiteral("the demo database does not open"));
-        dm->Usuario()->SetIDUsuario(2);
-    }
-    static QString Script()
-    {
-        return sqlscript::ReadText(testsupport::TestDatabase::ProjectSchemaPath()) + QStringLiteral("\n;\n")
-            + sqlscript::ReadText(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql"));
-    }
-    QVariant Valor(const QString& sql, const QVariantList& valores = {}) const
-    {
-        QSqlQuery q(FDirecta->SqlDatabase());
-        q.prepare(sql);
-        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
-        if (!q.exec() || !q.next()) return {};
-        return q.value(0);
-    }
-    int Contar(const QString& tabla, const QString& donde = QStringLiteral("1 = 1")) const
-    {
-        return Valor(QStringLiteral("select count(*) from %1 where %2").arg(tabla, donde)).toInt();
-    }
-    void Exec(const QString& sql) const { FDirecta->ExecSQL(sql); }
-
-private:
-    testsupport::TestFolder FCarpeta;
-    os::ScopedExecutableFolder FExe;
-    testsupport::TestDatabase FBase;
-    std::unique_ptr<db::Connection> FDirecta;
-
-public:
-    std::unique_ptr<TdmVRX03> dm;
-};
+using demovrx03::Demo;
 
 namespace {
 

@@ -72,4 +72,16 @@ bool TestDatabase::OdbcAvailable(QString* why)
     return true;
 }
 
+QString TestDatabase::SchemaAndDemoScript()
+{
+    auto read = [](const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) throw db::EDatabaseError(QStringLiteral("Script not found: %1").arg(path));
+        return QString::fromUtf8(f.readAll());
+    };
+    static const QString script = read(ProjectSchemaPath()) + QStringLiteral("\n;\n")
+                                  + read(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql"));
+    return script;
+}
+
 }  // namespace testsupport

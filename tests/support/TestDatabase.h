@@ -22,6 +22,8 @@ public:
     void Exec(const QString& script) const;
 
     static QString ProjectSchemaPath();
+    // The schema followed by the demo data, as one script.
+    static QString SchemaAndDemoScript();
     // Whether the SQLite3 ODBC driver is registered with unixODBC; `why` says what is missing.
     static bool OdbcAvailable(QString* why = nullptr);
 
