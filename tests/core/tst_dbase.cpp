@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include "support/ModuleEnvironment.h"
+
 #include <QtTest>
 
 using testsupport::TestDatabase;
@@ -61,22 +63,17 @@ int Contar(db::Connection& c, const QString& tabla)
 class TestDBase : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<usuariosdemo::ClaveDePrueba> FClave;
     ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<ui::ScopedMessageBoxService> FServicio;
+    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
 
 private slots:
     void initTestCase()
     {
-        FClave = std::make_unique<usuariosdemo::ClaveDePrueba>();
-        CreateGlobalMsg();
-        FServicio = std::make_unique<ui::ScopedMessageBoxService>(&FCajas);
+        FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas);
     }
     void cleanupTestCase()
     {
-        FServicio.reset();
-        FreeGlobalMsg();
-        FClave.reset();
+        FEntorno.reset();
     }
     void init() { FCajas.Clear(); }
 

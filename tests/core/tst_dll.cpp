@@ -12,6 +12,8 @@
 #include "../db/SqlScript.h"
 
 #include <QFile>
+#include "support/ModuleEnvironment.h"
+
 #include <QtTest>
 
 using pickerdriver::Plan;
@@ -46,22 +48,17 @@ private:
 class TestDLL : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<usuariosdemo::ClaveDePrueba> FClave;
     ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<ui::ScopedMessageBoxService> FServicio;
+    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
 
 private slots:
     void initTestCase()
     {
-        FClave = std::make_unique<usuariosdemo::ClaveDePrueba>();
-        CreateGlobalMsg();
-        FServicio = std::make_unique<ui::ScopedMessageBoxService>(&FCajas);
+        FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas);
     }
     void cleanupTestCase()
     {
-        FServicio.reset();
-        FreeGlobalMsg();
-        FClave.reset();
+        FEntorno.reset();
     }
     void init() { FCajas.Clear(); }
 

@@ -4,6 +4,8 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include "support/ModuleEnvironment.h"
+
 #include <QtTest>
 
 using demovrx03::Demo;
@@ -24,22 +26,17 @@ constexpr int kNo = 7;
 class TestDVRX03Archivos : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<demovrx03::ClavePrueba> FClave;
     ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<ui::ScopedMessageBoxService> FServicio;
+    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
 
 private slots:
     void initTestCase()
     {
-        FClave = std::make_unique<demovrx03::ClavePrueba>();
-        CreateGlobalMsg();
-        FServicio = std::make_unique<ui::ScopedMessageBoxService>(&FCajas);
+        FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas);
     }
     void cleanupTestCase()
     {
-        FServicio.reset();
-        FreeGlobalMsg();
-        FClave.reset();
+        FEntorno.reset();
     }
     void init() { FCajas.Clear(); }
 

@@ -19,8 +19,6 @@
 
 namespace demovrx03 {
 
-using ClavePrueba = testsupport::TestKey;
-
 class Demo {
 public:
     explicit Demo(bool odbc = false) : FExe(FCarpeta.Path()), FBase(FCarpeta, testsupport::TestDatabase::SchemaAndDemoScript(), QStringLiteral("demo.db"))

@@ -8,6 +8,8 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QRegularExpression>
+#include "support/ModuleEnvironment.h"
+
 #include <QtTest>
 
 using demovrx03::Demo;
@@ -46,22 +48,17 @@ const QRegularExpression kGuid(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A
 class TestDVRX03Reglas : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<demovrx03::ClavePrueba> FClave;
     ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<ui::ScopedMessageBoxService> FServicio;
+    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
 
 private slots:
     void initTestCase()
     {
-        FClave = std::make_unique<demovrx03::ClavePrueba>();
-        CreateGlobalMsg();
-        FServicio = std::make_unique<ui::ScopedMessageBoxService>(&FCajas);
+        FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas);
     }
     void cleanupTestCase()
     {
-        FServicio.reset();
-        FreeGlobalMsg();
-        FClave.reset();
+        FEntorno.reset();
     }
     void init() { FCajas.Clear(); }
 

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
+#include "support/ModuleEnvironment.h"
+
 #include <QtTest>
 #include <functional>
 
@@ -74,9 +76,8 @@ char* toString(const Conteo& c)
 class TestNuevoProyecto : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<demovrx03::ClavePrueba> FClave;
     ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<ui::ScopedMessageBoxService> FServicio;
+    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
     std::unique_ptr<Demo> demo;
     QDateTime FAhora = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15, 250));
 
@@ -132,15 +133,11 @@ class TestNuevoProyecto : public QObject {
 private slots:
     void initTestCase()
     {
-        FClave = std::make_unique<demovrx03::ClavePrueba>();
-        CreateGlobalMsg();
-        FServicio = std::make_unique<ui::ScopedMessageBoxService>(&FCajas);
+        FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas);
     }
     void cleanupTestCase()
     {
-        FServicio.reset();
-        FreeGlobalMsg();
-        FClave.reset();
+        FEntorno.reset();
     }
     void init()
     {
