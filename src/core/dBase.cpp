@@ -1,15 +1,21 @@
 #include "core/dBase.h"
 
 #include "foundation/Quelb.Mensajes.h"
+#include "foundation/Quelb.VersionInfo.h"
 #include "platform/os/FileNames.h"
-#include "platform/os/VersionStamp.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/Format.h"
 #include "platform/ui/Translation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
+
+// The icon resources live in this static library: make sure they are linked in and registered.
+static void RegistrarIconos()
+{
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace {
 
@@ -110,7 +116,21 @@ void TdmBase::CargarEstilos()
 
 void TdmBase::CargarImagenes()
 {
-    // Filled from the icon resources once they are part of the build.
+    RegistrarIconos();
+    // index.txt gives the order, so that an icon keeps its index; the files are read when first drawn.
+    QFile indice(QStringLiteral(":/icons/index.txt"));
+    if (!indice.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    QTextStream lineas(&indice);
+    while (!lineas.atEnd()) {
+        const QString nombre = lineas.readLine().trimmed();
+        if (nombre.isEmpty()) continue;
+        for (TIconList* lista : {&imlSmall, &imlBig}) {
+            const int lado = lista->Width();
+            QIcon icono;
+            icono.addFile(QStringLiteral(":/icons/%1/%2.png").arg(lado).arg(nombre), QSize(lado, lado));
+            lista->Add(nombre, icono);
+        }
+    }
 }
 
 bool TdmBase::AbrirDB()
@@ -167,8 +187,6 @@ bool TdmBase::MultiBase() const
 
 QString TdmBase::Version() const
 {
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const os::VersionStamp v = os::ReadVersionStamp(exe);
-    return rtl::Format(QStringLiteral("%s%d.%d.%d.%d %s"),
-                       {QStringLiteral("v"), int(v.Major), int(v.Minor), int(v.Patch), int(v.Build), QString()});
+    const TQuelbFileVersion v(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    return QStringLiteral("v") + v.Version();
 }

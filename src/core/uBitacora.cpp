@@ -1,5 +1,10 @@
 #include "core/uBitacora.h"
 
+#include "platform/db/Dataset.h"
+#include "platform/rtl/Exception.h"
+
+#include <exception>
+
 TBitacoraBase::TBitacoraBase() = default;
 
 TBitacoraBase::~TBitacoraBase() = default;
@@ -9,12 +14,35 @@ void TBitacoraBase::DespuesDeAgregar() {}
 void TBitacoraBase::Agregar(int AIDUsuario, rtl::TDateTime AFecha, const QString& AOrigen, const QString& AAccion,
                             bool AError)
 {
-    // Recording is off in this module: the entry is accepted and nothing is written.
-    Q_UNUSED(AIDUsuario);
-    Q_UNUSED(AFecha);
-    Q_UNUSED(AOrigen);
-    Q_UNUSED(AAccion);
-    Q_UNUSED(AError);
+    if (FRegistrar && FFDQuery) Grabar(AIDUsuario, AFecha, AOrigen, AAccion, AError);
+}
+
+void TBitacoraBase::Grabar(int AIDUsuario, rtl::TDateTime AFecha, const QString& AOrigen, const QString& AAccion,
+                           bool AError)
+{
+    db::Query& q = *FFDQuery;
+    try {
+        if (!q.Active()) q.Open();
+        q.Append();
+        q.FieldByName(QStringLiteral("id_usuario")).SetAsInteger(AIDUsuario);
+        q.FieldByName(QStringLiteral("Fecha")).SetAsDateTime(AFecha);
+        q.FieldByName(QStringLiteral("Origen")).SetAsString(AOrigen);
+        q.FieldByName(QStringLiteral("Accion")).SetAsString(AAccion);
+        q.FieldByName(QStringLiteral("Error")).SetAsBoolean(AError);
+        q.Post();
+        q.Close();
+    } catch (const std::exception&) {
+        // The entry is lost, the caller goes on; leave the query as it was found: closed.
+        try {
+            if (q.Active()) {
+                q.Cancel();
+                q.Close();
+            }
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    DespuesDeAgregar();
 }
 
 void TBitacoraBase::Agregar(int AIDUsuario, rtl::TDateTime AFecha, const QString& AOrigen, const QString& AAccion)
