@@ -75,10 +75,15 @@ TfrmUsuariosPermisos::TfrmUsuariosPermisos(QWidget* AOwner)
     lcbCategorias->SetListSource(&FDataModule->dtsPermisosCategorias, QStringLiteral("id_usuariocategoria"),
                                  QStringLiteral("Categoria"));
     grdPermisosDBCV->SetDataSource(&FDataModule->dtsPermisos);
+    // The lookup follows the category list: another user makes the first category current.
+    FCategoriasToken = FDataModule->dtsPermisosCategorias.Subscribe([this](db::DataEvent e, db::Field*) {
+        if (e != db::DataEvent::RecordChanged && e != db::DataEvent::StateChanged) MostrarCategoriaActual();
+    });
 }
 
 TfrmUsuariosPermisos::~TfrmUsuariosPermisos()
 {
+    FDataModule->dtsPermisosCategorias.Unsubscribe(FCategoriasToken);
     grdUsuariosDBWEV->SetDataSource(nullptr);
     grdPermisosDBCV->SetDataSource(nullptr);
     if (dmUsuariosPermisos == FDataModule) dmUsuariosPermisos = nullptr;
@@ -91,6 +96,19 @@ void TfrmUsuariosPermisos::SetFDConnection(db::Connection* AValue)
     FDataModule->SetFDConnection(AValue);
     FDataModule->AbrirTablas();
     lcbCategorias->SetKeyValue(FDataModule->fdqPermisosCategorias.FieldByName(QStringLiteral("id_usuariocategoria")).Value());
+}
+
+void TfrmUsuariosPermisos::MostrarCategoriaActual()
+{
+    db::Dataset& d = FDataModule->fdqPermisosCategorias;
+    const QVariant clave = d.Active() && d.RecNo() > 0 ? d.FieldByName(QStringLiteral("id_usuariocategoria")).Value()
+                                                      : QVariant();
+    int fila = -1;
+    if (!clave.isNull())
+        for (int i = 0; i < lcbCategorias->count() && fila < 0; ++i)
+            if (db::ValuesEqual(lcbCategorias->model()->index(i, 0).data(Qt::UserRole), clave)) fila = i;
+    // only what the box shows: choosing would move the list again
+    lcbCategorias->setCurrentIndex(fila);
 }
 
 void TfrmUsuariosPermisos::EditarPermiso(bool ANuevo)

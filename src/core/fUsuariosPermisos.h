@@ -31,6 +31,8 @@ public:
 
 private:
     void EditarPermiso(bool ANuevo);
+    void MostrarCategoriaActual();
     db::Connection* FFDConnection = nullptr;
+    int FCategoriasToken = 0;
     TdmUsuariosPermisos* FDataModule;
 };
