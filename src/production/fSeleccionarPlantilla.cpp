@@ -92,6 +92,7 @@ TfrmSeleccionarPlantilla::TfrmSeleccionarPlantilla(QWidget* AOwner) : ui::Form(A
 
     if (dmVRX03) grdPlantillasDBTV->SetDataSource(&dmVRX03->dtsListaPlantillas);
     SetOnShow([this] { FormShow(); });
+    grdPlantillasDBTV->SetOnDblClick([this] { grdPlantillasDBTVDblClick(); });
 }
 
 TfrmSeleccionarPlantilla::~TfrmSeleccionarPlantilla()
@@ -105,6 +106,16 @@ void TfrmSeleccionarPlantilla::FormShow()
     btnSeleccionar->setEnabled(lista && lista->Active() && !lista->IsEmpty());
 }
 
+void TfrmSeleccionarPlantilla::grdPlantillasDBTVDblClick()
+{
+    if (btnSeleccionar->isEnabled() && grdPlantillasDBTV->FocusedRow() >= 0) btnSeleccionar->click();
+}
+
+int64_t PlantillaElegida(TdmVRX03& dm)
+{
+    return dm.fdqListaPlantillas.FieldByName(QStringLiteral("id_plantilla")).AsLargeInt();
+}
+
 bool ElegirPlantilla(int64_t* AID)
 {
     if (!dmVRX03) throw rtl::Exception(QStringLiteral("No hay módulo de datos para elegir la plantilla."));
@@ -112,6 +123,6 @@ bool ElegirPlantilla(int64_t* AID)
     dmVRX03->AbrirPlantillas();
     auto frm = std::make_unique<TfrmSeleccionarPlantilla>(nullptr);
     const bool result = ui::IsPositiveResult(frm->ShowModal());
-    if (result) *AID = dmVRX03->fdqListaPlantillas.FieldByName(QStringLiteral("id_plantilla")).AsLargeInt();
+    if (result) *AID = PlantillaElegida(*dmVRX03);
     return result;
 }

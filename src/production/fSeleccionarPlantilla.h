@@ -15,6 +15,8 @@ public:
 
     // "Seleccionar" is enabled when the list holds a template, decided once as the window shows.
     void FormShow();
+    // A double click on a row chooses it, as "Seleccionar" does (nothing while that button is disabled).
+    void grdPlantillasDBTVDblClick();
 
     QWidget* grdPlantillas;
     ui::DBTableView* grdPlantillasDBTV;
@@ -28,6 +30,11 @@ public:
     ui::Button* btnSeleccionar;
     ui::Button* btnCancelar;
 };
+
+class TdmVRX03;
+
+// The id of the template the list's current record holds (the row focused in the picker), whole.
+int64_t PlantillaElegida(TdmVRX03& dm);
 
 // Reopens the template list, lets the user choose and, when the window closes with a positive result, writes
 // the id of the focused template to *AID and returns true; otherwise *AID is left alone. The id comes back

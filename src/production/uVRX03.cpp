@@ -1,5 +1,6 @@
 #include "production/uVRX03.h"
 
+#include "core/uDLL.h"
 #include "foundation/Quelb.Mensajes.h"
 #include "foundation/Quelb.Tools.h"
 #include "platform/rtl/Exception.h"
@@ -7,6 +8,8 @@
 #include "platform/ui/Dialog.h"
 #include "production/dVRX03.h"
 #include "production/fEditarProduccion.h"
+#include "production/fSeleccionarPlantilla.h"
+#include "production/uNuevoProyecto.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -162,9 +165,19 @@ VRX03_API uint8_t IngenieriaPlantillas(uint64_t AHandle, int64_t AIDUsuario, int
     return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
 }
 
-VRX03_API uint8_t SeleccionarPlantilla(uint64_t AHandle, int64_t AIDUsuario, int64_t* /*AID*/)
+VRX03_API uint8_t SeleccionarPlantilla(uint64_t AHandle, int64_t AIDUsuario, int64_t* AID)
 {
-    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+    // AID is only written: the picker stands where the record would be opened and its window shown.
+    TMarcoVRX03 marco(sErrorEditarCosteos);
+    marco.Abrir = [AID](TdmVRX03& dm, int32_t) {
+        if (!AID) throw EArgumentError(QStringLiteral("No se recibió dónde escribir el id de la plantilla."));
+        dm.AbrirPlantillas();
+    };
+    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> {
+        return std::make_unique<TfrmSeleccionarPlantilla>(nullptr);
+    };
+    marco.Confirmado = [AID](TdmVRX03& dm) { *AID = PlantillaElegida(dm); };
+    return marco.Ejecutar(AHandle, AIDUsuario, 0) ? 1 : 0;
 }
 
 VRX03_API uint8_t EditarProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t* AID)
@@ -250,14 +263,41 @@ VRX03_API uint8_t ClonarProyecto(uint64_t AHandle, int64_t AIDUsuario, int64_t* 
     return FuncionNoDisponible(AHandle, AIDUsuario, sErrorClonarProyecto) ? 1 : 0;
 }
 
-VRX03_API uint8_t NuevoProyectoDesdePedido(uint64_t AHandle, int64_t AIDUsuario, int64_t* /*AID*/)
+VRX03_API uint8_t NuevoProyectoDesdePedido(uint64_t AHandle, int64_t AIDUsuario, int64_t* AID)
 {
-    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorProyectoPedido) ? 1 : 0;
+    // The order is chosen before the module touches its database: nothing chosen, nothing opened or
+    // written. The orders module gets the whole 64-bit user argument.
+    if (AID && ui::EnsureApplication()) {
+        if (AHandle != ui::App().Handle()) ui::App().SetHandle(AHandle);
+        if (!DLLSeleccionarPedidoAutorizados(AHandle, AIDUsuario, AID)) return 0;
+    }
+    TMarcoVRX03 marco(sErrorProyectoPedido);
+    int32_t pedido = 0;
+    marco.Abrir = [AID, &pedido](TdmVRX03&, int32_t AID32) {
+        if (!AID) throw EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
+        pedido = AID32;
+    };
+    // A failure leaves the chosen order's id in AID.
+    marco.Confirmado = [AID, &pedido](TdmVRX03& dm) { *AID = NuevoProyectoDesdePedidoCopia(dm, pedido); };
+    return marco.Ejecutar(AHandle, AIDUsuario, AID ? *AID : 0) ? 1 : 0;
 }
 
-VRX03_API uint8_t NuevoProyectoDesdePlantilla(uint64_t AHandle, int64_t AIDUsuario, int64_t* /*AID*/)
+VRX03_API uint8_t NuevoProyectoDesdePlantilla(uint64_t AHandle, int64_t AIDUsuario, int64_t* AID)
 {
-    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorProyectoPedido) ? 1 : 0;
+    TMarcoVRX03 marco(sErrorProyectoPedido);
+    marco.Abrir = [AID](TdmVRX03& dm, int32_t) {
+        if (!AID) throw EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
+        dm.AbrirPlantillas();
+    };
+    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> {
+        return std::make_unique<TfrmSeleccionarPlantilla>(nullptr);
+    };
+    // The chosen template's id stays in AID when the copy fails; a refused picker leaves AID alone.
+    marco.Confirmado = [AID](TdmVRX03& dm) {
+        *AID = PlantillaElegida(dm);
+        *AID = NuevoProyectoDesdePlantillaCopia(dm, TMarcoVRX03::IDModulo(*AID));
+    };
+    return marco.Ejecutar(AHandle, AIDUsuario, 0) ? 1 : 0;
 }
 
 VRX03_API uint8_t CrearProgramacion(uint64_t AHandle, int64_t AIDUsuario)
