@@ -74,6 +74,9 @@ void TfrmEditarPerfil::SetFDConnection(db::Connection* AValue)
     FFDConnection = AValue;
     FDataModule->SetFDConnection(AValue);
     FDataModule->AbrirPerfil(FUsuario->IDUsuario());
+    // without a row of its own there is no profile to edit: typing would only add a new user
+    const bool sinFila = FDataModule->fdqPerfil.IsEmpty();
+    for (ui::DBEdit* e : {dbtNombre, dntIniciales, dbtUsuario, dbtMail, dbtCelular}) e->SetReadOnly(sinFila);
 }
 
 void TfrmEditarPerfil::btnGuardarClick()

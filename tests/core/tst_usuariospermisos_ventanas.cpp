@@ -573,20 +573,24 @@ private slots:
         QTest::addColumn<QString>("como");          // "guardar", "cancelar" or "cerrar" (the close box)
         QTest::addColumn<bool>("transaccion");      // a transaction open on the connection
         QTest::addColumn<QString>("caja");
+        QTest::addColumn<int>("id");
         const QStringList antes{QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("JRS"), QStringLiteral("jramirez"),
                                 QStringLiteral("jramirez@carroceriasbajio.com.mx"), QStringLiteral("442 310 2203")};
         const QStringList nuevo{QStringLiteral("Jorge A. Ramírez Soto"), QStringLiteral("JARS"), QStringLiteral("jorge.ramirez"),
                                 QStringLiteral("jorge@carroceriasbajio.com.mx"), QStringLiteral("442 555 0000")};
-        QTest::newRow("saved") << nuevo << QStringLiteral("guardar") << false << QString();
-        QTest::newRow("saved in a transaction") << nuevo << QStringLiteral("guardar") << true << QString();
-        QTest::newRow("cancelled") << nuevo << QStringLiteral("cancelar") << false << QString();
-        QTest::newRow("closed") << nuevo << QStringLiteral("cerrar") << true << QString();
+        QTest::newRow("saved") << nuevo << QStringLiteral("guardar") << false << QString() << 3;
+        QTest::newRow("saved in a transaction") << nuevo << QStringLiteral("guardar") << true << QString() << 3;
+        QTest::newRow("cancelled") << nuevo << QStringLiteral("cancelar") << false << QString() << 3;
+        QTest::newRow("closed") << nuevo << QStringLiteral("cerrar") << true << QString() << 3;
         QTest::newRow("no display name")
             << QStringList{QString(), nuevo[1], nuevo[2], nuevo[3], nuevo[4]} << QStringLiteral("guardar") << false
-            << QStringLiteral("Debe escribir o seleccionar Nombre a mostrar para poder continuar");
+            << QStringLiteral("Debe escribir o seleccionar Nombre a mostrar para poder continuar") << 3;
         QTest::newRow("no user name")
             << QStringList{nuevo[0], nuevo[1], QString(), nuevo[3], nuevo[4]} << QStringLiteral("guardar") << false
-            << QStringLiteral("Debe escribir o seleccionar Nombre de usuarior para poder continuar");
+            << QStringLiteral("Debe escribir o seleccionar Nombre de usuarior para poder continuar") << 3;
+        QTest::newRow("user without a row: nothing to edit, no new user")
+            << nuevo << QStringLiteral("guardar") << false
+            << QStringLiteral("Debe escribir o seleccionar Nombre a mostrar para poder continuar") << 42;
     }
     void profileWindow()
     {
@@ -594,6 +598,7 @@ private slots:
         QFETCH(QString, como);
         QFETCH(bool, transaccion);
         QFETCH(QString, caja);
+        QFETCH(int, id);
         const QStringList columnas{QStringLiteral("Nombre"), QStringLiteral("Iniciales"), QStringLiteral("Usuario"),
                                    QStringLiteral("EMail"), QStringLiteral("Celular")};
         DemoDB demo;
@@ -609,18 +614,19 @@ private slots:
                 for (int i = 0; i < columnas.size(); ++i) r << q.value(i).toString();
             return r;
         };
-        const QStringList antes = fila(3);
+        const QStringList antes = fila(id);
+        const QStringList jorge = fila(3);
         const QStringList laura = fila(2);
 
         TXELUsuario u(demo.Conexion());
-        u.SetIDUsuario(3);
+        u.SetIDUsuario(id);
         if (transaccion) demo.Conexion()->StartTransaction();
         AlMostrarse<TfrmEditarPerfil> ventana([&](TfrmEditarPerfil& w) {
             QCOMPARE(w.Caption(), QStringLiteral("Editar Mi Perfil de usuario"));
             const QList<QLineEdit*> edits{w.dbtNombre, w.dntIniciales, w.dbtUsuario, w.dbtMail, w.dbtCelular};
             QStringList mostrado;
             for (QLineEdit* e : edits) mostrado << e->text();
-            QCOMPARE(mostrado, antes);
+            QCOMPARE(mostrado, antes.isEmpty() ? QStringList(5, QString()) : antes);
             for (int i = 0; i < edits.size(); ++i) Escribir(edits[i], escrito[i]);
             if (como == QLatin1String("cerrar"))
                 w.close();
@@ -633,8 +639,10 @@ private slots:
         QCOMPARE(guardado, debeGuardar);
         QCOMPARE(ventana.SeQuedoAbierta(), !caja.isEmpty());
         QCOMPARE(TextosDeCajas(), caja.isEmpty() ? QStringList{} : QStringList{caja});
-        QCOMPARE(fila(3), debeGuardar ? escrito : antes);
+        QCOMPARE(fila(id), debeGuardar ? escrito : antes);
+        if (id != 3) QCOMPARE(fila(3), jorge);
         QCOMPARE(fila(2), laura);
+        QCOMPARE(demo.Contar(QStringLiteral("Usuarios")), 5);
         if (transaccion) demo.Conexion()->Rollback();
         otra.close();
         otra = QSqlDatabase();
