@@ -31,11 +31,11 @@ void Exec(db::Connection& c, const QString& sql)
 void Llenar(db::Connection& c, int proyectos)
 {
     c.StartTransaction();
-    Exec(c, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
-                           "insert into Produccion (id_pedido, id_cliente, id_usuario, UID, Status, Fecha, Folio, Descripcion, Avance, Costo, Total) "
-                           "select 0, 1, 1, '{00000000-0000-4000-8000-' || printf('%012d', i) || '}', 0, '2026-01-01T00:00:00.000', 1000 + i, "
-                           "'Proyecto ' || i, 0, 0, 0 from n")
-                .arg(proyectos));
+    // (no QString::arg here: it would take the "%01" of the printf format for its own marker)
+    Exec(c, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ") + QString::number(proyectos)
+                + QStringLiteral(") insert into Produccion (id_pedido, id_cliente, id_usuario, UID, Status, Fecha, Folio, Descripcion, Avance, Costo, Total) "
+                                 "select 0, 1, 1, '{00000000-0000-4000-8000-' || printf('%012d', i) || '}', 0, '2026-01-01T00:00:00.000', 1000 + i, "
+                                 "'Proyecto ' || i, 0, 0, 0 from n"));
     Exec(c, QStringLiteral("with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
                            "insert into Produccion_Partidas (id_produccion, id_producto, UID, Cantidad, Precio_Unitario, Importe, Observaciones, id_produccionelemento, Descripcion) "
                            "select p.id_produccion, 101, p.UID, 2, 12.5, 25, 'Observaciones de la partida', null, 'Partida ' || k.j "
@@ -56,7 +56,7 @@ struct Lectura {
     qint64 Suma = 0;  // a checksum, so that nothing is optimised away
 };
 
-Lectura PorModulo(TdmVRX03& dm, int id)
+[[gnu::noinline]] Lectura PorModulo(TdmVRX03& dm, int id)
 {
     Lectura r;
     dm.AbrirPartidas(id);
@@ -161,6 +161,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // "bench_partidas N" measures one database of N projects only (for profiling)
+    if (argc > 1) {
+        Medir(std::max(2, QString::fromLocal8Bit(argv[1]).toInt()));
+        return 0;
+    }
     const Resultado chica = Medir(20);
     const Resultado grande = Medir(200);
     std::printf("ratio to raw SQLite (goal <= 3): %.2f\n", grande.Modulo / grande.Crudo);
