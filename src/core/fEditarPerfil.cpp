@@ -65,6 +65,8 @@ TfrmEditarPerfil::TfrmEditarPerfil(TUsuarioBase* AOwner, QWidget* AParent)
 TfrmEditarPerfil::~TfrmEditarPerfil()
 {
     FValidacion.reset();
+    // the edits outlive this body (Qt frees children later): let go of the data module's source first
+    for (ui::DBEdit* e : {dbtNombre, dntIniciales, dbtUsuario, dbtMail, dbtCelular}) e->SetDataSource(nullptr);
     if (dmUsuariosPermisos == FDataModule) dmUsuariosPermisos = nullptr;
     delete FDataModule;
 }

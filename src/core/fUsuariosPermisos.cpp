@@ -83,7 +83,9 @@ TfrmUsuariosPermisos::TfrmUsuariosPermisos(QWidget* AOwner)
 
 TfrmUsuariosPermisos::~TfrmUsuariosPermisos()
 {
+    // the controls outlive this body (Qt frees children later): let go of the data module's sources first
     FDataModule->dtsPermisosCategorias.Unsubscribe(FCategoriasToken);
+    lcbCategorias->SetListSource(nullptr, QString(), QString());
     grdUsuariosDBWEV->SetDataSource(nullptr);
     grdPermisosDBCV->SetDataSource(nullptr);
     if (dmUsuariosPermisos == FDataModule) dmUsuariosPermisos = nullptr;
