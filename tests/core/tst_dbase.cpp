@@ -6,6 +6,7 @@
 #include "foundation/Quelb.Crypt.h"
 #include "foundation/Quelb.Mensajes.h"
 #include "platform/os/FileNames.h"
+#include "platform/os/VersionStamp.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Translation.h"
@@ -15,7 +16,8 @@
 #include "../db/SqlScript.h"
 
 #include <QFile>
-#include <QRegularExpression>
+#include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
 #include "support/ModuleEnvironment.h"
 
@@ -121,6 +123,21 @@ private slots:
     {
         Carpeta carpeta(false);
         QFile::copy(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"), carpeta.Folder().File(QStringLiteral("CXSP.INI")));
+        TdmBase dm;
+        QCOMPARE(FCajas.Records().size(), 0);
+        QVERIFY(ui::Translation::Active());
+    }
+
+    void theBuildPutsTheTranslationFileBesideTheHost()
+    {
+        // no stand-in folder: the program's own, where the build puts the host executable too
+        const QString enBin = QStringLiteral(VRX_BIN_DIR "/cxsp.ini");
+        QFile construido(enBin);
+        QFile fuente(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"));
+        QVERIFY2(construido.open(QIODevice::ReadOnly), qPrintable(enBin));
+        QVERIFY(fuente.open(QIODevice::ReadOnly));
+        QCOMPARE(construido.readAll(), fuente.readAll());
+        QCOMPARE(QFileInfo(os::ExecutableFolder()).canonicalFilePath(), QFileInfo(QStringLiteral(VRX_BIN_DIR)).canonicalFilePath());
         TdmBase dm;
         QCOMPARE(FCajas.Records().size(), 0);
         QVERIFY(ui::Translation::Active());
@@ -291,8 +308,10 @@ private slots:
         QVERIFY(dm.MultiBase());
         carpeta.Config("[Bases]\nMultibase=0\n");
         QVERIFY(!dm.MultiBase());
-        const QString v = dm.Version();
-        QVERIFY2(QRegularExpression(QStringLiteral("^v\\d+\\.\\d+\\.\\d+\\.\\d+ $")).match(v).hasMatch(), qPrintable(v));
+        // the numbers stamped into this test program at build time, the project's version
+        const os::VersionStamp sello = os::OwnVersionStamp();
+        QCOMPARE(dm.Version(), QStringLiteral("v%1.%2.%3.%4 ").arg(sello.Major).arg(sello.Minor).arg(sello.Patch).arg(sello.Build));
+        QVERIFY2(dm.Version().startsWith(QStringLiteral("v1.0.0.")), qPrintable(dm.Version()));
     }
 
     void stylesAndImages()
@@ -305,13 +324,27 @@ private slots:
         QCOMPARE(dm.styReadOnly.Font.pixelSize(), 12);
         QCOMPARE(dm.styReadOnly.TextColor, QColor(0xC0, 0xC0, 0xC0));
         QCOMPARE(dm.styNegritas.Font.pixelSize(), 13);
-        QCOMPARE(dm.imlSmall.Count(), dm.imlBig.Count());
+        QCOMPARE(dm.imlSmall.Count(), 106);
+        QCOMPARE(dm.imlBig.Count(), 106);
+        QCOMPARE(dm.imlSmall.Width(), 16);
+        QCOMPARE(dm.imlBig.Height(), 32);
         QCOMPARE(dm.imlSmall.Names(), dm.imlBig.Names());
+        QCOMPARE(QSet<QString>(dm.imlSmall.Names().begin(), dm.imlSmall.Names().end()).size(), 106);
+        QCOMPARE(dm.imlSmall.IndexOf(QStringLiteral("document-new")), 0);
+        QCOMPARE(dm.imlSmall.IndexOf(QStringLiteral("no-such-icon")), -1);
         for (int i = 0; i < dm.imlSmall.Count(); ++i) {
-            QVERIFY2(!dm.imlSmall.Icon(i).isNull(), qPrintable(dm.imlSmall.Names().at(i)));
-            QCOMPARE(dm.imlSmall.Pixmap(i).size(), QSize(16, 16));
-            QCOMPARE(dm.imlBig.Pixmap(i).size(), QSize(32, 32));
+            const QString nombre = dm.imlSmall.Names().at(i);
+            // drawn from a picture of the list's own size: asked for more, an icon gives no more than it has
+            QCOMPARE(dm.imlSmall.Icon(i).pixmap(QSize(64, 64)).size(), QSize(16, 16));
+            QCOMPARE(dm.imlBig.Icon(i).pixmap(QSize(64, 64)).size(), QSize(32, 32));
+            // something to see, not a blank square
+            const QImage pequeno = dm.imlSmall.Pixmap(i).toImage();
+            int visibles = 0;
+            for (int y = 0; y < pequeno.height(); ++y)
+                for (int x = 0; x < pequeno.width(); ++x) visibles += qAlpha(pequeno.pixel(x, y)) > 0 ? 1 : 0;
+            QVERIFY2(visibles > 8, qPrintable(nombre));
         }
+        QCOMPARE(dm.imlSmall.Pixmaps().size(), 106);
     }
 };
 
