@@ -239,6 +239,51 @@ private slots:
                  tarjetas.isEmpty() ? QStringLiteral("0 de 0") : QStringLiteral("1 de %1").arg(tarjetas.size()));
     }
 
+    void findingAUser_data()
+    {
+        QTest::addColumn<bool>("panel");   // the find panel, else typing on the tiles
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("visibles");
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("produccion");
+        const QStringList todos{QStringLiteral("Administrador del sistema"), QStringLiteral("Claudia Núñez Vega"),
+                                QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Laura Méndez Ortiz"),
+                                QStringLiteral("Pedro Salinas Cruz")};
+        QTest::newRow("find panel, display name") << true << QStringLiteral("ramírez") << QStringList{todos[2]} << todos[2]
+                                                  << QStringLiteral("Produccion (2)");
+        QTest::newRow("find panel, user name") << true << QStringLiteral("mendez") << QStringList{todos[3]} << todos[3]
+                                               << QStringLiteral("Produccion (4)");
+        QTest::newRow("incremental search") << false << QStringLiteral("p") << todos << todos[4]
+                                            << QStringLiteral("Produccion (0)");
+    }
+    void findingAUser()
+    {
+        QFETCH(bool, panel);
+        QFETCH(QString, texto);
+        QFETCH(QStringList, visibles);
+        QFETCH(QString, usuario);
+        QFETCH(QString, produccion);
+        DemoDB demo;
+        TfrmUsuariosPermisos frm;
+        QVERIFY(Abrir(frm, demo));
+        if (panel) {
+            auto* buscar = frm.grdUsuariosDBWEV->findChild<QLineEdit*>();
+            QVERIFY(buscar && buscar->isVisible());
+            Escribir(buscar, texto);
+        } else {
+            frm.grdUsuariosDBWEV->List()->setFocus();
+            QTest::keyClicks(frm.grdUsuariosDBWEV->List(), texto);
+        }
+        QStringList vistos;
+        const QStringList tiles = Tarjetas(frm.grdUsuariosDBWEV);
+        for (int i = 0; i < tiles.size(); ++i)
+            if (!frm.grdUsuariosDBWEV->List()->isRowHidden(i)) vistos << tiles[i];
+        QCOMPARE(vistos, visibles);
+        QCOMPARE(dmUsuariosPermisos->fdqListaUsuarios.FieldByName(QStringLiteral("Nombre")).AsString(), usuario);
+        QVERIFY2(Elementos(frm.lcbCategorias).contains(produccion), qPrintable(Elementos(frm.lcbCategorias).join(u',')));
+        QCOMPARE(frm.lcbCategorias->currentText(), Elementos(frm.lcbCategorias).value(0));
+    }
+
     void addPermission_data()
     {
         QTest::addColumn<QString>("opcion");
