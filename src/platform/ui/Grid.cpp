@@ -6,9 +6,11 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/Navigator.h"
+#include "platform/ui/Translation.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -272,6 +275,27 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     return ok;
 }
 
+bool DatasetModel::BeginEdit(int row)
+{
+    db::Dataset* d = DataSet();
+    if (!d || row < 0 || row >= FRows) return true;
+    if (d->State() != db::DataSetState::Browse && d->RecNo() == row + 1) return true;
+    FWriting = true;
+    const bool ok = Guard([&] {
+        if (d->RecNo() != row + 1) d->SetRecNo(row + 1);
+        FGrid->DataSource()->Edit();
+    });
+    FWriting = false;
+    if (FResetPending) {
+        FResetPending = false;
+        QTimer::singleShot(0, this, [this] {
+            Reset();
+            FGrid->ShowDatasetRow();
+        });
+    }
+    return ok;
+}
+
 QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) const
 {
     if (o == Qt::Horizontal) {
@@ -307,26 +331,41 @@ GridDelegate::GridDelegate(DBGridView* grid) : QStyledItemDelegate(grid), FGrid(
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    Q_UNUSED(option);
     const GridColumn& c = FGrid->ColumnAt(index.column());
     db::Field* f = FGrid->Model()->FieldOf(index.column());
+    QWidget* editor = nullptr;
+    // the first change the user makes puts the row in edit
+    auto changed = [this, row = index.row()](QWidget* w) {
+        return [this, row, w] {
+            if (!FGrid->Model()->BeginEdit(row))
+                emit const_cast<GridDelegate*>(this)->closeEditor(w, QAbstractItemDelegate::RevertModelCache);
+        };
+    };
     switch (EffectiveEditor(c, f)) {
     case ColumnEditor::Lookup: {
         auto* box = new DBLookupComboBox(parent);
         box->SetListSource(c.ListSource, c.KeyField, c.ListFields);
         box->SetListFieldIndex(c.ListFieldIndex);
         box->SetDropDownWidth(c.DropDownWidth);
-        return box;
+        connect(box, &QComboBox::activated, box, changed(box));
+        editor = box;
+        break;
     }
     case ColumnEditor::Spin: {
         auto* spin = new QDoubleSpinBox(parent);
         spin->setRange(-1e12, 1e12);
         spin->setDecimals(f && (f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::BCD) ? 2 : 0);
-        return spin;
+        connect(spin, &QDoubleSpinBox::valueChanged, spin, changed(spin));
+        editor = spin;
+        break;
     }
     case ColumnEditor::Memo: {
         auto* e = new QPlainTextEdit(parent);
         e->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        return e;
+        connect(e, &QPlainTextEdit::textChanged, e, changed(e));
+        editor = e;
+        break;
     }
     case ColumnEditor::Check:
     case ColumnEditor::Button:
@@ -336,10 +375,12 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         e->setFrame(false);
         if (f && f->DataType() == db::FieldType::String && f->Size() > 0) e->setMaxLength(f->Size());
         if (f && db::IsNumericType(f->DataType())) e->setAlignment(Qt::AlignRight);
-        return e;
+        connect(e, &QLineEdit::textEdited, e, changed(e));
+        editor = e;
+        break;
     }
     }
-    Q_UNUSED(option);
+    return editor;
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
@@ -357,8 +398,10 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
             }
         box->setCurrentIndex(-1);
     } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+        const QSignalBlocker b(spin);
         spin->setValue(v.isNull() ? 0.0 : v.toDouble());
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+        const QSignalBlocker b(memo);
         memo->setPlainText(v.toString());
     } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
         if (v.isNull()) e->clear();
@@ -372,6 +415,11 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    WriteEditor(editor, model, index);
+}
+
+bool GridDelegate::WriteEditor(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
     const GridColumn& c = FGrid->ColumnAt(index.column());
     db::Field* f = FGrid->Model()->FieldOf(index.column());
     const ColumnEditor ed = EffectiveEditor(c, f);
@@ -381,7 +429,7 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         v = box->KeyValue();
         // the list's current row is the choice before the field changes
         if (!v.isNull() && c.ListSource && c.ListSource->DataSet())
-            if (!Guard([&] { c.ListSource->DataSet()->Locate(c.KeyField, v); })) return;
+            if (!Guard([&] { c.ListSource->DataSet()->Locate(c.KeyField, v); })) return false;
     } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
         v = spin->decimals() == 0 ? QVariant(qint64(qRound64(spin->value()))) : QVariant(spin->value());
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
@@ -394,28 +442,48 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         } else if (ed == ColumnEditor::Currency) {
             rtl::Currency cur;
             if (!DBCurrencyEdit::ParseCurrency(t, cur)) {
-                Guard([&] { throw rtl::EConvertError(QStringLiteral("'%1' no es un importe válido").arg(t)); });
-                return;
+                Guard([&] { throw rtl::EConvertError(Translation::Text(TextKeys::GridInvalidCurrency).arg(t)); });
+                return false;
             }
             v = QVariant::fromValue(cur);
         } else if (ed == ColumnEditor::Date || ed == ColumnEditor::DateTime) {
             QDateTime dt;
             if (!DBDateEdit::ParseDate(t, ed == ColumnEditor::Date ? DBDateEdit::Kind::Date : DBDateEdit::Kind::DateTime, dt)) {
-                Guard([&] { throw rtl::EConvertError(QStringLiteral("'%1' no es una fecha válida").arg(t)); });
-                return;
+                Guard([&] { throw rtl::EConvertError(Translation::Text(TextKeys::GridInvalidDate).arg(t)); });
+                return false;
             }
             v = dt;
         } else {
             v = t;
         }
     } else {
-        return;
+        return true;
     }
     // an editor left unchanged does not put the row in edit
     if ((v.isNull() && old.isNull()) || (!v.isNull() && !old.isNull() && db::ValuesEqual(v, f ? f->Convert(old) : old) &&
                                          (!f || !IsMoneyField(f) || rtl::Currency::FromVariant(v) == rtl::Currency::FromVariant(old))))
-        if (!FGrid->Model()->IsNewItemRow(index.row())) return;
-    model->setData(index, v, Qt::EditRole);
+        if (!FGrid->Model()->IsNewItemRow(index.row())) return true;
+    return model->setData(index, v, Qt::EditRole);
+}
+
+bool GridDelegate::eventFilter(QObject* o, QEvent* e)
+{
+    auto* editor = qobject_cast<QWidget*>(o);
+    if (editor && e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            if (auto* memo = qobject_cast<QPlainTextEdit*>(editor);
+                memo && (ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+                memo->insertPlainText(QStringLiteral("\n"));
+                return true;
+            }
+            // at once and here: the stock path commits later, after the key has gone on to the window
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(o, e);
 }
 
 void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -470,14 +538,23 @@ DBGridView::DBGridView(QWidget* parent) : QWidget(parent)
     FLayout = new QVBoxLayout(this);
     FLayout->setContentsMargins(0, 0, 0, 0);
     FLayout->setSpacing(0);
-    FFind = new QLineEdit(this);
-    FFind->setPlaceholderText(QStringLiteral("Buscar..."));
-    FFind->setClearButtonEnabled(true);
-    FFind->hide();
-    FLayout->addWidget(FFind);
+    FFindPanel = new QWidget(this);
+    auto* findLay = new QHBoxLayout(FFindPanel);
+    findLay->setContentsMargins(2, 2, 2, 2);
+    findLay->setSpacing(2);
+    FFind = new QLineEdit(FFindPanel);
+    FFind->setPlaceholderText(Translation::Text(TextKeys::FindPlaceholder));
+    findLay->addWidget(FFind, 1);
+    FFindNext = new QToolButton(FFindPanel);
+    FFindNext->setText(Translation::Text(TextKeys::FindButton));
+    findLay->addWidget(FFindNext);
+    FFindClear = new QToolButton(FFindPanel);
+    FFindClear->setText(Translation::Text(TextKeys::FindClear));
+    findLay->addWidget(FFindClear);
+    FFindPanel->hide();
+    FLayout->addWidget(FFindPanel);
     connect(FFind, &QLineEdit::textChanged, this, [this] { Guard([this] { ApplyFind(); }); });
-    connect(FFind, &QLineEdit::returnPressed, this, [this] {
-        // Enter goes on to the next match
+    auto findNext = [this] {
         Guard([this] {
             const int from = FocusedRow();
             for (int r = from + 1; r < FModel->rowCount(); ++r)
@@ -486,6 +563,13 @@ DBGridView::DBGridView(QWidget* parent) : QWidget(parent)
                     return;
                 }
         });
+    };
+    // Enter goes on to the next match, as the button does
+    connect(FFind, &QLineEdit::returnPressed, this, findNext);
+    connect(FFindNext, &QToolButton::clicked, this, findNext);
+    connect(FFindClear, &QToolButton::clicked, this, [this] {
+        FFind->clear();
+        FFind->setFocus();
     });
 }
 
@@ -601,8 +685,8 @@ void DBGridView::SetNewItemRowVisible(bool v)
     ColumnsChanged();
 }
 
-bool DBGridView::FindPanelVisible() const { return !FFind->isHidden(); }
-void DBGridView::SetFindPanelVisible(bool v) { FFind->setVisible(v); }
+bool DBGridView::FindPanelVisible() const { return !FFindPanel->isHidden(); }
+void DBGridView::SetFindPanelVisible(bool v) { FFindPanel->setVisible(v); }
 QString DBGridView::FindText() const { return FFind->text(); }
 void DBGridView::SetFindText(const QString& text) { FFind->setText(text); }
 
@@ -659,10 +743,24 @@ DBNavigator* DBGridView::Navigator()
     if (!FNavigator) {
         FNavigator = new DBNavigator(this);
         FNavigator->SetDataSource(FDataSource);
+        // its buttons take no focus, so an open cell editor would not have written its text yet
+        FNavigator->SetBeforeClick([this] { return PostEditor(); });
         FNavigator->hide();
         FLayout->addWidget(FNavigator);
     }
     return FNavigator;
+}
+
+bool DBGridView::PostEditor()
+{
+    if (!FItemView) return true;
+    const QModelIndex cur = FItemView->currentIndex();
+    QWidget* editor = cur.isValid() ? FItemView->indexWidget(cur) : nullptr;
+    auto* delegate = qobject_cast<GridDelegate*>(FItemView->itemDelegate());
+    if (!editor || !delegate) return true;
+    if (!delegate->WriteEditor(editor, FModel, cur)) return false;
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 void DBGridView::SetNavigatorVisible(bool v)
@@ -887,13 +985,38 @@ private:
     DBTableView* FView;
 };
 
-DBTableView::DBTableView(QWidget* parent) : DBGridView(parent)
+namespace {
+
+// The table, with the grid's text in its data area while there are no rows.
+class GridTable : public QTableView {
+public:
+    GridTable(DBTableView* view, QWidget* parent) : QTableView(parent), FView(view) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QTableView::paintEvent(e);
+        const DatasetModel* m = FView->Model();
+        if (m->rowCount() > (m->NewItemRow() >= 0 ? 1 : 0) || FView->NoDataText().isEmpty()) return;
+        QPainter p(viewport());
+        p.setPen(palette().color(QPalette::PlaceholderText));
+        const int top = m->NewItemRow() >= 0 ? rowViewportPosition(m->NewItemRow()) + rowHeight(m->NewItemRow()) : 0;
+        p.drawText(viewport()->rect().adjusted(4, top + 6, -4, 0), Qt::AlignHCenter | Qt::AlignTop, FView->NoDataText());
+    }
+
+private:
+    DBTableView* FView;
+};
+
+}  // namespace
+
+DBTableView::DBTableView(QWidget* parent) : DBGridView(parent), FNoDataText(Translation::Text(TextKeys::GridNoData))
 {
     auto* body = new QWidget(this);
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    FTable = new QTableView(body);
+    FTable = new GridTable(this, body);
     FTable->setSelectionMode(QAbstractItemView::SingleSelection);
     FTable->setSelectionBehavior(QAbstractItemView::SelectItems);
     FTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

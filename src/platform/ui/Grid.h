@@ -25,6 +25,7 @@
 
 class QLineEdit;
 class QLabel;
+class QToolButton;
 class QVBoxLayout;
 
 namespace ui {
@@ -96,6 +97,10 @@ public:
     void Reset();
     // Takes in rows the dataset read by other means (a record count, a locate).
     void SyncRowCount();
+    // The user has started changing a cell of the row: the dataset goes to that row and into edit (as its
+    // source's AutoEdit allows), so that the navigator can post. The new-item row appends only when written.
+    // False when the dataset refused (the error is shown).
+    bool BeginEdit(int row);
 
 private:
     DBGridView* FGrid;
@@ -111,9 +116,16 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // What setModelData does; false when the editor's text was refused (the error is shown).
+    bool WriteEditor(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+
+protected:
+    // Enter in a cell editor writes the cell at once and goes no further (a window's default button must
+    // not fire before the text is in the field); in a memo, Shift+Enter or Ctrl+Enter breaks the line.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     DBGridView* FGrid;
@@ -162,12 +174,19 @@ public:
     void SetFindPanelVisible(bool v);
     QString FindText() const;
     void SetFindText(const QString& text);
+    QLineEdit* FindEdit() const { return FFind; }
+    QToolButton* FindNextButton() const { return FFindNext; }     // the next matching row
+    QToolButton* FindClearButton() const { return FFindClear; }   // empties the text
     bool RowMatchesFind(int row) const;
     // Incremental search: typed characters move to the first row whose text in this column starts with them.
     const QString& IncrementalSearchField() const { return FIncSearchField; }
     void SetIncrementalSearchField(const QString& field) { FIncSearchField = field; }
     void IncrementalSearch(const QString& typed);
     const QString& IncrementalSearchText() const { return FIncText; }
+
+    // Writes an open cell editor's text into its field and closes the editor; false (the editor stays open)
+    // when its text was refused. The navigator does this before each click.
+    bool PostEditor();
 
     // The navigator under the view (created on first use, shown with SetNavigatorVisible).
     DBNavigator* Navigator();
@@ -218,7 +237,10 @@ private:
     int FToken = 0;
     DatasetModel* FModel = nullptr;
     QAbstractItemView* FItemView = nullptr;
+    QWidget* FFindPanel = nullptr;
     QLineEdit* FFind = nullptr;
+    QToolButton* FFindNext = nullptr;
+    QToolButton* FFindClear = nullptr;
     DBNavigator* FNavigator = nullptr;
     QVBoxLayout* FLayout = nullptr;
     bool FReadOnly = false;
@@ -247,6 +269,8 @@ public:
     void SetRowSelect(bool v);
     // Sizes the columns to the view's width.
     void SetColumnAutoWidth(bool v);
+    // Shown in the empty data area when there are no rows.
+    const QString& NoDataText() const { return FNoDataText; }
 
 protected:
     void Rebuilt() override;
@@ -255,6 +279,7 @@ protected:
 private:
     QTableView* FTable;
     QWidget* FFooter;
+    QString FNoDataText;
     bool FAutoWidth = false;
     friend class FooterBar;
 };

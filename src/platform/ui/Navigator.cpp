@@ -3,38 +3,179 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Translation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QTimer>
 #include <QToolButton>
 
 namespace ui {
 
 namespace {
-struct StdButton {
-    const char* Text;
-    const char* Hint;
-};
-const StdButton kButtons[nbCustomFirst] = {
-    {"|<", "Primero"}, {"<<", "Página anterior"}, {"<", "Anterior"}, {">", "Siguiente"},
-    {">>", "Página siguiente"}, {">|", "Último"}, {"+", "Insertar"}, {"+", "Agregar"},
-    {"-", "Eliminar"}, {"✎", "Editar"}, {"✓", "Guardar"}, {"✕", "Cancelar"},
-    {"↻", "Actualizar"}, {"☆", "Guardar marcador"}, {"★", "Ir al marcador"}, {"⚲", "Filtrar"},
+
+const char* const kHintKeys[nbCustomFirst] = {
+    TextKeys::NavigatorFirst, TextKeys::NavigatorPriorPage, TextKeys::NavigatorPrior, TextKeys::NavigatorNext,
+    TextKeys::NavigatorNextPage, TextKeys::NavigatorLast, TextKeys::NavigatorInsert, TextKeys::NavigatorAppend,
+    TextKeys::NavigatorDelete, TextKeys::NavigatorEdit, TextKeys::NavigatorPost, TextKeys::NavigatorCancel,
+    TextKeys::NavigatorRefresh, TextKeys::NavigatorSaveBookmark, TextKeys::NavigatorGotoBookmark,
+    TextKeys::NavigatorFilter,
 };
 constexpr int kPage = 10;
+
+const QColor kMove(0x2f, 0x55, 0x7f);
+const QColor kAdd(0x2e, 0x8b, 0x3a);
+const QColor kRemove(0xc0, 0x39, 0x2b);
+const QColor kPencil(0xd9, 0x8c, 0x1f);
+const QColor kMark(0xc9, 0x9a, 0x06);
+const QColor kNeutral(0x55, 0x5f, 0x6a);
+
+void Triangle(QPainter& p, QPointF a, QPointF b, QPointF c)
+{
+    p.drawPolygon(QPolygonF({a, b, c}));
+}
+
+// One glyph on a 16 by 16 grid; the painter is scaled to the pixmap's size. Fonts play no part, so every
+// button looks the same whatever fonts the machine has.
+void DrawGlyph(QPainter& p, int index)
+{
+    p.setPen(Qt::NoPen);
+    auto stroke = [&](const QColor& c, qreal w) {
+        QPen pen(c, w);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+    };
+    switch (index) {
+    case nbFirst:
+        p.setBrush(kMove);
+        p.drawRect(QRectF(3, 3, 2, 10));
+        Triangle(p, {12, 3}, {12, 13}, {6, 8});
+        break;
+    case nbPriorPage:
+        p.setBrush(kMove);
+        Triangle(p, {8, 3}, {8, 13}, {2, 8});
+        Triangle(p, {14, 3}, {14, 13}, {8, 8});
+        break;
+    case nbPrior:
+        p.setBrush(kMove);
+        Triangle(p, {11, 3}, {11, 13}, {5, 8});
+        break;
+    case nbNext:
+        p.setBrush(kMove);
+        Triangle(p, {5, 3}, {5, 13}, {11, 8});
+        break;
+    case nbNextPage:
+        p.setBrush(kMove);
+        Triangle(p, {2, 3}, {2, 13}, {8, 8});
+        Triangle(p, {8, 3}, {8, 13}, {14, 8});
+        break;
+    case nbLast:
+        p.setBrush(kMove);
+        Triangle(p, {4, 3}, {4, 13}, {10, 8});
+        p.drawRect(QRectF(11, 3, 2, 10));
+        break;
+    case nbInsert:
+        p.setBrush(kAdd);
+        p.drawRect(QRectF(7, 3, 2, 10));
+        p.drawRect(QRectF(3, 7, 10, 2));
+        break;
+    case nbAppend:
+        p.setBrush(kAdd);
+        p.drawRect(QRectF(7, 1.5, 2, 8));
+        p.drawRect(QRectF(4, 4.5, 8, 2));
+        p.setBrush(kNeutral);
+        p.drawRect(QRectF(2, 12, 12, 2));
+        break;
+    case nbDelete:
+        p.setBrush(kRemove);
+        p.drawRect(QRectF(3, 7, 10, 2));
+        break;
+    case nbEdit: {
+        p.setBrush(kPencil);
+        p.drawPolygon(QPolygonF({QPointF(10.5, 2.5), QPointF(13.5, 5.5), QPointF(6, 13), QPointF(3, 10)}));
+        p.setBrush(kNeutral);
+        Triangle(p, {3, 10}, {6, 13}, {2, 14});
+        break;
+    }
+    case nbPost:
+        stroke(kAdd, 2.4);
+        p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+        break;
+    case nbCancel:
+        stroke(kRemove, 2.4);
+        p.drawLine(QPointF(4, 4), QPointF(12, 12));
+        p.drawLine(QPointF(12, 4), QPointF(4, 12));
+        break;
+    case nbRefresh: {
+        stroke(kMove, 2);
+        p.drawArc(QRectF(3, 3, 10, 10), 90 * 16, 270 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kMove);
+        Triangle(p, {7, 0.5}, {11.5, 3}, {7, 5.5});
+        break;
+    }
+    case nbSaveBookmark:
+    case nbGotoBookmark: {
+        const QPolygonF mark({QPointF(4, 2), QPointF(12, 2), QPointF(12, 14), QPointF(8, 10.5), QPointF(4, 14)});
+        stroke(kMark, 1.5);
+        if (index == nbGotoBookmark) p.setBrush(kMark);
+        p.drawPolygon(mark);
+        break;
+    }
+    case nbFilter:
+        p.setBrush(kNeutral);
+        p.drawPolygon(QPolygonF({QPointF(2, 3), QPointF(14, 3), QPointF(9.5, 8.5), QPointF(9.5, 14),
+                                 QPointF(6.5, 12.5), QPointF(6.5, 8.5)}));
+        break;
+    default:   // the custom buttons' copy icon
+        stroke(kMove, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2.5, 2.5, 7.5, 8.5));
+        p.drawRect(QRectF(6, 5, 7.5, 8.5));
+        break;
+    }
+}
+
+QPixmap GlyphPixmap(int index, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 16.0, size / 16.0);
+    DrawGlyph(p, index);
+    return pm;
+}
+
 }  // namespace
+
+QIcon DBNavigator::ButtonIcon(int index)
+{
+    QIcon icon;
+    for (int size : {16, 32}) icon.addPixmap(GlyphPixmap(qBound(0, index, int(nbCustomFirst)), size));
+    return icon;
+}
 
 DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent)
 {
+    FInfoTemplate = Translation::Text(TextKeys::NavigatorInfoText);
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(2, 2, 2, 2);
     lay->setSpacing(1);
     for (int i = 0; i < nbCustomFirst; ++i) {
         auto* b = new QToolButton(this);
-        b->setText(QString::fromUtf8(kButtons[i].Text));
-        b->setToolTip(QString::fromUtf8(kButtons[i].Hint));
+        const QString hint = Translation::Text(kHintKeys[i]);
+        b->setIcon(ButtonIcon(i));
+        b->setIconSize(QSize(16, 16));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setText(hint);
+        b->setToolTip(hint);
         b->setAutoRaise(true);
         b->setFixedSize(22, 22);
         b->setFocusPolicy(Qt::NoFocus);
@@ -101,7 +242,15 @@ int DBNavigator::AddCustomButton(const QString& hint, const QString& caption)
 {
     const int index = int(FButtons.size());
     auto* b = new QToolButton(this);
-    b->setText(caption.isEmpty() ? QStringLiteral("⧉") : caption);
+    if (caption.isEmpty()) {
+        b->setIcon(ButtonIcon(nbCustomFirst));
+        b->setIconSize(QSize(16, 16));
+        b->setText(hint);
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    } else {
+        b->setText(caption);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
     b->setToolTip(hint);
     b->setAutoRaise(true);
     b->setMinimumSize(22, 22);
@@ -134,7 +283,18 @@ QString DBNavigator::InfoText() const
 
 QString DBNavigator::DeleteConfirmationText()
 {
-    return QStringLiteral("¿Eliminar el registro?");
+    return Translation::Text(TextKeys::DeleteConfirmation);
+}
+
+QString DBNavigator::DeleteConfirmationCaption()
+{
+    return Translation::Text(TextKeys::DeleteConfirmationCaption);
+}
+
+QString DBNavigator::ButtonHint(int index) const
+{
+    QToolButton* b = ButtonWidget(index);
+    return b ? b->toolTip() : QString();
 }
 
 void DBNavigator::UpdateState()
@@ -171,6 +331,7 @@ void DBNavigator::UpdateState()
 void DBNavigator::ClickButton(int index)
 {
     Guard([&] {
+        if (FBeforeClick && !FBeforeClick()) return;
         bool done = false;
         if (FOnButtonClick) FOnButtonClick(index, done);
         if (!done && index < nbCustomFirst) DoAction(index);
@@ -192,7 +353,7 @@ void DBNavigator::DoAction(int index)
     case nbInsert: d->Insert(); break;
     case nbAppend: d->Append(); break;
     case nbDelete:
-        if (FConfirmDelete && MessageBox(DeleteConfirmationText(), QStringLiteral("Confirmar"), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        if (FConfirmDelete && MessageBox(DeleteConfirmationText(), DeleteConfirmationCaption(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return;
         d->Delete();
         break;

@@ -3,8 +3,11 @@
 // 3 next, 4 next page, 5 last, 6 insert, 7 append, 8 delete, 9 edit, 10 post, 11 cancel, 12 refresh,
 // 13 save bookmark, 14 goto bookmark, 15 filter; custom buttons from 16 on. A click handler receives the
 // button's number and may mark it handled so that the default action does not run.
+// Hints, the info text format and the delete confirmation come from the translation table (Translation.h)
+// when the navigator is made; the buttons show icons drawn in code.
 #include "platform/db/DataSource.h"
 
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -38,7 +41,8 @@ public:
     bool ButtonVisible(int index) const;
     bool ButtonEnabled(int index) const;
     QToolButton* ButtonWidget(int index) const;
-    // Returns the custom button's number.
+    QString ButtonHint(int index) const;
+    // Returns the custom button's number. Without a caption the button shows a copy icon.
     int AddCustomButton(const QString& hint, const QString& caption = QString());
 
     // "[RecordIndex] de [RecordCount]"; empty hides the text.
@@ -49,6 +53,7 @@ public:
     bool ConfirmDelete() const { return FConfirmDelete; }
     void SetConfirmDelete(bool v) { FConfirmDelete = v; }
     static QString DeleteConfirmationText();
+    static QString DeleteConfirmationCaption();
 
     void SetOnButtonClick(ButtonClickEvent h) { FOnButtonClick = std::move(h); }
     // As a click: the handler, then the default action unless handled. Exceptions go to the default display.
@@ -58,15 +63,23 @@ public:
 
     void UpdateState();
 
+    // Internal: runs before a click is handled (the grid writes an open cell editor into its field); false
+    // stops the click.
+    void SetBeforeClick(std::function<bool()> h) { FBeforeClick = std::move(h); }
+
+    // The icon of a standard button (nbCustomFirst: the custom buttons' copy icon).
+    static QIcon ButtonIcon(int index);
+
 private:
     db::DataSource* FDataSource = nullptr;
     int FToken = 0;
     std::vector<QToolButton*> FButtons;
     QLabel* FInfo = nullptr;
-    QString FInfoTemplate = QStringLiteral("[RecordIndex] de [RecordCount]");
+    QString FInfoTemplate;
     bool FConfirmDelete = false;
     db::Bookmark FBookmark;
     ButtonClickEvent FOnButtonClick;
+    std::function<bool()> FBeforeClick;
     bool FUpdatePending = false;
 };
 

@@ -13,6 +13,39 @@ QMutex gLock;
 QHash<QString, QString> gTexts;
 int gLanguage = 0;
 bool gActive = false;
+
+struct BuiltIn {
+    const char* Key;
+    const char* Text;
+};
+// The Spanish texts of the window layer, as the translation file carries them.
+const BuiltIn kBuiltIn[] = {
+    {TextKeys::NavigatorFirst, "Primer registro"},
+    {TextKeys::NavigatorPriorPage, "Página anterior"},
+    {TextKeys::NavigatorPrior, "Registro anterior"},
+    {TextKeys::NavigatorNext, "Siguiente registro"},
+    {TextKeys::NavigatorNextPage, "Página siguiente"},
+    {TextKeys::NavigatorLast, "Último registro"},
+    {TextKeys::NavigatorInsert, "Insertar registro"},
+    {TextKeys::NavigatorAppend, "Agregar registro"},
+    {TextKeys::NavigatorDelete, "Eliminar registro"},
+    {TextKeys::NavigatorEdit, "Editar registro"},
+    {TextKeys::NavigatorPost, "Guardar cambios"},
+    {TextKeys::NavigatorCancel, "Cancelar cambios"},
+    {TextKeys::NavigatorRefresh, "Actualizar datos"},
+    {TextKeys::NavigatorSaveBookmark, "Guardar marcador"},
+    {TextKeys::NavigatorGotoBookmark, "Ir al marcador"},
+    {TextKeys::NavigatorFilter, "Filtrar datos"},
+    {TextKeys::NavigatorInfoText, "[RecordIndex] de [RecordCount]"},
+    {TextKeys::DeleteConfirmation, "¿Eliminar el registro?"},
+    {TextKeys::DeleteConfirmationCaption, "Confirmar"},
+    {TextKeys::FindPlaceholder, "Buscar..."},
+    {TextKeys::FindButton, "Buscar"},
+    {TextKeys::FindClear, "Limpiar"},
+    {TextKeys::GridNoData, "<No hay datos para mostrar>"},
+    {TextKeys::GridInvalidCurrency, "'%1' no es un importe válido"},
+    {TextKeys::GridInvalidDate, "'%1' no es una fecha válida"},
+};
 }  // namespace
 
 bool Translation::Load(const QString& fileName, int language)
@@ -69,6 +102,25 @@ QString Translation::Text(const QString& key, const QString& fallback)
     QMutexLocker lock(&gLock);
     const auto it = gTexts.constFind(key);
     return it == gTexts.constEnd() ? fallback : *it;
+}
+
+QString Translation::Text(const char* key)
+{
+    return Text(key, DefaultText(key));
+}
+
+QString Translation::DefaultText(const char* key)
+{
+    for (const BuiltIn& b : kBuiltIn)
+        if (qstrcmp(b.Key, key) == 0) return QString::fromUtf8(b.Text);
+    return {};
+}
+
+QStringList Translation::Keys()
+{
+    QStringList keys;
+    for (const BuiltIn& b : kBuiltIn) keys << QString::fromLatin1(b.Key);
+    return keys;
 }
 
 qsizetype Translation::Count()

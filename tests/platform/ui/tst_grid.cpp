@@ -8,8 +8,11 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QSqlQuery>
 #include <QTest>
 #include <QVBoxLayout>
@@ -18,10 +21,12 @@ using namespace ui;
 
 namespace {
 
+enum Leave { ByEnter, ByOtherRow, ByNavigatorPost, ByEnterInDialog };
+
 const char* kDdl = R"(
 create table Costeo (id_costeo integer primary key autoincrement, Descripcion varchar(50));
 create table Lineas (id_linea integer primary key autoincrement, id_costeo bigint, Total_MORVE money,
-  Notas varchar(50), Activo bit);
+  Notas varchar(50), Activo bit, Fecha datetime, Cantidad float, Comentario text);
 insert into Costeo (Descripcion) values ('Diseño');
 insert into Costeo (Descripcion) values ('Corte');
 insert into Costeo (Descripcion) values ('Soldadura');
@@ -57,11 +62,14 @@ struct Fixture {
         view->AddColumn(QStringLiteral("Total_MORVE"), QStringLiteral("Valor MORVE")).Editor = ColumnEditor::Currency;
         view->AddColumn(QStringLiteral("Notas"), QStringLiteral("Notas"));
         view->AddColumn(QStringLiteral("Activo"), QStringLiteral("Activo"));
+        view->AddColumn(QStringLiteral("Fecha"), QStringLiteral("Fecha")).Editor = ColumnEditor::Date;
+        view->AddColumn(QStringLiteral("Cantidad"), QStringLiteral("Cantidad")).Editor = ColumnEditor::Spin;
+        view->AddColumn(QStringLiteral("Comentario"), QStringLiteral("Comentario"));
         view->ColumnsChanged();
         view->AddFooterSum(QStringLiteral("Total_MORVE"), QStringLiteral("$ ,0.00"));
         view->SetNavigatorVisible(true);
         view->Navigator()->SetVisibleButtons({nbInsert, nbDelete, nbEdit, nbPost, nbCancel});
-        window.resize(620, 260);
+        window.resize(760, 260);
         window.show();
         (void)QTest::qWaitForWindowActive(&window);
     }
@@ -124,7 +132,7 @@ private slots:
         QVERIFY(focusChanges >= 2);
     }
 
-    void editingACellPostsWhenTheRowIsLeft()
+    void writingThroughTheModel()
     {
         Fixture fx;
         int dataChanges = 0;
@@ -135,25 +143,131 @@ private slots:
         QCOMPARE(fx.lineas.State(), db::DataSetState::Edit);
         QCOMPARE(fx.view->FooterText(QStringLiteral("Total_MORVE")), QStringLiteral("$ 250.51"));
         QVERIFY(dataChanges > 0);
-        // through the cell editor, on another row: the first row posts on leaving
-        const QModelIndex notes = m->index(1, 3);
-        fx.view->Table()->setCurrentIndex(notes);
+        // moving to another row posts the first
+        fx.view->Table()->setCurrentIndex(m->index(1, 3));
         QCOMPARE(fx.lineas.State(), db::DataSetState::Browse);
-        QSKIP("Typing into a cell editor does not reach the field yet: known open fault of the grid");
-        fx.view->Table()->edit(notes);
-        auto* editor = fx.view->Table()->viewport()->findChild<QLineEdit*>();
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("cambiada"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(fx.lineas.FieldByName(QStringLiteral("Notas")).AsString(), QStringLiteral("cambiada"));
-        fx.lineas.Post();
-        QCOMPARE(fx.DbCount(QStringLiteral(" where Notas = 'cambiada'")), 1);
         QCOMPARE(fx.DbCount(QStringLiteral(" where Total_MORVE = 50.5")), 1);
         // the check column writes a bit
         QVERIFY(m->setData(m->index(2, 4), Qt::Checked, Qt::CheckStateRole));
         fx.lineas.Post();
         QCOMPARE(fx.DbCount(QStringLiteral(" where Activo = 1")), 2);
+    }
+
+    // Typing into a cell's own editor, then leaving it the ways a user does.
+    void typingIntoACellEditor_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");   // "\n" here is Ctrl+Enter
+        QTest::addColumn<int>("leave");
+        QTest::addColumn<QString>("stored");  // where-clause that the posted row meets
+
+        QTest::newRow("text, Enter") << "Notas" << "cambiada" << int(ByEnter) << "Notas = 'cambiada'";
+        QTest::newRow("text, another row") << "Notas" << "cambiada" << int(ByOtherRow) << "Notas = 'cambiada'";
+        QTest::newRow("text, navigator post") << "Notas" << "cambiada" << int(ByNavigatorPost) << "Notas = 'cambiada'";
+        QTest::newRow("text, window's default key") << "Notas" << "cambiada" << int(ByEnterInDialog) << "Notas = 'cambiada'";
+        QTest::newRow("memo, line break, Enter") << "Comentario" << "uno\ndos" << int(ByEnter)
+                                                 << "Comentario = 'uno' || char(10) || 'dos'";
+        QTest::newRow("memo, navigator post") << "Comentario" << "larga" << int(ByNavigatorPost) << "Comentario = 'larga'";
+        QTest::newRow("currency, Enter") << "Total_MORVE" << "1234.5" << int(ByEnter) << "Total_MORVE = 1234.5";
+        QTest::newRow("currency, another row") << "Total_MORVE" << "$1,234.50" << int(ByOtherRow) << "Total_MORVE = 1234.5";
+        QTest::newRow("date, Enter") << "Fecha" << "14/03/2026" << int(ByEnter) << "Fecha like '2026-03-14%'";
+        QTest::newRow("date, navigator post") << "Fecha" << "01/12/2025" << int(ByNavigatorPost) << "Fecha like '2025-12-01%'";
+        QTest::newRow("number, Enter") << "Cantidad" << "12" << int(ByEnter) << "Cantidad = 12";
+        QTest::newRow("number, another row") << "Cantidad" << "7" << int(ByOtherRow) << "Cantidad = 7";
+    }
+
+    void typingIntoACellEditor()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, leave);
+        QFETCH(QString, stored);
+        Fixture fx;
+        QDialog dialog;
+        QPushButton* accept = nullptr;
+        if (leave == ByEnterInDialog) {
+            // the grid inside a window whose default button accepts
+            fx.view->setParent(&dialog);
+            auto* lay = new QVBoxLayout(&dialog);
+            lay->addWidget(fx.view);
+            accept = new QPushButton(QStringLiteral("Aceptar"), &dialog);
+            accept->setDefault(true);
+            connect(accept, &QPushButton::clicked, &dialog, &QDialog::accept);
+            lay->addWidget(accept);
+            dialog.resize(760, 300);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        }
+        QTableView* table = fx.view->Table();
+        const QModelIndex cell = fx.view->Model()->index(1, fx.view->ColumnIndex(field));
+        table->setFocus();
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        QWidget* editor = table->indexWidget(cell);
+        QVERIFY(editor);
+        editor->setFocus();
+        QMetaObject::invokeMethod(editor, "selectAll");
+        const QStringList lines = typed.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+            QTest::keyClicks(editor, lines[i]);
+        }
+        QCOMPARE(fx.lineas.State(), db::DataSetState::Edit);   // typing alone puts the row in edit
+
+        switch (leave) {
+        case ByEnter:
+        case ByEnterInDialog:
+            QTest::keyClick(editor, Qt::Key_Return);
+            QVERIFY(!table->indexWidget(cell));
+            QCOMPARE(fx.lineas.RecNo(), 2);
+            if (leave == ByEnterInDialog) {
+                QVERIFY(dialog.isVisible());
+                QCOMPARE(dialog.result(), 0);
+            }
+            fx.lineas.Post();
+            break;
+        case ByOtherRow:
+            table->setCurrentIndex(fx.view->Model()->index(0, cell.column()));
+            QCOMPARE(fx.lineas.RecNo(), 1);
+            break;
+        case ByNavigatorPost: {
+            QCoreApplication::processEvents();   // the navigator takes in the edit state
+            QToolButton* post = fx.view->Navigator()->ButtonWidget(nbPost);
+            QVERIFY(post->isEnabled());
+            QTest::mouseClick(post, Qt::LeftButton);
+            QVERIFY(!table->indexWidget(cell));
+            break;
+        }
+        }
+        QCOMPARE(fx.lineas.State(), db::DataSetState::Browse);
+        QCOMPARE(FBoxes.Records().size(), 0);
+        QCOMPARE(fx.DbCount(QStringLiteral(" where id_linea = 2 and ") + stored), 1);
+        QCOMPARE(fx.DbCount(QStringLiteral(" where ") + stored), 1);
+    }
+
+    // A text the field cannot take keeps the editor open; the navigator's post waits for a good one.
+    void refusedCellTextStopsTheNavigator()
+    {
+        Fixture fx;
+        QTableView* table = fx.view->Table();
+        const QModelIndex cell = fx.view->Model()->index(0, 2);
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(cell));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("mucho"));
+        QCoreApplication::processEvents();
+        QTest::mouseClick(fx.view->Navigator()->ButtonWidget(nbPost), Qt::LeftButton);
+        QCOMPARE(FBoxes.Records().size(), 1);
+        QCOMPARE(FBoxes.Last().Icon, BoxIcon::Error);
+        QVERIFY(FBoxes.Last().Text.contains(QStringLiteral("'mucho' no es un importe válido")));
+        QCOMPARE(fx.lineas.State(), db::DataSetState::Edit);
+        QCOMPARE(table->indexWidget(cell), editor);
+        editor->setText(QStringLiteral("75"));
+        QTest::mouseClick(fx.view->Navigator()->ButtonWidget(nbPost), Qt::LeftButton);
+        QCOMPARE(fx.lineas.State(), db::DataSetState::Browse);
+        QCOMPARE(fx.DbCount(QStringLiteral(" where id_linea = 1 and Total_MORVE = 75")), 1);
     }
 
     void newItemRowAppends()
