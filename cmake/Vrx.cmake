@@ -1,5 +1,8 @@
 # Helpers shared by the targets of the project.
 
+# The installed application folder: the host with every library it loads at run time beside it.
+set(VRX_INSTALL_APPDIR ${CMAKE_INSTALL_LIBDIR}/vrx03)
+
 # Version data stamped into every binary of ours: read back by os::FileVersion.
 string(TIMESTAMP VRX_BUILD_EPOCH "%s" UTC)
 set(VRX_VERSION_DEFINES
@@ -28,5 +31,5 @@ function(vrx_shared_module name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_compile_definitions(${name} PRIVATE ${VRX_VERSION_DEFINES})
   set_property(GLOBAL APPEND PROPERTY VRX_RUNTIME_MODULES ${name})
-  install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(TARGETS ${name} LIBRARY DESTINATION ${VRX_INSTALL_APPDIR})
 endfunction()

@@ -1,0 +1,139 @@
+// The installed program: this build installed into a temporary prefix, then started from there as a user
+// would start it, offscreen. It must find its libraries in its own folder and make its demo setup there.
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Salida {
+    int Codigo = -1;
+    QString Out, Err;
+};
+
+Salida Correr(const QString& programa, const QStringList& args, const QProcessEnvironment& entorno)
+{
+    QProcess p;
+    p.setProcessEnvironment(entorno);
+    p.setWorkingDirectory(QDir::tempPath());
+    p.start(programa, args);
+    Salida s;
+    if (!p.waitForStarted(-1)) {
+        s.Err = p.errorString();
+        return s;
+    }
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    s.Codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    s.Out = QString::fromUtf8(p.readAllStandardOutput());
+    s.Err = QString::fromUtf8(p.readAllStandardError());
+    return s;
+}
+
+}  // namespace
+
+class TestInstall : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FPrefijo;
+    testsupport::TestFolder FLog;
+    QString FApp;   // the application folder
+    QString FHost;  // the link in bin
+    QProcessEnvironment FEntorno;
+
+    int Status(qint64 id) const
+    {
+        int status = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("install"));
+            db.setDatabaseName(QDir(FApp).filePath(QStringLiteral("vrx03demo.db")));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("select Status from Produccion where id_produccion = ?"));
+                q.bindValue(0, id);
+                if (q.exec() && q.next()) status = q.value(0).toInt();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("install"));
+        return status;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(FPrefijo.isValid());
+        const Salida s = Correr(QStringLiteral(VRX_CMAKE_COMMAND),
+                                {QStringLiteral("--install"), QStringLiteral(VRX_BINARY_DIR), QStringLiteral("--prefix"),
+                                 FPrefijo.path()},
+                                QProcessEnvironment::systemEnvironment());
+        QVERIFY2(s.Codigo == 0, qPrintable(s.Out + s.Err));
+        FApp = QDir(FPrefijo.path()).filePath(QStringLiteral(VRX_INSTALL_APPDIR));
+        FHost = QDir(FPrefijo.path()).filePath(QStringLiteral(VRX_INSTALL_BINDIR "/vrx03-host"));
+
+        FEntorno = QProcessEnvironment::systemEnvironment();
+        FEntorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        FEntorno.insert(QStringLiteral("VRX_LOG_DIR"), FLog.Path());
+        for (const char* v : {"QUELBCRYPT_KEYFILE", "VRX_HOST_FOLDER", "LD_LIBRARY_PATH"})
+            FEntorno.remove(QLatin1String(v));
+    }
+
+    // One folder with the program and every library it loads; nothing that points back into the build.
+    void layout_data()
+    {
+        QTest::addColumn<QString>("archivo");
+        for (const char* f : {"vrx03-host", "libVRX03.so", "libQuelbCrypt.so", "libVRX05.so", "libVRX06.so"})
+            QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    void layout()
+    {
+        QFETCH(QString, archivo);
+        const QString ruta = QDir(FApp).filePath(archivo);
+        QVERIFY2(QFileInfo(ruta).isFile(), qPrintable(ruta));
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(!f.readAll().contains(QByteArrayLiteral(VRX_BIN_DIR)), "no run path into the build folder");
+    }
+
+    void enlace()
+    {
+        QVERIFY(QFileInfo(FHost).isSymLink());
+        QCOMPARE(QFileInfo(FHost).canonicalFilePath(), QFileInfo(QDir(FApp).filePath(QStringLiteral("vrx03-host"))).canonicalFilePath());
+    }
+
+    // The first run makes the demo setup beside the real program and cancels project 5; a second run finds
+    // the setup made and works on the same database.
+    void primeraYSegundaCorrida()
+    {
+        const Salida primera = Correr(FHost, {QStringLiteral("--call"), QStringLiteral("CancelarProduccion"),
+                                              QStringLiteral("--user"), QStringLiteral("1"), QStringLiteral("--id"),
+                                              QStringLiteral("5")}, FEntorno);
+        QVERIFY2(primera.Codigo == 0, qPrintable(primera.Err));
+        QCOMPARE(primera.Out, QStringLiteral("CancelarProduccion: result 1, id 5\n"));
+        QVERIFY2(primera.Err.contains(QStringLiteral("Configuración de demostración creada en ") + QDir(FApp).canonicalPath()),
+                 qPrintable(primera.Err));
+        for (const char* f : {"config.ini", "vrx03demo.db", "QuelbCrypt.key", "cxsp.ini", "documentos/produccion",
+                              "documentos/plantillas"})
+            QVERIFY2(QFileInfo::exists(QDir(FApp).filePath(QLatin1String(f))), f);
+        QCOMPARE(Status(5), 9);
+        QCOMPARE(Status(2), 0);
+
+        const Salida segunda = Correr(FHost, {QStringLiteral("--call"), QStringLiteral("cancelarproduccion"),
+                                              QStringLiteral("--id"), QStringLiteral("2")}, FEntorno);
+        QVERIFY2(segunda.Codigo == 0, qPrintable(segunda.Err));
+        QCOMPARE(segunda.Out, QStringLiteral("CancelarProduccion: result 1, id 2\n"));
+        QVERIFY2(!segunda.Err.contains(QStringLiteral("Configuración de demostración creada")), qPrintable(segunda.Err));
+        QCOMPARE(Status(5), 9);
+        QCOMPARE(Status(2), 9);
+    }
+};
+
+QTEST_MAIN(TestInstall)
+#include "tst_install.moc"

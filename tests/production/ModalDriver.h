@@ -1,0 +1,168 @@
+#pragma once
+// Drives the modal windows that a call opens, one step per window, from outside the call: a timer looks at
+// the active modal window and runs the next step on it. Works with windows of a library loaded at run time
+// too, because it only uses Qt's own classes and object names. A window no step expects is recorded and
+// closed, so that a call never waits for a person.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+#include <functional>
+
+namespace modaldriver {
+
+// A message box as the user saw it.
+struct Caja {
+    QString Titulo;
+    QString Texto;
+    QMessageBox::Icon Icono = QMessageBox::NoIcon;
+    QStringList Botones;
+};
+
+class Conductor : public QObject {
+public:
+    Conductor()
+    {
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, this, [this] { Tick(); });
+        FTimer.start();
+    }
+
+    // The next modal window must be named `objectName`; `accion` works on it and closes it (through Clic).
+    Conductor& Ventana(const QString& objectName, std::function<void(QWidget*)> accion)
+    {
+        FPasos.append({objectName, std::move(accion), 0});
+        return *this;
+    }
+    // The next modal window must be a message box: recorded and answered with the button whose answer
+    // (IDOK, IDYES, ...) is `respuesta`, or its default button when 0.
+    Conductor& Caja(int respuesta = 0)
+    {
+        FPasos.append({QString(), nullptr, respuesta == 0 ? -1 : respuesta});
+        return *this;
+    }
+
+    // Presses the button after the step returned, so that a window it opens finds the conductor free.
+    void Clic(QAbstractButton* boton)
+    {
+        FOcupado = true;
+        QPointer<QAbstractButton> b(boton);
+        QTimer::singleShot(0, this, [this, b] {
+            FOcupado = false;
+            if (b) b->click();
+        });
+    }
+
+    const QList<modaldriver::Caja>& Cajas() const { return FCajas; }
+    // Windows that came when no step, or another step, was waiting.
+    const QStringList& Inesperadas() const { return FInesperadas; }
+    qsizetype Pendientes() const { return FPasos.size(); }
+
+    // Deep copies: a text may live in a library that is unloaded after the call.
+    static QString Copia(const QString& s) { return QString(s.constData(), s.size()); }
+
+    // Helpers for steps.
+    template <typename T = QWidget>
+    static T* Hijo(QWidget* w, const QString& name)
+    {
+        T* c = w->findChild<T*>(name);
+        if (!c) qWarning("modaldriver: no child %s in %s", qPrintable(name), qPrintable(w->objectName()));
+        return c;
+    }
+    // Replaces a text box's text as typed by the user.
+    static void Escribir(QWidget* w, const QString& name, const QString& texto)
+    {
+        if (auto* e = Hijo<QLineEdit>(w, name)) {
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+            QTest::keyClicks(e, texto);
+        }
+    }
+    // Chooses the item shown as `texto` in a drop-down list as the user would.
+    static bool Elegir(QWidget* w, const QString& name, const QString& texto)
+    {
+        auto* c = Hijo<QComboBox>(w, name);
+        if (!c) return false;
+        const int i = c->findText(texto);
+        if (i < 0) return false;
+        c->setCurrentIndex(i);
+        QMetaObject::invokeMethod(c, "activated", Qt::DirectConnection, Q_ARG(int, i));
+        return true;
+    }
+    static QString Texto(QWidget* w, const QString& name)
+    {
+        QWidget* c = Hijo(w, name);
+        return c ? Copia(c->property("text").toString()) : QString();
+    }
+
+private:
+    struct Paso {
+        QString Nombre;                      // a window's object name; empty for a box
+        std::function<void(QWidget*)> Accion;
+        int Respuesta = 0;                   // for a box: the answer, -1 the default button
+    };
+
+    void Tick()
+    {
+        if (FOcupado) return;
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) return;
+        auto* caja = qobject_cast<QMessageBox*>(w);
+        const bool espera = !FPasos.isEmpty() &&
+                            (caja ? FPasos.first().Nombre.isEmpty() : FPasos.first().Nombre == w->objectName());
+        if (!espera) {
+            FInesperadas.append(caja ? QStringLiteral("box: ") + Copia(caja->text())
+                                     : QStringLiteral("window: ") + Copia(w->objectName()));
+            Cerrar(w, caja);
+            return;
+        }
+        const Paso paso = FPasos.takeFirst();
+        if (caja) {
+            modaldriver::Caja c;
+            c.Titulo = Copia(caja->windowTitle());
+            c.Texto = Copia(caja->text());
+            c.Icono = caja->icon();
+            for (QAbstractButton* b : caja->buttons()) c.Botones.append(Copia(b->text()));
+            FCajas.append(c);
+            QAbstractButton* elegido = caja->defaultButton();
+            if (paso.Respuesta > 0)
+                for (QAbstractButton* b : caja->buttons())
+                    if (b->property("vrxAnswer").toInt() == paso.Respuesta) elegido = b;
+            Clic(elegido ? elegido : caja->buttons().value(0));
+        } else {
+            paso.Accion(w);
+        }
+    }
+
+    void Cerrar(QWidget* w, QMessageBox* caja)
+    {
+        if (caja) {
+            QAbstractButton* b = caja->escapeButton() ? caja->escapeButton() : static_cast<QAbstractButton*>(caja->defaultButton());
+            Clic(b ? b : caja->buttons().value(0));
+            return;
+        }
+        FOcupado = true;
+        QPointer<QWidget> p(w);
+        QTimer::singleShot(0, this, [this, p] {
+            FOcupado = false;
+            if (auto* d = qobject_cast<QDialog*>(p.data())) d->reject();
+            else if (p) p->close();
+        });
+    }
+
+    QTimer FTimer;
+    QList<Paso> FPasos;
+    QList<modaldriver::Caja> FCajas;
+    QStringList FInesperadas;
+    bool FOcupado = false;
+};
+
+}  // namespace modaldriver

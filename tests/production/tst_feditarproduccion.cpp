@@ -1,0 +1,280 @@
+// The project header editor and its customer-data window on the demo data module, in-process; and the
+// step text that the editing function's error box ends in when storing fails.
+#include "VRX03.h"
+#include "ModalDriver.h"
+#include "platform/os/Sound.h"
+#include "platform/ui/MessageBox.h"
+#include "production/fEditarProduccion.h"
+#include "production/fProduccionDatosCliente.h"
+#include "support/ModuleEnvironment.h"
+#include "tst_dvrx03_demo.h"
+
+#include <QtTest>
+
+using demovrx03::Demo;
+
+namespace {
+
+const QString kCliente1 = QStringLiteral("Transportes Refrigerados del Centro, S.A. de C.V.");
+
+// The delivery address of the header in the order both buttons copy it.
+QStringList Direccion(db::Dataset& d)
+{
+    QStringList v;
+    for (const QString& c : TfrmProduccionDatosCliente::ColumnasDireccion()) v << d.FieldByName(c).AsString();
+    return v;
+}
+
+}  // namespace
+
+class TestFEditarProduccion : public QObject {
+    Q_OBJECT
+
+    ui::ScriptedMessageBoxService FCajas;
+    os::RecordingSoundSink FSonidos;
+    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
+    std::unique_ptr<Demo> demo;
+
+    db::Query& Produccion() { return demo->dm->fdqProduccion; }
+    QString Folio() const
+    {
+        return demo->Valor(QStringLiteral("select Valor from config where Categoria = 'Produccion' and Clave = 'Folio'"))
+            .toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas);
+        os::SetSoundSink(&FSonidos);
+    }
+    void cleanupTestCase()
+    {
+        os::SetSoundSink(nullptr);
+        FEntorno.reset();
+    }
+    void init()
+    {
+        FCajas.Clear();
+        FSonidos.Clear();
+        demo = std::make_unique<Demo>();
+        dmVRX03 = demo->dm.get();
+    }
+    void cleanup()
+    {
+        dmVRX03 = nullptr;
+        demo.reset();
+    }
+
+    // Only the first missing value, in the order date, description, customer, is reported; it takes the
+    // focus and the window stays open.
+    void aceptar_data()
+    {
+        QTest::addColumn<bool>("fecha");
+        QTest::addColumn<bool>("descripcion");
+        QTest::addColumn<bool>("cliente");
+        QTest::addColumn<QString>("falta");
+        QTest::newRow("nothing") << false << false << false << QStringLiteral("Fecha");
+        QTest::newRow("no date") << false << true << true << QStringLiteral("Fecha");
+        QTest::newRow("date only") << true << false << false << QStringLiteral("Descripcion");
+        QTest::newRow("no description") << true << false << true << QStringLiteral("Descripcion");
+        QTest::newRow("no customer") << true << true << false << QStringLiteral("Cliente");
+        QTest::newRow("all three") << true << true << true << QString();
+    }
+    void aceptar()
+    {
+        QFETCH(bool, fecha);
+        QFETCH(bool, descripcion);
+        QFETCH(bool, cliente);
+        QFETCH(QString, falta);
+        demo->dm->AbrirProduccion(0);
+        TfrmEditarProduccion frm;
+        frm.SetNuevo(true);
+        frm.show();
+        if (!fecha) frm.ddeFecha->SetDateTime(QDateTime());
+        if (descripcion) Produccion().FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("Remolque"));
+        if (cliente) frm.dlcCliente->SetKeyValue(2);
+        frm.dbtOrdenCompraCliente->setFocus();
+        frm.btnAceptar->click();
+
+        const QMap<QString, QWidget*> control = {{QStringLiteral("Fecha"), frm.ddeFecha},
+                                                 {QStringLiteral("Descripcion"), frm.dbtDescripcion},
+                                                 {QStringLiteral("Cliente"), frm.dlcCliente}};
+        if (falta.isEmpty()) {
+            QCOMPARE(FCajas.Records().size(), 0);
+            QCOMPARE(frm.ModalResult(), int(ui::mrOk));
+        } else {
+            QCOMPARE(FCajas.Records().size(), 1);
+            QCOMPARE(FCajas.Last().Text,
+                     QStringLiteral("Debe escribir o seleccionar %1 para poder continuar").arg(falta));
+            QCOMPARE(frm.ModalResult(), int(ui::mrNone));
+            QCOMPARE(frm.focusWidget(), control.value(falta));
+        }
+        // the editor stores nothing itself
+        QCOMPARE(Produccion().State(), db::DataSetState::Insert);
+    }
+
+    // Folio label enabled only for a new project; the folio box empty until storing; the date has the focus.
+    void nuevo_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("folio");
+        QTest::newRow("new project") << 0 << QString();
+        QTest::newRow("project 5") << 5 << QStringLiteral("1005");
+    }
+    void nuevo()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, folio);
+        demo->dm->AbrirProduccion(id);
+        TfrmEditarProduccion frm;
+        frm.SetNuevo(id == 0);
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        QCOMPARE(frm.lblFolio->isEnabled(), id == 0);
+        QCOMPARE(frm.dbtFolio->text(), folio);
+        QCOMPARE(QApplication::focusWidget(), frm.ddeFecha);
+        frm.SetNuevo(id != 0);
+        QCOMPARE(frm.lblFolio->isEnabled(), id != 0);
+    }
+
+    // An order fills customer, description and promised date, and the boxes show them at once.
+    void pedido()
+    {
+        demo->dm->AbrirProduccion(0);
+        TfrmEditarProduccion frm;
+        frm.show();
+        frm.dlcPedido->SetKeyValue(3);
+        QCOMPARE(Produccion().FieldByName(QStringLiteral("id_cliente")).AsLargeInt(), 3);
+        QCOMPARE(frm.dlcCliente->text(), QStringLiteral("Fletes y Mudanzas del Norte, S.A. de C.V."));
+        QCOMPARE(frm.dbtDescripcion->text(), QStringLiteral("Pedido 1203 de cliente Fletes y Mudanzas del Norte, S.A. de C.V."));
+        QCOMPARE(frm.ddeFechaEntrega->text(), QStringLiteral("30/09/2026"));
+        QCOMPARE(frm.dlcPedido->text(), QStringLiteral("1203"));
+    }
+
+    // "Tomar" and "Usar fiscal" copy eight columns (Pais has no box) into the pending header; what the
+    // customer lacks becomes empty.
+    void datosCliente_data()
+    {
+        QTest::addColumn<QVariant>("cliente");
+        QTest::addColumn<bool>("fiscal");
+        QTest::addColumn<int>("direccion");  // chosen in the list; 0 none
+        QTest::addColumn<QStringList>("esperada");
+        const QStringList vacia(8, QString());
+        QTest::newRow("Tomar, nothing chosen: the first by description")
+            << QVariant(1) << false << 0
+            << QStringList{"Acceso III", "14", "Nave 3", "Parque Industrial Benito Juárez", "Querétaro", "Querétaro", "México", "76120"};
+        QTest::newRow("Tomar, second address chosen")
+            << QVariant(1) << false << 2
+            << QStringList{"Blvd. Adolfo López Mateos", "890", "", "Los Olivos", "Celaya", "Guanajuato", "México", "38040"};
+        QTest::newRow("Tomar, customer without delivery addresses") << QVariant(3) << false << 0 << vacia;
+        QTest::newRow("Tomar, no customer") << QVariant() << false << 0 << vacia;
+        QTest::newRow("Usar fiscal")
+            << QVariant(3) << true << 0
+            << QStringList{"Av. Constitución", "2300", "Piso 4", "Centro", "Monterrey", "Nuevo León", "México", "64000"};
+        QTest::newRow("Usar fiscal, another address chosen first")
+            << QVariant(1) << true << 2
+            << QStringList{"Av. 5 de Febrero", "1702", "", "Zona Industrial Benito Juárez", "Querétaro", "Querétaro", "México", "76120"};
+        QTest::newRow("Usar fiscal, customer without one") << QVariant(4) << true << 0 << vacia;
+    }
+    void datosCliente()
+    {
+        QFETCH(QVariant, cliente);
+        QFETCH(bool, fiscal);
+        QFETCH(int, direccion);
+        QFETCH(QStringList, esperada);
+        demo->dm->AbrirProduccion(5);
+        Produccion().FieldByName(QStringLiteral("id_cliente")).SetValue(cliente);
+        const QString calleAntes = demo->Valor(QStringLiteral("select Calle from Produccion where id_produccion = 5")).toString();
+
+        TfrmProduccionDatosCliente frm;
+        frm.show();
+        if (cliente == QVariant(1)) {
+            QCOMPARE(frm.lcbDirecciones->count(), 2);
+            QCOMPARE(frm.lcbDirecciones->itemText(0), QStringLiteral("Almacén Querétaro"));
+        }
+        if (direccion) frm.lcbDirecciones->SetKeyValue(direccion);
+        (fiscal ? frm.btnFiscal : frm.btnDireccion)->click();
+
+        QCOMPARE(Direccion(Produccion()), esperada);
+        const QStringList enCajas = {frm.dbtCalle->text(),     frm.dbtExterior->text(), frm.dbtInterior->text(),
+                                     frm.dbtColonia->text(),   frm.dbtMunicipio->text(), frm.dbtEstado->text(),
+                                     frm.dbtCP->text()};
+        QStringList sinPais = esperada;
+        sinPais.removeAt(6);
+        QCOMPARE(enCajas, sinPais);
+        QCOMPARE(FSonidos.Beeps(), QList<unsigned>{ui::MB_ICONINFORMATION});
+        QCOMPARE(FCajas.Records().size(), 0);
+        QVERIFY(!demo->dm->fdqFiscal.Active());
+        // pending in the header, not stored
+        QCOMPARE(Produccion().State(), db::DataSetState::Edit);
+        QCOMPARE(demo->Valor(QStringLiteral("select Calle from Produccion where id_produccion = 5")).toString(), calleAntes);
+    }
+
+    // The customer-data window opens from the editor over the same header and is gone afterwards.
+    void botonDatosCliente()
+    {
+        demo->dm->AbrirProduccion(1);
+        TfrmEditarProduccion frm;
+        frm.show();
+        modaldriver::Conductor conductor;
+        QStringList lista;
+        conductor.Ventana(QStringLiteral("frmProduccionDatosCliente"), [&](QWidget* w) {
+            auto* datos = qobject_cast<TfrmProduccionDatosCliente*>(w);
+            QVERIFY(datos);
+            for (int i = 0; i < datos->lcbDirecciones->count(); ++i) lista << datos->lcbDirecciones->itemText(i);
+            datos->btnFiscal->click();
+            conductor.Clic(datos->btnCerrar);
+        });
+        frm.btnDatosCliente->click();
+        QCOMPARE(conductor.Inesperadas(), QStringList());
+        QCOMPARE(lista, (QStringList{QStringLiteral("Almacén Querétaro"), QStringLiteral("Base Celaya")}));
+        QCOMPARE(frm.findChildren<TfrmProduccionDatosCliente*>().size(), 0);
+        QCOMPARE(Produccion().FieldByName(QStringLiteral("Calle")).AsString(), QStringLiteral("Av. 5 de Febrero"));
+    }
+
+    // Storing fails after the window was confirmed: the box names the last step, "dm free" (the clean-up has
+    // run by then); a new project has already taken its folio; the id is not written back.
+    void pasoDelError_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("disparador");
+        QTest::addColumn<QString>("folio");
+        QTest::newRow("new project") << qint64(0) << QStringLiteral("insert") << QStringLiteral("1006");
+        QTest::newRow("project 5") << qint64(5) << QStringLiteral("update") << QStringLiteral("1005");
+    }
+    void pasoDelError()
+    {
+        QFETCH(qint64, id);
+        QFETCH(QString, disparador);
+        QFETCH(QString, folio);
+        demo->dm.reset();
+        dmVRX03 = nullptr;
+        demo->Exec(QStringLiteral("create trigger rechazar before %1 on Produccion begin "
+                                  "select raise(abort, 'proyecto rechazado'); end").arg(disparador));
+        const int antes = demo->Contar(QStringLiteral("Produccion"));
+        modaldriver::Conductor conductor;
+        conductor.Ventana(QStringLiteral("frmEditarProduccion"), [&](QWidget* w) {
+            auto* frm = qobject_cast<TfrmEditarProduccion*>(w);
+            QVERIFY(frm);
+            frm->dlcPedido->SetKeyValue(1);
+            conductor.Clic(frm->btnAceptar);
+        });
+        int64_t aid = id;
+        const uint8_t r = EditarProduccion(0, 2, &aid);
+        QCOMPARE(conductor.Inesperadas(), QStringList());
+        QCOMPARE(r, uint8_t(0));
+        QCOMPARE(aid, id);
+        QCOMPARE(FCajas.Records().size(), 1);
+        const QString texto = FCajas.Last().Text;
+        QVERIFY2(texto.startsWith(QStringLiteral("Error el editar la produccion: dm free\r\n\r\nMensaje de error (sistema): \"")),
+                 qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("proyecto rechazado")), qPrintable(texto));
+        QCOMPARE(Folio(), folio);
+        QCOMPARE(demo->Contar(QStringLiteral("Produccion")), antes);
+        QCOMPARE(demo->Valor(QStringLiteral("select id_pedido from Produccion where id_produccion = 5")).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestFEditarProduccion)
+#include "tst_feditarproduccion.moc"
