@@ -77,16 +77,21 @@ TfrmEditarProduccion::TfrmEditarProduccion(QWidget* AOwner) : TXELFormEdit(AOwne
 
     auto* grid = new QGridLayout;
     int fila = 0;
+    // A control with a companion keeps its own row, so that the companion does not narrow the other rows.
     auto agregar = [&](const QString& texto, QWidget* control, QWidget* extra = nullptr) {
         grid->addWidget(Etiqueta(texto, control, this), fila, 0, Qt::AlignRight | Qt::AlignVCenter);
         if (extra) {
-            grid->addWidget(control, fila, 1);
-            grid->addWidget(extra, fila, 2);
+            auto* fila2 = new QHBoxLayout;
+            fila2->addWidget(control, control == dbtFolio ? 0 : 1);
+            fila2->addWidget(extra);
+            if (control == dbtFolio) fila2->addStretch(1);
+            grid->addLayout(fila2, fila, 1, 1, 2);
         } else {
             grid->addWidget(control, fila, 1, 1, 2);
         }
         ++fila;
     };
+    dbtFolio->setFixedWidth(140);
     agregar(QStringLiteral("Folio:"), dbtFolio, lblFolio);
     agregar(QStringLiteral("Fecha:"), ddeFecha);
     agregar(QStringLiteral("Pedido:"), dlcPedido);
@@ -111,7 +116,7 @@ TfrmEditarProduccion::TfrmEditarProduccion(QWidget* AOwner) : TXELFormEdit(AOwne
     auto* raiz = new QVBoxLayout(this);
     raiz->addLayout(grid);
     raiz->addLayout(pie);
-    resize(560, sizeHint().height());
+    resize(600, sizeHint().height());
     setFixedSize(size());
     setSizeGripEnabled(false);
 
