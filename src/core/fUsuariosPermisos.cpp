@@ -146,13 +146,18 @@ void TfrmUsuariosPermisos::ModificarPermiso()
 void TfrmUsuariosPermisos::CopiarPermisos()
 {
     TdmUsuariosPermisos* dm = FDataModule;
-    // The copy window's list is the users list itself: the destination is the user current before it opens.
+    // The copy window's list is the users list itself, and choosing in it moves the list: the destination is
+    // the user current before it opens, and user and category are put back afterwards.
     const qint64 destino = dm->fdqListaUsuarios.FieldByName(QStringLiteral("id_usuario")).AsLargeInt();
+    const QVariant categoria = dm->fdqPermisosCategorias.FieldByName(QStringLiteral("id_usuariocategoria")).Value();
     TfrmDuplicarPermisos frm(this);
     const int resultado = frm.ShowModal();
     const qint64 origen = frm.IDUsuario();
     if (dm->fdqListaUsuarios.FieldByName(QStringLiteral("id_usuario")).AsLargeInt() != destino)
         dm->fdqListaUsuarios.Locate(QStringLiteral("id_usuario"), destino);
+    if (!categoria.isNull()
+        && !db::ValuesEqual(dm->fdqPermisosCategorias.FieldByName(QStringLiteral("id_usuariocategoria")).Value(), categoria))
+        dm->fdqPermisosCategorias.Locate(QStringLiteral("id_usuariocategoria"), categoria);
     if (ui::IsPositiveResult(resultado)) {
         dm->EjecutarDuplicar(origen, destino);
         dm->fdqPermisos.Close();

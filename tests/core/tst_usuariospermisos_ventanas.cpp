@@ -170,13 +170,14 @@ class TestUsuariosPermisosVentanas : public QObject {
         return r;
     }
 
-    // The permissions window on screen, on the demo database, with a user and a category chosen.
+    // The permissions window on screen, on the demo database.
     static bool Abrir(TfrmUsuariosPermisos& frm, DemoDB& demo)
     {
         frm.SetFDConnection(demo.Conexion());
         frm.show();
         return QTest::qWaitForWindowExposed(&frm);
     }
+    // Clicks the user's tile, then chooses the category in the box (none: the one the window shows).
     static bool Elegir(TfrmUsuariosPermisos& frm, const QString& usuario, const QString& categoria)
     {
         return Pulsar(frm.grdUsuariosDBWEV, usuario) && (categoria.isEmpty() || ::Elegir(frm.lcbCategorias, categoria));
@@ -293,7 +294,7 @@ private slots:
         QTest::addColumn<QStringList>("despues");
         QTest::newRow("granted") << QStringLiteral("Eliminar plantillas") << 1 << true << QString()
                                  << Mas(kPermisosJorge, {QStringLiteral("Plantillas/Eliminar plantillas=1")});
-        QTest::newRow("switched on and off again: refused")
+        QTest::newRow("switched on and off again: not granted")
             << QStringLiteral("Exportar a Excel") << 2 << true << QString()
             << Mas(kPermisosJorge, {QStringLiteral("Plantillas/Exportar a Excel=0")});
         QTest::newRow("cancelled") << QStringLiteral("Eliminar plantillas") << 1 << false << QString() << kPermisosJorge;
@@ -462,10 +463,11 @@ private slots:
         QVERIFY(!ventana.SeQuedoAbierta());
         QCOMPARE(Permisos(demo, 3), despues);
         QCOMPARE(Permisos(demo, 2), kPermisosLaura);
-        // still on the destination, and the cards are his in the category the box shows
+        // still on the destination and the category chosen before, and the cards are his there
         db::Dataset& usuarios = dmUsuariosPermisos->fdqListaUsuarios;
         QCOMPARE(usuarios.FieldByName(QStringLiteral("id_usuario")).AsInteger(), 3);
-        const QString categoria = frm.lcbCategorias->currentText().section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(frm.lcbCategorias->currentText(), QStringLiteral("Produccion (2)"));
+        const QString categoria = QStringLiteral("Produccion");
         QStringList esperadas;
         for (const QString& p : despues)
             if (p.startsWith(categoria + QLatin1Char('/'))) esperadas << p.section(QLatin1Char('/'), 1).section(QLatin1Char('='), 0, 0);
