@@ -49,14 +49,19 @@ TfrmProduccionDatosCliente::TfrmProduccionDatosCliente(QWidget* AOwner) : ui::Fo
     domicilio->addWidget(btnDireccion);
     domicilio->addWidget(btnFiscal);
 
-    auto* grid = new QGridLayout;
-    grid->addWidget(dbtCalle, 0, 0, 1, 3);
-    grid->addWidget(dbtExterior, 1, 0);
-    grid->addWidget(dbtInterior, 1, 1);
-    grid->addWidget(dbtColonia, 1, 2);
-    grid->addWidget(dbtMunicipio, 2, 0);
-    grid->addWidget(dbtEstado, 2, 1);
-    grid->addWidget(dbtCP, 2, 2);
+    // Widths follow the columns' lengths: numbers and the postal code narrow, the neighbourhood wide.
+    auto* grid = new QVBoxLayout;
+    grid->addWidget(dbtCalle);
+    auto* numeros = new QHBoxLayout;
+    numeros->addWidget(dbtExterior, 1);
+    numeros->addWidget(dbtInterior, 1);
+    numeros->addWidget(dbtColonia, 3);
+    grid->addLayout(numeros);
+    auto* lugar = new QHBoxLayout;
+    lugar->addWidget(dbtMunicipio, 2);
+    lugar->addWidget(dbtEstado, 2);
+    lugar->addWidget(dbtCP, 1);
+    grid->addLayout(lugar);
 
     auto* pie = new QHBoxLayout;
     pie->addStretch(1);
@@ -66,7 +71,7 @@ TfrmProduccionDatosCliente::TfrmProduccionDatosCliente(QWidget* AOwner) : ui::Fo
     raiz->addLayout(domicilio);
     raiz->addLayout(grid);
     raiz->addLayout(pie);
-    resize(520, sizeHint().height());
+    resize(560, sizeHint().height());
 
     TdmVRX03* dm = dmVRX03;
     lcbDirecciones->SetListSource(&dm->dtsDirecciones, QStringLiteral("id_clientedireccion"),

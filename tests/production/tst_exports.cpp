@@ -245,6 +245,8 @@ private slots:
         });
         conductor.Ventana(kDatosCliente, [&](QWidget* w) {
             Conductor::Hijo<QPushButton>(w, QStringLiteral("btnDireccion"))->click();  // "Tomar": the first address
+            if (confirmar)
+                w->grab().save(QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("fproducciondatoscliente.png")));
             conductor.Clic(Conductor::Hijo<QPushButton>(w, QStringLiteral("btnCerrar")));
         });
         conductor.Ventana(kEditor, [&](QWidget* w) {
