@@ -138,6 +138,23 @@ private slots:
         QCOMPARE(frm.lblFolio->isEnabled(), id != 0);
     }
 
+    // Tab goes down the form in the order the boxes are shown.
+    void ordenTab()
+    {
+        demo->dm->AbrirProduccion(5);
+        TfrmEditarProduccion frm;
+        const QList<QWidget*> esperado = {frm.dbtFolio, frm.ddeFecha, frm.dlcPedido, frm.dlcCliente,
+                                          frm.dbtOrdenCompraCliente, frm.dbtDescripcion, frm.dlcPersonaEncargada,
+                                          frm.ddeFechaProduccion, frm.ddeFechaEntrega, frm.dbmNotas};
+        QList<QWidget*> visto;
+        QWidget* w = frm.dbtFolio;
+        do {
+            if (esperado.contains(w) && !visto.contains(w)) visto << w;
+            w = w->nextInFocusChain();
+        } while (w != frm.dbtFolio && visto.size() < esperado.size());
+        QCOMPARE(visto, esperado);
+    }
+
     // An order fills customer, description and promised date, and the boxes show them at once.
     void pedido()
     {
