@@ -1,64 +1,23 @@
-// New projects from an order or a template: the copy routines on the demo database, and the two exported
-// functions end to end with their pickers driven offscreen.
-#include "VRX03.h"
+// New projects from an order or a template: the copy routines on the demo database (the exported functions
+// around them are tst_nuevoproyecto_exportadas).
 #include "foundation/Quelb.Mensajes.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBox.h"
-#include "production/fSeleccionarPlantilla.h"
 #include "production/uNuevoProyecto.h"
 #include "tst_dvrx03_demo.h"
 
-#include <QApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTimer>
 #include "support/ModuleEnvironment.h"
 
 #include <QtTest>
-#include <functional>
 
 using demovrx03::Demo;
 
 namespace {
 
 const QString kFolioInicial = QStringLiteral("1005");
-const QString kErrorCrear = QStringLiteral("Error al crear proyecto dede pedido");
-
-// Runs `accion` on the first modal window that opens (the picker), once.
-void AlAbrirseModal(std::function<void(QWidget*)> accion)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, accion] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            accion(w);
-        }
-    });
-    timer->start();
-}
-
-[[maybe_unused]] void ElegirPlantillaEnFila(int fila)
-{
-    AlAbrirseModal([fila](QWidget* w) {
-        auto* frm = qobject_cast<TfrmSeleccionarPlantilla*>(w);
-        QVERIFY(frm);
-        frm->grdPlantillasDBTV->FocusRow(fila);
-        frm->btnSeleccionar->click();
-    });
-}
-
-[[maybe_unused]] void CancelarPicker()
-{
-    AlAbrirseModal([](QWidget* w) {
-        auto* frm = qobject_cast<TfrmSeleccionarPlantilla*>(w);
-        QVERIFY(frm);
-        frm->grdPlantillasDBTV->FocusRow(1);
-        frm->btnCancelar->click();
-    });
-}
 
 struct Conteo {
     int Proyectos, Elementos, Partidas, Subpartidas;
