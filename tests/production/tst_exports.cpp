@@ -315,6 +315,7 @@ private slots:
         QTest::addColumn<qint64>("id");
         QTest::addColumn<QString>("error");
         QTest::newRow("Cancelar: no project 999") << QStringLiteral("CancelarProduccion") << qint64(999) << kErrorCosteos;
+        QTest::newRow("Cancelar: 0 (would store a new, cancelled project)") << QStringLiteral("CancelarProduccion") << qint64(0) << kErrorCosteos;
         QTest::newRow("Cancelar: negative") << QStringLiteral("CancelarProduccion") << qint64(-5) << kErrorCosteos;
         QTest::newRow("Editar: no project 999") << QStringLiteral("EditarProduccion") << qint64(999) << kErrorProduccion;
         QTest::newRow("Editar: 2^31") << QStringLiteral("EditarProduccion") << qint64(2147483648LL) << kErrorProduccion;
