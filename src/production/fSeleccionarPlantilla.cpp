@@ -4,6 +4,8 @@
 #include "production/dVRX03.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QToolButton>
 #include <QPalette>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -51,12 +53,17 @@ TfrmSeleccionarPlantilla::TfrmSeleccionarPlantilla(QWidget* AOwner) : ui::Form(A
     grdPlantillasDBTVid_plantilla = Columna(grdPlantillasDBTV, "id_plantilla", false);
     grdPlantillasDBTVUID = Columna(grdPlantillasDBTV, "UID", false);
     grdPlantillasDBTVFecha = Columna(grdPlantillasDBTV, "Fecha", true, 85);
-    grdPlantillasDBTVDescripcion = Columna(grdPlantillasDBTV, "Descripcion", true, 523);
+    // 523 pixels: the rest of the width, which it takes whatever the row indicator and the frame leave
+    grdPlantillasDBTVDescripcion = Columna(grdPlantillasDBTV, "Descripcion", true);
     grdPlantillasDBTVCosto = Columna(grdPlantillasDBTV, "Costo", false);
     grdPlantillasDBTVTotal = Columna(grdPlantillasDBTV, "Total", false);
     grdPlantillasDBTVNotas = Columna(grdPlantillasDBTV, "Notas", false);
-    grdPlantillasDBTV->SetColumnAutoWidth(true);
+    // The columns fill the width: the date keeps its width, the description takes the rest.
+    grdPlantillasDBTV->Table()->horizontalHeader()->setStretchLastSection(true);
     grdPlantillasDBTV->ColumnsChanged();
+    // the find panel is the search box alone
+    grdPlantillasDBTV->FindNextButton()->hide();
+    grdPlantillasDBTV->FindClearButton()->hide();
     auto* capaGrid = new QVBoxLayout(grdPlantillas);
     capaGrid->setContentsMargins(0, 0, 0, 0);
     capaGrid->addWidget(grdPlantillasDBTV);
