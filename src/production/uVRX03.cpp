@@ -197,6 +197,9 @@ VRX03_API uint8_t EditarProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t
         return frm;
     };
     marco.Confirmado = [AID, id, &paso](TdmVRX03& dm) {
+        // The folio and the header are stored together: a header that fails to store gives its folio back
+        // (the frame rolls back what is left open).
+        if (!dm.fdcMain.InTransaction()) dm.fdcMain.StartTransaction();
         if (id == 0) {
             const qint64 folio = dm.Config()->Produccion()->NuevoFolio();
             dm.fdqProduccion.FieldByName(QStringLiteral("Folio")).SetAsLargeInt(folio);

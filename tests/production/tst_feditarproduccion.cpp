@@ -251,13 +251,13 @@ private slots:
     }
 
     // Storing fails after the window was confirmed: the box names the last step, "dm free" (the clean-up has
-    // run by then); a new project has already taken its folio; the id is not written back.
+    // run by then); the folio counter is untouched; the id is not written back.
     void pasoDelError_data()
     {
         QTest::addColumn<qint64>("id");
         QTest::addColumn<QString>("disparador");
         QTest::addColumn<QString>("folio");
-        QTest::newRow("new project") << qint64(0) << QStringLiteral("insert") << QStringLiteral("1006");
+        QTest::newRow("new project") << qint64(0) << QStringLiteral("insert") << QStringLiteral("1005");
         QTest::newRow("project 5") << qint64(5) << QStringLiteral("update") << QStringLiteral("1005");
     }
     void pasoDelError()
