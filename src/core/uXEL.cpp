@@ -54,11 +54,20 @@ void TXELUsuario::SetMostrarNotificaciones(bool AValue)
 #include "core/fEditarMemo.h"
 #include "platform/ui/Application.h"
 
+#include <QPointer>
+
 TEditarMemo::TEditarMemo(QObject* AOwner) : QObject(AOwner)
 {
     QWidget* ownerWidget = qobject_cast<QWidget*>(AOwner);
     FfrmEditarMemo = new TfrmEditarMemo(ownerWidget);
-    if (!ownerWidget) ui::App().Own(FfrmEditarMemo);
+    if (ownerWidget) return;
+    if (AOwner) {
+        // An owner that is no window (a data module): the pop-up still goes with it.
+        QPointer<TfrmEditarMemo> popup(FfrmEditarMemo);
+        connect(AOwner, &QObject::destroyed, FfrmEditarMemo, [popup] { delete popup.data(); });
+    } else {
+        ui::App().Own(FfrmEditarMemo);
+    }
 }
 
 TEditarMemo::~TEditarMemo() = default;
@@ -94,6 +103,8 @@ void TEditarMemo::SetReadOnly(bool AValue)
 void TEditarMemo::Show()
 {
     FfrmEditarMemo->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // the platform's windows are modal by default: this one must leave the others usable
+    FfrmEditarMemo->setModal(false);
     FfrmEditarMemo->show();
 }
 

@@ -39,7 +39,9 @@ class DataSource;
 }
 
 // Edits one long-text field of a data source in a pop-up window of its own. The pop-up belongs to the
-// editor's owner (or, without an owner window, to the application object): freeing the editor leaves it.
+// editor's owner, window or not (without an owner, to the application object): freeing the editor leaves
+// it, hidden and still bound, until the owner goes. What is typed reaches the field at once; posting or
+// cancelling the record is the caller's.
 class TEditarMemo : public QObject {
     Q_OBJECT
 public:
