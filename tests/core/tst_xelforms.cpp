@@ -50,13 +50,14 @@ public:
     DBCurrencyEdit* dbcTotal;
     DBMemo* dbmNotas;
     QLabel* lblFolio;
+    QFormLayout* form;
     Button* btnAceptar;
     Button* btnCancelar;
 
     TfrmEjemplo(db::DataSource* dts, db::DataSource* clientes) : TXELFormEdit(nullptr)
     {
         SetCaption(QStringLiteral("Editar proyecto"));
-        auto* form = new QFormLayout;
+        form = new QFormLayout;
         form->setRowWrapPolicy(QFormLayout::DontWrapRows);
         form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
         dbtFolio = new DBEdit(this);
@@ -87,6 +88,8 @@ public:
         buttons->addWidget(btnCancelar);
         auto* main = new QVBoxLayout(this);
         main->addLayout(form);
+        // spare height below the rows, so that no row grows away from its label
+        main->addStretch(1);
         main->addLayout(buttons);
         resize(460, 300);
 
@@ -206,6 +209,14 @@ private slots:
             QTest::keyClick(frm.dlcCliente, Qt::Key_Down);   // the first customer
             QCOMPARE(frm.dlcCliente->text(), QStringLiteral("Aceros del Norte"));
 
+            // every label stands on the line of its box
+            for (int row = 0; row < frm.form->rowCount(); ++row) {
+                const QRect label = frm.form->itemAt(row, QFormLayout::LabelRole)->geometry();
+                QLayoutItem* item = frm.form->itemAt(row, QFormLayout::FieldRole);
+                const QRect field = item->layout() ? item->layout()->itemAt(0)->geometry() : item->geometry();
+                QVERIFY2(label.center().y() >= field.top() && label.center().y() <= qMin(field.bottom(), field.top() + 30),
+                         qPrintable(QString::number(row)));
+            }
             QDir().mkpath(testsupport::ArtefactFolder());
             QVERIFY(frm.grab().save(testsupport::ArtefactFolder() + QStringLiteral("/edit_window.png")));
             frm.btnAceptar->click();

@@ -5,11 +5,14 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
+#include "platform/ui/Translation.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -370,6 +373,121 @@ private slots:
         nav->ClickButton(nbDelete);
         QCOMPARE(FBoxes.Records().size(), 1);
         QCOMPARE(FBoxes.Last().Icon, BoxIcon::Error);
+    }
+
+    // Every button shows an icon of its own, drawn without fonts, and no text.
+    void navigatorButtonsHaveDrawnIcons()
+    {
+        DBNavigator nav;
+        QList<int> all;
+        for (int i = 0; i < nbCustomFirst; ++i) all << i;
+        nav.SetVisibleButtons(all);
+        nav.AddCustomButton(QStringLiteral("Copiar"));
+        QList<QImage> images;
+        for (int i = 0; i <= nbCustomFirst; ++i) {
+            QToolButton* b = nav.ButtonWidget(i);
+            QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            const QImage img = b->icon().pixmap(QSize(16, 16)).toImage();
+            QVERIFY2(!img.isNull(), qPrintable(QString::number(i)));
+            int inked = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) inked += qAlpha(img.pixel(x, y)) > 128;
+            QVERIFY2(inked >= 6, qPrintable(QString::number(i)));
+            QVERIFY2(!images.contains(img), qPrintable(QString::number(i)));
+            images << img;
+        }
+        nav.resize(nav.sizeHint());
+        QDir().mkpath(testsupport::ArtefactFolder());
+        QVERIFY(nav.grab().save(testsupport::ArtefactFolder() + QStringLiteral("/navigator_buttons.png")));
+    }
+
+    // The navigator, find panel and grid read their texts from the loaded table, and their own Spanish
+    // texts, the same as the shipped file's, when nothing is loaded.
+    void textsComeFromTheTranslationTable()
+    {
+        testsupport::TestFolder folder;
+        QString ini = QStringLiteral("[2058]\n");
+        for (const QString& key : Translation::Keys()) {
+            if (key == QLatin1String(TextKeys::NavigatorInfoText))
+                ini += key + QStringLiteral("=[RecordIndex] of [RecordCount]\n");
+            else if (key == QLatin1String(TextKeys::GridInvalidCurrency))
+                ini += key + QStringLiteral("=bad amount %1\n");
+            else
+                ini += key + QStringLiteral("=T:") + key + u'\n';
+        }
+        const QString file = folder.File(QStringLiteral("cxsp.ini"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ini.toUtf8());
+        }
+        QVERIFY(Translation::Load(file, 2058));
+        struct Cleared {
+            ~Cleared() { Translation::Clear(); }
+        } cleared;
+        {
+            Fixture fx;
+            DBNavigator* nav = fx.view->Navigator();
+            QCOMPARE(nav->ButtonHint(nbFirst), QStringLiteral("T:Navigator.First"));
+            QCOMPARE(nav->ButtonHint(nbNextPage), QStringLiteral("T:Navigator.NextPage"));
+            QCOMPARE(nav->ButtonHint(nbFilter), QStringLiteral("T:Navigator.Filter"));
+            QCOMPARE(nav->ButtonWidget(nbPost)->toolTip(), QStringLiteral("T:Navigator.Post"));
+            fx.lineas.SetRecNo(2);
+            QCOMPARE(nav->InfoText(), QStringLiteral("2 of 3"));
+            nav->SetConfirmDelete(true);
+            FBoxes.Answer(IDCANCEL);
+            nav->ClickButton(nbDelete);
+            QCOMPARE(FBoxes.Last().Text, QStringLiteral("T:Navigator.DeleteConfirmation"));
+            QCOMPARE(FBoxes.Last().Caption, QStringLiteral("T:Navigator.DeleteConfirmationCaption"));
+            QCOMPARE(fx.view->FindEdit()->placeholderText(), QStringLiteral("T:Grid.FindPlaceholder"));
+            QCOMPARE(fx.view->FindNextButton()->text(), QStringLiteral("T:Grid.FindButton"));
+            QCOMPARE(fx.view->FindClearButton()->text(), QStringLiteral("T:Grid.FindClear"));
+            QCOMPARE(fx.view->NoDataText(), QStringLiteral("T:Grid.NoData"));
+            // a refused cell text
+            FBoxes.Clear();
+            const QModelIndex cell = fx.view->Model()->index(0, 2);
+            fx.view->Table()->setCurrentIndex(cell);
+            fx.view->Table()->edit(cell);
+            auto* editor = qobject_cast<QLineEdit*>(fx.view->Table()->indexWidget(cell));
+            QVERIFY(editor);
+            editor->setText(QStringLiteral("x"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCOMPARE(FBoxes.Records().size(), 1);
+            QVERIFY(FBoxes.Last().Text.contains(QStringLiteral("bad amount x")));
+        }
+        // a key the file lacks, and then no file at all: the built-in texts
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[2058]\nNavigator.Last=Hasta el final\n");
+        }
+        QVERIFY(Translation::Load(file, 2058));
+        {
+            DBNavigator nav;
+            QCOMPARE(nav.ButtonHint(nbLast), QStringLiteral("Hasta el final"));
+            QCOMPARE(nav.ButtonHint(nbFirst), QStringLiteral("Primer registro"));
+            QCOMPARE(nav.InfoTextTemplate(), QStringLiteral("[RecordIndex] de [RecordCount]"));
+        }
+        Translation::Clear();
+        DBTableView grid;
+        QCOMPARE(grid.FindEdit()->placeholderText(), QStringLiteral("Buscar..."));
+        QCOMPARE(grid.NoDataText(), QStringLiteral("<No hay datos para mostrar>"));
+        QCOMPARE(DBNavigator::DeleteConfirmationText(), QStringLiteral("¿Eliminar el registro?"));
+    }
+
+    // The shipped file carries every key the window layer reads, with the built-in text, and nothing else.
+    void shippedTranslationFileHasEveryText()
+    {
+        const QString file = QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini");
+        QVERIFY(Translation::Load(file, 2058));
+        struct Cleared {
+            ~Cleared() { Translation::Clear(); }
+        } cleared;
+        QCOMPARE(Translation::Count(), Translation::Keys().size());
+        for (const QString& key : Translation::Keys()) {
+            const QByteArray k = key.toLatin1();
+            QCOMPARE(Translation::Text(key, QStringLiteral("<missing>")), Translation::DefaultText(k.constData()));
+        }
     }
 
     void cardViewTogglesChecks()
