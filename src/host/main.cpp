@@ -86,13 +86,21 @@ Options Parse(const QStringList& args)
     return o;
 }
 
+// Qt aborts with a message about platform plugins when there is no display; say what to do instead.
+bool DisplayAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("vrx03-host"));
-    const Options o = Parse(app.arguments());
+    // The arguments are read before the application exists, so that --help and usage errors need no display.
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const Options o = Parse(args);
     if (o.Help) {
         PrintUsage(stdout);
         return 0;
@@ -110,6 +118,14 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (!DisplayAvailable()) {
+        std::fputs("vrx03-host: there is no display. Run it under Xvfb (xvfb-run -a vrx03-host ...) or offscreen\n"
+                   "(QT_QPA_PLATFORM=offscreen vrx03-host ...; windows are then not visible).\n",
+                   stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("vrx03-host"));
 
     const QString folder = QCoreApplication::applicationDirPath();
     QString status;

@@ -57,30 +57,38 @@ private slots:
                                  modulo.Call(*host::FindFunction(QStringLiteral("CancelarProduccion")), 0, 1, id));
     }
 
-    // Bad command lines end with status 2 and a reason before any setup is made or any window shown.
+    // Bad command lines end with status 2 and a reason before any setup is made or any window shown; help
+    // needs no display, and a missing display is said plainly.
     void lineaDeComandos_data()
     {
+        QTest::addColumn<bool>("pantalla");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("codigo");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral(" 7  CancelarProduccion");
-        QTest::newRow("unknown function") << QStringList{QStringLiteral("--call"), QStringLiteral("Nada")} << 2
+        QTest::newRow("--help") << true << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral(" 7  CancelarProduccion");
+        QTest::newRow("unknown function") << true << QStringList{QStringLiteral("--call"), QStringLiteral("Nada")} << 2
                                           << QStringLiteral("no function named \"Nada\"");
-        QTest::newRow("id not a number") << QStringList{QStringLiteral("--id"), QStringLiteral("cinco")} << 2
+        QTest::newRow("id not a number") << true << QStringList{QStringLiteral("--id"), QStringLiteral("cinco")} << 2
                                          << QStringLiteral("--id takes an integer, not \"cinco\"");
-        QTest::newRow("missing value") << QStringList{QStringLiteral("--call")} << 2
+        QTest::newRow("missing value") << true << QStringList{QStringLiteral("--call")} << 2
                                        << QStringLiteral("--call needs a value");
-        QTest::newRow("unknown argument") << QStringList{QStringLiteral("--borrar")} << 2
+        QTest::newRow("unknown argument") << true << QStringList{QStringLiteral("--borrar")} << 2
                                           << QStringLiteral("unknown argument \"--borrar\"");
+        QTest::newRow("--help without display") << false << QStringList{QStringLiteral("--help")} << 0
+                                                << QStringLiteral(" 7  CancelarProduccion");
+        QTest::newRow("window without display") << false << QStringList{} << 2
+                                                << QStringLiteral("there is no display");
     }
     void lineaDeComandos()
     {
+        QFETCH(bool, pantalla);
         QFETCH(QStringList, args);
         QFETCH(int, codigo);
         QFETCH(QString, texto);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(v));
+        if (pantalla) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(VRX_BIN_DIR "/vrx03-host"), args);
         QVERIFY(p.waitForFinished(-1));
