@@ -20,6 +20,41 @@ struct Dataset::Row {
     bool Tail = false;  // appended while the cursor still had rows to give
 };
 
+// The rows of an open select: straight from the SQLite library on the native driver (declared fields only,
+// which need no column types from the driver), through QSqlQuery otherwise.
+struct Dataset::Cursor {
+    std::unique_ptr<QSqlQuery> Query;
+    std::unique_ptr<Statement> Native;
+
+    // Moves to the next row; false after the last or on an error, whose text goes to error.
+    bool Next(const Connection* connection, QString& error)
+    {
+        if (Native) {
+            try {
+                return Native->Step();
+            } catch (const rtl::Exception& e) {
+                error = e.Message();
+                return false;
+            }
+        }
+        if (Query->next()) return true;
+        const QSqlError err = Query->lastError();
+        if (err.isValid() && err.type() != QSqlError::NoError) {
+            const QString text = err.databaseText().isEmpty() ? err.text() : err.databaseText();
+            error = connection ? connection->SafeText(text) : text;
+        }
+        return false;
+    }
+    QVariant Value(int col) const { return Native ? Native->ColumnValue(col) : Query->value(col); }
+    QSqlRecord Record() const
+    {
+        if (!Native) return Query->record();
+        QSqlRecord rec;
+        for (int i = 0; i < Native->ColumnCount(); ++i) rec.append(QSqlField(Native->ColumnName(i)));
+        return rec;
+    }
+};
+
 namespace {
 
 int CompareForSort(const QVariant& a, const QVariant& b)
@@ -296,17 +331,34 @@ void Dataset::OpenCursor()
     QStringList names;
     const QString text = Dialect::ExtractParams(FConnection->RewriteSQL(sql), names);
     FConnection->BeforeStatement();
-    FCursor = std::make_unique<QSqlQuery>(FConnection->SqlDatabase());
+    bool declaredData = false;
+    for (const auto& f : FFields)
+        if (f->FDeclared && f->Kind() == FieldKind::Data) declaredData = true;
+    FCursor = std::make_unique<Cursor>();
     try {
-        FConnection->Prepare(*FCursor, text);
-        for (int i = 0; i < names.size(); ++i) {
+        auto param = [&](int i) -> Param& {
             Param* p = params ? params->FindParam(names[i]) : nullptr;
             if (!p) throw EDatabaseError(DisplayName() + QStringLiteral("Parameter '%1' not found").arg(names[i]));
-            QVariant v = FConnection->ToDriverValue(p->Value());
-            if (v.isNull()) v = QVariant(NullTypeFor(p->DataType(), FConnection->SqlDialect()));
-            FCursor->bindValue(i, v);
+            return *p;
+        };
+        if (declaredData && FConnection->SqliteHandle()) {
+            FCursor->Native = std::make_unique<Statement>(*FConnection, text);
+            for (int i = 0; i < names.size(); ++i) {
+                const Param& p = param(i);
+                const QVariant& v = p.Value();
+                FCursor->Native->Bind(i, v.metaType().id() == QMetaType::ULongLong ? QVariant(v.toLongLong()) : v, p.DataType());
+            }
+        } else {
+            FCursor->Query = std::make_unique<QSqlQuery>(FConnection->SqlDatabase());
+            FConnection->Prepare(*FCursor->Query, text);
+            for (int i = 0; i < names.size(); ++i) {
+                const Param& p = param(i);
+                QVariant v = FConnection->ToDriverValue(p.Value());
+                if (v.isNull()) v = QVariant(NullTypeFor(p.DataType(), FConnection->SqlDialect()));
+                FCursor->Query->bindValue(i, v);
+            }
+            FConnection->Exec(*FCursor->Query, text);
         }
-        FConnection->Exec(*FCursor, text);
     } catch (...) {
         FCursor.reset();
         throw;
@@ -315,11 +367,13 @@ void Dataset::OpenCursor()
 
 void Dataset::CreateFieldsFromResult()
 {
-    const QSqlRecord rec = FCursor ? FCursor->record() : QSqlRecord();
+    const QSqlRecord rec = FCursor ? FCursor->Record() : QSqlRecord();
     bool declaredData = false;
     for (const auto& f : FFields)
         if (f->FDeclared && f->Kind() == FieldKind::Data) declaredData = true;
     FColumnOfField.clear();
+    FRangeValid = false;
+    FOrderValid = false;
     if (!declaredData && FCursor) {
         // fields from the result columns, then the declared calculated and lookup fields
         std::vector<std::unique_ptr<Field>> declared;
@@ -455,6 +509,7 @@ void Dataset::Open()
         FModified = false;
         if (FFiltered) ParseFilter();
         FLastMasterValues = MasterValues();
+        FRangeValid = false;
         if (!FIndexFieldNames.isEmpty()) FetchAll();
         RebuildView(false);
         EnsureRow(0);
@@ -464,6 +519,7 @@ void Dataset::Open()
     } catch (...) {
         FCursor.reset();
         FState = DataSetState::Inactive;
+        FRangeValid = false;
         ClearRows();
         if (FDynamicFields) {
             std::vector<std::unique_ptr<Field>> keep;
@@ -486,6 +542,8 @@ void Dataset::Open()
 
 void Dataset::ClearRows()
 {
+    FOrderValid = false;
+    FOrder.clear();
     FView.clear();
     FRows.clear();
     FCur = -1;
@@ -509,6 +567,7 @@ void Dataset::Close()
     FModified = false;
     FEof = FBof = true;
     FKeyField = nullptr;
+    FRangeValid = false;
     if (FDynamicFields) {
         std::vector<std::unique_ptr<Field>> keep;
         for (auto& f : FFields)
@@ -561,21 +620,20 @@ void Dataset::Refresh()
 bool Dataset::FetchOne()
 {
     if (!FCursor) return false;
-    if (!FCursor->next()) {
-        const QSqlError err = FCursor->lastError();
+    QString error;
+    if (!FCursor->Next(FConnection, error)) {
         FCursor.reset();
         FPostedKeys.clear();
         for (auto& r : FRows) r->Tail = false;
         FTailCount = 0;
-        if (err.isValid() && err.type() != QSqlError::NoError)
-            throw EDatabaseError(FConnection ? FConnection->SafeText(err.databaseText().isEmpty() ? err.text() : err.databaseText()) : err.text());
+        if (!error.isEmpty()) throw EDatabaseError(error);
         return false;
     }
     auto row = NewRow();
     for (size_t i = 0; i < FFields.size(); ++i) {
         const int col = FColumnOfField[i];
         if (col < 0) continue;
-        const QVariant raw = FCursor->value(col);
+        const QVariant raw = FCursor->Value(col);
         if (raw.isNull()) continue;
         try {
             row->Values[i] = FFields[i]->Convert(raw);
@@ -587,6 +645,7 @@ bool Dataset::FetchOne()
     if (!FPostedKeys.isEmpty() && FKeyField && FPostedKeys.contains(KeyText(*row))) return true;  // ours, already here
     Row* raw = row.get();
     FRows.insert(FRows.end() - FTailCount, std::move(row));
+    FOrderValid = false;
     if (RowVisible(*raw)) {
         auto pos = FView.end();
         while (pos != FView.begin() && (*(pos - 1))->Tail) --pos;
@@ -610,16 +669,57 @@ void Dataset::FetchAll()
     while (FCursor) FetchOne();
 }
 
+void Dataset::PrepareRange() const
+{
+    if (FRangeValid) return;
+    FIndexFields.clear();
+    FRangeValues.clear();
+    if (!FIndexFieldNames.isEmpty()) FIndexFields = ParseFieldList(FIndexFieldNames);
+    if (IsRangeLink())
+        for (size_t i = 0; i < FIndexFields.size() && i < size_t(FLastMasterValues.size()); ++i)
+            FRangeValues << FIndexFields[i]->Convert(FLastMasterValues[int(i)]);
+    FRangeValid = true;
+}
+
+void Dataset::PrepareOrder()
+{
+    if (FOrderValid) return;
+    PrepareRange();
+    FOrder.clear();
+    FOrder.reserve(FRows.size());
+    for (auto& r : FRows) FOrder.push_back(r.get());
+    const std::vector<Field*>& idx = FIndexFields;
+    auto less = [&](Row* a, Row* b) {
+        for (Field* f : idx) {
+            const int c = CompareForSort(a->Values[size_t(f->FIndex)], b->Values[size_t(f->FIndex)]);
+            if (c != 0) return c < 0;
+        }
+        return false;
+    };
+    // rows often come in index order already (the select's own order)
+    if (!std::is_sorted(FOrder.begin(), FOrder.end(), less)) std::stable_sort(FOrder.begin(), FOrder.end(), less);
+    FOrderValid = true;
+}
+
+// The row against the range link's values, field by field in index order.
+int Dataset::CompareToRange(const Row& row) const
+{
+    for (int i = 0; i < FRangeValues.size(); ++i) {
+        const int c = CompareForSort(row.Values[size_t(FIndexFields[size_t(i)]->FIndex)], FRangeValues[i]);
+        if (c != 0) return c;
+    }
+    return 0;
+}
+
 bool Dataset::RowVisible(const Row& row) const
 {
     if (FFiltered)
         for (const auto& [f, v] : FFilterTerms)
             if (!ValuesEqual(row.Values[size_t(f->FIndex)], v)) return false;
     if (IsRangeLink()) {
-        const std::vector<Field*> idx = ParseFieldList(FIndexFieldNames);
-        const QVariantList& mv = FLastMasterValues;
-        for (size_t i = 0; i < idx.size() && i < size_t(mv.size()); ++i)
-            if (!ValuesEqual(row.Values[size_t(idx[i]->FIndex)], idx[i]->Convert(mv[int(i)]))) return false;
+        PrepareRange();
+        for (int i = 0; i < FRangeValues.size(); ++i)
+            if (!ValuesEqual(row.Values[size_t(FIndexFields[size_t(i)]->FIndex)], FRangeValues[i])) return false;
     }
     return true;
 }
@@ -628,9 +728,28 @@ void Dataset::RebuildView(bool keepPosition)
 {
     Row* current = keepPosition && FCur >= 0 && FCur < int(FView.size()) ? FView[size_t(FCur)] : nullptr;
     FView.clear();
-    for (auto& r : FRows)
-        if (r.get() == FInsertRow || RowVisible(*r)) FView.push_back(r.get());
-    if (!FIndexFieldNames.isEmpty()) {
+    // Rows in index order come from the kept order (a range link takes its stretch of it); a pending new row
+    // or an index over calculated or lookup fields is sorted afresh.
+    bool kept = !FIndexFieldNames.isEmpty() && !FInsertRow;
+    if (kept) {
+        PrepareRange();
+        for (const Field* f : FIndexFields)
+            if (f->Kind() != FieldKind::Data) kept = false;
+    }
+    if (kept) {
+        PrepareOrder();
+        auto first = FOrder.begin(), last = FOrder.end();
+        if (IsRangeLink()) {
+            first = std::lower_bound(FOrder.begin(), FOrder.end(), 0, [&](Row* r, int) { return CompareToRange(*r) < 0; });
+            last = std::upper_bound(first, FOrder.end(), 0, [&](int, Row* r) { return CompareToRange(*r) > 0; });
+        }
+        for (auto it = first; it != last; ++it)
+            if (RowVisible(**it)) FView.push_back(*it);
+    } else {
+        for (auto& r : FRows)
+            if (r.get() == FInsertRow || RowVisible(*r)) FView.push_back(r.get());
+    }
+    if (!FIndexFieldNames.isEmpty() && !kept) {
         const std::vector<Field*> idx = ParseFieldList(FIndexFieldNames);
         std::stable_sort(FView.begin(), FView.end(), [&](Row* a, Row* b) {
             for (Field* f : idx) {
@@ -654,6 +773,7 @@ int Dataset::ViewIndexOf(const Row* row) const
 
 void Dataset::RemoveRow(Row* row)
 {
+    FOrderValid = false;
     const int vi = ViewIndexOf(row);
     if (vi >= 0) FView.erase(FView.begin() + vi);
     if (row->Tail) --FTailCount;
@@ -920,6 +1040,7 @@ void Dataset::BeginInsertAppend(bool append)
     DoEvent(FBeforeScroll);
     auto row = NewRow();
     Row* raw = row.get();
+    FOrderValid = false;
     if (append || FCur < 0 || FCur >= int(FView.size())) {
         if (FCursor) {
             raw->Tail = true;
@@ -1020,6 +1141,7 @@ void Dataset::Post()
         FEditRow.reset();
     }
     target->CalcValid = false;
+    FOrderValid = false;
     if (FCursor && FKeyField) FPostedKeys.insert(KeyText(*target));
     FInsertRow = nullptr;
     FModified = false;
@@ -1250,6 +1372,8 @@ void Dataset::SetIndexFieldNames(const QString& v)
     if (v == FIndexFieldNames) return;
     if (Active()) CheckBrowseMode();
     FIndexFieldNames = v;
+    FRangeValid = false;
+    FOrderValid = false;
     if (!Active()) return;
     ParseFieldList(v);
     FetchAll();
@@ -1263,6 +1387,7 @@ void Dataset::SetMasterSource(DataSource* ds)
     if (ds && ds->DataSet() == this) throw EDatabaseError(DisplayName() + QStringLiteral("A dataset cannot be its own master"));
     if (FMasterSource) FMasterSource->RemoveDetail(this);
     FMasterSource = ds;
+    FRangeValid = false;
     if (FMasterSource) FMasterSource->AddDetail(this);
 }
 
@@ -1283,6 +1408,7 @@ void Dataset::MasterChanged(const Field* field)
     try {
         CheckBrowseMode();
         FLastMasterValues = vals;
+        FRangeValid = false;
         if (IsRangeLink()) {
             RebuildView(false);
         } else {

@@ -124,7 +124,7 @@ public:
     DataSource* MasterSource() const { return FMasterSource; }
     void SetMasterSource(DataSource* ds);
     const QString& MasterFields() const { return FMasterFields; }
-    void SetMasterFields(const QString& v) { FMasterFields = v; }
+    void SetMasterFields(const QString& v) { FMasterFields = v; FRangeValid = false; }
 
     // Table that posts go to (default: the single table of the select) and its key (default: the table's
     // primary key, else the first column named id_...). The key is an identity: read-only, read back after insert.
@@ -257,7 +257,8 @@ private:
     mutable DataSetState FSavedState = DataSetState::Inactive;
 
     // the cursor
-    std::unique_ptr<QSqlQuery> FCursor;
+    struct Cursor;
+    std::unique_ptr<Cursor> FCursor;
     std::vector<int> FColumnOfField;   // result column of each field, -1 for none
     int FBlockSize = 50;
     int FFetchedCount = 0;
@@ -286,6 +287,17 @@ private:
     bool FNotifyPending = false;
     bool FInMasterChange = false;
     QVariantList FLastMasterValues;
+
+    // The index fields, the range link's values converted to them, and the rows in index order: worked out
+    // once and kept until rows, fields or the link change, so that a master move costs its range only.
+    void PrepareRange() const;
+    void PrepareOrder();
+    int CompareToRange(const Row& row) const;
+    mutable bool FRangeValid = false;
+    mutable std::vector<Field*> FIndexFields;
+    mutable QVariantList FRangeValues;
+    bool FOrderValid = false;
+    std::vector<Row*> FOrder;
 };
 
 // A select or any other statement with parameters.

@@ -78,10 +78,16 @@ qint64 ToInt64(const QVariant& v)
     ConvertFail(v, "integer value");
 }
 
+bool TryParseIsoDateTime(const QString& s, QDateTime& out);
+
 QDateTime ParseDateTime(const QVariant& v)
 {
     const int id = v.metaType().id();
     if (id == QMetaType::QDateTime) return v.toDateTime();
+    if (id == QMetaType::QString) {
+        QDateTime fast;
+        if (TryParseIsoDateTime(*static_cast<const QString*>(v.constData()), fast)) return fast;
+    }
     if (id == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
     if (id == QMetaType::Double || id == QMetaType::Float || IsIntegral(v))
         return rtl::TDateTime(v.toDouble()).ToQDateTime();
@@ -102,6 +108,74 @@ QDateTime ParseDateTime(const QVariant& v)
         if (dt.isValid()) return dt.addMSecs(f.toInt());
     }
     ConvertFail(v, "date and time");
+}
+
+// Fast paths of the conversions that every fetched row goes through; each answers only when it is sure and
+// leaves every other value to the general conversion.
+
+// A GUID already in the stored form: 38 characters, braces, upper-case hexadecimal digits.
+bool IsCanonicalGuid(const QString& s)
+{
+    if (s.size() != 38 || s.front() != u'{' || s.back() != u'}') return false;
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    for (int i = 1; i < 37; ++i) {
+        const char16_t c = p[i];
+        if (i == 9 || i == 14 || i == 19 || i == 24) {
+            if (c != u'-') return false;
+        } else if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A double that is exactly the nearest double to a decimal of at most four places (what a money column
+// gives back): that decimal, which is also the one the general path finds through its fifteen digits.
+bool TryCurrencyFromDouble(double d, rtl::Currency& out)
+{
+    if (!(std::fabs(d) < 1e11)) return false;
+    const qint64 n = std::llround(d * double(rtl::Currency::Scale));
+    if (double(n) / double(rtl::Currency::Scale) != d) return false;
+    out = rtl::Currency::FromRaw(n);
+    return true;
+}
+
+int Digits(const QChar* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-ddTHH:mm:ss.zzz" (the forms the drivers store), read by position.
+bool TryParseIsoDateTime(const QString& s, QDateTime& out)
+{
+    const qsizetype n = s.size();
+    if (n != 10 && n != 19 && n != 23) return false;
+    const QChar* p = s.constData();
+    if (p[4] != u'-' || p[7] != u'-') return false;
+    const int y = Digits(p, 4), mo = Digits(p + 5, 2), d = Digits(p + 8, 2);
+    if (y < 0 || mo < 0 || d < 0) return false;
+    int h = 0, mi = 0, se = 0, ms = 0;
+    if (n > 10) {
+        if ((p[10] != u' ' && p[10] != u'T') || p[13] != u':' || p[16] != u':') return false;
+        h = Digits(p + 11, 2), mi = Digits(p + 14, 2), se = Digits(p + 17, 2);
+        if (h < 0 || mi < 0 || se < 0) return false;
+        if (n == 23) {
+            if (p[19] != u'.') return false;
+            ms = Digits(p + 20, 3);
+            if (ms < 0) return false;
+        }
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, se, ms);
+    if (!date.isValid() || !time.isValid()) return false;
+    out = QDateTime(date, time);
+    return out.isValid();
 }
 
 }  // namespace
@@ -208,6 +282,7 @@ QVariant Field::Convert(const QVariant& v) const
     if (!v.isValid() || v.isNull()) return QVariant();
     switch (FType) {
     case FieldType::LargeInt:
+        if (v.metaType().id() == QMetaType::LongLong) return v;
         if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QVariant();
         return QVariant(ToInt64(v));
     case FieldType::Integer:
@@ -222,11 +297,16 @@ QVariant Field::Convert(const QVariant& v) const
         return QVariant(int(n));
     }
     case FieldType::Currency:
-    case FieldType::BCD:
+    case FieldType::BCD: {
         if (IsCurrency(v)) return v;
+        rtl::Currency fast;
+        if (v.metaType().id() == QMetaType::Double && TryCurrencyFromDouble(v.toDouble(), fast))
+            return QVariant::fromValue(fast);
+        if (v.metaType().id() == QMetaType::LongLong) return QVariant::fromValue(rtl::Currency::FromVariant(v));
         if (v.metaType().id() == QMetaType::Bool) return QVariant::fromValue(rtl::Currency(v.toBool() ? 1 : 0));
         if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QVariant();
         return QVariant::fromValue(rtl::Currency::FromVariant(v));
+    }
     case FieldType::Float: {
         if (IsCurrency(v)) return v.value<rtl::Currency>().ToDouble();
         if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QVariant();
@@ -247,6 +327,8 @@ QVariant Field::Convert(const QVariant& v) const
         ConvertFail(v, "boolean value");
     }
     case FieldType::Guid: {
+        if (v.metaType().id() == QMetaType::QString && IsCanonicalGuid(*static_cast<const QString*>(v.constData())))
+            return v;
         const QString s = v.toString().trimmed();
         if (s.isEmpty()) return QVariant();
         QUuid u;
@@ -258,6 +340,7 @@ QVariant Field::Convert(const QVariant& v) const
     case FieldType::String:
     case FieldType::Memo:
     case FieldType::WideMemo:
+        if (v.metaType().id() == QMetaType::QString) return v;
         if (IsCurrency(v)) return v.value<rtl::Currency>().ToString();
         if (v.metaType().id() == QMetaType::QDateTime)
             return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));

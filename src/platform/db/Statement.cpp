@@ -125,6 +125,46 @@ void Statement::Exec()
     for (QVariant& v : FKeep) v = QVariant();
 }
 
+bool Statement::Step()
+{
+    const int rc = sqlite3_step(FStmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(FStmt)));
+    sqlite3_reset(FStmt);
+    throw EDatabaseError(FConnection.SafeText(msg));
+}
+
+int Statement::ColumnCount() const
+{
+    return sqlite3_column_count(FStmt);
+}
+
+QString Statement::ColumnName(int col) const
+{
+    return QString::fromUtf8(sqlite3_column_name(FStmt, col));
+}
+
+QVariant Statement::ColumnValue(int col) const
+{
+    switch (sqlite3_column_type(FStmt, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(FStmt, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(FStmt, col));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(FStmt, col);
+        return QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(FStmt, col)));
+    }
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, col));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(FStmt, col)));
+    }
+    }
+}
+
 QVariant Statement::LastIdentity()
 {
     if (FStmt) return QVariant(qint64(sqlite3_last_insert_rowid(sqlite3_db_handle(FStmt))));

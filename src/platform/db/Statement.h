@@ -32,6 +32,15 @@ public:
     // The identity of the row just inserted (SQL Server: the batch's closing select).
     QVariant LastIdentity();
 
+    // Reading the rows of a select, on the native driver only: Step moves to the next row and returns false
+    // after the last (raises EDatabaseError with the driver's text); the values are what the driver's own
+    // results give (64-bit integers, doubles, text, bytes; null as an invalid QVariant).
+    bool IsNative() const { return FStmt != nullptr; }
+    bool Step();
+    int ColumnCount() const;
+    QString ColumnName(int col) const;
+    QVariant ColumnValue(int col) const;
+
 private:
     Connection& FConnection;
     QString FSQL;

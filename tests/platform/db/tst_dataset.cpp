@@ -633,6 +633,142 @@ private slots:
         QCOMPARE(detail.RecordCount(), 2);
     }
 
+    // A range link keeps its rows in index order (a second index field orders within the master's range, equal
+    // keys keep the order they came in) and follows edits, deletes, appends and a filter.
+    DRIVER_TEST(rangeLinkFollowsChanges)
+    {
+        FETCH_DRIVER();
+        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio) values (1), (2), (3)"));
+        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad) values "
+                                        "(2, 5), (1, 3), (3, 1), (1, 1), (2, 2), (1, 2)"));
+        Query master(fx.Conn.get());
+        master.SetSQL(QStringLiteral("select * from Produccion order by id_produccion"));
+        DataSource dts(&master);
+        Query detail(fx.Conn.get());
+        detail.SetSQL(QStringLiteral("select * from Produccion_Partidas"));
+        detail.SetMasterSource(&dts);
+        detail.SetMasterFields(QStringLiteral("id_produccion"));
+        detail.SetIndexFieldNames(QStringLiteral("id_produccion;Cantidad"));
+        Query arrival(fx.Conn.get());  // one index field: equal keys in the order they came
+        arrival.SetSQL(QStringLiteral("select * from Produccion_Partidas"));
+        arrival.SetMasterSource(&dts);
+        arrival.SetMasterFields(QStringLiteral("id_produccion"));
+        arrival.SetIndexFieldNames(QStringLiteral("id_produccion"));
+        auto cantidades = [](Query& q) {
+            QList<int> list;
+            for (q.First(); !q.Eof(); q.Next()) list << q.FieldByName(QStringLiteral("Cantidad")).AsInteger();
+            return list;
+        };
+        master.Open();
+        detail.Open();
+        arrival.Open();
+        QCOMPARE(cantidades(detail), (QList<int>{1, 2, 3}));
+        QCOMPARE(cantidades(arrival), (QList<int>{3, 1, 2}));
+        master.Next();
+        QCOMPARE(cantidades(detail), (QList<int>{2, 5}));
+        master.Next();
+        QCOMPARE(cantidades(detail), (QList<int>{1}));
+        // the row moves to another project: gone here, in its place there
+        detail.Edit();
+        detail.FieldByName(QStringLiteral("id_produccion")).SetAsLargeInt(1);
+        detail.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(4);
+        detail.Post();
+        QVERIFY(detail.IsEmpty());
+        master.First();
+        QCOMPARE(cantidades(detail), (QList<int>{1, 2, 3, 4}));
+        detail.First();
+        detail.Delete();
+        QCOMPARE(cantidades(detail), (QList<int>{2, 3, 4}));
+        master.Next();
+        detail.Append();
+        detail.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(3);
+        detail.Post();
+        QCOMPARE(cantidades(detail), (QList<int>{2, 3, 5}));
+        detail.SetFilter(QStringLiteral("Cantidad = 2"));
+        detail.SetFiltered(true);
+        QCOMPARE(cantidades(detail), (QList<int>{2}));
+        master.First();
+        QCOMPARE(cantidades(detail), (QList<int>{2}));
+        detail.SetFiltered(false);
+        QCOMPARE(cantidades(detail), (QList<int>{2, 3, 4}));
+        QCOMPARE(fx.Scalar(QStringLiteral("select count(*) from Produccion_Partidas where id_produccion = 1")).toInt(), 3);
+    }
+
+    // Declared fields read what the result columns give, whatever form the values were stored in, and take
+    // parameters of every kind.
+    DRIVER_TEST(declaredFieldsReadWhatTheColumnsGive)
+    {
+        FETCH_DRIVER();
+        fx.Conn->ExecSQL(QStringLiteral(
+            "insert into Produccion (Folio, Descripcion, Total, Fecha, UID, Status, Porcentaje, Activo, Notas) values "
+            "(9007199254740993, 'uno', 2.675, '2024-02-29 23:59:58.123', '{6F9619FF-8B86-D011-B42D-00C04FC964FF}', 1, 15.5, 1, 'Descripción ñ €'), "
+            "(2, 'dos', 25, '2024-02-29T08:00:00.000', '{6f9619ff-8b86-d011-b42d-00c04fc964ff}', 2, '15.50', 0, null), "
+            "(3, 'tres', '1155.00', '2024-02-29', '6f9619ff-8b86-d011-b42d-00c04fc964ff', 3, 0.12345, null, ''), "
+            "(4, 'cuatro', 123456789012.3456, '31/01/2026 10:30', null, null, null, null, null), "
+            "(5, null, 0.30000000000000004, '2024-02-29 23:59:58.1234567', 'no es guid', null, null, null, null)"));
+        const QString sql = QStringLiteral("select * from Produccion order by id_produccion");
+        Query undeclared(fx.Conn.get());
+        undeclared.SetSQL(sql);
+        undeclared.Open();
+        Query declared(fx.Conn.get());
+        declared.SetSQL(sql);
+        for (int i = 0; i < undeclared.FieldCount(); ++i)
+            declared.AddField(undeclared.Fields(i).FieldName(), undeclared.Fields(i).DataType(), undeclared.Fields(i).Size());
+        declared.Open();
+        QCOMPARE(declared.RecordCount(), 5);
+        QCOMPARE(undeclared.RecordCount(), 5);
+        for (undeclared.First(), declared.First(); !undeclared.Eof(); undeclared.Next(), declared.Next()) {
+            QVERIFY(!declared.Eof());
+            for (int i = 0; i < undeclared.FieldCount(); ++i) {
+                const QVariant a = undeclared.Fields(i).Value(), b = declared.Fields(i).Value();
+                QVERIFY2(a.metaType() == b.metaType() && ValuesEqual(a, b) && a.isNull() == b.isNull(),
+                         qPrintable(QStringLiteral("row %1, %2: %3 against %4").arg(undeclared.RecNo())
+                                        .arg(undeclared.Fields(i).FieldName(), a.toString(), b.toString())));
+            }
+        }
+        declared.First();
+        QCOMPARE(declared.FieldByName(QStringLiteral("Folio")).AsLargeInt(), 9007199254740993LL);
+        QCOMPARE(declared.FieldByName(QStringLiteral("Total")).AsCurrency(), rtl::Currency::FromString("2.675"));
+        QCOMPARE(declared.FieldByName(QStringLiteral("Fecha")).AsQDateTime(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 123)));
+        QCOMPARE(declared.FieldByName(QStringLiteral("Notas")).AsString(), QStringLiteral("Descripción ñ €"));
+        declared.Next();
+        QCOMPARE(declared.FieldByName(QStringLiteral("UID")).AsString(), QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"));
+        declared.Last();
+        QCOMPARE(declared.FieldByName(QStringLiteral("Total")).AsCurrency(), rtl::Currency::FromString("0.3"));
+
+        Query params(fx.Conn.get());
+        params.SetSQL(QStringLiteral("select * from Produccion where Total = :t and Fecha = :f and Descripcion = :d "
+                                     "and UID = :u and Folio = :n and :nada is null"));
+        params.AddField(QStringLiteral("Folio"), FieldType::LargeInt);
+        params.AddField(QStringLiteral("Descripcion"), FieldType::String, 20);
+        params.ParamByName(QStringLiteral("t")).SetAsCurrency(rtl::Currency::FromString("2.675"));
+        params.ParamByName(QStringLiteral("f")).SetAsQDateTime(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 123)));
+        params.ParamByName(QStringLiteral("d")).SetAsString(QStringLiteral("uno"));
+        params.ParamByName(QStringLiteral("u")).SetAsString(QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"));
+        params.ParamByName(QStringLiteral("n")).SetAsLargeInt(9007199254740993LL);
+        params.Open();
+        QCOMPARE(params.RecordCount(), 1);
+        QCOMPARE(params.FieldByName(QStringLiteral("Descripcion")).AsString(), QStringLiteral("uno"));
+        QCOMPARE(params.FieldCount(), 2);
+    }
+
+    // An error that the database raises while the rows are read, not when the statement is prepared.
+    DRIVER_TEST(errorsWhileReadingReachTheCaller)
+    {
+        FETCH_DRIVER();
+        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio) values (1)"));
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select * from Produccion where abs(-9223372036854775807 - Folio) > 0"));
+        q.AddField(QStringLiteral("Folio"), FieldType::LargeInt);
+        try {
+            q.Open();
+            QFAIL("opened");
+        } catch (const EDatabaseError& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("integer overflow")), qPrintable(e.Message()));
+        }
+        QVERIFY(!q.Active());
+    }
+
     // ---- fields: calculated, lookup, text, formats -------------------------------------------------------------
 
     DRIVER_TEST(calculatedAndLookupFields)
