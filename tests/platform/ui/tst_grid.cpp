@@ -120,6 +120,10 @@ private slots:
         fx.lineas.Open();
         QVERIFY(fx.view->FooterSum(QStringLiteral("Total_MORVE")).isNull());
         QCOMPARE(m->rowCount(), 0);
+        fx.view->SetFindPanelVisible(true);
+        QCoreApplication::processEvents();   // the navigator follows once the events are done
+        QCOMPARE(fx.view->Navigator()->InfoText(), QStringLiteral("0 de 0"));
+        QVERIFY(fx.window.grab().save(testsupport::ArtefactFolder() + QStringLiteral("/grid_empty_find_panel.png")));
     }
 
     void currentRowBothWays()
@@ -296,8 +300,14 @@ private slots:
         QVERIFY(fx.view->Table()->isRowHidden(0));
         QVERIFY(!fx.view->Table()->isRowHidden(1));
         QCOMPARE(fx.lineas.RecNo(), 2);
-        fx.view->SetFindText(QString());
-        QVERIFY(!fx.view->Table()->isRowHidden(0));
+        // the panel's buttons: the next match, then an empty text
+        fx.view->SetFindText(QStringLiteral("era"));
+        QCOMPARE(fx.lineas.RecNo(), 1);
+        QTest::mouseClick(fx.view->FindNextButton(), Qt::LeftButton);
+        QCOMPARE(fx.lineas.RecNo(), 3);
+        QTest::mouseClick(fx.view->FindClearButton(), Qt::LeftButton);
+        QVERIFY(fx.view->FindText().isEmpty());
+        QVERIFY(!fx.view->Table()->isRowHidden(1));
 
         fx.view->SetReadOnly(true);
         QVERIFY(!(fx.view->Model()->flags(fx.view->Model()->index(0, 3)) & Qt::ItemIsEditable));
