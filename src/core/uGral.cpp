@@ -789,6 +789,9 @@ void TConfigBases::CargarDatos(const QString& ABase, TQLBDatosBase* ADatosBase)
     ADatosBase->SetBase(ini.ReadString(ABase, QStringLiteral("Base"), QString()));
     ADatosBase->SetUsuario(ini.ReadString(ABase, QStringLiteral("Usuario"), QString()));
     ADatosBase->SetClave(TQuelbCrypt::Decrypt(ini.ReadString(ABase, QStringLiteral("Clave"), QString())));
+    // the engine of this database, as in the single-database settings: empty is SQL Server
+    ADatosBase->SetDriver(ini.ReadString(ABase, QStringLiteral("Driver"), QString()));
+    ADatosBase->SetODBC(ini.ReadString(ABase, QStringLiteral("ODBC"), QString()));
 }
 
 void TConfigBases::Actualizar()

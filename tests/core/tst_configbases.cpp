@@ -9,6 +9,9 @@
 #include "platform/os/FileNames.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
+#include "core/dBase.h"
+#include "platform/db/Connection.h"
+#include "support/TestDatabase.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -212,6 +215,63 @@ private slots:
         Bases().CargarDatos(QStringLiteral("Planta Norte"), &plano);
         QCOMPARE(plano.Guardada(), QStringLiteral("n0rte!"));
         Q_UNUSED(file);
+    }
+
+    // Each database of the list names its engine as the single-database settings do; a section without the
+    // keys is SQL Server through the default ODBC driver, whatever the settings held before.
+    void cargarDatosReadsTheEngine_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("odbc");
+        QTest::newRow("embedded") << "Planta Local" << "SQLite" << "";
+        QTest::newRow("server through a named driver") << "Planta Centro" << "MSSQL" << "ODBC Driver 18 for SQL Server";
+        QTest::newRow("no keys") << "Planta Norte" << "" << "";
+    }
+    void cargarDatosReadsTheEngine()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, driver);
+        QFETCH(QString, odbc);
+        rtl::IniFile ini(WriteBases(FBasesFolder->Path(), QStringLiteral("Bases.ini")));
+        ini.WriteString(QStringLiteral("Planta Local"), QStringLiteral("Driver"), QStringLiteral("SQLite"));
+        ini.WriteString(QStringLiteral("Planta Local"), QStringLiteral("Base"), QStringLiteral("local.db"));
+        ini.WriteString(QStringLiteral("Planta Centro"), QStringLiteral("Driver"), QStringLiteral("MSSQL"));
+        ini.WriteString(QStringLiteral("Planta Centro"), QStringLiteral("ODBC"), QStringLiteral("ODBC Driver 18 for SQL Server"));
+        MultiMode(FBasesFolder->Path());
+        TQLBDatosBase datos(FConfig.get());
+        datos.SetDriver(QStringLiteral("SQLite"));
+        datos.SetODBC(QStringLiteral("viejo"));
+        Bases().CargarDatos(section, &datos);
+        QCOMPARE(datos.Driver(), driver);
+        QCOMPARE(datos.ODBC(), odbc);
+    }
+
+    // A bases file whose current database is an embedded one opens that file (beside the host executable).
+    void cargarDatosOpensAnEmbeddedDatabase()
+    {
+        const testsupport::TestDatabase local(*FExe, QStringLiteral("create table Marca (Texto varchar(10)); "
+                                                                    "insert into Marca values ('local')"),
+                                              QStringLiteral("local.db"));
+        rtl::IniFile ini(WriteBases(FBasesFolder->Path(), QStringLiteral("bases.ini")));
+        ini.WriteString(QStringLiteral("Planta Local"), QStringLiteral("Driver"), QStringLiteral("SQLite"));
+        ini.WriteString(QStringLiteral("Planta Local"), QStringLiteral("Base"), QStringLiteral("local.db"));
+        MultiMode(FBasesFolder->Path());
+        Bases().SetBaseActual(QStringLiteral("Planta Local"));
+        TQLBDatosBase datos(FConfig.get());
+        Bases().CargarDatos(Bases().BaseActual(), &datos);
+        db::Connection c;
+        TdmBase::ConfigurarConexion(c, datos);
+        c.Open();
+        QCOMPARE(c.SqlDialect(), db::DialectKind::SQLite);
+        QCOMPARE(c.ExecSQLScalar(QStringLiteral("select Texto from Marca")).toString(), QStringLiteral("local"));
+        c.Close();
+        // another section of the same file is a server, not this file
+        TQLBDatosBase norte(FConfig.get());
+        Bases().CargarDatos(QStringLiteral("Planta Norte"), &norte);
+        db::Connection s;
+        TdmBase::ConfigurarConexion(s, norte);
+        QCOMPARE(s.SqlDialect(), db::DialectKind::MSSQL);
     }
 
     // No file, no section or no key: empty values, no error.
