@@ -117,7 +117,7 @@ void TdmBase::CargarEstilos()
 void TdmBase::CargarImagenes()
 {
     RegistrarIconos();
-    // index.txt gives the order, so that an icon keeps its index; the files are read when first drawn.
+    // index.txt gives the order, so that an icon keeps its index.
     QFile indice(QStringLiteral(":/icons/index.txt"));
     if (!indice.open(QIODevice::ReadOnly | QIODevice::Text)) return;
     QTextStream lineas(&indice);
