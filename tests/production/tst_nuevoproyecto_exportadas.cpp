@@ -143,10 +143,9 @@ class TestNuevoProyectoExportadas : public QObject {
 private slots:
     void initTestCase()
     {
+        // The orders module carries its own copy of the data layer; its connections must not take the place
+        // of ours while the copy runs (both count from the same first serial).
         FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas);
-        // The orders module carries its own copy of the data layer, which names its connections from the
-        // same serial as ours; opening one of the same name drops ours. Keep this process's names apart.
-        for (int i = 0; i < 1000; ++i) db::Connection();
     }
     void cleanupTestCase() { FEntorno.reset(); }
     void init()
