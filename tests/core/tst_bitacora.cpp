@@ -4,6 +4,7 @@
 #include "core/dBase.h"
 #include "platform/os/FileNames.h"
 #include "platform/rtl/Exception.h"
+#include "support/DemoDataModule.h"
 #include "support/ModuleEnvironment.h"
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
@@ -17,40 +18,7 @@ using testsupport::TestFolder;
 
 namespace {
 
-// The host executable's folder with the demo database, and a base data module connected to it.
-class Demo {
-public:
-    explicit Demo(bool odbc = false)
-        : FExe(FCarpeta.Path()), FBase(FCarpeta, TestDatabase::SchemaAndDemoScript(), QStringLiteral("demo.db"))
-    {
-        QFile::copy(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"), FCarpeta.File(QStringLiteral("cxsp.ini")));
-        FCarpeta.Write(QStringLiteral("config.ini"), "[DB]\nDriver=SQLite\nServidor=\nBase=demo.db\nUsuario=\nClave=\n");
-        FDirecta = FBase.Connect();
-        dm = std::make_unique<TdmBase>();
-        if (odbc) {
-            dm->fdcMain.SetDriverName(QStringLiteral("SQLite"));
-            dm->fdcMain.SetUseOdbc(true);
-            dm->fdcMain.SetOdbcDriver(QStringLiteral("SQLite3"));
-            dm->fdcMain.SetDatabase(FBase.FilePath());
-            dm->fdcMain.Open();
-        } else {
-            dm->DatosBase()->CargarConfig();
-            if (!dm->AbrirDB()) throw rtl::Exception(QStringLiteral("the demo database does not open"));
-        }
-    }
-    void Exec(const QString& sql) const { FDirecta->ExecSQL(sql); }
-    int Entradas() const { return FDirecta->ExecSQLScalar(QStringLiteral("select count(*) from Bitacora")).toInt(); }
-
-
-private:
-    TestFolder FCarpeta;
-    os::ScopedExecutableFolder FExe;
-    TestDatabase FBase;
-    std::unique_ptr<db::Connection> FDirecta;
-
-public:
-    std::unique_ptr<TdmBase> dm;  // freed first
-};
+using Demo = testsupport::DemoDataModule<TdmBase>;
 
 // Counts the entries that reached the hook.
 class BitacoraContada : public TBitacoraBase {
@@ -107,7 +75,7 @@ private slots:
             if (!TestDatabase::OdbcAvailable(&why)) QSKIP(qPrintable(why));
         }
         Demo demo(odbc);
-        const int antes = sql.isEmpty() ? demo.Entradas() : 0;
+        const int antes = sql.isEmpty() ? demo.Contar(QStringLiteral("Bitacora")) : 0;
         if (!sql.isEmpty()) demo.Exec(sql);
         // the data module's own log, bound to its query, and one with the hook counted
         QCOMPARE(demo.dm->Bitacora()->FDQuery(), &demo.dm->fdqBitacora);
@@ -118,7 +86,7 @@ private slots:
         QCOMPARE(contada.Despues, 0);
         QVERIFY(!demo.dm->fdqBitacora.Active());
         QVERIFY(!demo.dm->fdcMain.InTransaction());
-        if (sql.isEmpty()) QCOMPARE(demo.Entradas(), antes);
+        if (sql.isEmpty()) QCOMPARE(demo.Contar(QStringLiteral("Bitacora")), antes);
     }
 
     void withoutAQueryNothingFails()

@@ -3,6 +3,7 @@
 #include "core/dBase.h"
 #include "platform/os/FileNames.h"
 #include "platform/rtl/Exception.h"
+#include "support/DemoDataModule.h"
 #include "support/ModuleEnvironment.h"
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
@@ -17,40 +18,7 @@ using testsupport::TestFolder;
 
 namespace {
 
-// The host executable's folder with the demo database, and a base data module connected to it.
-class Demo {
-public:
-    explicit Demo(bool odbc = false)
-        : FExe(FCarpeta.Path()), FBase(FCarpeta, TestDatabase::SchemaAndDemoScript(), QStringLiteral("demo.db"))
-    {
-        QFile::copy(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"), FCarpeta.File(QStringLiteral("cxsp.ini")));
-        FCarpeta.Write(QStringLiteral("config.ini"), "[DB]\nDriver=SQLite\nServidor=\nBase=demo.db\nUsuario=\nClave=\n");
-        FDirecta = FBase.Connect();
-        dm = std::make_unique<TdmBase>();
-        if (odbc) {
-            dm->fdcMain.SetDriverName(QStringLiteral("SQLite"));
-            dm->fdcMain.SetUseOdbc(true);
-            dm->fdcMain.SetOdbcDriver(QStringLiteral("SQLite3"));
-            dm->fdcMain.SetDatabase(FBase.FilePath());
-            dm->fdcMain.Open();
-        } else {
-            dm->DatosBase()->CargarConfig();
-            if (!dm->AbrirDB()) throw rtl::Exception(QStringLiteral("the demo database does not open"));
-        }
-    }
-    // Straight on the file, outside the classes under test.
-    void Exec(const QString& sql) const { FDirecta->ExecSQL(sql); }
-    QString Carpeta() const { return FCarpeta.Path(); }
-
-private:
-    TestFolder FCarpeta;
-    os::ScopedExecutableFolder FExe;
-    TestDatabase FBase;
-    std::unique_ptr<db::Connection> FDirecta;
-
-public:
-    std::unique_ptr<TdmBase> dm;  // freed first
-};
+using Demo = testsupport::DemoDataModule<TdmBase>;
 
 using Lector = std::function<QString(const TXELEmpresa&)>;
 
@@ -174,7 +142,7 @@ private slots:
         Demo demo;
         demo.Exec(QStringLiteral("update Empresa set Logo = %1").arg(valor));
         demo.dm->Empresa()->Actualizar();
-        QCOMPARE(demo.dm->Empresa()->Logo(), esperado.replace(u'@', demo.Carpeta()));
+        QCOMPARE(demo.dm->Empresa()->Logo(), esperado.replace(u'@', demo.Carpeta().Path()));
     }
 
     void onlyTheFirstRowCounts()
@@ -197,7 +165,7 @@ private slots:
         e.Actualizar();
         for (const auto& [nombre, lector] : Campos())
             if (qstrcmp(nombre, "Logo") != 0) QVERIFY2(lector(e).isEmpty(), nombre);
-        QCOMPARE(e.Logo(), QDir(demo.Carpeta()).filePath(QStringLiteral("logo.jpg")));
+        QCOMPARE(e.Logo(), QDir(demo.Carpeta().Path()).filePath(QStringLiteral("logo.jpg")));
         QCOMPARE(e.DomicilioLineal(), QString(7, u' '));
     }
 

@@ -6,6 +6,7 @@
 #include "platform/os/FileNames.h"
 #include "platform/rtl/Exception.h"
 #include "production/dVRX03.h"
+#include "support/DemoDataModule.h"
 #include "support/TestDatabase.h"
 #include "support/TestKey.h"
 #include "support/TestFolder.h"
@@ -19,55 +20,10 @@
 
 namespace demovrx03 {
 
-class Demo {
+// The acting user is 2.
+class Demo : public testsupport::DemoDataModule<TdmVRX03> {
 public:
-    explicit Demo(bool odbc = false) : FExe(FCarpeta.Path()), FBase(FCarpeta, testsupport::TestDatabase::SchemaAndDemoScript(), QStringLiteral("demo.db"))
-    {
-        QFile::copy(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"), FCarpeta.File(QStringLiteral("cxsp.ini")));
-        QDir(FCarpeta.Path()).mkpath(QStringLiteral("documentos/produccion"));
-        QDir(FCarpeta.Path()).mkpath(QStringLiteral("documentos/plantillas"));
-        FCarpeta.Write(QStringLiteral("config.ini"), "[DB]\nDriver=SQLite\nServidor=\nBase=demo.db\nUsuario=\nClave=\n");
-        FDirecta = FBase.Connect();
-        dm = std::make_unique<TdmVRX03>();
-        if (odbc) {
-            dm->fdcMain.SetDriverName(QStringLiteral("SQLite"));
-            dm->fdcMain.SetUseOdbc(true);
-            dm->fdcMain.SetOdbcDriver(QStringLiteral("SQLite3"));
-            dm->fdcMain.SetDatabase(FBase.FilePath());
-            dm->fdcMain.Open();
-        } else if (!dm->AbrirDB()) {
-            throw rtl::Exception(QStringLiteral("the demo database does not open"));
-        }
-        dm->Usuario()->SetIDUsuario(2);
-    }
-
-    QString Documentos() const { return FCarpeta.File(QStringLiteral("documentos/produccion")); }
-    QString Plantillas() const { return FCarpeta.File(QStringLiteral("documentos/plantillas")); }
-    const testsupport::TestFolder& Carpeta() const { return FCarpeta; }
-
-    // Straight on the file, outside the classes under test.
-    QVariant Valor(const QString& sql, const QVariantList& valores = {}) const
-    {
-        QSqlQuery q(FDirecta->SqlDatabase());
-        q.prepare(sql);
-        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
-        if (!q.exec() || !q.next()) return {};
-        return q.value(0);
-    }
-    int Contar(const QString& tabla, const QString& donde = QStringLiteral("1 = 1")) const
-    {
-        return Valor(QStringLiteral("select count(*) from %1 where %2").arg(tabla, donde)).toInt();
-    }
-    void Exec(const QString& sql) const { FDirecta->ExecSQL(sql); }
-
-private:
-    testsupport::TestFolder FCarpeta;
-    os::ScopedExecutableFolder FExe;
-    testsupport::TestDatabase FBase;
-    std::unique_ptr<db::Connection> FDirecta;
-
-public:
-    std::unique_ptr<TdmVRX03> dm;  // freed first
+    explicit Demo(bool odbc = false) : DemoDataModule(odbc) { dm->Usuario()->SetIDUsuario(2); }
 };
 
 }  // namespace demovrx03
