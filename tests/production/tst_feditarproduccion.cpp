@@ -36,11 +36,6 @@ class TestFEditarProduccion : public QObject {
     std::unique_ptr<Demo> demo;
 
     db::Query& Produccion() { return demo->dm->fdqProduccion; }
-    QString Folio() const
-    {
-        return demo->Valor(QStringLiteral("select Valor from config where Categoria = 'Produccion' and Clave = 'Folio'"))
-            .toString();
-    }
 
 private slots:
     void initTestCase()
@@ -287,7 +282,7 @@ private slots:
         QVERIFY2(texto.startsWith(QStringLiteral("Error el editar la produccion: dm free\r\n\r\nMensaje de error (sistema): \"")),
                  qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("proyecto rechazado")), qPrintable(texto));
-        QCOMPARE(Folio(), folio);
+        QCOMPARE(demo->Folio(), folio);
         QCOMPARE(demo->Contar(QStringLiteral("Produccion")), antes);
         QCOMPARE(demo->Valor(QStringLiteral("select id_pedido from Produccion where id_produccion = 5")).toInt(), 0);
     }

@@ -13,22 +13,13 @@
 
 #include <QtTest>
 
+using demovrx03::Conteo;
 using demovrx03::Demo;
 
 namespace {
 
 const QString kFolioInicial = QStringLiteral("1005");
 
-struct Conteo {
-    int Proyectos, Elementos, Partidas, Subpartidas;
-    friend bool operator==(const Conteo&, const Conteo&) = default;
-};
-
-char* toString(const Conteo& c)
-{
-    return QTest::toString(QStringLiteral("%1 projects, %2 elements, %3 lines, %4 sub-items")
-                               .arg(c.Proyectos).arg(c.Elementos).arg(c.Partidas).arg(c.Subpartidas));
-}
 
 }  // namespace
 
@@ -40,44 +31,10 @@ class TestNuevoProyecto : public QObject {
     std::unique_ptr<Demo> demo;
     QDateTime FAhora = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15, 250));
 
-    QList<QVariantList> Filas(const QString& sql, const QVariantList& valores = {}) const
-    {
-        QSqlQuery q(demo->dm->fdcMain.SqlDatabase());
-        q.prepare(sql);
-        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
-        if (!q.exec()) qWarning() << q.lastError().text();
-        QList<QVariantList> filas;
-        while (q.next()) {
-            QVariantList f;
-            for (int i = 0; i < q.record().count(); ++i) f << q.value(i);
-            filas << f;
-        }
-        return filas;
-    }
-    Conteo Contar() const
-    {
-        return {demo->Contar(QStringLiteral("Produccion")), demo->Contar(QStringLiteral("Produccion_Elementos")),
-                demo->Contar(QStringLiteral("Produccion_Partidas")),
-                demo->Contar(QStringLiteral("Produccion_Subpartidas"))};
-    }
-    Conteo ContarProyecto(qint64 id) const
-    {
-        const QString p = QStringLiteral("id_produccion = %1").arg(id);
-        return {demo->Contar(QStringLiteral("Produccion"), p), demo->Contar(QStringLiteral("Produccion_Elementos"), p),
-                demo->Contar(QStringLiteral("Produccion_Partidas"), p),
-                demo->Contar(QStringLiteral("Produccion_Subpartidas"),
-                             QStringLiteral("id_produccionPartida in (select id_produccionPartida from "
-                                            "Produccion_Partidas where %1)").arg(p))};
-    }
-    QString Folio() const
-    {
-        return demo->Valor(QStringLiteral("select Valor from config where Categoria = 'Produccion' and Clave = 'Folio'"))
-            .toString();
-    }
     // Every row of the project carries the header's GUID; returns it.
     QString UIDUnico(qint64 id) const
     {
-        const auto uids = Filas(QStringLiteral(
+        const auto uids = demo->Filas(QStringLiteral(
             "select UID from Produccion where id_produccion = ? union all "
             "select UID from Produccion_Elementos where id_produccion = ? union all "
             "select UID from Produccion_Partidas where id_produccion = ? union all "
@@ -131,15 +88,15 @@ private slots:
         QFETCH(int, elementos);
         QFETCH(int, partidas);
         QFETCH(int, subpartidas);
-        const Conteo antes = Contar();
+        const Conteo antes = demo->ContarProyectos();
         const qint64 id = NuevoProyectoDesdePedidoCopia(*demo->dm, pedido);
         QVERIFY(id > 0);
-        QCOMPARE(ContarProyecto(id), (Conteo{1, elementos, partidas, subpartidas}));
-        QCOMPARE(Contar(), (Conteo{antes.Proyectos + 1, antes.Elementos + elementos, antes.Partidas + partidas,
+        QCOMPARE(demo->ContarProyecto(id), (Conteo{1, elementos, partidas, subpartidas}));
+        QCOMPARE(demo->ContarProyectos(), (Conteo{antes.Proyectos + 1, antes.Elementos + elementos, antes.Partidas + partidas,
                                    antes.Subpartidas + subpartidas}));
-        QCOMPARE(Folio(), QStringLiteral("1006"));
+        QCOMPARE(demo->Folio(), QStringLiteral("1006"));
 
-        const auto h = Filas(QStringLiteral(
+        const auto h = demo->Filas(QStringLiteral(
             "select p.id_pedido, p.id_plantilla, p.id_cliente = o.id_cliente, p.id_usuario, p.Status, p.Fecha, "
             "p.Fecha_Produccion, datetime(p.Fecha_Promesa) = datetime(o.Fecha_Entrega), p.Fecha_Cierre, p.Folio, p.Descripcion, "
             "p.Avance, p.Costo, p.Total, o.Total, p.Notas is o.Observaciones, p.UID, o.UID "
@@ -172,7 +129,7 @@ private slots:
     void orderRowsAreCopiedValueByValue()
     {
         const qint64 id = NuevoProyectoDesdePedidoCopia(*demo->dm, 1);
-        const auto elementos = Filas(QStringLiteral(
+        const auto elementos = demo->Filas(QStringLiteral(
             "select id_produccionelemento, id_producto, Descripcion from Produccion_Elementos "
             "where id_produccion = ? order by id_produccionelemento"), {id});
         QCOMPARE(elementos.size(), 2);
@@ -180,7 +137,7 @@ private slots:
         QCOMPARE(elementos[0][2].toString(), QStringLiteral("Caja refrigerada de 48 pies"));
         QCOMPARE(elementos[1][1].toInt(), 1);
 
-        const auto partidas = Filas(QStringLiteral(
+        const auto partidas = demo->Filas(QStringLiteral(
             "select id_produccionelemento, id_producto, Cantidad, Precio_Unitario, Importe, Observaciones, "
             "Descripcion, id_produccionPartida from Produccion_Partidas where id_produccion = ? "
             "order by id_produccionPartida"), {id});
@@ -213,7 +170,7 @@ private slots:
                 QVERIFY(p[5].isNull());
             QCOMPARE(p[6].toString(), QString::fromUtf8(e.Descripcion));
         }
-        const auto subs = Filas(QStringLiteral(
+        const auto subs = demo->Filas(QStringLiteral(
             "select s.id_produccionPartida, s.Descripcion from Produccion_Subpartidas s join Produccion_Partidas p "
             "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ? "
             "order by s.id_ProduccionSubpartida"), {id});
@@ -258,12 +215,12 @@ private slots:
 
     void aMissingOrderOrTemplateWritesNothing()
     {
-        const Conteo antes = Contar();
+        const Conteo antes = demo->ContarProyectos();
         QVERIFY_THROWS_EXCEPTION(rtl::Exception, NuevoProyectoDesdePedidoCopia(*demo->dm, 999));
         QVERIFY_THROWS_EXCEPTION(rtl::Exception, NuevoProyectoDesdePlantillaCopia(*demo->dm, 999));
         QVERIFY_THROWS_EXCEPTION(rtl::Exception, NuevoProyectoDesdePlantillaCopia(*demo->dm, 0));
-        QCOMPARE(Contar(), antes);
-        QCOMPARE(Folio(), kFolioInicial);
+        QCOMPARE(demo->ContarProyectos(), antes);
+        QCOMPARE(demo->Folio(), kFolioInicial);
         QCOMPARE(demo->Contar(QStringLiteral("Plantillas")), 3);
     }
 
@@ -301,11 +258,11 @@ private slots:
         QFETCH(QString, preparacion);
         QFETCH(bool, plantilla);
         demo->Exec(preparacion);
-        const Conteo antes = Contar();
+        const Conteo antes = demo->ContarProyectos();
         QVERIFY_THROWS_EXCEPTION(rtl::Exception, plantilla ? NuevoProyectoDesdePlantillaCopia(*demo->dm, 1)
                                                            : NuevoProyectoDesdePedidoCopia(*demo->dm, 3));
-        QCOMPARE(Contar(), antes);
-        QCOMPARE(Folio(), kFolioInicial);
+        QCOMPARE(demo->ContarProyectos(), antes);
+        QCOMPARE(demo->Folio(), kFolioInicial);
         QVERIFY(!demo->dm->fdcMain.InTransaction());
 
         // The data module goes on working: once the obstacle is gone the next creation takes the folio that
@@ -315,7 +272,7 @@ private slots:
         const qint64 id = plantilla ? NuevoProyectoDesdePlantillaCopia(*demo->dm, 1)
                                     : NuevoProyectoDesdePedidoCopia(*demo->dm, 3);
         QCOMPARE(demo->Valor(QStringLiteral("select Folio from Produccion where id_produccion = ?"), {id}).toInt(), 1006);
-        QCOMPARE(ContarProyecto(id), plantilla ? (Conteo{1, 2, 4, 3}) : (Conteo{1, 1, 1, 2}));
+        QCOMPARE(demo->ContarProyecto(id), plantilla ? (Conteo{1, 2, 4, 3}) : (Conteo{1, 1, 1, 2}));
     }
 
     // ---- from a template ------------------------------------------------------------------------------------
@@ -336,14 +293,14 @@ private slots:
         QFETCH(int, elementos);
         QFETCH(int, partidas);
         QFETCH(int, subpartidas);
-        const auto fuente = Filas(QStringLiteral("select * from Plantillas where id_plantilla = ?"), {plantilla});
+        const auto fuente = demo->Filas(QStringLiteral("select * from Plantillas where id_plantilla = ?"), {plantilla});
         const qint64 id = NuevoProyectoDesdePlantillaCopia(*demo->dm, plantilla);
-        QCOMPARE(ContarProyecto(id), (Conteo{1, elementos, partidas, subpartidas}));
-        QCOMPARE(Folio(), QStringLiteral("1006"));
+        QCOMPARE(demo->ContarProyecto(id), (Conteo{1, elementos, partidas, subpartidas}));
+        QCOMPARE(demo->Folio(), QStringLiteral("1006"));
         // the template's header stays as stored
-        QCOMPARE(Filas(QStringLiteral("select * from Plantillas where id_plantilla = ?"), {plantilla}), fuente);
+        QCOMPARE(demo->Filas(QStringLiteral("select * from Plantillas where id_plantilla = ?"), {plantilla}), fuente);
 
-        const auto h = Filas(QStringLiteral(
+        const auto h = demo->Filas(QStringLiteral(
             "select p.id_pedido, p.id_plantilla, p.id_cliente, p.id_usuario, p.Status, p.Fecha, p.Fecha_Produccion, "
             "p.Fecha_Promesa, p.Fecha_Cierre, p.Folio, p.Descripcion, p.Avance, p.Costo, p.Total, t.Total, "
             "p.Notas is t.Notas, p.UID, t.UID from Produccion p join Plantillas t on t.id_plantilla = ?1 "
@@ -367,7 +324,7 @@ private slots:
     {
         const qint64 id = NuevoProyectoDesdePlantillaCopia(*demo->dm, 1);
         // Each copied line against its source, matched by element and position.
-        const auto pares = Filas(QStringLiteral(
+        const auto pares = demo->Filas(QStringLiteral(
             "select n.id_producto = o.id_producto, n.Cantidad = o.Cantidad, n.Precio_Unitario = o.Precio_Unitario, "
             "n.Importe = o.Importe, n.Observaciones = o.Observaciones, n.Descripcion is null, "
             "ne.Descripcion = oe.Descripcion, ne.id_producto = oe.id_producto "
@@ -382,7 +339,7 @@ private slots:
         QCOMPARE(pares.size(), 4);
         for (const auto& p : pares)
             for (const QVariant& v : p) QCOMPARE(v.toInt(), 1);
-        const auto subs = Filas(QStringLiteral(
+        const auto subs = demo->Filas(QStringLiteral(
             "select p.Observaciones, s.Descripcion from Produccion_Subpartidas s join Produccion_Partidas p "
             "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ? "
             "order by s.id_ProduccionSubpartida"), {id});

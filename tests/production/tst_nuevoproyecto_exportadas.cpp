@@ -22,6 +22,7 @@
 #include <QtTest>
 #include <functional>
 
+using demovrx03::Conteo;
 using demovrx03::Demo;
 
 namespace {
@@ -71,16 +72,6 @@ private:
     QString FVentana;
 };
 
-struct Conteo {
-    int Proyectos, Elementos, Partidas, Subpartidas;
-    friend bool operator==(const Conteo&, const Conteo&) = default;
-};
-
-char* toString(const Conteo& c)
-{
-    return QTest::toString(QStringLiteral("%1 projects, %2 elements, %3 lines, %4 sub-items")
-                               .arg(c.Proyectos).arg(c.Elementos).arg(c.Partidas).arg(c.Subpartidas));
-}
 
 }  // namespace
 
@@ -94,33 +85,6 @@ class TestNuevoProyectoExportadas : public QObject {
     std::unique_ptr<Demo> demo;
     QDateTime FAhora = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15, 250));
 
-    QList<QVariantList> Filas(const QString& sql, const QVariantList& valores = {}) const
-    {
-        QSqlQuery q(demo->dm->fdcMain.SqlDatabase());
-        q.prepare(sql);
-        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
-        if (!q.exec()) qWarning() << q.lastError().text();
-        QList<QVariantList> filas;
-        while (q.next()) {
-            QVariantList f;
-            for (int i = 0; i < q.record().count(); ++i) f << q.value(i);
-            filas << f;
-        }
-        return filas;
-    }
-    Conteo Contar(const QString& donde = QStringLiteral("1 = 1")) const
-    {
-        return {demo->Contar(QStringLiteral("Produccion"), donde), demo->Contar(QStringLiteral("Produccion_Elementos"), donde),
-                demo->Contar(QStringLiteral("Produccion_Partidas"), donde),
-                demo->Contar(QStringLiteral("Produccion_Subpartidas"),
-                             QStringLiteral("id_produccionPartida in (select id_produccionPartida from "
-                                            "Produccion_Partidas where %1)").arg(donde))};
-    }
-    QString Folio() const
-    {
-        return demo->Valor(QStringLiteral("select Valor from config where Categoria = 'Produccion' and Clave = 'Folio'"))
-            .toString();
-    }
     // Calls the function with the picker driven to `elegir` (empty: cancelled); `ventana` gets the picker seen.
     bool Crear(bool plantilla, const QString& elegir, int64_t& aid, QString* ventana = nullptr)
     {
@@ -190,14 +154,14 @@ private slots:
             qputenv("VRX_HOST_FOLDER", QFile::encodeName(otra.Path()));
             demo->Carpeta().Write(QStringLiteral("config.ini"), "[DB]\nDriver=SQLite\nServidor=\nBase=ausente.db\nUsuario=\nClave=\n");
         }
-        const Conteo antes = Contar();
+        const Conteo antes = demo->ContarProyectos();
         int64_t aid = 77;
         QString ventana;
         QVERIFY(!Crear(plantilla, QString(), aid, &ventana));
         QCOMPARE(ventana, plantilla ? QStringLiteral("plantillas") : QStringLiteral("pedidos"));
         QCOMPARE(aid, int64_t(77));
-        QCOMPARE(Contar(), antes);
-        QCOMPARE(Folio(), kFolioInicial);
+        QCOMPARE(demo->ContarProyectos(), antes);
+        QCOMPARE(demo->Folio(), kFolioInicial);
         QCOMPARE(FCajas.Records().size(), 0);
     }
 
@@ -254,7 +218,7 @@ private slots:
         QFETCH(Conteo, filas);
         QFETCH(QString, cantidades);
         const qint64 ultimo = demo->Valor(QStringLiteral("select max(id_produccion) from Produccion")).toLongLong();
-        const Conteo antes = Contar();
+        const Conteo antes = demo->ContarProyectos();
         int64_t aid = 0;
         QString ventana;
         QVERIFY(Crear(plantilla, elegir, aid, &ventana));
@@ -265,16 +229,16 @@ private slots:
         QVERIFY(aid > ultimo);
         QCOMPARE(demo->Valor(QStringLiteral("select max(id_produccion) from Produccion")).toLongLong(), qint64(aid));
         const QString delProyecto = QStringLiteral("id_produccion = %1").arg(aid);
-        QCOMPARE(Contar(delProyecto), filas);
-        QCOMPARE(Contar(), (Conteo{antes.Proyectos + filas.Proyectos, antes.Elementos + filas.Elementos,
+        QCOMPARE(demo->ContarProyectos(delProyecto), filas);
+        QCOMPARE(demo->ContarProyectos(), (Conteo{antes.Proyectos + filas.Proyectos, antes.Elementos + filas.Elementos,
                                    antes.Partidas + filas.Partidas, antes.Subpartidas + filas.Subpartidas}));
         QStringList c;
-        for (const auto& f : Filas(QStringLiteral("select Cantidad from Produccion_Partidas where id_produccion = ? "
+        for (const auto& f : demo->Filas(QStringLiteral("select Cantidad from Produccion_Partidas where id_produccion = ? "
                                                   "order by id_produccionPartida"), {qint64(aid)}))
             c << f[0].toString();
         QCOMPARE(c.join(u' '), cantidades);
 
-        const auto h = Filas(QStringLiteral(
+        const auto h = demo->Filas(QStringLiteral(
             "select id_pedido, id_plantilla, id_cliente, id_usuario, Status, Fecha, Fecha_Produccion, Fecha_Promesa, "
             "Fecha_Cierre, Folio, Descripcion, Avance, Costo, Total, Notas, UID from Produccion where id_produccion = ?"),
             {qint64(aid)});
@@ -291,7 +255,7 @@ private slots:
         if (!promesa.isNull()) QCOMPARE(r[7].toDateTime(), promesa.toDateTime());
         QVERIFY(r[8].isNull());
         QCOMPARE(r[9].toLongLong(), 1006);
-        QCOMPARE(Folio(), QStringLiteral("1006"));
+        QCOMPARE(demo->Folio(), QStringLiteral("1006"));
         QCOMPARE(r[10].toString(), descripcion);
         QCOMPARE(r[11].toInt(), 0);
         QCOMPARE(rtl::Currency::FromVariant(r[12]), rtl::Currency(0));
@@ -306,7 +270,7 @@ private slots:
         const QString fuente = plantilla ? QStringLiteral("Plantillas where id_plantilla = ?")
                                          : QStringLiteral("Pedidos where id_pedido = ?");
         QVERIFY(uid != demo->Valor(QStringLiteral("select UID from ") + fuente, {origen}).toString());
-        const auto otros = Filas(QStringLiteral(
+        const auto otros = demo->Filas(QStringLiteral(
             "select UID from Produccion_Elementos where id_produccion = ? union all "
             "select UID from Produccion_Partidas where id_produccion = ? union all "
             "select s.UID from Produccion_Subpartidas s join Produccion_Partidas p "
@@ -323,7 +287,7 @@ private slots:
         QVERIFY(Crear(false, QStringLiteral("1203"), primero));
         QVERIFY(Crear(true, QStringLiteral("refrigerada"), segundo));
         QVERIFY(segundo > primero);
-        const auto f = Filas(QStringLiteral("select Folio, UID from Produccion where id_produccion in (?, ?) "
+        const auto f = demo->Filas(QStringLiteral("select Folio, UID from Produccion where id_produccion in (?, ?) "
                                             "order by id_produccion"), {qint64(primero), qint64(segundo)});
         QCOMPARE(f.size(), 2);
         QCOMPARE(f[0][0].toInt(), 1006);
@@ -360,13 +324,13 @@ private slots:
         QFETCH(qint64, origen);
         QFETCH(QString, mensaje);
         demo->Exec(preparacion);
-        const Conteo antes = Contar();
+        const Conteo antes = demo->ContarProyectos();
         int64_t aid = 0;
         QVERIFY(!Crear(plantilla, elegir, aid));
         VerificarCaja(kErrorCrear, mensaje);
         QCOMPARE(aid, int64_t(origen));
-        QCOMPARE(Contar(), antes);
-        QCOMPARE(Folio(), kFolioInicial);
+        QCOMPARE(demo->ContarProyectos(), antes);
+        QCOMPARE(demo->Folio(), kFolioInicial);
     }
 
     // Without the orders module: its own box, false, and the module's database is never opened.
@@ -398,7 +362,7 @@ private slots:
         QCOMPARE(r, uint8_t(0));
         QCOMPARE(c.Ventana(), QString());
         VerificarCaja(kErrorCrear, QStringLiteral("id del proyecto"));
-        QCOMPARE(Folio(), kFolioInicial);
+        QCOMPARE(demo->Folio(), kFolioInicial);
     }
 };
 
