@@ -261,17 +261,7 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         db::Field* field = FieldOf(index.column());
         if (field) field->SetValue(v);
     });
-    FWriting = false;
-    if (FResetPending) {
-        FResetPending = false;
-        // after the view has finished with its editor
-        QTimer::singleShot(0, this, [this] {
-            Reset();
-            FGrid->ShowDatasetRow();
-        });
-    } else {
-        emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
-    }
+    if (!EndWriting()) emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
     return ok;
 }
 
@@ -285,15 +275,21 @@ bool DatasetModel::BeginEdit(int row)
         if (d->RecNo() != row + 1) d->SetRecNo(row + 1);
         FGrid->DataSource()->Edit();
     });
-    FWriting = false;
-    if (FResetPending) {
-        FResetPending = false;
-        QTimer::singleShot(0, this, [this] {
-            Reset();
-            FGrid->ShowDatasetRow();
-        });
-    }
+    EndWriting();
     return ok;
+}
+
+bool DatasetModel::EndWriting()
+{
+    FWriting = false;
+    if (!FResetPending) return false;
+    FResetPending = false;
+    // after the view has finished with its editor
+    QTimer::singleShot(0, this, [this] {
+        Reset();
+        FGrid->ShowDatasetRow();
+    });
+    return true;
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) const

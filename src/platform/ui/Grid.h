@@ -105,6 +105,8 @@ public:
 private:
     DBGridView* FGrid;
     int FRows = 0;
+    // Ends a write of ours; true when the dataset asked for a reset meanwhile, which then runs afterwards.
+    bool EndWriting();
     bool FWriting = false;
     bool FResetPending = false;
 };
