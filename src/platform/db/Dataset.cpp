@@ -72,20 +72,6 @@ int CompareForSort(const QVariant& a, const QVariant& b)
     return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive) < 0 ? -1 : 1;
 }
 
-QMetaType NullTypeFor(FieldType t, DialectKind dialect)
-{
-    switch (t) {
-    case FieldType::LargeInt: return QMetaType::fromType<qlonglong>();
-    case FieldType::Integer:
-    case FieldType::SmallInt:
-    case FieldType::Boolean: return QMetaType::fromType<int>();
-    case FieldType::Float: return QMetaType::fromType<double>();
-    case FieldType::DateTime: return dialect == DialectKind::SQLite ? QMetaType::fromType<QString>() : QMetaType::fromType<QDateTime>();
-    case FieldType::Blob: return QMetaType::fromType<QByteArray>();
-    default: return QMetaType::fromType<QString>();
-    }
-}
-
 }  // namespace
 
 Dataset::Dataset(Connection* connection)
@@ -353,9 +339,7 @@ void Dataset::OpenCursor()
             FConnection->Prepare(*FCursor->Query, text);
             for (int i = 0; i < names.size(); ++i) {
                 const Param& p = param(i);
-                QVariant v = FConnection->ToDriverValue(p.Value());
-                if (v.isNull()) v = QVariant(NullTypeFor(p.DataType(), FConnection->SqlDialect()));
-                FCursor->Query->bindValue(i, v);
+                FCursor->Query->bindValue(i, DriverValue(*FConnection, p.Value(), p.DataType()));
             }
             FConnection->Exec(*FCursor->Query, text);
         }
@@ -1504,9 +1488,7 @@ int Query::ExecSQL()
     }
     for (int i = 0; i < FExecNames.size(); ++i) {
         Param& p = FParams.ParamByName(FExecNames[i]);
-        QVariant v = c->ToDriverValue(p.Value());
-        if (v.isNull()) v = QVariant(NullTypeFor(p.DataType(), c->SqlDialect()));
-        FExec->bindValue(i, v);
+        FExec->bindValue(i, DriverValue(*c, p.Value(), p.DataType()));
     }
     c->BeforeStatement();
     c->Exec(*FExec, FSQL);

@@ -9,20 +9,6 @@ namespace db {
 
 namespace {
 
-QMetaType NullType(FieldType t, DialectKind dialect)
-{
-    switch (t) {
-    case FieldType::LargeInt: return QMetaType::fromType<qlonglong>();
-    case FieldType::Integer:
-    case FieldType::SmallInt:
-    case FieldType::Boolean: return QMetaType::fromType<int>();
-    case FieldType::Float: return QMetaType::fromType<double>();
-    case FieldType::DateTime: return dialect == DialectKind::SQLite ? QMetaType::fromType<QString>() : QMetaType::fromType<QDateTime>();
-    case FieldType::Blob: return QMetaType::fromType<QByteArray>();
-    default: return QMetaType::fromType<QString>();
-    }
-}
-
 // "123.4500": the exact decimal form, written without allocating.
 int FixedText(qint64 raw, char* buf)
 {
@@ -58,6 +44,25 @@ Statement::Statement(Connection& connection, const QString& sql) : FConnection(c
     connection.Prepare(*FQuery, sql);
 }
 
+QVariant DriverValue(const Connection& connection, const QVariant& value, FieldType type)
+{
+    QVariant v = connection.ToDriverValue(value);
+    if (!v.isNull()) return v;
+    // The driver binds a typed null as NULL of that column type.
+    switch (type) {
+    case FieldType::LargeInt: return QVariant(QMetaType::fromType<qlonglong>());
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+    case FieldType::Boolean: return QVariant(QMetaType::fromType<int>());
+    case FieldType::Float: return QVariant(QMetaType::fromType<double>());
+    case FieldType::DateTime:
+        return QVariant(connection.SqlDialect() == DialectKind::SQLite ? QMetaType::fromType<QString>()
+                                                                        : QMetaType::fromType<QDateTime>());
+    case FieldType::Blob: return QVariant(QMetaType::fromType<QByteArray>());
+    default: return QVariant(QMetaType::fromType<QString>());
+    }
+}
+
 Statement::~Statement()
 {
     if (FStmt) sqlite3_finalize(FStmt);
@@ -66,9 +71,7 @@ Statement::~Statement()
 void Statement::Bind(int pos, const QVariant& value, FieldType type)
 {
     if (!FStmt) {
-        QVariant v = FConnection.ToDriverValue(value);
-        if (v.isNull()) v = QVariant(NullType(type, FConnection.SqlDialect()));
-        FQuery->bindValue(pos, v);
+        FQuery->bindValue(pos, DriverValue(FConnection, value, type));
         return;
     }
     const int i = pos + 1;

@@ -15,6 +15,9 @@ namespace db {
 
 class Connection;
 
+// A parameter value as the connection's driver takes it; a null carries the column type of its field type.
+QVariant DriverValue(const Connection& connection, const QVariant& value, FieldType type);
+
 class Statement {
 public:
     // Raises EDatabaseError with the driver's text when the statement does not prepare.
