@@ -3,7 +3,19 @@
 #include "foundation/Quelb.Tools.h"
 #include "platform/rtl/Format.h"
 
+#include <QFont>
+#include <QWidget>
+
 TdmUsuariosPermisos* dmUsuariosPermisos = nullptr;
+
+void EstiloVentanaUsuarios(QWidget& AVentana, const QString& AHojaExtra)
+{
+    AVentana.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    QString hoja = QStringLiteral("QDialog { background: white; }");
+    if (!AHojaExtra.isEmpty()) hoja += QLatin1Char(' ') + AHojaExtra;
+    AVentana.setStyleSheet(hoja);
+    AVentana.setFont(QFont(QStringLiteral("Segoe UI"), 9));
+}
 
 TdmUsuariosPermisos::TdmUsuariosPermisos(QObject* AOwner)
     : ui::DataModule(AOwner)

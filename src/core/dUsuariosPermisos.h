@@ -3,6 +3,10 @@
 // user's permissions in the current category, the grantable options, the copy of permissions and the profile.
 #include "platform/ui/DataModule.h"
 
+#include <QString>
+
+class QWidget;
+
 class TdmUsuariosPermisos : public ui::DataModule {
     Q_OBJECT
 public:
@@ -42,3 +46,7 @@ private:
 
 // The instance of the window that is open.
 extern TdmUsuariosPermisos* dmUsuariosPermisos;
+
+// The look the users-and-permissions windows share: a fixed-size dialog with only a close box, on white, in
+// the suite's font; AHojaExtra adds rules of the window's own to the style sheet.
+void EstiloVentanaUsuarios(QWidget& AVentana, const QString& AHojaExtra = QString());

@@ -1,6 +1,7 @@
 #include "core/fCambiarPassword.h"
 
 #include "core/Quelb.Usuarios.FireDac.h"
+#include "core/dUsuariosPermisos.h"
 #include "foundation/Quelb.Crypt.h"
 #include "foundation/Quelb.Mensajes.h"
 
@@ -30,9 +31,7 @@ TfrmCambiarPassword::TfrmCambiarPassword(TFDUsuario* AOwner, QWidget* AParent)
     , FUsuario(AOwner)
 {
     SetCaption(QStringLiteral("Cambiar tu contraseña"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    setStyleSheet(QStringLiteral("QDialog { background: white; } QLineEdit { lineedit-password-character: 8226; }"));
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    EstiloVentanaUsuarios(*this, QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
 
     auto* layout = new QVBoxLayout(this);
     auto edit = [&](const QString& etiqueta, const QString& hint) {

@@ -10,9 +10,7 @@ TfrmDuplicarPermisos::TfrmDuplicarPermisos(QWidget* AOwner)
     : ui::Form(AOwner)
 {
     SetCaption(QStringLiteral("Duplicar permisos"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    EstiloVentanaUsuarios(*this);
 
     auto* etiqueta = new QLabel(QStringLiteral("Seleccione el usuario para copiar los permisos:"), this);
     lcbUsuario = new ui::DBLookupComboBox(this);

@@ -18,9 +18,7 @@ TfrmEditarPerfil::TfrmEditarPerfil(TUsuarioBase* AOwner, QWidget* AParent)
     dmUsuariosPermisos = FDataModule;
 
     SetCaption(QStringLiteral("Editar Mi Perfil de usuario"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    EstiloVentanaUsuarios(*this);
 
     dbtNombre = new ui::DBEdit(this);
     dntIniciales = new ui::DBEdit(this);

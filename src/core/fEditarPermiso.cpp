@@ -12,9 +12,7 @@ TfrmEditarPermiso::TfrmEditarPermiso(QWidget* AOwner)
     , FValidacion(std::make_unique<TValidacion>())
 {
     SetCaption(QStringLiteral("Editar permiso"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    EstiloVentanaUsuarios(*this);
 
     dbtCategoria = new ui::DBText(this);
     dlcOpcionPermiso = new ui::DBLookupComboBox(this);

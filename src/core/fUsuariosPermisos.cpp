@@ -16,9 +16,7 @@ TfrmUsuariosPermisos::TfrmUsuariosPermisos(QWidget* AOwner)
     dmUsuariosPermisos = FDataModule;
 
     SetCaption(QStringLiteral("Permisos de usuarios"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    EstiloVentanaUsuarios(*this);
 
     // users
     grdUsuariosDBWEV = new ui::DBCardView(this, ui::DBCardView::Layout::Tiles);
