@@ -174,6 +174,27 @@ int64_t TodoONada(TdmVRX03& dm, TFn&& ACopiar)
     }
 }
 
+// The header, then every element with its line items and their sub-items; ALinea sets what differs between
+// an order line and a template line. The line items follow the current element through their link.
+template <class TLinea>
+int64_t CopiarProyecto(TdmVRX03& dm, const TEncabezado& AEncabezado, db::Dataset& AElementos, db::Dataset& ALineas,
+                       const QHash<qint64, QList<QVariant>>& ASubpartidas, const char* AClaveLinea, TLinea&& ALinea)
+{
+    return TodoONada(dm, [&] {
+        TCopia copia(dm);
+        const int64_t id = copia.Encabezado(AEncabezado);
+        for (AElementos.First(); !AElementos.Eof(); AElementos.Next()) {
+            const qint64 idElemento = copia.Elemento(AElementos);
+            for (ALineas.First(); !ALineas.Eof(); ALineas.Next()) {
+                ALinea(copia.NuevaPartida(idElemento, ALineas));
+                const qint64 idPartida = copia.Partida();
+                copia.Subpartidas(idPartida, ASubpartidas.value(F(ALineas, AClaveLinea).AsLargeInt()));
+            }
+        }
+        return id;
+    });
+}
+
 }  // namespace
 
 int64_t NuevoProyectoDesdePedidoCopia(TdmVRX03& dm, int32_t AIDPedido)
@@ -196,22 +217,10 @@ int64_t NuevoProyectoDesdePedidoCopia(TdmVRX03& dm, int32_t AIDPedido)
     h.Total = F(pedido, "Total").Value();
     h.Notas = F(pedido, "Observaciones").Value();
 
-    return TodoONada(dm, [&] {
-        TCopia copia(dm);
-        const int64_t id = copia.Encabezado(h);
-        for (elementos.First(); !elementos.Eof(); elementos.Next()) {
-            const qint64 idElemento = copia.Elemento(elementos);
-            // The lines follow the element through their link (re-queried per element).
-            for (lineas.First(); !lineas.Eof(); lineas.Next()) {
-                db::Query& l = copia.NuevaPartida(idElemento, lineas);
-                F(l, "Cantidad").SetValue(Unidades(F(lineas, "Cantidad")));
-                F(l, "Observaciones").SetValue(F(lineas, "Notas").Value());
-                F(l, "Descripcion").SetValue(F(lineas, "Descripcion").Value());
-                const qint64 idPartida = copia.Partida();
-                copia.Subpartidas(idPartida, subpartidas.value(F(lineas, "id_pedidodetalle").AsLargeInt()));
-            }
-        }
-        return id;
+    return CopiarProyecto(dm, h, elementos, lineas, subpartidas, "id_pedidodetalle", [&](db::Query& l) {
+        F(l, "Cantidad").SetValue(Unidades(F(lineas, "Cantidad")));
+        F(l, "Observaciones").SetValue(F(lineas, "Notas").Value());
+        F(l, "Descripcion").SetValue(F(lineas, "Descripcion").Value());
     });
 }
 
@@ -237,20 +246,8 @@ int64_t NuevoProyectoDesdePlantillaCopia(TdmVRX03& dm, int32_t AIDPlantilla)
     h.Total = F(plantilla, "Total").Value();
     h.Notas = F(plantilla, "Notas").Value();
 
-    return TodoONada(dm, [&] {
-        TCopia copia(dm);
-        const int64_t id = copia.Encabezado(h);
-        for (elementos.First(); !elementos.Eof(); elementos.Next()) {
-            const qint64 idElemento = copia.Elemento(elementos);
-            // The line items of the current element (linked by range).
-            for (lineas.First(); !lineas.Eof(); lineas.Next()) {
-                db::Query& l = copia.NuevaPartida(idElemento, lineas);
-                F(l, "Cantidad").SetValue(F(lineas, "Cantidad").Value());
-                F(l, "Observaciones").SetValue(F(lineas, "Observaciones").Value());
-                const qint64 idPartida = copia.Partida();
-                copia.Subpartidas(idPartida, subpartidas.value(F(lineas, "id_plantillaProducto").AsLargeInt()));
-            }
-        }
-        return id;
+    return CopiarProyecto(dm, h, elementos, lineas, subpartidas, "id_plantillaProducto", [&](db::Query& l) {
+        F(l, "Cantidad").SetValue(F(lineas, "Cantidad").Value());
+        F(l, "Observaciones").SetValue(F(lineas, "Observaciones").Value());
     });
 }
