@@ -7,6 +7,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Params.h"
+#include "platform/rtl/Exception.h"
 
 #include <QHash>
 #include <QString>
@@ -45,6 +46,9 @@ struct TCampoDecl {
     int Tam = 0;
     bool Calculado = false;
 };
+
+// A project, template or order asked for by id that the database does not hold.
+RTL_DECLARE_EXCEPTION(ERegistroInexistente, rtl::Exception);
 
 class TdmVRX03 : public TdmBase {
     Q_OBJECT

@@ -16,9 +16,6 @@
 
 namespace {
 
-RTL_DECLARE_EXCEPTION(ERegistroInexistente, rtl::Exception);
-RTL_DECLARE_EXCEPTION(ERangeError, rtl::Exception);
-
 const QString sDescripcionPedido = QStringLiteral("Proyecto desde pedido %s");
 const QString sDescripcionPlantilla = QStringLiteral("Proyecto desde plantilla %s");
 
@@ -50,7 +47,7 @@ qint64 Unidades(const db::Field& ACantidad)
     const rtl::Currency c = ACantidad.AsCurrency().Rounded(0);
     const qint64 unidades = c.Raw() / rtl::Currency::Scale;
     if (unidades > std::numeric_limits<int32_t>::max() || unidades < std::numeric_limits<int32_t>::min())
-        throw ERangeError(QStringLiteral("La cantidad %1 no cabe en una partida de proyecto.").arg(c.ToString()));
+        throw rtl::ERangeError(QStringLiteral("La cantidad %1 no cabe en una partida de proyecto.").arg(c.ToString()));
     return unidades;
 }
 

@@ -25,9 +25,6 @@ const QString sFuncionNoDisponible = QStringLiteral("Esta función aún no está
 
 namespace {
 
-RTL_DECLARE_EXCEPTION(ERangeError, rtl::Exception);
-RTL_DECLARE_EXCEPTION(EArgumentError, rtl::Exception);
-RTL_DECLARE_EXCEPTION(ERegistroInexistente, rtl::Exception);
 RTL_DECLARE_EXCEPTION(ENoDisponible, rtl::Exception);
 
 int32_t Bajos32(int64_t AValor)
@@ -52,7 +49,7 @@ TMarcoVRX03::TMarcoVRX03(const QString& ATextoError) : FTextoError([ATextoError]
 int32_t TMarcoVRX03::IDModulo(int64_t AID)
 {
     if (AID < 0 || AID > std::numeric_limits<int32_t>::max())
-        throw ERangeError(QStringLiteral("El id %1 está fuera de los ids que el módulo alcanza (0 a 2147483647).")
+        throw rtl::ERangeError(QStringLiteral("El id %1 está fuera de los ids que el módulo alcanza (0 a 2147483647).")
                               .arg(AID));
     return static_cast<int32_t>(AID);
 }
@@ -170,7 +167,7 @@ VRX03_API uint8_t SeleccionarPlantilla(uint64_t AHandle, int64_t AIDUsuario, int
     // AID is only written: the picker stands where the record would be opened and its window shown.
     TMarcoVRX03 marco(sErrorEditarCosteos);
     marco.Abrir = [AID](TdmVRX03& dm, int32_t) {
-        if (!AID) throw EArgumentError(QStringLiteral("No se recibió dónde escribir el id de la plantilla."));
+        if (!AID) throw rtl::EArgumentError(QStringLiteral("No se recibió dónde escribir el id de la plantilla."));
         dm.AbrirPlantillas();
     };
     marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> {
@@ -187,7 +184,7 @@ VRX03_API uint8_t EditarProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t
     marco.Paso = [&paso](const QString& APaso) { paso = APaso; };
     const int64_t id = AID ? *AID : 0;
     marco.Abrir = [AID](TdmVRX03& dm, int32_t AID32) {
-        if (!AID) throw EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
+        if (!AID) throw rtl::EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
         dm.AbrirProduccion(AID32);
         if (AID32 != 0) RequerirProyecto(dm, AID32);
     };
@@ -277,7 +274,7 @@ VRX03_API uint8_t NuevoProyectoDesdePedido(uint64_t AHandle, int64_t AIDUsuario,
     TMarcoVRX03 marco(sErrorProyectoPedido);
     int32_t pedido = 0;
     marco.Abrir = [AID, &pedido](TdmVRX03&, int32_t AID32) {
-        if (!AID) throw EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
+        if (!AID) throw rtl::EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
         pedido = AID32;
     };
     // A failure leaves the chosen order's id in AID.
@@ -289,7 +286,7 @@ VRX03_API uint8_t NuevoProyectoDesdePlantilla(uint64_t AHandle, int64_t AIDUsuar
 {
     TMarcoVRX03 marco(sErrorProyectoPedido);
     marco.Abrir = [AID](TdmVRX03& dm, int32_t) {
-        if (!AID) throw EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
+        if (!AID) throw rtl::EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
         dm.AbrirPlantillas();
     };
     marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> {

@@ -35,6 +35,8 @@ RTL_DECLARE_EXCEPTION(EFormatError, EConvertError);  // a format placeholder tha
 RTL_DECLARE_EXCEPTION(EVariantError, Exception);     // a variant (null, wrong kind) that does not convert
 RTL_DECLARE_EXCEPTION(EInOutError, Exception);       // a failed file operation
 RTL_DECLARE_EXCEPTION(EInvalidPath, Exception);      // a path with characters a path cannot hold
+RTL_DECLARE_EXCEPTION(ERangeError, Exception);       // a number outside the range that can hold it
+RTL_DECLARE_EXCEPTION(EArgumentError, Exception);    // an argument a function cannot work with
 
 // An operating-system failure: the system's error code and its text.
 class EOSError : public Exception {
