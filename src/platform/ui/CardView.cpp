@@ -1,0 +1,192 @@
+#include "platform/ui/CardView.h"
+
+#include "platform/db/Field.h"
+#include "platform/ui/GridDelegate.h"
+#include "platform/ui/GridModel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ui {
+
+namespace {
+
+class CardDelegate : public GridDelegate {
+public:
+    CardDelegate(DBCardView* view) : GridDelegate(view), FView(view) {}
+
+    int LineHeight() const { return FView->fontMetrics().height() + 4; }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        if (FView->CardLayout() == DBCardView::Layout::Tiles) return {220, 3 * LineHeight() + 12};
+        return {option.rect.width() > 0 ? option.rect.width() : 300, (FView->CardRowCount() + 1) * LineHeight() + 12};
+    }
+
+    // The check box rectangle of a Boolean column's line in the card.
+    QRect CheckRect(const QRect& card, int line) const
+    {
+        const int h = LineHeight();
+        return {card.left() + card.width() / 2, card.top() + 6 + line * h + 2, h - 4, h - 4};
+    }
+
+    struct Line {
+        int Column;
+        bool Check;
+    };
+    std::vector<Line> Lines() const
+    {
+        std::vector<Line> lines;
+        for (int c = 0; c < FView->ColumnCount(); ++c) {
+            const GridColumn& col = FView->ColumnAt(c);
+            if (!col.Visible || col.FieldName.compare(FView->CaptionField, Qt::CaseInsensitive) == 0 ||
+                col.FieldName.compare(FView->DescriptionField, Qt::CaseInsensitive) == 0)
+                continue;
+            db::Field* f = FView->Model()->FieldOf(c);
+            lines.push_back({c, (f && f->DataType() == db::FieldType::Boolean) || col.Editor == ColumnEditor::Check});
+        }
+        return lines;
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        DatasetModel* m = FView->Model();
+        const int row = index.row();
+        if (m->IsNewItemRow(row)) return;
+        p->save();
+        const QRect card = option.rect.adjusted(3, 3, -3, -3);
+        const bool selected = option.state & QStyle::State_Selected;
+        p->setPen(selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Mid));
+        p->setBrush(option.palette.color(QPalette::Base));
+        p->drawRoundedRect(card, 3, 3);
+        const int h = LineHeight();
+        QFont bold = option.font;
+        bold.setBold(true);
+        const int capCol = FView->ColumnIndex(FView->CaptionField);
+        const int descCol = FView->ColumnIndex(FView->DescriptionField);
+        int y = card.top() + 4;
+        const QRect textRect(card.left() + 8, y, card.width() - 16, h);
+        p->setPen(option.palette.color(QPalette::Text));
+        if (FView->CardLayout() == DBCardView::Layout::Tiles) {
+            p->setFont(bold);
+            p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, capCol >= 0 ? m->CellText(row, capCol) : QString());
+            p->setFont(option.font);
+            p->setPen(option.palette.color(QPalette::PlaceholderText));
+            p->drawText(textRect.translated(0, h), Qt::AlignVCenter | Qt::AlignLeft,
+                        descCol >= 0 ? m->CellText(row, descCol) : QString());
+            p->setPen(option.palette.color(QPalette::Text));
+            int line = 2;
+            for (const Line& l : Lines()) {
+                if (line > 2) break;
+                DrawLine(p, option, m, row, l, QRect(card.left() + 8, card.top() + 4 + line * h, card.width() - 16, h));
+                ++line;
+            }
+        } else {
+            p->fillRect(QRect(card.left() + 1, card.top() + 1, card.width() - 2, h + 2),
+                        selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Button));
+            p->setFont(bold);
+            p->setPen(selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::ButtonText));
+            p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, capCol >= 0 ? m->CellText(row, capCol) : QString());
+            p->setFont(option.font);
+            p->setPen(option.palette.color(QPalette::Text));
+            int line = 1;
+            for (const Line& l : Lines()) {
+                DrawLine(p, option, m, row, l, QRect(card.left() + 8, card.top() + 6 + line * h, card.width() - 16, h));
+                ++line;
+            }
+        }
+        p->restore();
+    }
+
+    void DrawLine(QPainter* p, const QStyleOptionViewItem& option, DatasetModel* m, int row, const Line& l,
+                  const QRect& r) const
+    {
+        const QString caption = m->headerData(l.Column, Qt::Horizontal, Qt::DisplayRole).toString();
+        p->drawText(QRect(r.left(), r.top(), r.width() / 2 - 8, r.height()), Qt::AlignVCenter | Qt::AlignLeft, caption + u':');
+        const QRect value(r.left() + r.width() / 2 - 8 + (FView->CardLayout() == DBCardView::Layout::Tiles ? 0 : 8) , r.top(), r.width() / 2, r.height());
+        if (l.Check) {
+            QStyleOptionButton b;
+            b.rect = QRect(value.left(), value.top() + 2, r.height() - 4, r.height() - 4);
+            const bool on = m->data(m->index(row, l.Column), Qt::CheckStateRole).toInt() == Qt::Checked;
+            b.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
+            FView->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &b, p, option.widget);
+        } else {
+            p->drawText(value, Qt::AlignVCenter | Qt::AlignLeft, m->CellText(row, l.Column));
+        }
+    }
+
+    bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        if (e->type() != QEvent::MouseButtonRelease) return false;
+        auto* me = static_cast<QMouseEvent*>(e);
+        const QRect card = option.rect.adjusted(3, 3, -3, -3);
+        const int h = LineHeight();
+        const bool tiles = FView->CardLayout() == DBCardView::Layout::Tiles;
+        int line = tiles ? 2 : 1;
+        for (const Line& l : Lines()) {
+            if (tiles && line > 2) break;
+            if (l.Check) {
+                const QRect r(card.left() + 8, card.top() + (tiles ? 4 : 6) + line * h, card.width() - 16, h);
+                const int valueLeft = r.left() + r.width() / 2 - 8 + (tiles ? 0 : 8);
+                const QRect box(valueLeft, r.top(), h, h);
+                if (box.contains(me->position().toPoint())) {
+                    const QModelIndex idx = model->index(index.row(), l.Column);
+                    if (!(model->flags(idx) & Qt::ItemIsUserCheckable)) return true;
+                    const bool on = idx.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+                    model->setData(idx, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+                    return true;
+                }
+            }
+            ++line;
+        }
+        return false;
+    }
+
+private:
+    DBCardView* FView;
+};
+
+}  // namespace
+
+DBCardView::DBCardView(QWidget* parent, Layout layout) : DBGridView(parent), FLayoutKind(layout)
+{
+    FList = new QListView(this);
+    FList->setSelectionMode(QAbstractItemView::SingleSelection);
+    FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FList->setUniformItemSizes(true);
+    if (layout == Layout::Tiles) {
+        FList->setViewMode(QListView::IconMode);
+        FList->setFlow(QListView::LeftToRight);
+        FList->setWrapping(true);
+        FList->setResizeMode(QListView::Adjust);
+        FList->setMovement(QListView::Static);
+        FList->setSpacing(2);
+    } else {
+        FList->setViewMode(QListView::ListMode);
+        FList->setFlow(QListView::TopToBottom);
+        FList->setResizeMode(QListView::Adjust);
+    }
+    SetItemView(FList, FList);
+    FList->setItemDelegate(new CardDelegate(this));
+}
+
+int DBCardView::CardRowCount() const
+{
+    int n = 0;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        const GridColumn& col = ColumnAt(c);
+        if (col.Visible && col.FieldName.compare(CaptionField, Qt::CaseInsensitive) != 0 &&
+            col.FieldName.compare(DescriptionField, Qt::CaseInsensitive) != 0)
+            ++n;
+    }
+    return n;
+}
+
+void DBCardView::Rebuilt()
+{
+    FList->setModelColumn(qMax(0, ColumnIndex(CaptionField)));
+    FList->doItemsLayout();
+}
+
+}  // namespace ui

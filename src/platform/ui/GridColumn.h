@@ -1,0 +1,57 @@
+#pragma once
+// A grid column: the field it shows, its caption, look and cell editor.
+#include <QColor>
+#include <QString>
+#include <functional>
+
+namespace db {
+class DataSource;
+class Field;
+}  // namespace db
+
+namespace ui {
+
+enum class ColumnEditor { Default, Text, Memo, Currency, Date, DateTime, Spin, Lookup, Check, Button, Progress };
+
+class GridColumn {
+public:
+    QString Name;        // the window's component name, optional
+    QString FieldName;   // empty for a button column
+    QString Caption;     // empty: the field's display label
+    bool Visible = true;
+    int Width = 0;       // 0: automatic
+    ColumnEditor Editor = ColumnEditor::Default;
+    bool ReadOnly = false;
+    QString DisplayFormat;   // numbers and money (rtl::FormatFloat / FormatCurr pattern); empty: the field's text
+    // Lookup editor: the list, its key and its columns; the cell shows the ListFieldIndex column.
+    db::DataSource* ListSource = nullptr;
+    QString KeyField, ListFields;
+    int ListFieldIndex = 0;
+    int DropDownWidth = 0;
+    // Button column: its text and what a click does (the grid has moved to the row first).
+    QString ButtonText = QStringLiteral("...");
+    std::function<void()> OnButtonClick;
+    // Progress column: the value of a full bar.
+    double ProgressMax = 100;
+    QColor Color;        // cells, header and footer background
+    bool Bold = false;
+
+    GridColumn& SetLookup(db::DataSource* list, const QString& keyField, const QString& listFields, int shownIndex = 0)
+    {
+        Editor = ColumnEditor::Lookup;
+        ListSource = list;
+        KeyField = keyField;
+        ListFields = listFields;
+        ListFieldIndex = shownIndex;
+        return *this;
+    }
+    QString ListDisplayField() const;
+};
+
+
+// The editor a column uses: its own, or the one its field's type calls for.
+ColumnEditor EffectiveEditor(const GridColumn& c, const db::Field* f);
+// Money fields add and compare exactly.
+bool IsMoneyField(const db::Field* f);
+
+}  // namespace ui

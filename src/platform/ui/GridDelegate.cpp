@@ -1,0 +1,224 @@
+#include "platform/ui/GridDelegate.h"
+
+#include "platform/db/Field.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/Translation.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+namespace ui {
+
+GridDelegate::GridDelegate(DBGridView* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    Q_UNUSED(option);
+    const GridColumn& c = FGrid->ColumnAt(index.column());
+    db::Field* f = FGrid->Model()->FieldOf(index.column());
+    QWidget* editor = nullptr;
+    // the first change the user makes puts the row in edit
+    auto changed = [this, row = index.row()](QWidget* w) {
+        return [this, row, w] {
+            if (!FGrid->Model()->BeginEdit(row))
+                emit const_cast<GridDelegate*>(this)->closeEditor(w, QAbstractItemDelegate::RevertModelCache);
+        };
+    };
+    switch (EffectiveEditor(c, f)) {
+    case ColumnEditor::Lookup: {
+        auto* box = new DBLookupComboBox(parent);
+        box->SetListSource(c.ListSource, c.KeyField, c.ListFields);
+        box->SetListFieldIndex(c.ListFieldIndex);
+        box->SetDropDownWidth(c.DropDownWidth);
+        connect(box, &QComboBox::activated, box, changed(box));
+        editor = box;
+        break;
+    }
+    case ColumnEditor::Spin: {
+        auto* spin = new QDoubleSpinBox(parent);
+        spin->setRange(-1e12, 1e12);
+        spin->setDecimals(f && (f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::BCD) ? 2 : 0);
+        connect(spin, &QDoubleSpinBox::valueChanged, spin, changed(spin));
+        editor = spin;
+        break;
+    }
+    case ColumnEditor::Memo: {
+        auto* e = new QPlainTextEdit(parent);
+        e->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        connect(e, &QPlainTextEdit::textChanged, e, changed(e));
+        editor = e;
+        break;
+    }
+    case ColumnEditor::Check:
+    case ColumnEditor::Button:
+    case ColumnEditor::Progress: return nullptr;
+    default: {
+        auto* e = new QLineEdit(parent);
+        e->setFrame(false);
+        if (f && f->DataType() == db::FieldType::String && f->Size() > 0) e->setMaxLength(f->Size());
+        if (f && db::IsNumericType(f->DataType())) e->setAlignment(Qt::AlignRight);
+        connect(e, &QLineEdit::textEdited, e, changed(e));
+        editor = e;
+        break;
+    }
+    }
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const GridColumn& c = FGrid->ColumnAt(index.column());
+    db::Field* f = FGrid->Model()->FieldOf(index.column());
+    const QVariant v = index.data(Qt::EditRole);
+    const ColumnEditor ed = EffectiveEditor(c, f);
+    if (auto* box = qobject_cast<DBLookupComboBox*>(editor)) {
+        const QSignalBlocker b(box);
+        for (int i = 0; i < box->count(); ++i)
+            if (db::ValuesEqual(box->model()->index(i, 0).data(Qt::UserRole), v)) {
+                box->setCurrentIndex(i);
+                return;
+            }
+        box->setCurrentIndex(-1);
+    } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+        const QSignalBlocker b(spin);
+        spin->setValue(v.isNull() ? 0.0 : v.toDouble());
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+        const QSignalBlocker b(memo);
+        memo->setPlainText(v.toString());
+    } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        if (v.isNull()) e->clear();
+        else if (ed == ColumnEditor::Currency) e->setText(rtl::Currency::FromVariant(v).ToString());
+        else if (ed == ColumnEditor::Date) e->setText(v.toDateTime().toString(QStringLiteral("dd/MM/yyyy")));
+        else if (ed == ColumnEditor::DateTime) e->setText(v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+        else if (f && f->DataType() == db::FieldType::Float) e->setText(QString::number(v.toDouble(), 'g', 15));
+        else e->setText(v.toString());
+    }
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    WriteEditor(editor, model, index);
+}
+
+bool GridDelegate::WriteEditor(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    const GridColumn& c = FGrid->ColumnAt(index.column());
+    db::Field* f = FGrid->Model()->FieldOf(index.column());
+    const ColumnEditor ed = EffectiveEditor(c, f);
+    const QVariant old = index.data(Qt::EditRole);
+    QVariant v;
+    if (auto* box = qobject_cast<DBLookupComboBox*>(editor)) {
+        v = box->KeyValue();
+        // the list's current row is the choice before the field changes
+        if (!v.isNull() && c.ListSource && c.ListSource->DataSet())
+            if (!Guard([&] { c.ListSource->DataSet()->Locate(c.KeyField, v); })) return false;
+    } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+        v = spin->decimals() == 0 ? QVariant(qint64(qRound64(spin->value()))) : QVariant(spin->value());
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+        const QString t = memo->toPlainText();
+        v = t.isEmpty() ? QVariant() : QVariant(t);
+    } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        const QString t = e->text();
+        if (t.trimmed().isEmpty()) {
+            v = QVariant();
+        } else if (ed == ColumnEditor::Currency) {
+            rtl::Currency cur;
+            if (!DBCurrencyEdit::ParseCurrency(t, cur)) {
+                Guard([&] { throw rtl::EConvertError(Translation::Text(TextKeys::GridInvalidCurrency).arg(t)); });
+                return false;
+            }
+            v = QVariant::fromValue(cur);
+        } else if (ed == ColumnEditor::Date || ed == ColumnEditor::DateTime) {
+            QDateTime dt;
+            if (!DBDateEdit::ParseDate(t, ed == ColumnEditor::Date ? DBDateEdit::Kind::Date : DBDateEdit::Kind::DateTime, dt)) {
+                Guard([&] { throw rtl::EConvertError(Translation::Text(TextKeys::GridInvalidDate).arg(t)); });
+                return false;
+            }
+            v = dt;
+        } else {
+            v = t;
+        }
+    } else {
+        return true;
+    }
+    // an editor left unchanged does not put the row in edit
+    if ((v.isNull() && old.isNull()) || (!v.isNull() && !old.isNull() && db::ValuesEqual(v, f ? f->Convert(old) : old) &&
+                                         (!f || !IsMoneyField(f) || rtl::Currency::FromVariant(v) == rtl::Currency::FromVariant(old))))
+        if (!FGrid->Model()->IsNewItemRow(index.row())) return true;
+    return model->setData(index, v, Qt::EditRole);
+}
+
+bool GridDelegate::eventFilter(QObject* o, QEvent* e)
+{
+    auto* editor = qobject_cast<QWidget*>(o);
+    if (editor && e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            if (auto* memo = qobject_cast<QPlainTextEdit*>(editor);
+                memo && (ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+                memo->insertPlainText(QStringLiteral("\n"));
+                return true;
+            }
+            // at once and here: the stock path commits later, after the key has gone on to the window
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(o, e);
+}
+
+void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const GridColumn& c = FGrid->ColumnAt(index.column());
+    db::Field* f = FGrid->Model()->FieldOf(index.column());
+    const ColumnEditor ed = EffectiveEditor(c, f);
+    if (FGrid->Model()->IsNewItemRow(index.row()) || (ed != ColumnEditor::Button && ed != ColumnEditor::Progress)) {
+        QStyledItemDelegate::paint(p, option, index);
+        return;
+    }
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    if (ed == ColumnEditor::Button) {
+        QStyleOptionButton b;
+        b.rect = option.rect.adjusted(1, 1, -1, -1);
+        b.text = c.ButtonText;
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        style->drawControl(QStyle::CE_PushButton, &b, p, option.widget);
+        return;
+    }
+    QStyleOptionProgressBar bar;
+    bar.rect = option.rect.adjusted(2, 2, -2, -2);
+    bar.minimum = 0;
+    bar.maximum = 1000;
+    const double v = index.data(Qt::EditRole).toDouble();
+    bar.progress = int(qBound(0.0, c.ProgressMax > 0 ? v / c.ProgressMax : 0.0, 1.0) * 1000);
+    bar.text = index.data(Qt::DisplayRole).toString();
+    bar.textVisible = true;
+    bar.state = QStyle::State_Enabled | QStyle::State_Horizontal;
+    style->drawControl(QStyle::CE_ProgressBar, &bar, p, option.widget);
+}
+
+bool GridDelegate::editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                               const QModelIndex& index)
+{
+    const GridColumn& c = FGrid->ColumnAt(index.column());
+    if (c.Editor == ColumnEditor::Button && e->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() == Qt::LeftButton && option.rect.contains(me->position().toPoint())) {
+            FGrid->RunButton(index.row(), index.column());
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(e, model, option, index);
+}
+
+}  // namespace ui

@@ -1,0 +1,31 @@
+#pragma once
+// Cell painting and cell editors of a grid view.
+#include <QStyledItemDelegate>
+
+namespace ui {
+
+class DBGridView;
+
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(DBGridView* grid);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // What setModelData does; false when the editor's text was refused (the error is shown).
+    bool WriteEditor(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+protected:
+    // Enter in a cell editor writes the cell at once and goes no further (a window's default button must
+    // not fire before the text is in the field); in a memo, Shift+Enter or Ctrl+Enter breaks the line.
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    DBGridView* FGrid;
+};
+
+}  // namespace ui

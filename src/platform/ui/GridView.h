@@ -1,0 +1,146 @@
+#pragma once
+// What every grid view shares: the data source, columns, the row link to the dataset, find panel, incremental
+// search, footer sums, events and the navigator.
+#include "platform/db/DataSource.h"
+#include "platform/ui/GridColumn.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAbstractItemView;
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+
+namespace ui {
+
+class DBNavigator;
+class DatasetModel;
+
+// What the table and the card views share: data source, columns, the row link to the dataset, the find
+// panel, incremental search, events and the navigator.
+class DBGridView : public QWidget {
+    Q_OBJECT
+public:
+    explicit DBGridView(QWidget* parent = nullptr);
+    ~DBGridView() override;
+
+    // The data source must outlive the view, or be unset first.
+    db::DataSource* DataSource() const { return FDataSource; }
+    void SetDataSource(db::DataSource* ds);
+    db::Dataset* DataSet() const { return FDataSource ? FDataSource->DataSet() : nullptr; }
+    // Key of the rows (informative: rows are the dataset's).
+    QString KeyFieldNames;
+
+    GridColumn& AddColumn(const QString& fieldName, const QString& caption = QString());
+    GridColumn& AddButtonColumn(const QString& name, const QString& buttonText, std::function<void()> onClick);
+    // By field name or component name, any letter case; nullptr when absent.
+    GridColumn* Column(const QString& name) const;
+    int ColumnIndex(const QString& name) const;
+    int ColumnCount() const { return int(FColumns.size()); }
+    GridColumn& ColumnAt(int i) const { return *FColumns.at(size_t(i)); }
+    // One column per field of the open dataset, visible as the field is, captioned with its display label.
+    // A view that has no columns when its dataset opens creates them this way.
+    void CreateColumnsFromFields();
+    void ClearColumns();
+    // Call after changing a column's properties.
+    void ColumnsChanged();
+
+    // No editing, inserting or deleting in the view.
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool v);
+    bool NewItemRowVisible() const { return FNewItemRow; }
+    void SetNewItemRowVisible(bool v);
+    bool HeaderVisible() const { return FHeaderVisible; }
+    virtual void SetHeaderVisible(bool v) { FHeaderVisible = v; }
+
+    // Find panel: rows whose shown text contains the text (any letter case) stay visible, the first of them
+    // becomes current.
+    bool FindPanelVisible() const;
+    void SetFindPanelVisible(bool v);
+    QString FindText() const;
+    void SetFindText(const QString& text);
+    QLineEdit* FindEdit() const { return FFind; }
+    QToolButton* FindNextButton() const { return FFindNext; }     // the next matching row
+    QToolButton* FindClearButton() const { return FFindClear; }   // empties the text
+    bool RowMatchesFind(int row) const;
+    // Incremental search: typed characters move to the first row whose text in this column starts with them.
+    const QString& IncrementalSearchField() const { return FIncSearchField; }
+    void SetIncrementalSearchField(const QString& field) { FIncSearchField = field; }
+    void IncrementalSearch(const QString& typed);
+    const QString& IncrementalSearchText() const { return FIncText; }
+
+    // Writes an open cell editor's text into its field and closes the editor; false (the editor stays open)
+    // when its text was refused. The navigator does this before each click.
+    bool PostEditor();
+
+    // The navigator under the view (created on first use, shown with SetNavigatorVisible).
+    DBNavigator* Navigator();
+    void SetNavigatorVisible(bool v);
+
+    // Footer sums (table view). The sum of the field over every row: null without rows, money exact.
+    void AddFooterSum(const QString& fieldName, const QString& format);
+    QVariant FooterSum(const QString& fieldName) const;
+    QString FooterText(const QString& fieldName) const;
+    bool FooterVisible() const { return FFooterVisible; }
+    virtual void SetFooterVisible(bool v) { FFooterVisible = v; }
+
+    DatasetModel* Model() const { return FModel; }
+    QAbstractItemView* ItemView() const { return FItemView; }
+    // The dataset row of the focused row of the view (0-based), -1 for none or the new-item row.
+    int FocusedRow() const;
+    void FocusRow(int row);
+
+    // Events: the focused row changed; a row was double-clicked; the data changed (after the footer).
+    void SetOnFocusedRecordChanged(std::function<void()> h) { FOnFocusedRecordChanged = std::move(h); }
+    void SetOnDblClick(std::function<void()> h) { FOnDblClick = std::move(h); }
+    void SetOnDataChanged(std::function<void()> h) { FOnDataChanged = std::move(h); }
+
+    // Internal.
+    void DataEvent(db::DataEvent e, db::Field* f);
+    void ViewRowChanged(int row);
+    void ShowDatasetRow();
+    void RunButton(int row, int column);
+    bool SyncingRow() const { return FSyncing; }
+
+protected:
+    void SetItemView(QAbstractItemView* view, QWidget* body);
+    virtual void Rebuilt() {}
+    virtual void FooterChanged() {}
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    std::vector<std::unique_ptr<GridColumn>> FColumns;
+    struct FooterSumItem {
+        QString Field, Format;
+        QVariant Value;
+    };
+    std::vector<FooterSumItem> FSums;
+
+private:
+    void ComputeFooter();
+    void ApplyFind();
+    db::DataSource* FDataSource = nullptr;
+    int FToken = 0;
+    DatasetModel* FModel = nullptr;
+    QAbstractItemView* FItemView = nullptr;
+    QWidget* FFindPanel = nullptr;
+    QLineEdit* FFind = nullptr;
+    QToolButton* FFindNext = nullptr;
+    QToolButton* FFindClear = nullptr;
+    DBNavigator* FNavigator = nullptr;
+    QVBoxLayout* FLayout = nullptr;
+    bool FReadOnly = false;
+    bool FNewItemRow = false;
+    bool FHeaderVisible = true;
+    bool FFooterVisible = false;
+    bool FSyncing = false;
+    bool FSyncPending = false;
+    bool FAutoColumns = false;   // made from the fields; the first AddColumn replaces them
+    QString FIncSearchField, FIncText;
+    qint64 FIncLast = 0;
+    std::function<void()> FOnFocusedRecordChanged, FOnDblClick, FOnDataChanged;
+};
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/ui/GridView.h"
+
+#include <QTableView>
+
+namespace ui {
+
+// The table view: columns, cell editors, row indicator, footer row with the sums under the columns.
+class DBTableView : public DBGridView {
+    Q_OBJECT
+public:
+    explicit DBTableView(QWidget* parent = nullptr);
+    QTableView* Table() const { return FTable; }
+    void SetHeaderVisible(bool v) override;
+    void SetFooterVisible(bool v) override;
+    bool IndicatorVisible() const;
+    void SetIndicatorVisible(bool v);
+    // Whole-row selection (else cell focus).
+    void SetRowSelect(bool v);
+    // Sizes the columns to the view's width.
+    void SetColumnAutoWidth(bool v);
+    // Shown in the empty data area when there are no rows.
+    const QString& NoDataText() const { return FNoDataText; }
+
+protected:
+    void Rebuilt() override;
+    void FooterChanged() override;
+
+private:
+    QTableView* FTable;
+    QWidget* FFooter;
+    QString FNoDataText;
+    bool FAutoWidth = false;
+    friend class FooterBar;
+};
+
+}  // namespace ui
