@@ -1,7 +1,7 @@
 // A new project from an order of 2,000 lines (4 elements of 500) with 5 sub-items each: the module's copy
 // (NuevoProyectoDesdePedidoCopia on the demo database) against the same reads and inserts through raw SQLite
 // prepared statements in one transaction. Prints the best time of each and their ratio (goal: at most 3).
-#include "production/tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
 #include "production/uNuevoProyecto.h"
 #include "platform/ui/MessageBox.h"
 #include "support/ModuleEnvironment.h"

@@ -46,16 +46,12 @@ constexpr int kSobrecargas = 6;
 
 }  // namespace
 
-class TestBitacora : public QObject {
+class TestBitacora : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
 
 private slots:
-    void initTestCase() { FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas); }
-    void cleanupTestCase() { FEntorno.reset(); }
-    void init() { FCajas.Clear(); }
+    void init() { Limpiar(); }
     void cleanup() { QCOMPARE(FCajas.Records().size(), 0); }
 
     void everyEntryIsDropped_data()

@@ -12,8 +12,8 @@
 #include "platform/ui/Translation.h"
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
-#include "UsuariosDemo.h"
-#include "../db/SqlScript.h"
+#include "support/UsuariosDemo.h"
+#include "support/SqlScript.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,22 +62,12 @@ int Contar(db::Connection& c, const QString& tabla)
 
 }  // namespace
 
-class TestDBase : public QObject {
+class TestDBase : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
 
 private slots:
-    void initTestCase()
-    {
-        FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas);
-    }
-    void cleanupTestCase()
-    {
-        FEntorno.reset();
-    }
-    void init() { FCajas.Clear(); }
+    void init() { Limpiar(); }
 
     void creationConnectsToNothingAndOwnsItsObjects()
     {

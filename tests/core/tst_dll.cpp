@@ -7,9 +7,9 @@
 #include "platform/ui/MessageBox.h"
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
-#include "PickerDriver.h"
-#include "UsuariosDemo.h"
-#include "../db/SqlScript.h"
+#include "support/PickerDriver.h"
+#include "support/UsuariosDemo.h"
+#include "support/SqlScript.h"
 
 #include <QFile>
 #include "support/ModuleEnvironment.h"
@@ -45,22 +45,12 @@ private:
 
 }  // namespace
 
-class TestDLL : public QObject {
+class TestDLL : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
 
 private slots:
-    void initTestCase()
-    {
-        FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas);
-    }
-    void cleanupTestCase()
-    {
-        FEntorno.reset();
-    }
-    void init() { FCajas.Clear(); }
+    void init() { Limpiar(); }
 
     void productPickerWritesTheChosenId()
     {

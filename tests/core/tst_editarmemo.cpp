@@ -7,6 +7,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
+#include "support/ModalWatcher.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,21 +43,8 @@ struct Datos {
     QString Valor(const char* campo) { return rows.FieldByName(QString::fromLatin1(campo)).AsString(); }
 };
 
-// Runs `paso` on the pop-up once it is shown modally, then closes it with the close box.
-void AlMostrarse(std::function<void(TfrmEditarMemo*)> paso)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, paso] {
-        auto* w = qobject_cast<TfrmEditarMemo*>(QApplication::activeModalWidget());
-        if (!w) return;
-        timer->stop();
-        timer->deleteLater();
-        paso(w);
-        w->close();
-    });
-    timer->start();
-}
+// Works the pop-up once it is shown modally, then closes it with the close box.
+using AlMostrarse = testsupport::AlMostrarse<TfrmEditarMemo>;
 
 }  // namespace
 
@@ -117,7 +105,7 @@ private slots:
         memo.SetDataField(QStringLiteral("Descripcion"));
         QString mostrado, titulo, enCampo;
         db::DataSetState estado = db::DataSetState::Inactive;
-        AlMostrarse([&](TfrmEditarMemo* w) {
+        AlMostrarse al1([&](TfrmEditarMemo* w) {
             titulo = w->windowTitle();
             mostrado = w->dbmMemo->toPlainText();
             w->dbmMemo->moveCursor(QTextCursor::End);
@@ -154,7 +142,7 @@ private slots:
         memo.SetReadOnly(true);
         QVERIFY(memo.ReadOnly());
         QString mostrado;
-        AlMostrarse([&](TfrmEditarMemo* w) {
+        AlMostrarse al2([&](TfrmEditarMemo* w) {
             mostrado = w->dbmMemo->toPlainText();
             QVERIFY(w->dbmMemo->isReadOnly());
             QTest::keyClicks(w->dbmMemo, QStringLiteral("xyz"));
@@ -166,7 +154,7 @@ private slots:
         QCOMPARE(d.Valor("Notas"), QStringLiteral("Revisar soldadura"));
         // writable again for the next showing
         memo.SetReadOnly(false);
-        AlMostrarse([&](TfrmEditarMemo* w) { QTest::keyClicks(w->dbmMemo, QStringLiteral("Ok: ")); });
+        AlMostrarse al3([&](TfrmEditarMemo* w) { QTest::keyClicks(w->dbmMemo, QStringLiteral("Ok: ")); });
         memo.ShowModal();
         QCOMPARE(d.Valor("Notas"), QStringLiteral("Ok: Revisar soldadura"));
     }
@@ -206,7 +194,7 @@ private slots:
         memo.Hide();
         QVERIFY(!w->isVisible());
         bool encima = true, modal = false;
-        AlMostrarse([&](TfrmEditarMemo* f) {
+        AlMostrarse al4([&](TfrmEditarMemo* f) {
             encima = f->windowFlags() & Qt::WindowStaysOnTopHint;
             modal = f->isModal();
         });

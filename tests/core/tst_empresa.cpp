@@ -54,16 +54,12 @@ QString Leer(const TXELEmpresa& e, const QString& propiedad)
 
 }  // namespace
 
-class TestEmpresa : public QObject {
+class TestEmpresa : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
 
 private slots:
-    void initTestCase() { FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas); }
-    void cleanupTestCase() { FEntorno.reset(); }
-    void init() { FCajas.Clear(); }
+    void init() { Limpiar(); }
     void cleanup() { QCOMPARE(FCajas.Records().size(), 0); }
 
     void emptyUntilLoaded()

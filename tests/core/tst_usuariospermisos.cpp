@@ -1,7 +1,7 @@
 // The users-and-permissions data module on the demo database (the windows: tst_usuariospermisos_ventanas).
 #include "core/dUsuariosPermisos.h"
 #include "foundation/Quelb.Mensajes.h"
-#include "UsuariosDemo.h"
+#include "support/UsuariosDemo.h"
 
 #include <QTest>
 

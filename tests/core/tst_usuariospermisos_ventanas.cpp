@@ -9,8 +9,9 @@
 #include "core/uXEL.h"
 #include "foundation/Quelb.Crypt.h"
 #include "platform/ui/Navigator.h"
+#include "support/ModalWatcher.h"
 #include "support/ModuleEnvironment.h"
-#include "UsuariosDemo.h"
+#include "support/UsuariosDemo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,38 +28,7 @@ using usuariosdemo::DemoDB;
 
 namespace {
 
-// Works the next modal window of type W once it shows: runs the step, then closes the window with Cancel
-// when the step left it open, so that a failed step never leaves the test waiting.
-template <class W>
-class AlMostrarse {
-public:
-    explicit AlMostrarse(std::function<void(W&)> paso) : FPaso(std::move(paso))
-    {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { Revisar(); });
-        FTimer.start();
-    }
-    bool Corrio() const { return FCorrio; }
-    bool SeQuedoAbierta() const { return FAbierta; }
-
-private:
-    void Revisar()
-    {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible()) return;
-        FTimer.stop();
-        FCorrio = true;
-        FPaso(*w);
-        if (w->isVisible()) {
-            FAbierta = true;
-            w->done(ui::mrCancel);
-        }
-    }
-    std::function<void(W&)> FPaso;
-    QTimer FTimer;
-    bool FCorrio = false;
-    bool FAbierta = false;
-};
+using testsupport::AlMostrarse;
 
 // Replaces the text of an edit by typing.
 void Escribir(QLineEdit* e, const QString& texto)
@@ -329,8 +299,8 @@ private slots:
             QTest::mouseClick(guardar ? w.btnGuardar : w.btnCancelar, Qt::LeftButton);
         });
         PulsarBoton(frm, ui::nbInsert);
-        QVERIFY(ventana.Corrio());
-        QCOMPARE(ventana.SeQuedoAbierta(), !caja.isEmpty());
+        QVERIFY(ventana.Visto());
+        QCOMPARE(ventana.QuedoAbierta(), !caja.isEmpty());
         QCOMPARE(TextosDeCajas(), caja.isEmpty() ? QStringList{} : QStringList{caja});
         QCOMPARE(Permisos(demo, 3), despues);
         QCOMPARE(Permisos(demo, 2), kPermisosLaura);
@@ -384,8 +354,8 @@ private slots:
         });
         QVERIFY(Pulsar(frm.grdPermisosDBCV, QStringLiteral("Ver costos"), doble));
         if (!doble) PulsarBoton(frm, ui::nbEdit);
-        QVERIFY(ventana.Corrio());
-        QVERIFY(!ventana.SeQuedoAbierta());
+        QVERIFY(ventana.Visto());
+        QVERIFY(!ventana.QuedoAbierta());
         QCOMPARE(Permisos(demo, 2), despues);
         QCOMPARE(Permisos(demo, 3), kPermisosJorge);
         QCOMPARE(dmUsuariosPermisos->fdqPermisos.State(), db::DataSetState::Browse);
@@ -459,8 +429,8 @@ private slots:
             QTest::mouseClick(guardar ? w.btnGuardar : w.btnCancelar, Qt::LeftButton);
         });
         PulsarBoton(frm, frm.FBotonCopiar);
-        QVERIFY(ventana.Corrio());
-        QVERIFY(!ventana.SeQuedoAbierta());
+        QVERIFY(ventana.Visto());
+        QVERIFY(!ventana.QuedoAbierta());
         QCOMPARE(Permisos(demo, 3), despues);
         QCOMPARE(Permisos(demo, 2), kPermisosLaura);
         // still on the destination and the category chosen before, and the cards are his there
@@ -495,8 +465,8 @@ private slots:
             QTest::keyClick(&w, Qt::Key_Return);
         });
         PulsarBoton(frm, frm.FBotonCopiar);
-        QVERIFY(ventana.Corrio());
-        QVERIFY(!ventana.SeQuedoAbierta());
+        QVERIFY(ventana.Visto());
+        QVERIFY(!ventana.QuedoAbierta());
         QCOMPARE(Permisos(demo, 3).size(), 6);
     }
 
@@ -547,10 +517,10 @@ private slots:
             QTest::mouseClick(cancelar ? w.btnCancelar : w.btnIniciar, Qt::LeftButton);
         });
         const bool cambiada = u.CambiarClave();
-        QVERIFY(ventana.Corrio());
+        QVERIFY(ventana.Visto());
         const bool debeCambiar = caja.isEmpty() && !cancelar;
         QCOMPARE(cambiada, debeCambiar);
-        QCOMPARE(ventana.SeQuedoAbierta(), !caja.isEmpty());
+        QCOMPARE(ventana.QuedoAbierta(), !caja.isEmpty());
         QCOMPARE(TextosDeCajas(), caja.isEmpty() ? QStringList{} : QStringList{caja});
         for (const auto& c : Cajas().Records()) QCOMPARE(c.Icon, ui::BoxIcon::Error);
 
@@ -588,7 +558,7 @@ private slots:
         demo.Exec(QStringLiteral("update Usuarios set Clave = ? where id_usuario = 3"),
                   {TQuelbCrypt::Md5(QStringLiteral("Ventas.2026"))});
         QVERIFY(u.CambiarClave());
-        QVERIFY(!ventana.SeQuedoAbierta());
+        QVERIFY(!ventana.QuedoAbierta());
         QCOMPARE(TextosDeCajas(), QStringList{QStringLiteral("Contraseña actual incorrecta")});
         QCOMPARE(demo.Valor(QStringLiteral("select Clave from Usuarios where id_usuario = 2")).toString(),
                  TQuelbCrypt::Md5(QStringLiteral("Nueva.1")));
@@ -681,10 +651,10 @@ private slots:
                 QTest::mouseClick(como == QLatin1String("guardar") ? w.btnGuardar : w.btnCancelar, Qt::LeftButton);
         });
         const bool guardado = u.EditarPerfil();
-        QVERIFY(ventana.Corrio());
+        QVERIFY(ventana.Visto());
         const bool debeGuardar = como == QLatin1String("guardar") && caja.isEmpty();
         QCOMPARE(guardado, debeGuardar);
-        QCOMPARE(ventana.SeQuedoAbierta(), !caja.isEmpty());
+        QCOMPARE(ventana.QuedoAbierta(), !caja.isEmpty());
         QCOMPARE(TextosDeCajas(), caja.isEmpty() ? QStringList{} : QStringList{caja});
         QCOMPARE(fila(id), debeGuardar ? escrito : antes);
         if (id != 3) QCOMPARE(fila(3), jorge);
@@ -714,12 +684,12 @@ private slots:
                 QTest::mouseClick(d.btnCancelar, Qt::LeftButton);
             });
             PulsarBoton(w, w.FBotonCopiar);
-            QVERIFY(duplicar.Corrio());
+            QVERIFY(duplicar.Visto());
             w.close();
         });
         QCOMPARE(u.EditarPermisos(), int(ui::mrCancel));
-        QVERIFY(permisos.Corrio());
-        QVERIFY(!permisos.SeQuedoAbierta());
+        QVERIFY(permisos.Visto());
+        QVERIFY(!permisos.QuedoAbierta());
         QCOMPARE(Permisos(demo, 2), kPermisosLaura);
         QCOMPARE(Permisos(demo, 3), kPermisosJorge);
 
@@ -728,15 +698,15 @@ private slots:
             QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
         });
         QVERIFY(!u.EditarPerfil());
-        QVERIFY(perfil.Corrio());
+        QVERIFY(perfil.Visto());
 
         AlMostrarse<TfrmCambiarPassword> clave([&](TfrmCambiarPassword& w) {
             QVERIFY(w.grab().save(Foto(QStringLiteral("cambiarpassword.png"))));
             QTest::keyClick(&w, Qt::Key_Escape);
         });
         QVERIFY(!u.CambiarClave());
-        QVERIFY(clave.Corrio());
-        QVERIFY(!clave.SeQuedoAbierta());
+        QVERIFY(clave.Visto());
+        QVERIFY(!clave.QuedoAbierta());
     }
 };
 

@@ -2,7 +2,7 @@
 #include "core/uXEL.h"
 #include "foundation/Quelb.Crypt.h"
 #include "platform/db/Errors.h"
-#include "UsuariosDemo.h"
+#include "support/UsuariosDemo.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The two schema scripts and the demo data: both scripts must describe one database, and the SQLite
 // script and the demo data must load.
-#include "db/SqlScript.h"
+#include "support/SqlScript.h"
 #include "support/TestFolder.h"
 
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
 // The log manager on the caller's thread: filters, texts of the overloads, topics, indent, cache, writers.
-#include "logging/MemoryWriter.h"
+#include "support/MemoryWriter.h"
 #include "logging/uvornLogMgr.h"
 #include "logging/uvornLogToConsole.h"
 #include "logging/uvornLogToDisk.h"

@@ -1,6 +1,6 @@
 // The separate-thread mode: the bounded queues, distribution to the writer threads, failures reported by a
 // writer thread, stopping, and logging from many threads. No test waits for a time: each waits for an event.
-#include "logging/MemoryWriter.h"
+#include "support/MemoryWriter.h"
 #include "logging/uvornLogMgr.h"
 #include "logging/uvornLogToDisk.h"
 #include "support/TestFolder.h"

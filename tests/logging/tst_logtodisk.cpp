@@ -1,5 +1,5 @@
 // The disk writer: line layout, file naming and its checks, rotation, folder creation and failures.
-#include "logging/MemoryWriter.h"
+#include "support/MemoryWriter.h"
 #include "logging/uvornLogToDisk.h"
 #include "platform/rtl/DateTime.h"
 #include "support/TestFolder.h"

@@ -1,6 +1,6 @@
 // Attaching files: the copy into the configured folder, the question before replacing a file of the same
 // name, failed copies, and stored names confined to their folder.
-#include "tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
 
 #include "platform/ui/MessageBox.h"
 
@@ -23,22 +23,12 @@ constexpr int kNo = 7;
 
 }  // namespace
 
-class TestDVRX03Archivos : public QObject {
+class TestDVRX03Archivos : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
 
 private slots:
-    void initTestCase()
-    {
-        FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas);
-    }
-    void cleanupTestCase()
-    {
-        FEntorno.reset();
-    }
-    void init() { FCajas.Clear(); }
+    void init() { Limpiar(); }
 
     void copiesAndAddsTheRow_data()
     {

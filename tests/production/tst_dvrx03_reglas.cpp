@@ -2,7 +2,7 @@
 // methods, defaults of new rows, stamping of child rows, costing and line arithmetic, header totals,
 // progress, regeneration of costing lines and the sub-item checks. The rules that post also run through
 // the ODBC driver.
-#include "tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
 
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBox.h"
@@ -45,22 +45,12 @@ const QRegularExpression kGuid(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A
 
 }  // namespace
 
-class TestDVRX03Reglas : public QObject {
+class TestDVRX03Reglas : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
 
 private slots:
-    void initTestCase()
-    {
-        FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas);
-    }
-    void cleanupTestCase()
-    {
-        FEntorno.reset();
-    }
-    void init() { FCajas.Clear(); }
+    void init() { Limpiar(); }
 
     void datasetsAndFieldsAreDeclared()
     {

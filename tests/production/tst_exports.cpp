@@ -4,7 +4,7 @@
 #include "host/DemoSetup.h"
 #include "host/HostFunctions.h"
 #include "host/HostWindow.h"
-#include "ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "support/TestFolder.h"
 
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 // The project header editor and its customer-data window on the demo data module, in-process; and the
 // step text that the editing function's error box ends in when storing fails.
 #include "VRX03.h"
-#include "ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "platform/os/Sound.h"
 #include "platform/ui/MessageBox.h"
 #include "production/fEditarProduccion.h"
 #include "production/fProduccionDatosCliente.h"
 #include "support/ModuleEnvironment.h"
-#include "tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
 
 #include <QtTest>
 
@@ -27,31 +27,17 @@ QStringList Direccion(db::Dataset& d)
 
 }  // namespace
 
-class TestFEditarProduccion : public QObject {
+class TestFEditarProduccion : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    os::RecordingSoundSink FSonidos;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
     std::unique_ptr<Demo> demo;
 
     db::Query& Produccion() { return demo->dm->fdqProduccion; }
 
 private slots:
-    void initTestCase()
-    {
-        FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas);
-        os::SetSoundSink(&FSonidos);
-    }
-    void cleanupTestCase()
-    {
-        os::SetSoundSink(nullptr);
-        FEntorno.reset();
-    }
     void init()
     {
-        FCajas.Clear();
-        FSonidos.Clear();
+        Limpiar();
         demo = std::make_unique<Demo>();
         dmVRX03 = demo->dm.get();
     }

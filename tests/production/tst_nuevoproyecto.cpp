@@ -5,7 +5,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBox.h"
 #include "production/uNuevoProyecto.h"
-#include "tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -23,11 +23,9 @@ const QString kFolioInicial = QStringLiteral("1005");
 
 }  // namespace
 
-class TestNuevoProyecto : public QObject {
+class TestNuevoProyecto : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
     std::unique_ptr<Demo> demo;
     QDateTime FAhora = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15, 250));
 
@@ -47,17 +45,9 @@ class TestNuevoProyecto : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas);
-    }
-    void cleanupTestCase()
-    {
-        FEntorno.reset();
-    }
     void init()
     {
-        FCajas.Clear();
+        Limpiar();
         rtl::Clock::SetFixed(&FAhora);
         demo = std::make_unique<Demo>();
     }

@@ -8,7 +8,8 @@
 #include "platform/ui/MessageBox.h"
 #include "production/fSeleccionarPlantilla.h"
 #include "support/ModuleEnvironment.h"
-#include "tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
+#include "support/ModalWatcher.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,38 +39,35 @@ constexpr int64_t kUsuario = (int64_t(7) << 32) | 2;
 class Conductor {
 public:
     explicit Conductor(const QString& AElegir)
+        : FWatcher([this, AElegir](QWidget* w, bool) {
+              FWatcher.Stop();
+              QPointer<QWidget> vivo(w);
+              if (auto* lista = w->findChild<QTreeWidget*>(QStringLiteral("lstResultados"))) {
+                  FVentana = QStringLiteral("pedidos");
+                  for (int i = 0; i < lista->topLevelItemCount(); ++i)
+                      if (!AElegir.isEmpty() && lista->topLevelItem(i)->text(0) == AElegir)
+                          lista->setCurrentItem(lista->topLevelItem(i));
+              } else if (auto* frm = qobject_cast<TfrmSeleccionarPlantilla*>(w)) {
+                  FVentana = QStringLiteral("plantillas");
+                  if (!AElegir.isEmpty()) QTest::keyClicks(frm->grdPlantillasDBTV->findChild<QLineEdit*>(), AElegir);
+              }
+              w->findChild<QAbstractButton*>(AElegir.isEmpty() ? QStringLiteral("btnCancelar")
+                                                               : QStringLiteral("btnSeleccionar"))
+                  ->click();
+              if (vivo && vivo->isVisible()) {
+                  FVentana += QStringLiteral(" left open");
+                  qobject_cast<QDialog*>(w)->reject();
+              }
+              return true;
+          })
     {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this, AElegir] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w) return;
-            FTimer.stop();
-            QPointer<QWidget> vivo(w);
-            if (auto* lista = w->findChild<QTreeWidget*>(QStringLiteral("lstResultados"))) {
-                FVentana = QStringLiteral("pedidos");
-                for (int i = 0; i < lista->topLevelItemCount(); ++i)
-                    if (!AElegir.isEmpty() && lista->topLevelItem(i)->text(0) == AElegir)
-                        lista->setCurrentItem(lista->topLevelItem(i));
-            } else if (auto* frm = qobject_cast<TfrmSeleccionarPlantilla*>(w)) {
-                FVentana = QStringLiteral("plantillas");
-                if (!AElegir.isEmpty()) QTest::keyClicks(frm->grdPlantillasDBTV->findChild<QLineEdit*>(), AElegir);
-            }
-            w->findChild<QAbstractButton*>(AElegir.isEmpty() ? QStringLiteral("btnCancelar")
-                                                             : QStringLiteral("btnSeleccionar"))
-                ->click();
-            if (vivo && vivo->isVisible()) {
-                FVentana += QStringLiteral(" left open");
-                qobject_cast<QDialog*>(w)->reject();
-            }
-        });
-        FTimer.start();
     }
     // Which picker showed ("pedidos", "plantillas"), empty for none.
     const QString& Ventana() const { return FVentana; }
 
 private:
-    QTimer FTimer;
     QString FVentana;
+    testsupport::ModalWatcher FWatcher;  // last: it calls back into FVentana
 };
 
 
@@ -77,11 +75,9 @@ private:
 
 Q_DECLARE_METATYPE(Conteo)
 
-class TestNuevoProyectoExportadas : public QObject {
+class TestNuevoProyectoExportadas : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
     std::unique_ptr<Demo> demo;
     QDateTime FAhora = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15, 250));
 
@@ -105,16 +101,9 @@ class TestNuevoProyectoExportadas : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        // The orders module carries its own copy of the data layer; its connections must not take the place
-        // of ours while the copy runs (both count from the same first serial).
-        FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas);
-    }
-    void cleanupTestCase() { FEntorno.reset(); }
     void init()
     {
-        FCajas.Clear();
+        Limpiar();
         rtl::Clock::SetFixed(&FAhora);
         demo = std::make_unique<Demo>();
         // the orders module reads "config.ini" from here

@@ -5,7 +5,8 @@
 #include "platform/ui/MessageBox.h"
 #include "production/fSeleccionarPlantilla.h"
 #include "support/ModuleEnvironment.h"
-#include "tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
+#include "support/ModalWatcher.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,35 +22,8 @@ namespace {
 
 const QString kErrorPicker = QStringLiteral("Error el editar las Costeos");
 
-// Runs `accion` once on the template picker as soon as it shows modally. A picker the action leaves open is
-// cancelled, so that a failed check cannot hang the test; QuedoAbierta() tells.
-class Conductor {
-public:
-    explicit Conductor(std::function<void(TfrmSeleccionarPlantilla*)> accion)
-    {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this, accion] {
-            auto* frm = qobject_cast<TfrmSeleccionarPlantilla*>(QApplication::activeModalWidget());
-            if (!frm) return;
-            FTimer.stop();
-            FVisto = true;
-            QPointer<TfrmSeleccionarPlantilla> vivo(frm);
-            accion(frm);
-            if (vivo && vivo->isVisible()) {
-                FQuedoAbierta = true;
-                vivo->reject();
-            }
-        });
-        FTimer.start();
-    }
-    bool Visto() const { return FVisto; }
-    bool QuedoAbierta() const { return FQuedoAbierta; }
-
-private:
-    QTimer FTimer;
-    bool FVisto = false;
-    bool FQuedoAbierta = false;
-};
+// The template picker worked once by `accion`; left open, it is cancelled.
+using Conductor = testsupport::AlMostrarse<TfrmSeleccionarPlantilla>;
 
 QTableView* Tabla(TfrmSeleccionarPlantilla* frm)
 {
@@ -79,11 +53,9 @@ void DobleClic(TfrmSeleccionarPlantilla* frm, int fila)
 
 }  // namespace
 
-class TestSeleccionarPlantilla : public QObject {
+class TestSeleccionarPlantilla : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
     std::unique_ptr<Demo> demo;
 
     // SeleccionarPlantilla with the picker driven by `accion`.
@@ -97,11 +69,9 @@ class TestSeleccionarPlantilla : public QObject {
     }
 
 private slots:
-    void initTestCase() { FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas); }
-    void cleanupTestCase() { FEntorno.reset(); }
     void init()
     {
-        FCajas.Clear();
+        Limpiar();
         demo = std::make_unique<Demo>();
     }
     void cleanup() { demo.reset(); }

@@ -1,6 +1,7 @@
 #pragma once
-// Drives the sibling modules' list windows while they run modally: waits for the list, types a search,
+// Drives the sibling modules' list windows while they run modally: once the list is up, types a search,
 // then chooses the current row or cancels; optionally saves a picture of the window first.
+#include "support/ModalWatcher.h"
 #include "support/TestFolder.h"
 
 #include <QAbstractButton>
@@ -21,16 +22,15 @@ struct Plan {
     QString Titulo;          // out: the window's caption
 };
 
+// Works the next list window that comes up.
 inline void Conducir(Plan& plan)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, &plan] {
-        QWidget* w = QApplication::activeModalWidget();
-        auto* lista = w ? w->findChild<QTreeWidget*>(QStringLiteral("lstResultados")) : nullptr;
-        if (!lista) return;
-        timer->stop();
-        timer->deleteLater();
+    auto* watcher = new testsupport::ModalWatcher;
+    watcher->SetHandler([watcher, &plan](QWidget* w, bool) {
+        auto* lista = w->findChild<QTreeWidget*>(QStringLiteral("lstResultados"));
+        if (!lista) return true;
+        watcher->Stop();
+        watcher->deleteLater();
         // a deep copy: the caption's text may live in the library, which is unloaded after the call
         const QString titulo = w->windowTitle();
         plan.Titulo = QString(titulo.constData(), titulo.size());
@@ -40,8 +40,8 @@ inline void Conducir(Plan& plan)
         if (!plan.Foto.isEmpty()) w->grab().save(QDir(testsupport::ArtefactFolder()).filePath(plan.Foto));
         w->findChild<QAbstractButton*>(plan.Elegir ? QStringLiteral("btnSeleccionar") : QStringLiteral("btnCancelar"))
             ->click();
+        return true;
     });
-    timer->start();
 }
 
 }  // namespace pickerdriver

@@ -10,7 +10,7 @@
 #include "support/TestDatabase.h"
 #include "support/TestKey.h"
 #include "support/TestFolder.h"
-#include "../db/SqlScript.h"
+#include "support/SqlScript.h"
 
 #include <QDir>
 #include <QFile>

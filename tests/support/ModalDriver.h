@@ -1,8 +1,11 @@
 #pragma once
-// Drives the modal windows that a call opens, one step per window, from outside the call: a timer looks at
-// the active modal window and runs the next step on it. Works with windows of a library loaded at run time
-// too, because it only uses Qt's own classes and object names. A window no step expects is recorded and
-// closed, so that a call never waits for a person.
+// Drives the modal windows that a call opens, one step per window, from outside the call: each window that
+// comes up modal runs the next step. Works with windows of a library loaded at run time too, because it
+// only uses Qt's own classes and object names. A new window no step expects is recorded and closed, so that
+// a call never waits for a person; a window uncovered again when the one above it closes runs a step only
+// when the next step is for it.
+#include "support/ModalWatcher.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -28,12 +31,7 @@ struct Caja {
 
 class Conductor : public QObject {
 public:
-    Conductor()
-    {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, this, [this] { Tick(); });
-        FTimer.start();
-    }
+    Conductor() : FWatcher([this](QWidget* w, bool nueva) { return Ofrecida(w, nueva); }) {}
 
     // The next modal window must be named `objectName`; `accion` works on it and closes it (through Clic).
     Conductor& Ventana(const QString& objectName, std::function<void(QWidget*)> accion)
@@ -110,19 +108,18 @@ private:
         int Respuesta = 0;                   // for a box: the answer, -1 the default button
     };
 
-    void Tick()
+    bool Ofrecida(QWidget* w, bool nueva)
     {
-        if (FOcupado) return;
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) return;
+        if (FOcupado) return false;
         auto* caja = qobject_cast<QMessageBox*>(w);
         const bool espera = !FPasos.isEmpty() &&
                             (caja ? FPasos.first().Nombre.isEmpty() : FPasos.first().Nombre == w->objectName());
         if (!espera) {
+            if (!nueva) return true;
             FInesperadas.append(caja ? QStringLiteral("box: ") + Copia(caja->text())
                                      : QStringLiteral("window: ") + Copia(w->objectName()));
             Cerrar(w, caja);
-            return;
+            return true;
         }
         const Paso paso = FPasos.takeFirst();
         if (caja) {
@@ -140,6 +137,7 @@ private:
         } else {
             paso.Accion(w);
         }
+        return true;
     }
 
     void Cerrar(QWidget* w, QMessageBox* caja)
@@ -158,11 +156,11 @@ private:
         });
     }
 
-    QTimer FTimer;
     QList<Paso> FPasos;
     QList<modaldriver::Caja> FCajas;
     QStringList FInesperadas;
     bool FOcupado = false;
+    testsupport::ModalWatcher FWatcher;  // last: it calls back into the members above
 };
 
 }  // namespace modaldriver
