@@ -230,8 +230,7 @@ void Connection::UnregisterDataset(Dataset* ds)
 void Connection::FinishCursors()
 {
     const std::vector<Dataset*> ds = FDatasets;
-    for (Dataset* d : ds)
-        if (d->HasPendingCursor()) d->FinishFetching();
+    for (Dataset* d : ds) d->FetchAll();
 }
 
 void Connection::BeforeStatement()

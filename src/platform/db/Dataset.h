@@ -173,20 +173,6 @@ public:
     DB_DATASET_EVENT(AfterScroll)
     DB_DATASET_EVENT(OnCalcFields)
 
-public:
-    // Internal links (fields, data sources).
-    struct Row;
-    Row* ActiveRow() const;
-    void FieldAssigned(Field& f, const QVariant& v);
-    QVariant FieldValue(const Field& f) const;
-    QVariant FieldOldValue(const Field& f) const;
-    void AttachDataSource(DataSource* ds);
-    void DetachDataSource(DataSource* ds);
-    void MasterChanged(const Field* field);
-    virtual void ConnectionClosing();
-    void FinishFetching() { FetchAll(); }
-    bool HasPendingCursor() const { return FCursor != nullptr; }
-
 protected:
     // What the kinds of dataset differ in.
     virtual bool IsMemory() const { return false; }
@@ -195,11 +181,27 @@ protected:
     void CheckInactive(const char* what) const;
     void CheckActive() const;
     QString DisplayName() const;
+    // The connection closes: the dataset closes and drops its prepared statements.
+    virtual void ConnectionClosing();
 
 private:
+    // Links to the fields, data sources and connection.
     friend class Field;
+    friend class DataSource;
+    friend class Connection;
+    struct Row;
+    Row* ActiveRow() const;
+    void FieldAssigned(Field& f, const QVariant& v);
+    QVariant FieldValue(const Field& f) const;
+    QVariant FieldOldValue(const Field& f) const;
+    void AttachDataSource(DataSource* ds);
+    void DetachDataSource(DataSource* ds);
+    void MasterChanged(const Field* field);
+
     void OpenCursor();
+    bool HasDeclaredDataFields() const;
     void CreateFieldsFromResult();
+    void DropResultFields();
     bool FetchOne();
     bool EnsureRow(int viewIndex);
     void ClearRows();
@@ -300,52 +302,6 @@ private:
     std::vector<Row*> FOrder;
 };
 
-// A select or any other statement with parameters.
-class Query : public Dataset {
-public:
-    explicit Query(Connection* connection = nullptr);
-    ~Query() override;
-    const QString& SQL() const { return FSQL; }
-    void SetSQL(const QString& sql);
-    void SetSQL(const QStringList& lines) { SetSQL(lines.join(u'\n')); }
-    Params& GetParamsRef() { return FParams; }
-    Param& ParamByName(const QString& name) { return FParams.ParamByName(name); }
-    Param* FindParam(const QString& name) { return FParams.FindParam(name); }
-    int ParamCount() const { return FParams.Count(); }
-    // Runs a statement that returns no rows; returns the rows affected.
-    int ExecSQL();
-    int RowsAffected() const { return FRowsAffected; }
-    void ConnectionClosing() override;
-
-protected:
-    QString SelectSQL() const override { return FSQL; }
-    Params* GetParams() override { return &FParams; }
-
-private:
-    QString FSQL;
-    Params FParams;
-    int FRowsAffected = -1;
-    std::unique_ptr<QSqlQuery> FExec;
-    QString FExecText;
-    QStringList FExecNames;
-};
-
-// A table by name.
-class Table : public Dataset {
-public:
-    explicit Table(Connection* connection = nullptr) : Dataset(connection) {}
-    const QString& TableName() const { return FTableName; }
-    void SetTableName(const QString& name);
-    // Locates by the fields of IndexFieldNames (else the key field).
-    bool FindKey(const QVariantList& values);
-
-protected:
-    QString SelectSQL() const override;
-
-private:
-    QString FTableName;
-};
-
 // Rows kept in memory only, with declared fields; closing drops them.
 class MemTable : public Dataset {
 public:
@@ -356,3 +312,7 @@ protected:
 };
 
 }  // namespace db
+
+// The kinds of dataset over SQL, for the users of this header.
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
