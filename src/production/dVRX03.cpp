@@ -55,6 +55,13 @@ void Reabrir(db::Dataset& ADataSet)
     ADataSet.Open();
 }
 
+// Deletes every row of the dataset, each through its own delete (and its events).
+void BorrarTodo(db::Dataset& ADataSet)
+{
+    ADataSet.First();
+    while (!ADataSet.IsEmpty()) ADataSet.Delete();
+}
+
 // Puts the header in edit so that a rule can assign it; a closed header is left alone.
 bool EncabezadoEditable(db::Dataset& AHeader)
 {
@@ -295,22 +302,23 @@ void TdmVRX03::AbrirAvance(int32_t AID)
     AbrirCosteos(AID);
 }
 
-void TdmVRX03::AbrirDocumentos(int32_t AID)
+void TdmVRX03::AbrirArchivosProduccion(db::Query& AArchivos, int32_t AID)
 {
     FIDProduccion = IdDe(AID);
     fdqTiposArchivos.Open();
-    AbrirCon(fdqProduccionDocs, QStringLiteral("id"), AID, false);
+    AbrirCon(AArchivos, QStringLiteral("id"), AID, false);
     AbrirProduccion(AID);
     FUID = fdqProduccion.FieldByName(QStringLiteral("UID")).AsString();
 }
 
+void TdmVRX03::AbrirDocumentos(int32_t AID)
+{
+    AbrirArchivosProduccion(fdqProduccionDocs, AID);
+}
+
 void TdmVRX03::AbrirDisenos(int32_t AID)
 {
-    FIDProduccion = IdDe(AID);
-    fdqTiposArchivos.Open();
-    AbrirCon(fdqProduccionDiseno, QStringLiteral("id"), AID, false);
-    AbrirProduccion(AID);
-    FUID = fdqProduccion.FieldByName(QStringLiteral("UID")).AsString();
+    AbrirArchivosProduccion(fdqProduccionDiseno, AID);
 }
 
 void TdmVRX03::AbrirPartidas(int32_t AID)
@@ -496,14 +504,17 @@ void TdmVRX03::fdqProduccionPartidasCantidadChange(db::Field& Sender)
     d.FieldByName(QStringLiteral("Importe")).SetAsCurrency(rtl::Currency(cantidad) * precio);
 }
 
+bool TdmVRX03::EnFilaElegida(db::Dataset& ALista, const QString& AClave, const db::Field& Sender)
+{
+    const QVariant valor = Sender.Value();
+    if (valor.isNull() || !ALista.Active()) return false;
+    const db::Field& id = ALista.FieldByName(AClave);
+    return db::ValuesEqual(id.Value(), Sender.Convert(valor)) || ALista.Locate(AClave, valor);
+}
+
 void TdmVRX03::fdqProduccionPartidasid_productoChange(db::Field& Sender)
 {
-    // The list's current row is the chosen product; a caller that did not move it there gets it found.
-    const QVariant producto = Sender.Value();
-    if (producto.isNull() || !fdqProductos_MP.Active()) return;
-    db::Field& id = fdqProductos_MP.FieldByName(QStringLiteral("id_producto"));
-    if (!db::ValuesEqual(id.Value(), Sender.Convert(producto)) && !fdqProductos_MP.Locate(QStringLiteral("id_producto"), producto))
-        return;
+    if (!EnFilaElegida(fdqProductos_MP, QStringLiteral("id_producto"), Sender)) return;
     db::Dataset& d = *Sender.DataSet();
     d.FieldByName(QStringLiteral("Observaciones")).SetValue(fdqProductos_MP.FieldByName(QStringLiteral("Tipo")).Value());
     d.FieldByName(QStringLiteral("Precio_Unitario")).SetValue(fdqProductos_MP.FieldByName(QStringLiteral("Precio")).Value());
@@ -512,11 +523,7 @@ void TdmVRX03::fdqProduccionPartidasid_productoChange(db::Field& Sender)
 
 void TdmVRX03::fdqPlantillaPartidasid_productoChange(db::Field& Sender)
 {
-    const QVariant producto = Sender.Value();
-    if (producto.isNull() || !fdqProductos_MP.Active()) return;
-    db::Field& id = fdqProductos_MP.FieldByName(QStringLiteral("id_producto"));
-    if (!db::ValuesEqual(id.Value(), Sender.Convert(producto)) && !fdqProductos_MP.Locate(QStringLiteral("id_producto"), producto))
-        return;
+    if (!EnFilaElegida(fdqProductos_MP, QStringLiteral("id_producto"), Sender)) return;
     db::Field& precio = Sender.DataSet()->FieldByName(QStringLiteral("Precio_Unitario"));
     if (precio.AsCurrency() == rtl::Currency(0))
         precio.SetValue(fdqProductos_MP.FieldByName(QStringLiteral("Precio")).Value());
@@ -524,13 +531,8 @@ void TdmVRX03::fdqPlantillaPartidasid_productoChange(db::Field& Sender)
 
 void TdmVRX03::fdqProduccionid_pedidoChange(db::Field& Sender)
 {
-    // The order list's current row is the chosen order; found when a caller left it elsewhere. An order
-    // that is not in the list (none, or not authorised) changes nothing else.
-    const QVariant pedido = Sender.Value();
-    if (pedido.isNull() || !fdqPedidos.Active()) return;
-    db::Field& id = fdqPedidos.FieldByName(QStringLiteral("id_pedido"));
-    if (!db::ValuesEqual(id.Value(), Sender.Convert(pedido)) && !fdqPedidos.Locate(QStringLiteral("id_pedido"), pedido))
-        return;
+    // An order that is not in the list (none, or not authorised) changes nothing else.
+    if (!EnFilaElegida(fdqPedidos, QStringLiteral("id_pedido"), Sender)) return;
     db::Dataset& d = *Sender.DataSet();
     const QVariant cliente = fdqPedidos.FieldByName(QStringLiteral("id_cliente")).Value();
     d.FieldByName(QStringLiteral("id_cliente")).SetValue(cliente);
@@ -631,35 +633,31 @@ void TdmVRX03::GenerarCosteos()
     FBorrarAvance->ExecSQL();
 
     if (GlobalLog) GlobalLog->LogInfo(QStringLiteral("Borrado de Costeos"));
-    fdqProduccionCosteos.First();
-    while (!fdqProduccionCosteos.IsEmpty()) fdqProduccionCosteos.Delete();
+    BorrarTodo(fdqProduccionCosteos);
 
     if (GlobalLog) GlobalLog->LogInfo(QStringLiteral("Creacion"));
-    for (fdqCosteos.First(); !fdqCosteos.Eof(); fdqCosteos.Next()) {
-        fdqProduccionCosteos.Append();
-        fdqProduccionCosteos.FieldByName(QStringLiteral("id_costeo")).SetValue(fdqCosteos.FieldByName(QStringLiteral("id_costeo")).Value());
-        fdqProduccionCosteos.FieldByName(QStringLiteral("Total_MORVE")).SetAsCurrency(0);
-        fdqProduccionCosteos.FieldByName(QStringLiteral("Total_Cliente")).SetAsCurrency(0);
-        fdqProduccionCosteos.FieldByName(QStringLiteral("Notas")).SetAsString(QString());
-        fdqProduccionCosteos.Post();
-    }
+    CosteosEnCero(fdqProduccionCosteos);
     fdqProduccionAvance.Open();
     fdqCosteos.First();
 }
 
 void TdmVRX03::GenerarCosteosPlantilla()
 {
-    fdqPlantillaCosteos.First();
-    while (!fdqPlantillaCosteos.IsEmpty()) fdqPlantillaCosteos.Delete();
-    for (fdqCosteos.First(); !fdqCosteos.Eof(); fdqCosteos.Next()) {
-        fdqPlantillaCosteos.Append();
-        fdqPlantillaCosteos.FieldByName(QStringLiteral("id_costeo")).SetValue(fdqCosteos.FieldByName(QStringLiteral("id_costeo")).Value());
-        fdqPlantillaCosteos.FieldByName(QStringLiteral("Total_MORVE")).SetAsCurrency(0);
-        fdqPlantillaCosteos.FieldByName(QStringLiteral("Total_Cliente")).SetAsCurrency(0);
-        fdqPlantillaCosteos.FieldByName(QStringLiteral("Notas")).SetAsString(QString());
-        fdqPlantillaCosteos.Post();
-    }
+    BorrarTodo(fdqPlantillaCosteos);
+    CosteosEnCero(fdqPlantillaCosteos);
     fdqCosteos.First();
+}
+
+void TdmVRX03::CosteosEnCero(db::Dataset& ACosteos)
+{
+    for (fdqCosteos.First(); !fdqCosteos.Eof(); fdqCosteos.Next()) {
+        ACosteos.Append();
+        ACosteos.FieldByName(QStringLiteral("id_costeo")).SetValue(fdqCosteos.FieldByName(QStringLiteral("id_costeo")).Value());
+        ACosteos.FieldByName(QStringLiteral("Total_MORVE")).SetAsCurrency(0);
+        ACosteos.FieldByName(QStringLiteral("Total_Cliente")).SetAsCurrency(0);
+        ACosteos.FieldByName(QStringLiteral("Notas")).SetAsString(QString());
+        ACosteos.Post();
+    }
 }
 
 // ---- attached files -------------------------------------------------------------------------------------------

@@ -201,6 +201,13 @@ private:
                   std::initializer_list<TCampoDecl> ACampos);
     void RegistrarCampo(const QString& ANombre, db::Field& AField) { FCampos.insert(ANombre.toLower(), &AField); }
     void AbrirCon(db::Query& AQuery, const QString& AParam, int32_t AID, bool AReabrir);
+    void AbrirArchivosProduccion(db::Query& AArchivos, int32_t AID);
+    // Moves the pick list to the row whose AClave is Sender's value, unless it stands there already (the
+    // list's current row is normally the one chosen). False when Sender is null, the list is closed or the
+    // value is not in it.
+    bool EnFilaElegida(db::Dataset& ALista, const QString& AClave, const db::Field& Sender);
+    // One line per listed concept, at zero.
+    void CosteosEnCero(db::Dataset& ACosteos);
     void AplicarAvance(db::Dataset& ADataSet);
     void TotalCliente(db::Dataset& ADataSet);
     void RechazarDescripcionVacia(db::Dataset& ADataSet, const QString& AMensaje);
