@@ -4,6 +4,7 @@
 #include "core/dUsuariosPermisos.h"
 #include "foundation/Quelb.Crypt.h"
 #include "foundation/Quelb.Mensajes.h"
+#include "platform/ui/ExceptionGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,7 +42,7 @@ TfrmCambiarPassword::TfrmCambiarPassword(TFDUsuario* AOwner, QWidget* AParent)
         e->setPlaceholderText(hint);
         e->setFont(QFont(QStringLiteral("Segoe UI"), 12));
         QAction* ver = e->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-        connect(ver, &QAction::triggered, this, [this, e] { txtClavePropertiesButtonClick(e); });
+        ui::Connect(ver, &QAction::triggered, this, [this, e] { txtClavePropertiesButtonClick(e); });
         layout->addWidget(e);
         return e;
     };

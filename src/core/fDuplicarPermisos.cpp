@@ -1,6 +1,7 @@
 #include "core/fDuplicarPermisos.h"
 
 #include "core/dUsuariosPermisos.h"
+#include "platform/ui/ExceptionGuard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,7 @@ TfrmDuplicarPermisos::TfrmDuplicarPermisos(QWidget* AOwner)
         lcbUsuario->SetListSource(&dmUsuariosPermisos->dtsListaUsuarios, QStringLiteral("id_usuario"),
                                   QStringLiteral("Nombre"));
     lcbUsuario->setCurrentIndex(-1);
-    connect(lcbUsuario, &QComboBox::currentIndexChanged, this, [this] { lcbUsuarioPropertiesEditValueChanged(); });
+    ui::Connect(lcbUsuario, &QComboBox::currentIndexChanged, this, [this] { lcbUsuarioPropertiesEditValueChanged(); });
 }
 
 TfrmDuplicarPermisos::~TfrmDuplicarPermisos() = default;

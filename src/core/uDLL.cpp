@@ -1,9 +1,10 @@
 #include "core/uDLL.h"
 
 #include "foundation/Quelb.Mensajes.h"
-#include "foundation/Quelb.Tools.h"
 #include "platform/os/Library.h"
 #include "platform/rtl/Exception.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/ExceptionGuard.h"
 
 #include <VRX05.h>
 #include <VRX06.h>
@@ -14,19 +15,20 @@ const QString sErrorDll = QStringLiteral("Ocurri\u00f3 un problema al cargar la 
 const QString sVRX05 = QStringLiteral("VRX05.dll");
 const QString sVRX06 = QStringLiteral("VRX06.dll");
 
-// Wait cursor, the call, the error box; the library is unloaded when the call returns (or fails).
+// Wait cursor, the call, the error box; the library is unloaded when the call returns (or fails). A sibling
+// is outside code: whatever it raises, of any type, ends in the box.
 template <class F>
 bool LlamarDll(F&& ALlamada)
 {
-    CursorEspera();
     bool result = false;
-    try {
-        result = ALlamada();
-    } catch (const rtl::Exception& e) {
-        if (GlobalMsg) GlobalMsg->MostrarExcepcion(e, sErrorDll);
-        result = false;
-    }
-    CursorNormal();
+    ui::Guard(
+        [&] {
+            const ui::ScopedWaitCursor espera;
+            result = ALlamada();
+        },
+        [](const rtl::Exception& e) {
+            if (GlobalMsg) GlobalMsg->MostrarExcepcion(e, sErrorDll);
+        });
     return result;
 }
 

@@ -5,7 +5,9 @@
 #include "foundation/Quelb.Tools.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/ExceptionGuard.h"
 #include "production/dVRX03.h"
 #include "production/fEditarProduccion.h"
 #include "production/fSeleccionarPlantilla.h"
@@ -61,73 +63,70 @@ void TMarcoVRX03::Avance(const QString& APaso) const
 
 bool TMarcoVRX03::Ejecutar(uint64_t AHandle, int64_t AIDUsuario, int64_t AID)
 {
+    bool result = false;
+    // Whatever the frame or a step raises, of any type, ends here in the function's box, never in the host.
+    ui::Guard([&] { result = Correr(AHandle, AIDUsuario, AID); },
+              [this](const rtl::Exception& e) {
+                  // a box needs the QApplication; without one the text goes to the error stream
+                  if (GlobalMsg && qobject_cast<QApplication*>(QCoreApplication::instance()))
+                      GlobalMsg->MostrarExcepcion(e, FTextoError());
+                  else
+                      std::fprintf(stderr, "VRX03: %s\n", e.what());
+              });
+    return result;
+}
+
+bool TMarcoVRX03::Correr(uint64_t AHandle, int64_t AIDUsuario, int64_t AID)
+{
     // Windows need a QApplication: the host's, or ours when the host has none.
     if (!ui::EnsureApplication()) {
         std::fputs("VRX03: the host runs a QCoreApplication, which cannot show the module's windows\n", stderr);
         return false;
     }
-    CursorEspera();
+    if (AHandle != ui::App().Handle()) ui::App().SetHandle(AHandle);
+    if (Antes && !Antes()) return false;
+    const ui::ScopedWaitCursor espera;
+
+    // Declared before the window, so that the window (bound to its data sources) goes first.
+    std::unique_ptr<TdmVRX03> dm(new TdmVRX03(nullptr));
+    dmVRX03 = dm.get();
+    struct LimpiarGlobal {
+        ~LimpiarGlobal() { dmVRX03 = nullptr; }
+    } limpiarGlobal;
+    std::unique_ptr<ui::Form> frm;
+    std::exception_ptr pendiente;
     bool result = false;
     try {
-        try {
-            if (AHandle != ui::App().Handle()) ui::App().SetHandle(AHandle);
-
-            // Declared before the window, so that the window (bound to its data sources) goes first.
-            std::unique_ptr<TdmVRX03> dm(new TdmVRX03(nullptr));
-            dmVRX03 = dm.get();
-            struct LimpiarGlobal {
-                ~LimpiarGlobal() { dmVRX03 = nullptr; }
-            } limpiarGlobal;
-            std::unique_ptr<ui::Form> frm;
-            std::exception_ptr pendiente;
-            try {
-                dm->AbrirDB();  // a failure has shown its box; the next access raises
-                dm->Usuario()->SetIDUsuario(Bajos32(AIDUsuario));
-                if (Abrir) Abrir(*dm, IDModulo(AID));
-                if (Ventana) {
-                    frm = Ventana(*dm);
-                    result = ui::IsPositiveResult(frm->ShowModal());
-                    if (result) {
-                        Avance(QStringLiteral("result"));
-                        if (Confirmado) Confirmado(*dm);
-                    } else if (Rechazado) {
-                        Rechazado(*dm);
-                    }
-                } else {
-                    if (Confirmado) Confirmado(*dm);
-                    result = true;
-                }
-            } catch (...) {
-                pendiente = std::current_exception();
+        dm->AbrirDB();  // a failure has shown its box; the next access raises
+        dm->Usuario()->SetIDUsuario(Bajos32(AIDUsuario));
+        if (Abrir) Abrir(*dm, IDModulo(AID));
+        if (Ventana) {
+            frm = Ventana(*dm);
+            result = ui::IsPositiveResult(frm->ShowModal());
+            if (result) {
+                Avance(QStringLiteral("result"));
+                if (Confirmado) Confirmado(*dm);
+            } else if (Rechazado) {
+                Rechazado(*dm);
             }
-            // Clean-up, also after a failure; its own failure takes the place of the first one.
-            if (frm) {
-                frm.reset();
-                Avance(QStringLiteral("frm Free"));
-            }
-            if (dm->fdcMain.InTransaction()) dm->fdcMain.RollbackRetaining();
-            dm->CerrarDB();
-            Avance(QStringLiteral("Cerrar DB"));
-            dm.reset();
-            Avance(QStringLiteral("dm free"));
-            if (pendiente) std::rethrow_exception(pendiente);
-        } catch (const rtl::Exception&) {
-            throw;
-        } catch (const std::exception& e) {
-            // Whatever else a layer below raised reaches the user the same way, never the host.
-            throw rtl::Exception(QString::fromLocal8Bit(e.what()), QStringLiteral("std::exception"));
-        } catch (...) {
-            throw rtl::Exception(QStringLiteral("Excepción desconocida"), QStringLiteral("Exception"));
+        } else {
+            if (Confirmado) Confirmado(*dm);
+            result = true;
         }
-    } catch (const rtl::Exception& e) {
-        result = false;
-        try {
-            if (GlobalMsg) GlobalMsg->MostrarExcepcion(e, FTextoError());
-        } catch (...) {
-            std::fputs("VRX03: the error box could not be shown\n", stderr);
-        }
+    } catch (...) {
+        pendiente = std::current_exception();
     }
-    CursorNormal();
+    // Clean-up, also after a failure; its own failure takes the place of the first one.
+    if (frm) {
+        frm.reset();
+        Avance(QStringLiteral("frm Free"));
+    }
+    if (dm->fdcMain.InTransaction()) dm->fdcMain.RollbackRetaining();
+    dm->CerrarDB();
+    Avance(QStringLiteral("Cerrar DB"));
+    dm.reset();
+    Avance(QStringLiteral("dm free"));
+    if (pendiente) std::rethrow_exception(pendiente);
     return result;
 }
 
@@ -138,7 +137,7 @@ bool FuncionNoDisponible(uint64_t AHandle, int64_t AIDUsuario, const QString& AT
     return marco.Ejecutar(AHandle, AIDUsuario, 0);
 }
 
-// ---- the exported functions, in the order of the original's export table ----------------------------------
+// ---- the exported functions, in the order of the module's export table -------------------------------------
 
 extern "C" {
 
@@ -265,21 +264,18 @@ VRX03_API uint8_t ClonarProyecto(uint64_t AHandle, int64_t AIDUsuario, int64_t* 
 
 VRX03_API uint8_t NuevoProyectoDesdePedido(uint64_t AHandle, int64_t AIDUsuario, int64_t* AID)
 {
+    TMarcoVRX03 marco(sErrorProyectoPedido);
     // The order is chosen before the module touches its database: nothing chosen, nothing opened or
     // written. The orders module gets the whole 64-bit user argument.
-    if (AID && ui::EnsureApplication()) {
-        if (AHandle != ui::App().Handle()) ui::App().SetHandle(AHandle);
-        if (!DLLSeleccionarPedidoAutorizados(AHandle, AIDUsuario, AID)) return 0;
-    }
-    TMarcoVRX03 marco(sErrorProyectoPedido);
+    marco.Antes = [=] { return !AID || DLLSeleccionarPedidoAutorizados(AHandle, AIDUsuario, AID); };
     int32_t pedido = 0;
-    marco.Abrir = [AID, &pedido](TdmVRX03&, int32_t AID32) {
+    marco.Abrir = [AID, &pedido](TdmVRX03&, int32_t) {
         if (!AID) throw rtl::EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
-        pedido = AID32;
+        pedido = TMarcoVRX03::IDModulo(*AID);  // the order just chosen
     };
     // A failure leaves the chosen order's id in AID.
     marco.Confirmado = [AID, &pedido](TdmVRX03& dm) { *AID = NuevoProyectoDesdePedidoCopia(dm, pedido); };
-    return marco.Ejecutar(AHandle, AIDUsuario, AID ? *AID : 0) ? 1 : 0;
+    return marco.Ejecutar(AHandle, AIDUsuario, 0) ? 1 : 0;
 }
 
 VRX03_API uint8_t NuevoProyectoDesdePlantilla(uint64_t AHandle, int64_t AIDUsuario, int64_t* AID)

@@ -40,4 +40,18 @@ bool IsWaitCursor()
     return c && c->shape() == Qt::WaitCursor;
 }
 
+ScopedWaitCursor::ScopedWaitCursor()
+{
+    SetWaitCursor();
+}
+
+ScopedWaitCursor::~ScopedWaitCursor()
+{
+    // the pending events processed here run guarded handlers; nothing may leave a destructor
+    try {
+        RestoreCursor();
+    } catch (...) {
+    }
+}
+
 }  // namespace ui

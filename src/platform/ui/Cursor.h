@@ -9,4 +9,13 @@ void SetWaitCursor();
 void RestoreCursor();
 bool IsWaitCursor();
 
+// The wait cursor for a scope: shown when made, the arrow back when the scope ends, however it ends.
+class ScopedWaitCursor {
+public:
+    ScopedWaitCursor();
+    ~ScopedWaitCursor();
+    ScopedWaitCursor(const ScopedWaitCursor&) = delete;
+    ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
+};
+
 }  // namespace ui

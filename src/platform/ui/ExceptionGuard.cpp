@@ -4,6 +4,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
 
+#include <cstdio>
 #include <exception>
 
 namespace ui {
@@ -32,24 +33,36 @@ void SetExceptionDisplay(ExceptionDisplay display)
     Display() = std::move(display);
 }
 
+rtl::Exception CaughtException()
+{
+    try {
+        throw;
+    } catch (const rtl::Exception& e) {
+        return e;
+    } catch (const std::exception& e) {
+        return rtl::Exception(QString::fromLocal8Bit(e.what()), QStringLiteral("std::exception"));
+    } catch (...) {
+        return rtl::Exception(QStringLiteral("Excepción desconocida"), QStringLiteral("Exception"));
+    }
+}
+
 bool Guard(const std::function<void()>& action)
 {
-    // A failing display must not take the guard down with it.
-    auto safely = [](auto&& show) {
-        try {
-            show();
-        } catch (...) {
-        }
-    };
+    return Guard(action, ShowException);
+}
+
+bool Guard(const std::function<void()>& action, const ExceptionDisplay& display)
+{
     try {
         action();
         return true;
-    } catch (const rtl::Exception& e) {
-        safely([&] { ShowException(e); });
-    } catch (const std::exception& e) {
-        safely([&] { ShowExceptionText(QString::fromLocal8Bit(e.what())); });
     } catch (...) {
-        safely([] { ShowExceptionText(QStringLiteral("Unknown exception")); });
+        // a failing display must not take the guard down with it
+        try {
+            display(CaughtException());
+        } catch (...) {
+            std::fputs("The error box could not be shown\n", stderr);
+        }
     }
     return false;
 }

@@ -41,20 +41,18 @@ DBGridView::DBGridView(QWidget* parent) : QWidget(parent)
     findLay->addWidget(FFindClear);
     FFindPanel->hide();
     FLayout->addWidget(FFindPanel);
-    connect(FFind, &QLineEdit::textChanged, this, [this] { Guard([this] { ApplyFind(); }); });
+    Connect(FFind, &QLineEdit::textChanged, this, [this] { ApplyFind(); });
     auto findNext = [this] {
-        Guard([this] {
-            const int from = FocusedRow();
-            for (int r = from + 1; r < FModel->rowCount(); ++r)
-                if (!FModel->IsNewItemRow(r) && RowMatchesFind(r)) {
-                    FocusRow(r);
-                    return;
-                }
-        });
+        const int from = FocusedRow();
+        for (int r = from + 1; r < FModel->rowCount(); ++r)
+            if (!FModel->IsNewItemRow(r) && RowMatchesFind(r)) {
+                FocusRow(r);
+                return;
+            }
     };
     // Enter goes on to the next match, as the button does
-    connect(FFind, &QLineEdit::returnPressed, this, findNext);
-    connect(FFindNext, &QToolButton::clicked, this, findNext);
+    Connect(FFind, &QLineEdit::returnPressed, this, findNext);
+    Connect(FFindNext, &QToolButton::clicked, this, findNext);
     connect(FFindClear, &QToolButton::clicked, this, [this] {
         FFind->clear();
         FFind->setFocus();
@@ -75,8 +73,8 @@ void DBGridView::SetItemView(QAbstractItemView* view, QWidget* body)
     FLayout->addWidget(body, 1);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) { ViewRowChanged(cur.isValid() ? cur.row() : -1); });
-    connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
-        if (FOnDblClick) Guard(FOnDblClick);
+    Connect(view, &QAbstractItemView::doubleClicked, this, [this] {
+        if (FOnDblClick) FOnDblClick();
     });
 }
 
