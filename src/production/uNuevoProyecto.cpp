@@ -29,18 +29,6 @@ db::Field& F(db::Dataset& ADataSet, const char* ANombre)
     return ADataSet.FieldByName(S(ANombre));
 }
 
-// The sub-item tables are read whole (narrowed to the source); one pass groups their descriptions by line,
-// in the order the dataset delivers them, so that each line finds its own without another scan.
-QHash<qint64, QList<QVariant>> DescripcionesPorLinea(db::Dataset& ASubpartidas, const char* ALinea)
-{
-    QHash<qint64, QList<QVariant>> porLinea;
-    db::Field& linea = F(ASubpartidas, ALinea);
-    db::Field& descripcion = F(ASubpartidas, "Descripcion");
-    for (ASubpartidas.First(); !ASubpartidas.Eof(); ASubpartidas.Next())
-        porLinea[linea.AsLargeInt()].append(descripcion.Value());
-    return porLinea;
-}
-
 // A quantity of four decimals as whole units, halves to the even neighbour.
 qint64 Unidades(const db::Field& ACantidad)
 {
@@ -51,134 +39,15 @@ qint64 Unidades(const db::Field& ACantidad)
     return unidades;
 }
 
-// The values of the new header that differ between an order and a template.
-struct TEncabezado {
-    QVariant IDPedido;
-    QVariant IDCliente;
-    QVariant FechaPromesa;
-    QString Descripcion;
-    QVariant Total;
-    QVariant Notas;
-};
-
-class TCopia {
-public:
-    explicit TCopia(TdmVRX03& dm) : FDM(dm), FUID(rtl::NewGuidText()) {}
-
-    // Appends and posts the header, taking the next folio; returns the new project's id.
-    int64_t Encabezado(const TEncabezado& AValores)
-    {
-        db::Query& p = FDM.fdqClonarProyecto;
-        p.Open();
-        p.Append();
-        F(p, "id_pedido").SetValue(AValores.IDPedido);
-        F(p, "id_plantilla").SetAsLargeInt(0);
-        F(p, "id_cliente").SetValue(AValores.IDCliente);
-        F(p, "id_usuario").SetAsLargeInt(qint64(FDM.IDUsuario()));
-        F(p, "UID").SetAsString(FUID);
-        F(p, "Status").SetAsInteger(0);
-        F(p, "Fecha").SetAsQDateTime(rtl::Clock::Now());
-        F(p, "Fecha_Produccion").Clear();
-        F(p, "Fecha_Promesa").SetValue(AValores.FechaPromesa);
-        F(p, "Fecha_Cierre").Clear();
-        F(p, "Folio").SetAsLargeInt(qint64(FDM.Config()->Produccion()->NuevoFolio()));
-        F(p, "Descripcion").SetAsString(AValores.Descripcion);
-        F(p, "Avance").SetAsInteger(0);
-        F(p, "Costo").SetAsCurrency(0);
-        F(p, "Total").SetValue(AValores.Total);
-        F(p, "Notas").SetValue(AValores.Notas);
-        p.Post();
-        FIDProduccion = F(p, "id_produccion").AsLargeInt();
-        FDM.fdqClonarElementos.Open();
-        FDM.fdqClonarPartidas.Open();
-        FDM.fdqClonarSubpartidas.Open();
-        return FIDProduccion;
-    }
-
-    qint64 Elemento(db::Dataset& AOrigen)
-    {
-        db::Query& e = FDM.fdqClonarElementos;
-        e.Append();
-        F(e, "id_produccion").SetAsLargeInt(FIDProduccion);
-        F(e, "id_producto").SetValue(F(AOrigen, "id_producto").Value());
-        F(e, "UID").SetAsString(FUID);
-        F(e, "Descripcion").SetValue(F(AOrigen, "Descripcion").Value());
-        e.Post();
-        return F(e, "id_produccionelemento").AsLargeInt();
-    }
-
-    // Appends the line item; the caller sets what differs between an order line and a template line, then
-    // Partida posts it and returns its id.
-    db::Query& NuevaPartida(qint64 AIDElemento, db::Dataset& AOrigen)
-    {
-        db::Query& l = FDM.fdqClonarPartidas;
-        l.Append();
-        F(l, "id_produccionelemento").SetAsLargeInt(AIDElemento);
-        F(l, "id_produccion").SetAsLargeInt(FIDProduccion);
-        F(l, "id_producto").SetValue(F(AOrigen, "id_producto").Value());
-        F(l, "UID").SetAsString(FUID);
-        F(l, "Precio_Unitario").SetValue(F(AOrigen, "Precio_Unitario").Value());
-        F(l, "Importe").SetValue(F(AOrigen, "Importe").Value());
-        return l;
-    }
-
-    qint64 Partida()
-    {
-        db::Query& l = FDM.fdqClonarPartidas;
-        l.Post();
-        return F(l, "id_produccionPartida").AsLargeInt();
-    }
-
-    void Subpartidas(qint64 AIDPartida, const QList<QVariant>& ADescripciones)
-    {
-        db::Query& s = FDM.fdqClonarSubpartidas;
-        for (const QVariant& d : ADescripciones) {
-            s.Append();
-            F(s, "id_produccionPartida").SetAsLargeInt(AIDPartida);
-            F(s, "UID").SetAsString(FUID);
-            F(s, "Descripcion").SetValue(d);
-            s.Post();
-        }
-    }
-
-private:
-    TdmVRX03& FDM;
-    QString FUID;
-    qint64 FIDProduccion = 0;
-};
-
-// Runs the copy in one transaction of the module's connection (see the header for a caller's transaction).
-template <class TFn>
-int64_t TodoONada(TdmVRX03& dm, TFn&& ACopiar)
-{
-    db::Connection& c = dm.fdcMain;
-    const bool propia = !c.InTransaction();
-    if (propia) c.StartTransaction();
-    try {
-        const int64_t id = ACopiar();
-        if (propia)
-            c.Commit();
-        else
-            c.CommitRetaining();
-        return id;
-    } catch (...) {
-        // The copy datasets hold rows the database no longer has.
-        for (db::Query* q : {&dm.fdqClonarSubpartidas, &dm.fdqClonarPartidas, &dm.fdqClonarElementos,
-                             &dm.fdqClonarProyecto})
-            q->Close();
-        if (propia && c.InTransaction()) c.Rollback();
-        throw;
-    }
-}
-
 // The header, then every element with its line items and their sub-items; ALinea sets what differs between
 // an order line and a template line. The line items follow the current element through their link.
 template <class TLinea>
-int64_t CopiarProyecto(TdmVRX03& dm, const TEncabezado& AEncabezado, db::Dataset& AElementos, db::Dataset& ALineas,
-                       const QHash<qint64, QList<QVariant>>& ASubpartidas, const char* AClaveLinea, TLinea&& ALinea)
+int64_t CopiarProyecto(TdmVRX03& dm, const TEncabezadoCopia& AEncabezado, db::Dataset& AElementos,
+                       db::Dataset& ALineas, const QHash<qint64, QList<QVariant>>& ASubpartidas,
+                       const char* AClaveLinea, TLinea&& ALinea)
 {
-    return TodoONada(dm, [&] {
-        TCopia copia(dm);
+    return CopiaTodoONada(dm, [&] {
+        TCopiaProyecto copia(dm);
         const int64_t id = copia.Encabezado(AEncabezado);
         for (AElementos.First(); !AElementos.Eof(); AElementos.Next()) {
             const qint64 idElemento = copia.Elemento(AElementos);
@@ -203,10 +72,10 @@ int64_t NuevoProyectoDesdePedidoCopia(TdmVRX03& dm, int32_t AIDPedido)
     db::Query& lineas = dm.fdqPedidoDetalle;
     lineas.Open();
     dm.fdqPedidoSubpartidas.Open();
-    const QHash<qint64, QList<QVariant>> subpartidas = DescripcionesPorLinea(dm.fdqPedidoSubpartidas, "id_pedidodetalle");
+    const QHash<qint64, QList<QVariant>> subpartidas = DescripcionesPorLinea(dm.fdqPedidoSubpartidas, S("id_pedidodetalle"));
     CursorEspera();
 
-    TEncabezado h;
+    TEncabezadoCopia h;
     h.IDPedido = F(pedido, "id_pedido").Value();
     h.IDCliente = F(pedido, "id_cliente").Value();
     h.FechaPromesa = F(pedido, "Fecha_Entrega").Value();
@@ -233,11 +102,10 @@ int64_t NuevoProyectoDesdePlantillaCopia(TdmVRX03& dm, int32_t AIDPlantilla)
     db::Query& elementos = dm.fdqPlantillaElementos;
     db::Query& lineas = dm.fdqPlantillaPartidas;
     const QHash<qint64, QList<QVariant>> subpartidas =
-        DescripcionesPorLinea(dm.fdqPlantillaSubpartidas, "id_plantillaProducto");
+        DescripcionesPorLinea(dm.fdqPlantillaSubpartidas, S("id_plantillaProducto"));
     CursorEspera();
 
-    TEncabezado h;
-    h.IDPedido = qint64(0);
+    TEncabezadoCopia h;
     h.IDCliente = qint64(0);
     h.Descripcion = rtl::Format(sDescripcionPlantilla, {F(plantilla, "Descripcion").AsString()});
     h.Total = F(plantilla, "Total").Value();
@@ -247,4 +115,113 @@ int64_t NuevoProyectoDesdePlantillaCopia(TdmVRX03& dm, int32_t AIDPlantilla)
         F(l, "Cantidad").SetValue(F(lineas, "Cantidad").Value());
         F(l, "Observaciones").SetValue(F(lineas, "Observaciones").Value());
     });
+}
+
+// ---- the pieces every copy is made of --------------------------------------------------------------------
+
+TCopiaProyecto::TCopiaProyecto(TdmVRX03& dm) : FDM(dm), FUID(rtl::NewGuidText()) {}
+
+int64_t TCopiaProyecto::Encabezado(const TEncabezadoCopia& AValores)
+{
+    db::Query& p = FDM.fdqClonarProyecto;
+    p.Open();
+    p.Append();
+    F(p, "id_pedido").SetValue(AValores.IDPedido);
+    F(p, "id_plantilla").SetAsLargeInt(0);
+    F(p, "id_cliente").SetValue(AValores.IDCliente);
+    F(p, "id_usuario").SetAsLargeInt(qint64(FDM.IDUsuario()));
+    F(p, "UID").SetAsString(FUID);
+    F(p, "Status").SetAsInteger(0);
+    F(p, "Fecha").SetAsQDateTime(rtl::Clock::Now());
+    F(p, "Fecha_Produccion").SetValue(AValores.FechaProduccion);
+    F(p, "Fecha_Promesa").SetValue(AValores.FechaPromesa);
+    F(p, "Fecha_Cierre").Clear();
+    F(p, "Folio").SetAsLargeInt(qint64(FDM.Config()->Produccion()->NuevoFolio()));
+    F(p, "Descripcion").SetValue(AValores.Descripcion);
+    F(p, "Avance").SetAsInteger(0);
+    F(p, "Costo").SetValue(AValores.Costo);
+    F(p, "Total").SetValue(AValores.Total);
+    F(p, "Notas").SetValue(AValores.Notas);
+    p.Post();
+    FIDProduccion = F(p, "id_produccion").AsLargeInt();
+    FDM.fdqClonarElementos.Open();
+    FDM.fdqClonarPartidas.Open();
+    FDM.fdqClonarSubpartidas.Open();
+    return FIDProduccion;
+}
+
+qint64 TCopiaProyecto::Elemento(db::Dataset& AOrigen)
+{
+    db::Query& e = FDM.fdqClonarElementos;
+    e.Append();
+    F(e, "id_produccion").SetAsLargeInt(FIDProduccion);
+    F(e, "id_producto").SetValue(F(AOrigen, "id_producto").Value());
+    F(e, "UID").SetAsString(FUID);
+    F(e, "Descripcion").SetValue(F(AOrigen, "Descripcion").Value());
+    e.Post();
+    return F(e, "id_produccionelemento").AsLargeInt();
+}
+
+db::Query& TCopiaProyecto::NuevaPartida(const QVariant& AIDElemento, db::Dataset& AOrigen)
+{
+    db::Query& l = FDM.fdqClonarPartidas;
+    l.Append();
+    F(l, "id_produccionelemento").SetValue(AIDElemento);
+    F(l, "id_produccion").SetAsLargeInt(FIDProduccion);
+    F(l, "id_producto").SetValue(F(AOrigen, "id_producto").Value());
+    F(l, "UID").SetAsString(FUID);
+    F(l, "Precio_Unitario").SetValue(F(AOrigen, "Precio_Unitario").Value());
+    F(l, "Importe").SetValue(F(AOrigen, "Importe").Value());
+    return l;
+}
+
+qint64 TCopiaProyecto::Partida()
+{
+    db::Query& l = FDM.fdqClonarPartidas;
+    l.Post();
+    return F(l, "id_produccionPartida").AsLargeInt();
+}
+
+void TCopiaProyecto::Subpartidas(qint64 AIDPartida, const QList<QVariant>& ADescripciones)
+{
+    db::Query& s = FDM.fdqClonarSubpartidas;
+    for (const QVariant& d : ADescripciones) {
+        s.Append();
+        F(s, "id_produccionPartida").SetAsLargeInt(AIDPartida);
+        F(s, "UID").SetAsString(FUID);
+        F(s, "Descripcion").SetValue(d);
+        s.Post();
+    }
+}
+
+int64_t CopiaTodoONada(TdmVRX03& dm, const std::function<int64_t()>& ACopiar)
+{
+    db::Connection& c = dm.fdcMain;
+    const bool propia = !c.InTransaction();
+    if (propia) c.StartTransaction();
+    try {
+        const int64_t id = ACopiar();
+        if (propia)
+            c.Commit();
+        else
+            c.CommitRetaining();
+        return id;
+    } catch (...) {
+        // The copy datasets hold rows the database no longer has.
+        for (db::Query* q : {&dm.fdqClonarSubpartidas, &dm.fdqClonarPartidas, &dm.fdqClonarElementos,
+                             &dm.fdqClonarProyecto})
+            q->Close();
+        if (propia && c.InTransaction()) c.Rollback();
+        throw;
+    }
+}
+
+QHash<qint64, QList<QVariant>> DescripcionesPorLinea(db::Dataset& ASubpartidas, const QString& ALinea)
+{
+    QHash<qint64, QList<QVariant>> porLinea;
+    db::Field& linea = ASubpartidas.FieldByName(ALinea);
+    db::Field& descripcion = F(ASubpartidas, "Descripcion");
+    for (ASubpartidas.First(); !ASubpartidas.Eof(); ASubpartidas.Next())
+        porLinea[linea.AsLargeInt()].append(descripcion.Value());
+    return porLinea;
 }
