@@ -347,3 +347,33 @@ insert into Produccion_Documentos (id_produccionDocumento, id_produccion, Docume
 -- Project designs
 insert into Produccion_Disenos (id_produccionDiseno, id_produccion, id_usuario, UID, Documento, Extension, Descripcion) values
     (1, 1, NULL, '{50000000-0000-4000-8000-000000000001}', 'plano_caja_refrigerada_48.pdf', '.pdf', 'Plano de fabricación');
+
+-- Cloning and the weekly schedule.
+-- Project 6, folio 1000 (an older project, before the counter's 1005), open, customer 2, with every header
+-- value a copy keeps: element 6 with lines 10 (a description of more than 50 characters, sub-items 8 and 9)
+-- and 13 (no notes); line 11 with no element (sub-item 10) and line 12 under element 1, which belongs to
+-- project 1. A copy of it has one element, four lines (two under no element) and three sub-items.
+-- The schedule of 2029 exists already: its 52 weeks from Monday 1 January.
+insert into Produccion (id_produccion, id_pedido, id_cliente, id_usuario, UID, Status, Fecha, Fecha_Produccion, Fecha_Promesa, Fecha_Cierre, Folio, Descripcion, Avance, Costo, Total, Notas, id_plantilla, Orden_Compra_Cliente, Pagado, Calle, Exterior, Interior, Colonia, Municipio, Estado, Pais, CP, Telefonos, Contacto, Celular, Mail, id_empleado_encargado) values
+    (6, 2, 2, 3, '{50000000-0000-4000-8000-000000000006}', 0, '2026-06-02T11:20:00.000', '2026-06-15T00:00:00.000', '2026-08-28T12:00:00.000', NULL, 1000, 'Góndola de 40 pies para Agro San Isidro', 40, 86500, 243180, 'Caja de volteo con compuerta hidráulica.', 2, 'ASI-2207', 120000, 'Camino a Cuchicuato', '210', '', 'San Isidro', 'Irapuato', 'Guanajuato', 'México', '36821', '462 624 1100', 'Lic. Patricia Rangel', '462 155 7788', 'prangel@agrosanisidro.mx', 3);
+
+insert into Produccion_Elementos (id_produccionelemento, id_produccion, id_producto, Descripcion, UID) values
+    (6, 6, 4, 'Góndola de 40 pies', '{50000000-0000-4000-8000-000000000006}');
+
+insert into Produccion_Partidas (id_produccionPartida, id_produccion, id_producto, UID, Cantidad, Precio_Unitario, Importe, Observaciones, id_produccionelemento, Descripcion) values
+    (10, 6, 102, '{50000000-0000-4000-8000-000000000006}', 36, 1320.5, 47538, 'PTR para bastidor y compuerta', 6, 'PTR de 4 x 4 pulgadas calibre 11 para el bastidor, los travesaños y la compuerta trasera'),
+    (11, 6, 201, '{50000000-0000-4000-8000-000000000006}', 2, 38900, 77800, 'Ejes con frenos de aire', NULL, 'Eje de 13 toneladas con frenos de aire'),
+    (12, 6, 105, '{50000000-0000-4000-8000-000000000006}', 1, 18500, 18500, 'Piso de pino tratado', 1, 'Piso de madera de pino tratado'),
+    (13, 6, 101, '{50000000-0000-4000-8000-000000000006}', 20, 4985.1, 99342, NULL, 6, 'Lámina de acero calibre 12');
+
+insert into Produccion_Subpartidas (id_ProduccionSubpartida, id_produccionPartida, UID, Descripcion) values
+    (8, 10, '{50000000-0000-4000-8000-000000000006}', 'Corte y doblez de PTR'),
+    (9, 10, '{50000000-0000-4000-8000-000000000006}', 'Soldadura de la compuerta'),
+    (10, 11, '{50000000-0000-4000-8000-000000000006}', 'Alineación de ejes');
+
+insert into Produccion_Programacion (Mes, Semana, Year)
+    with recursive w(n, d) as (select 1, '2029-01-01' union all select n + 1, date(d, '+7 days') from w where n < 52)
+    select case cast(strftime('%m', d) as integer) when 1 then 'Enero' when 2 then 'Febrero' when 3 then 'Marzo'
+        when 4 then 'Abril' when 5 then 'Mayo' when 6 then 'Junio' when 7 then 'Julio' when 8 then 'Agosto'
+        when 9 then 'Septiembre' when 10 then 'Octubre' when 11 then 'Noviembre' else 'Diciembre' end, n, 2029
+    from w;

@@ -709,7 +709,8 @@ create table dbo.Produccion_Programacion (
 );
 GO
 
-create index IX_Produccion_Programacion_Year on dbo.Produccion_Programacion (Year);
+-- One row per week and year: two users generating the same year at once cannot both store it.
+create unique index UX_Produccion_Programacion_Year_Semana on dbo.Produccion_Programacion (Year, Semana);
 GO
 
 -- Costing lines of projects with their concept's description and order.

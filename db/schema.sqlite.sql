@@ -652,7 +652,8 @@ create table Produccion_Programacion (
     Dolly                     int
 );
 
-create index IX_Produccion_Programacion_Year on Produccion_Programacion (Year);
+-- One row per week and year: two users generating the same year at once cannot both store it.
+create unique index UX_Produccion_Programacion_Year_Semana on Produccion_Programacion (Year, Semana);
 
 -- Costing lines of projects with their concept's description and order.
 create view vw_produccionCosteos (

@@ -159,7 +159,7 @@ void TdmVRX03::DeclararProyectos()
     Declarar(fdqClonarPartidas, QStringLiteral("fdqClonarPartidas"), QStringLiteral("select * from Produccion_Partidas"),
              {{"id_produccionPartida", LI}, {"id_produccion", LI}, {"id_producto", LI}, {"UID", GU, 38},
               {"Cantidad", IN}, {"Precio_Unitario", CU}, {"Importe", CU}, {"Observaciones", WM},
-              {"id_produccionelemento", LI}, {"Descripcion", ST, 50}});
+              {"id_produccionelemento", LI}, {"Descripcion", ME}});
     Declarar(fdqClonarSubpartidas, QStringLiteral("fdqClonarSubpartidas"), QStringLiteral("select * from Produccion_Subpartidas"),
              {{"id_ProduccionSubpartida", LI}, {"id_produccionPartida", LI}, {"UID", GU, 38}, {"Descripcion", WM}});
     Declarar(fdqProgramacion, QStringLiteral("fdqProgramacion"), QStringLiteral("select * from Produccion_Programacion"),

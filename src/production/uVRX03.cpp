@@ -10,6 +10,8 @@
 #include "platform/ui/ExceptionGuard.h"
 #include "production/dVRX03.h"
 #include "production/fEditarProduccion.h"
+#include "production/fProgramacion.h"
+#include "production/fProyectoClonar.h"
 #include "production/fSeleccionarPlantilla.h"
 #include "production/uNuevoProyecto.h"
 
@@ -257,9 +259,31 @@ VRX03_API uint8_t CancelarProduccion(uint64_t AHandle, int64_t AIDUsuario, int32
     return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
 }
 
-VRX03_API uint8_t ClonarProyecto(uint64_t AHandle, int64_t AIDUsuario, int64_t* /*AID*/)
+VRX03_API uint8_t ClonarProyecto(uint64_t AHandle, int64_t AIDUsuario, int64_t* AID)
 {
-    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorClonarProyecto) ? 1 : 0;
+    TMarcoVRX03 marco(sErrorClonarProyecto);
+    const int64_t id = AID ? *AID : 0;
+    marco.Abrir = [AID](TdmVRX03& dm, int32_t AID32) {
+        if (!AID) throw rtl::EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
+        dm.AbrirPartidas(AID32);
+        // Only a stored project can be copied: id 0 would clone an empty new header.
+        RequerirProyecto(dm, AID32);
+        // The source header is only read.
+        dm.fdqProduccion.Cancel();
+    };
+    TfrmProyectoClonar* ventana = nullptr;  // freed by the frame after Confirmado
+    marco.Ventana = [id, &ventana](TdmVRX03&) -> std::unique_ptr<ui::Form> {
+        auto frm = std::make_unique<TfrmProyectoClonar>(nullptr);
+        frm->SetNuevo(id == 0);
+        ventana = frm.get();
+        return frm;
+    };
+    // The window has stored the copy in its own transaction; a commit here has nothing left to store.
+    marco.Confirmado = [AID, &ventana](TdmVRX03& dm) {
+        *AID = ventana->IDProyecto();
+        dm.fdcMain.CommitRetaining();
+    };
+    return marco.Ejecutar(AHandle, AIDUsuario, id) ? 1 : 0;
 }
 
 VRX03_API uint8_t NuevoProyectoDesdePedido(uint64_t AHandle, int64_t AIDUsuario, int64_t* AID)
@@ -298,7 +322,10 @@ VRX03_API uint8_t NuevoProyectoDesdePlantilla(uint64_t AHandle, int64_t AIDUsuar
 
 VRX03_API uint8_t CrearProgramacion(uint64_t AHandle, int64_t AIDUsuario)
 {
-    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorProyectoPedido) ? 1 : 0;
+    // The window starts, commits and rolls back its own transaction.
+    TMarcoVRX03 marco(sErrorProyectoPedido);
+    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> { return std::make_unique<TfrmProgramacion>(nullptr); };
+    return marco.Ejecutar(AHandle, AIDUsuario, 0) ? 1 : 0;
 }
 
 }  // extern "C"

@@ -71,7 +71,10 @@ private slots:
         QCOMPARE(dm.fdqProduccion.FieldCount(), 32);
         QCOMPARE(dm.fdqClonarProyecto.FieldCount(), 17);
         QCOMPARE(dm.fdqClonarProyecto.Fields(16).FieldName(), QStringLiteral("id_plantilla"));
-        QCOMPARE(dm.Campo(QStringLiteral("fdqClonarPartidasDescripcion")).Size(), 50);
+        // long text, as the line items' own dataset and the column have it: a copy keeps any description
+        QCOMPARE(dm.Campo(QStringLiteral("fdqClonarPartidasDescripcion")).DataType(), db::FieldType::Memo);
+        QCOMPARE(dm.Campo(QStringLiteral("fdqClonarPartidasDescripcion")).DataType(),
+                 dm.Campo(QStringLiteral("fdqProduccionPartidasDescripcion")).DataType());
         // documents: Imagen after UID, id_usuario last
         QCOMPARE(dm.fdqProduccionDocs.FieldNames().join(u','),
                  QStringLiteral("id_produccionDocumento,id_produccion,Documento,Extension,Descripcion,UID,Imagen,id_usuario"));

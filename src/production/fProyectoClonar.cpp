@@ -1,0 +1,255 @@
+#include "production/fProyectoClonar.h"
+
+#include "foundation/Quelb.Tools.h"
+#include "production/dVRX03.h"
+#include "production/uNuevoProyecto.h"
+
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QPalette>
+#include <QSet>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfrmProyectoClonar* frmProyectoClonar = nullptr;
+
+namespace {
+
+const QString sInicio = QStringLiteral("Presione Duplicar para iniciar el proceso");
+const QString sPreparando = QStringLiteral("Preparando");
+const QString sCopiandoProyecto = QStringLiteral("Copiando proyecto");
+const QString sCopiandoElementos = QStringLiteral("Copiando elementos");
+const QString sCopiandoPartidas = QStringLiteral("Copiando partidas");
+const QString sCopiandoSubpartidas = QStringLiteral("Copiando subpartidas");
+
+db::Field& F(db::Dataset& ADataSet, const char* ANombre)
+{
+    return ADataSet.FieldByName(QString::fromLatin1(ANombre));
+}
+
+void Fuente(QWidget* AControl, int APixeles)
+{
+    QFont f = AControl->font();
+    f.setPixelSize(APixeles);
+    AControl->setFont(f);
+}
+
+}  // namespace
+
+TfrmProyectoClonar::TfrmProyectoClonar(QWidget* AOwner) : TXELFormEdit(AOwner)
+{
+    setObjectName(QStringLiteral("frmProyectoClonar"));
+    SetCaption(QStringLiteral("Clonar proyecto"));
+    {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::white);
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+
+    grpOrigen = new QGroupBox(QStringLiteral(" Proyecto origen "), this);
+    grpOrigen->setObjectName(QStringLiteral("grpOrigen"));
+    dbtFolio = new ui::DBText(grpOrigen);
+    dbtFolio->setObjectName(QStringLiteral("dbtFolio"));
+    dbtDescripcion = new ui::DBText(grpOrigen);
+    dbtDescripcion->setObjectName(QStringLiteral("dbtDescripcion"));
+    dbtDescripcion->setWordWrap(true);
+    for (QWidget* w : {static_cast<QWidget*>(dbtFolio), static_cast<QWidget*>(dbtDescripcion)}) Fuente(w, 19);
+    dbtCliente = new ui::DBText(grpOrigen);
+    dbtCliente->setObjectName(QStringLiteral("dbtCliente"));
+    auto* capaOrigen = new QVBoxLayout(grpOrigen);
+    auto* renglon = new QHBoxLayout;
+    renglon->addWidget(dbtFolio);
+    renglon->addWidget(dbtDescripcion, 1);
+    capaOrigen->addLayout(renglon);
+    capaOrigen->addWidget(dbtCliente);
+
+    pnlMsg = new QWidget(this);
+    pnlMsg->setObjectName(QStringLiteral("pnlMsg"));
+    lblMsg = new QLabel(sInicio, pnlMsg);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    Fuente(lblMsg, 15);
+    pbrClonar = new ui::ProgressBar(pnlMsg);
+    pbrClonar->setObjectName(QStringLiteral("pbrClonar"));
+    pbrClonar->SetBeginColor(ui::ColorFromWindows(12156969));
+    pbrClonar->SetPeakColor(ui::ColorFromWindows(2260710));
+    pbrClonar->SetShowOverload(true);
+    pbrClonar->SetShowText(true);
+    auto* capaMsg = new QVBoxLayout(pnlMsg);
+    capaMsg->setContentsMargins(0, 0, 0, 0);
+    capaMsg->addWidget(lblMsg);
+    capaMsg->addWidget(pbrClonar);
+
+    auto* barra = new QWidget(this);
+    btnClonar = new ui::Button(QStringLiteral("Duplicar"), barra);
+    btnClonar->setObjectName(QStringLiteral("btnClonar"));
+    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), barra);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->SetCancel(true);
+    btnCancelar->SetModalResult(ui::mrCancel);
+    auto* capaBarra = new QHBoxLayout(barra);
+    capaBarra->setContentsMargins(0, 0, 0, 0);
+    capaBarra->addStretch(1);
+    capaBarra->addWidget(btnClonar);
+    capaBarra->addWidget(btnCancelar);
+
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(8, 8, 8, 8);
+    capa->addWidget(grpOrigen);
+    capa->addWidget(pnlMsg);
+    capa->addStretch(1);
+    capa->addWidget(barra);
+    setFixedSize(624, 218);
+
+    if (dmVRX03) {
+        dbtFolio->Bind(&dmVRX03->dtsProduccion, QStringLiteral("Folio"));
+        dbtDescripcion->Bind(&dmVRX03->dtsProduccion, QStringLiteral("Descripcion"));
+        dbtCliente->Bind(&dmVRX03->dtsClientes, QStringLiteral("razon_comercial"));
+    }
+    btnClonar->SetOnClick([this] { btnClonarClick(); });
+    SetOnShow([this] { FormShow(); });
+    frmProyectoClonar = this;
+}
+
+TfrmProyectoClonar::~TfrmProyectoClonar()
+{
+    for (ui::DBText* t : {dbtFolio, dbtDescripcion, dbtCliente}) t->SetDataSource(nullptr);
+    if (frmProyectoClonar == this) frmProyectoClonar = nullptr;
+}
+
+void TfrmProyectoClonar::FormShow()
+{
+    if (!dmVRX03) return;
+    dmVRX03->fdqClientes.Locate(QStringLiteral("id_cliente"),
+                                dmVRX03->fdqProduccion.FieldByName(QStringLiteral("id_cliente")).Value());
+}
+
+void TfrmProyectoClonar::reject()
+{
+    // The close box while the copy runs: the copy finishes (or fails) first.
+    if (FCopiando) return;
+    TXELFormEdit::reject();
+}
+
+void TfrmProyectoClonar::Mensaje(const QString& ATexto)
+{
+    // Only a new text is worth a repaint: the same caption again would repaint thousands of times.
+    if (lblMsg->text() == ATexto) return;
+    lblMsg->setText(ATexto);
+    lblMsg->repaint();
+}
+
+void TfrmProyectoClonar::Pausa()
+{
+    for (int i = 0; i <= 100; ++i) {
+        pbrClonar->SetPeakValue(i);
+        if (FPausaPaso == 0) continue;
+        // The window repaints meanwhile; the user's clicks and keys wait.
+        QEventLoop espera;
+        QTimer::singleShot(FPausaPaso, &espera, &QEventLoop::quit);
+        espera.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void TfrmProyectoClonar::btnClonarClick()
+{
+    btnClonar->setEnabled(false);
+    btnCancelar->setEnabled(false);
+    FCopiando = true;
+    struct Rehabilitar {
+        TfrmProyectoClonar* F;
+        ~Rehabilitar()
+        {
+            F->FCopiando = false;
+            F->btnClonar->setEnabled(true);
+            F->btnCancelar->setEnabled(true);
+        }
+    } rehabilitar{this};
+
+    FIDProyecto = 0;
+    pbrClonar->SetShowPeak(true);
+    pbrClonar->SetPeakValue(0);
+    pbrClonar->SetOverloadValue(0);
+    pbrClonar->SetPosition(0);
+    Mensaje(sPreparando);
+    Pausa();
+    pbrClonar->SetPosition(10);
+    CursorEspera();
+
+    Mensaje(sCopiandoProyecto);
+    pbrClonar->SetPeakValue(0);
+    dmVRX03->fdqClonarProyecto.Close();
+    CursorEspera();
+    FIDProyecto = Copiar();
+    SetModalResult(ui::mrOk);
+}
+
+int64_t TfrmProyectoClonar::Copiar()
+{
+    TdmVRX03& dm = *dmVRX03;
+    db::Dataset& origen = dm.fdqProduccion;
+    db::Dataset& elementos = dm.fdqProduccionElementos;
+    db::Dataset& lineas = dm.fdqProduccionPartidas;
+
+    // Where each source line goes: under its element's copy, in the order of the lines; a line whose element
+    // is empty or another project's goes under none, after the elements.
+    QSet<qint64> idsElementos;
+    for (elementos.First(); !elementos.Eof(); elementos.Next())
+        idsElementos.insert(F(elementos, "id_produccionelemento").AsLargeInt());
+    QHash<qint64, QList<int>> lineasPorElemento;
+    QList<int> sinElemento;
+    {
+        db::Field& elemento = F(lineas, "id_produccionelemento");
+        for (lineas.First(); !lineas.Eof(); lineas.Next()) {
+            if (!elemento.IsNull() && idsElementos.contains(elemento.AsLargeInt()))
+                lineasPorElemento[elemento.AsLargeInt()].append(lineas.RecNo());
+            else
+                sinElemento.append(lineas.RecNo());
+        }
+    }
+    const QHash<qint64, QList<QVariant>> subpartidas =
+        DescripcionesPorLinea(dm.fdqProduccionSubpartidas, QStringLiteral("id_produccionPartida"));
+
+    TEncabezadoCopia h;
+    h.IDCliente = F(origen, "id_cliente").Value();
+    h.FechaProduccion = F(origen, "Fecha_Produccion").Value();
+    h.FechaPromesa = F(origen, "Fecha_Promesa").Value();
+    h.Descripcion = F(origen, "Descripcion").Value();
+    h.Costo = F(origen, "Costo").Value();
+    h.Total = F(origen, "Total").Value();
+    h.Notas = F(origen, "Notas").Value();
+
+    const int cuantos = idsElementos.size();
+    return CopiaTodoONada(dm, [&] {
+        TCopiaProyecto copia(dm);
+        const int64_t id = copia.Encabezado(h);
+        Pausa();
+        pbrClonar->SetPosition(25);
+
+        const auto copiarLineas = [&](const QVariant& AIDElemento, const QList<int>& ARenglones) {
+            pbrClonar->SetPeakValue(0);
+            for (const int r : ARenglones) {
+                lineas.SetRecNo(r);
+                Mensaje(sCopiandoPartidas);
+                db::Query& l = copia.NuevaPartida(AIDElemento, lineas);
+                F(l, "Cantidad").SetValue(F(lineas, "Cantidad").Value());
+                F(l, "Observaciones").SetValue(F(lineas, "Observaciones").Value());
+                F(l, "Descripcion").SetValue(F(lineas, "Descripcion").Value());
+                const qint64 idPartida = copia.Partida();
+                const QList<QVariant> subs = subpartidas.value(F(lineas, "id_produccionPartida").AsLargeInt());
+                if (!subs.isEmpty()) Mensaje(sCopiandoSubpartidas);
+                copia.Subpartidas(idPartida, subs);
+                pbrClonar->SetPeakValue(pbrClonar->PeakValue() + 1);
+            }
+        };
+        for (elementos.First(); !elementos.Eof(); elementos.Next()) {
+            Mensaje(sCopiandoElementos);
+            const qint64 idElemento = copia.Elemento(elementos);
+            copiarLineas(idElemento, lineasPorElemento.value(F(elementos, "id_produccionelemento").AsLargeInt()));
+            pbrClonar->SetPosition(pbrClonar->Position() + 75.0 / cuantos);
+        }
+        copiarLineas(QVariant(), sinElemento);
+        return id;
+    });
+}
