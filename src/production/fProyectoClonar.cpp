@@ -220,11 +220,13 @@ int64_t TfrmProyectoClonar::Copiar()
     h.Total = F(origen, "Total").Value();
     h.Notas = F(origen, "Notas").Value();
 
+    // The second pause comes before the header is written rather than after it: the copy's transaction then
+    // holds the database's write lock only while it writes.
+    Pausa();
     const int cuantos = idsElementos.size();
     return CopiaTodoONada(dm, [&] {
         TCopiaProyecto copia(dm);
         const int64_t id = copia.Encabezado(h);
-        Pausa();
         pbrClonar->SetPosition(25);
 
         const auto copiarLineas = [&](const QVariant& AIDElemento, const QList<int>& ARenglones) {

@@ -147,6 +147,7 @@ private slots:
         ODBC_OR_SKIP(odbc);
         Demo demo(odbc);
         TdmVRX03& dm = *demo.dm;
+        const int proyectos = demo.Contar(QStringLiteral("Produccion"));
         const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
         dm.AbrirProduccion(0);
         QCOMPARE(dm.fdqProduccion.State(), db::DataSetState::Insert);
@@ -163,7 +164,7 @@ private slots:
         // the lists the header editor needs are open
         QVERIFY(dm.fdqPedidos.Active() && dm.fdqClientes.Active() && dm.fdqPersonal.Active());
         // it stays pending until the caller posts it
-        QCOMPARE(demo.Contar(QStringLiteral("Produccion")), 5);
+        QCOMPARE(demo.Contar(QStringLiteral("Produccion")), proyectos);
         dm.fdqProduccion.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("Nuevo"));
         dm.fdqProduccion.Post();
         QCOMPARE(demo.Contar(QStringLiteral("Produccion"), QStringLiteral("UID = '%1' and Status = 0 and Avance = 0").arg(uid)), 1);

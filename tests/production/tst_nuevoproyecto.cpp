@@ -226,10 +226,8 @@ private slots:
             << trigger.arg(QStringLiteral("Produccion"), QString(), QStringLiteral("abort")) << false;
         QTest::newRow("element refused")
             << trigger.arg(QStringLiteral("Produccion_Elementos"), QString(), QStringLiteral("abort")) << false;
-        QTest::newRow("line text too long")
-            << QStringLiteral("update Pedidos_Detalle set Descripcion = '%1' where id_pedidodetalle = 8")
-                   .arg(QString(60, u'x'))
-            << false;
+        QTest::newRow("line quantity beyond a line's range")
+            << QStringLiteral("update Pedidos_Detalle set Cantidad = 3000000000 where id_pedidodetalle = 8") << false;
         QTest::newRow("last sub-item refused")
             << trigger.arg(QStringLiteral("Produccion_Subpartidas"),
                            QStringLiteral("when new.Descripcion = 'Primer anticorrosivo'"), QStringLiteral("abort"))
@@ -258,7 +256,7 @@ private slots:
         // The data module goes on working: once the obstacle is gone the next creation takes the folio that
         // the failed one did not consume.
         demo->Exec(QStringLiteral("drop trigger if exists t_falla"));
-        demo->Exec(QStringLiteral("update Pedidos_Detalle set Descripcion = 'PTR' where id_pedidodetalle = 8"));
+        demo->Exec(QStringLiteral("update Pedidos_Detalle set Cantidad = 2 where id_pedidodetalle = 8"));
         const qint64 id = plantilla ? NuevoProyectoDesdePlantillaCopia(*demo->dm, 1)
                                     : NuevoProyectoDesdePedidoCopia(*demo->dm, 3);
         QCOMPARE(demo->Valor(QStringLiteral("select Folio from Produccion where id_produccion = ?"), {id}).toInt(), 1006);

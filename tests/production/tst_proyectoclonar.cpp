@@ -335,7 +335,7 @@ private slots:
             QTimer mirar;
             mirar.setInterval(5);
             QObject::connect(&mirar, &QTimer::timeout, [&] {
-                // the second pause: the header is written, the peak half way
+                // the second pause, before anything is written: the peak half way
                 if (durante || w->pbrClonar->Position() != 10 || w->lblMsg->text() != QStringLiteral("Copiando proyecto")
                     || w->pbrClonar->PeakValue() < 50)
                     return;
