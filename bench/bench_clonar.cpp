@@ -4,7 +4,7 @@
 // transaction. Prints the median time of each and their ratio (goal: at most 2).
 #include "production/dVRX03.h"
 #include "production/fProyectoClonar.h"
-#include "production/tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
 #include "platform/ui/MessageBox.h"
 #include "support/ModuleEnvironment.h"
 

@@ -7,7 +7,8 @@
 #include "platform/ui/MessageBox.h"
 #include "production/fProgramacion.h"
 #include "support/ModuleEnvironment.h"
-#include "tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
+#include "support/ModalWatcher.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -23,31 +24,29 @@ namespace {
 
 const QString kSeleccione = QStringLiteral("Seleccione un año para procesar");
 const QString kYaExiste = QStringLiteral("Ya existe programación para ese año, no puede volver a generarlo.");
-const QString kErrorFuncion = QStringLiteral("Error al crear proyecto dede pedido");
 
 // Runs `accion` on the schedule window once it shows; a window the action leaves open is then closed with
 // its close box, so that a failed step cannot hang the test.
 class Conductor {
 public:
     explicit Conductor(std::function<void(TfrmProgramacion*)> accion)
+        : FWatcher([this, accion](QWidget* ventana, bool) {
+              auto* w = qobject_cast<TfrmProgramacion*>(ventana);
+              if (!w) return true;
+              FWatcher.Stop();
+              FVista = true;
+              QPointer<TfrmProgramacion> vivo(w);
+              accion(w);
+              if (vivo && vivo->isVisible()) vivo->close();
+              return true;
+          })
     {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this, accion] {
-            auto* w = qobject_cast<TfrmProgramacion*>(QApplication::activeModalWidget());
-            if (!w) return;
-            FTimer.stop();
-            FVista = true;
-            QPointer<TfrmProgramacion> vivo(w);
-            accion(w);
-            if (vivo && vivo->isVisible()) vivo->close();
-        });
-        FTimer.start();
     }
     bool Vista() const { return FVista; }
 
 private:
-    QTimer FTimer;
     bool FVista = false;
+    testsupport::ModalWatcher FWatcher;  // last: it calls back into FVista
 };
 
 // The year chosen as a user does: the drop-down list opened and the year clicked.
@@ -72,11 +71,9 @@ void Generar(TfrmProgramacion* w)
 
 }  // namespace
 
-class TestProgramacion : public QObject {
+class TestProgramacion : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
     std::unique_ptr<Demo> demo;
     QDateTime FAhora = QDateTime(QDate(2026, 12, 16), QTime(9, 30));
 
@@ -99,11 +96,9 @@ class TestProgramacion : public QObject {
     }
 
 private slots:
-    void initTestCase() { FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas); }
-    void cleanupTestCase() { FEntorno.reset(); }
     void init()
     {
-        FCajas.Clear();
+        Limpiar();
         rtl::Clock::SetFixed(&FAhora);
         demo = std::make_unique<Demo>();
     }

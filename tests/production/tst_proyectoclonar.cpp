@@ -8,7 +8,8 @@
 #include "platform/ui/MessageBox.h"
 #include "production/fProyectoClonar.h"
 #include "support/ModuleEnvironment.h"
-#include "tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
+#include "support/ModalWatcher.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,25 +35,24 @@ const QString kFolioInicial = QStringLiteral("1005");
 class Conductor {
 public:
     explicit Conductor(std::function<void(TfrmProyectoClonar*)> accion)
+        : FWatcher([this, accion](QWidget* ventana, bool) {
+              auto* w = qobject_cast<TfrmProyectoClonar*>(ventana);
+              if (!w) return true;
+              FWatcher.Stop();
+              FVista = true;
+              QPointer<TfrmProyectoClonar> vivo(w);
+              w->SetPausaPaso(0);
+              accion(w);
+              if (vivo && vivo->isVisible()) vivo->reject();
+              return true;
+          })
     {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this, accion] {
-            auto* w = qobject_cast<TfrmProyectoClonar*>(QApplication::activeModalWidget());
-            if (!w) return;
-            FTimer.stop();
-            FVista = true;
-            QPointer<TfrmProyectoClonar> vivo(w);
-            w->SetPausaPaso(0);
-            accion(w);
-            if (vivo && vivo->isVisible()) vivo->reject();
-        });
-        FTimer.start();
     }
     bool Vista() const { return FVista; }
 
 private:
-    QTimer FTimer;
     bool FVista = false;
+    testsupport::ModalWatcher FWatcher;  // last: it calls back into FVista
 };
 
 // What the window shows once a click has returned.
@@ -84,11 +84,9 @@ const QString kLineas = QStringLiteral(
 
 }  // namespace
 
-class TestProyectoClonar : public QObject {
+class TestProyectoClonar : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
     std::unique_ptr<Demo> demo;
     QDateTime FAhora = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15, 250));
 
@@ -117,11 +115,9 @@ class TestProyectoClonar : public QObject {
     }
 
 private slots:
-    void initTestCase() { FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas); }
-    void cleanupTestCase() { FEntorno.reset(); }
     void init()
     {
-        FCajas.Clear();
+        Limpiar();
         rtl::Clock::SetFixed(&FAhora);
         demo = std::make_unique<Demo>();
     }
