@@ -174,6 +174,10 @@ int main(int argc, char** argv)
         modulo.push_back(t.nsecsElapsed() / 1e6);
         const qint64 id = frm.IDProyecto();
         frm.hide();
+        // As the exported function does afterwards: the data module's open cursors would keep the raw copy
+        // from committing.
+        demo.dm->CerrarDB();
+        demo.dm->AbrirDB();
         const int copiadas = demo.Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = %1").arg(id));
         const int subs = demo.Contar(QStringLiteral("Produccion_Subpartidas"),
                                      QStringLiteral("id_produccionPartida in (select id_produccionPartida from "

@@ -134,10 +134,14 @@ void TfrmProyectoClonar::reject()
 
 void TfrmProyectoClonar::Mensaje(const QString& ATexto)
 {
-    // Only a new text is worth a repaint: the same caption again would repaint thousands of times.
+    // The captions alternate line by line: painting each at once would cost more than the copy itself, and
+    // no eye follows more than a few dozen a second. The label and the bar are painted at most every 40 ms;
+    // a text set in between is painted by the next of these, or when the window next paints.
     if (lblMsg->text() == ATexto) return;
     lblMsg->setText(ATexto);
-    lblMsg->repaint();
+    if (FUltimoRepintado.isValid() && FUltimoRepintado.elapsed() < 40) return;
+    pnlMsg->repaint();
+    FUltimoRepintado.start();
 }
 
 void TfrmProyectoClonar::Pausa()

@@ -9,6 +9,7 @@
 #include "platform/ui/ProgressBar.h"
 
 #include <QGroupBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <cstdint>
 
@@ -50,6 +51,7 @@ private:
     int64_t FIDProyecto = 0;
     int FPausaPaso = 10;
     bool FCopiando = false;
+    QElapsedTimer FUltimoRepintado;
 };
 
 // The window of the call in progress (none between calls).
