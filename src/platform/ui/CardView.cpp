@@ -11,6 +11,13 @@ namespace ui {
 
 namespace {
 
+// Visible columns other than the caption and the description have a line of their own.
+bool HasLine(const DBCardView& v, const GridColumn& col)
+{
+    return col.Visible && col.FieldName.compare(v.CaptionField, Qt::CaseInsensitive) != 0 &&
+           col.FieldName.compare(v.DescriptionField, Qt::CaseInsensitive) != 0;
+}
+
 class CardDelegate : public GridDelegate {
 public:
     CardDelegate(DBCardView* view) : GridDelegate(view), FView(view) {}
@@ -19,33 +26,39 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        if (FView->CardLayout() == DBCardView::Layout::Tiles) return {220, 3 * LineHeight() + 12};
+        if (Tiles()) return {220, 3 * LineHeight() + 12};
         return {option.rect.width() > 0 ? option.rect.width() : 300, (FView->CardRowCount() + 1) * LineHeight() + 12};
     }
 
-    // The check box rectangle of a Boolean column's line in the card.
-    QRect CheckRect(const QRect& card, int line) const
-    {
-        const int h = LineHeight();
-        return {card.left() + card.width() / 2, card.top() + 6 + line * h + 2, h - 4, h - 4};
-    }
+    bool Tiles() const { return FView->CardLayout() == DBCardView::Layout::Tiles; }
 
+    // The caption/value lines drawn in a card (a tile has room for one, under its description), where they go.
     struct Line {
         int Column;
         bool Check;
+        QRect Rect;
     };
-    std::vector<Line> Lines() const
+    std::vector<Line> Lines(const QRect& card) const
     {
+        const int h = LineHeight();
+        const bool tiles = Tiles();
         std::vector<Line> lines;
+        int line = tiles ? 2 : 1;
         for (int c = 0; c < FView->ColumnCount(); ++c) {
+            if (tiles && line > 2) break;
             const GridColumn& col = FView->ColumnAt(c);
-            if (!col.Visible || col.FieldName.compare(FView->CaptionField, Qt::CaseInsensitive) == 0 ||
-                col.FieldName.compare(FView->DescriptionField, Qt::CaseInsensitive) == 0)
-                continue;
+            if (!HasLine(*FView, col)) continue;
             db::Field* f = FView->Model()->FieldOf(c);
-            lines.push_back({c, (f && f->DataType() == db::FieldType::Boolean) || col.Editor == ColumnEditor::Check});
+            const QRect r(card.left() + 8, card.top() + (tiles ? 4 : 6) + line * h, card.width() - 16, h);
+            lines.push_back({c, (f && f->DataType() == db::FieldType::Boolean) || col.Editor == ColumnEditor::Check, r});
+            ++line;
         }
         return lines;
+    }
+    // The value half of a line.
+    QRect ValueRect(const QRect& line) const
+    {
+        return {line.left() + line.width() / 2 - 8 + (Tiles() ? 0 : 8), line.top(), line.width() / 2, line.height()};
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -67,7 +80,7 @@ public:
         int y = card.top() + 4;
         const QRect textRect(card.left() + 8, y, card.width() - 16, h);
         p->setPen(option.palette.color(QPalette::Text));
-        if (FView->CardLayout() == DBCardView::Layout::Tiles) {
+        if (Tiles()) {
             p->setFont(bold);
             p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, capCol >= 0 ? m->CellText(row, capCol) : QString());
             p->setFont(option.font);
@@ -75,12 +88,6 @@ public:
             p->drawText(textRect.translated(0, h), Qt::AlignVCenter | Qt::AlignLeft,
                         descCol >= 0 ? m->CellText(row, descCol) : QString());
             p->setPen(option.palette.color(QPalette::Text));
-            int line = 2;
-            for (const Line& l : Lines()) {
-                if (line > 2) break;
-                DrawLine(p, option, m, row, l, QRect(card.left() + 8, card.top() + 4 + line * h, card.width() - 16, h));
-                ++line;
-            }
         } else {
             p->fillRect(QRect(card.left() + 1, card.top() + 1, card.width() - 2, h + 2),
                         selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Button));
@@ -89,21 +96,17 @@ public:
             p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, capCol >= 0 ? m->CellText(row, capCol) : QString());
             p->setFont(option.font);
             p->setPen(option.palette.color(QPalette::Text));
-            int line = 1;
-            for (const Line& l : Lines()) {
-                DrawLine(p, option, m, row, l, QRect(card.left() + 8, card.top() + 6 + line * h, card.width() - 16, h));
-                ++line;
-            }
         }
+        for (const Line& l : Lines(card)) DrawLine(p, option, m, row, l);
         p->restore();
     }
 
-    void DrawLine(QPainter* p, const QStyleOptionViewItem& option, DatasetModel* m, int row, const Line& l,
-                  const QRect& r) const
+    void DrawLine(QPainter* p, const QStyleOptionViewItem& option, DatasetModel* m, int row, const Line& l) const
     {
+        const QRect& r = l.Rect;
         const QString caption = m->headerData(l.Column, Qt::Horizontal, Qt::DisplayRole).toString();
         p->drawText(QRect(r.left(), r.top(), r.width() / 2 - 8, r.height()), Qt::AlignVCenter | Qt::AlignLeft, caption + u':');
-        const QRect value(r.left() + r.width() / 2 - 8 + (FView->CardLayout() == DBCardView::Layout::Tiles ? 0 : 8) , r.top(), r.width() / 2, r.height());
+        const QRect value = ValueRect(r);
         if (l.Check) {
             QStyleOptionButton b;
             b.rect = QRect(value.left(), value.top() + 2, r.height() - 4, r.height() - 4);
@@ -122,23 +125,13 @@ public:
         auto* me = static_cast<QMouseEvent*>(e);
         const QRect card = option.rect.adjusted(3, 3, -3, -3);
         const int h = LineHeight();
-        const bool tiles = FView->CardLayout() == DBCardView::Layout::Tiles;
-        int line = tiles ? 2 : 1;
-        for (const Line& l : Lines()) {
-            if (tiles && line > 2) break;
-            if (l.Check) {
-                const QRect r(card.left() + 8, card.top() + (tiles ? 4 : 6) + line * h, card.width() - 16, h);
-                const int valueLeft = r.left() + r.width() / 2 - 8 + (tiles ? 0 : 8);
-                const QRect box(valueLeft, r.top(), h, h);
-                if (box.contains(me->position().toPoint())) {
-                    const QModelIndex idx = model->index(index.row(), l.Column);
-                    if (!(model->flags(idx) & Qt::ItemIsUserCheckable)) return true;
-                    const bool on = idx.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-                    model->setData(idx, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-                    return true;
-                }
-            }
-            ++line;
+        for (const Line& l : Lines(card)) {
+            if (!l.Check || !QRect(ValueRect(l.Rect).topLeft(), QSize(h, h)).contains(me->position().toPoint())) continue;
+            const QModelIndex idx = model->index(index.row(), l.Column);
+            if (!(model->flags(idx) & Qt::ItemIsUserCheckable)) return true;
+            const bool on = idx.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            model->setData(idx, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+            return true;
         }
         return false;
     }
@@ -174,12 +167,8 @@ DBCardView::DBCardView(QWidget* parent, Layout layout) : DBGridView(parent), FLa
 int DBCardView::CardRowCount() const
 {
     int n = 0;
-    for (int c = 0; c < ColumnCount(); ++c) {
-        const GridColumn& col = ColumnAt(c);
-        if (col.Visible && col.FieldName.compare(CaptionField, Qt::CaseInsensitive) != 0 &&
-            col.FieldName.compare(DescriptionField, Qt::CaseInsensitive) != 0)
-            ++n;
-    }
+    for (int c = 0; c < ColumnCount(); ++c)
+        if (HasLine(*this, ColumnAt(c))) ++n;
     return n;
 }
 

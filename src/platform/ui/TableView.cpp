@@ -47,6 +47,10 @@ private:
 
 namespace {
 
+// A cell opens its editor on a double click, F2, typing, or a click on the current cell.
+constexpr QAbstractItemView::EditTriggers kEditTriggers = QAbstractItemView::DoubleClicked |
+    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked;
+
 // The table, with the grid's text in its data area while there are no rows.
 class GridTable : public QTableView {
 public:
@@ -79,8 +83,7 @@ DBTableView::DBTableView(QWidget* parent) : DBGridView(parent), FNoDataText(Tran
     FTable = new GridTable(this, body);
     FTable->setSelectionMode(QAbstractItemView::SingleSelection);
     FTable->setSelectionBehavior(QAbstractItemView::SelectItems);
-    FTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    FTable->setEditTriggers(kEditTriggers);
     FTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     FTable->verticalHeader()->setMinimumWidth(18);
     FTable->horizontalHeader()->setHighlightSections(false);
@@ -124,10 +127,7 @@ void DBTableView::SetColumnAutoWidth(bool v)
 
 void DBTableView::Rebuilt()
 {
-    if (ReadOnly()) FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    else
-        FTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    FTable->setEditTriggers(ReadOnly() ? QAbstractItemView::NoEditTriggers : kEditTriggers);
     for (int c = 0; c < ColumnCount(); ++c) {
         const GridColumn& col = ColumnAt(c);
         FTable->setColumnHidden(c, !col.Visible);
