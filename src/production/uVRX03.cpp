@@ -9,9 +9,13 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "production/dVRX03.h"
+#include "production/fCerrarProduccion.h"
+#include "production/fEditarPlantilla.h"
 #include "production/fEditarProduccion.h"
+#include "production/fPlantillaCosteos.h"
 #include "production/fProgramacion.h"
 #include "production/fProyectoClonar.h"
+#include "production/fProyectoCosteos.h"
 #include "production/fSeleccionarPlantilla.h"
 #include "production/uNuevoProyecto.h"
 
@@ -42,6 +46,13 @@ void RequerirProyecto(TdmVRX03& dm, int32_t AID)
 {
     if (AID <= 0 || dm.fdqProduccion.State() == db::DataSetState::Insert)
         throw ERegistroInexistente(QStringLiteral("No existe el proyecto con id %1.").arg(AID));
+}
+
+// The same for templates.
+void RequerirPlantilla(TdmVRX03& dm, int32_t AID)
+{
+    if (AID <= 0 || dm.fdqPlantillas.State() == db::DataSetState::Insert)
+        throw ERegistroInexistente(QStringLiteral("No existe la plantilla con id %1.").arg(AID));
 }
 
 }  // namespace
@@ -143,14 +154,49 @@ bool FuncionNoDisponible(uint64_t AHandle, int64_t AIDUsuario, const QString& AT
 
 extern "C" {
 
-VRX03_API uint8_t EditarPlantillas(uint64_t AHandle, int64_t AIDUsuario, int64_t* /*AID*/)
+VRX03_API uint8_t EditarPlantillas(uint64_t AHandle, int64_t AIDUsuario, int64_t* AID)
 {
-    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarPlantilla) ? 1 : 0;
+    TMarcoVRX03 marco(sErrorEditarPlantilla);
+    const int64_t id = AID ? *AID : 0;
+    marco.Abrir = [AID](TdmVRX03& dm, int32_t AID32) {
+        if (!AID) throw rtl::EArgumentError(QStringLiteral("No se recibió dónde escribir el id de la plantilla."));
+        dm.AbrirPlantilla(AID32);
+        if (AID32 != 0) RequerirPlantilla(dm, AID32);
+    };
+    marco.Ventana = [id](TdmVRX03&) -> std::unique_ptr<ui::Form> {
+        auto frm = std::make_unique<TfrmEditarPlantilla>(nullptr);
+        frm->SetNuevo(id == 0);
+        return frm;
+    };
+    marco.Confirmado = [AID](TdmVRX03& dm) {
+        dm.fdqPlantillas.Post();
+        *AID = dm.fdqPlantillas.FieldByName(QStringLiteral("id_plantilla")).AsLargeInt();
+        dm.fdcMain.CommitRetaining();
+    };
+    marco.Rechazado = [](TdmVRX03& dm) { dm.fdqPlantillas.Cancel(); };
+    return marco.Ejecutar(AHandle, AIDUsuario, id) ? 1 : 0;
 }
 
-VRX03_API uint8_t CosteosPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+VRX03_API uint8_t CosteosPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+    TMarcoVRX03 marco(sErrorEditarCosteos);
+    marco.Abrir = [](TdmVRX03& dm, int32_t AID32) {
+        dm.AbrirPlantillasCosteos(AID32);
+        RequerirPlantilla(dm, AID32);
+    };
+    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> {
+        return std::make_unique<TfrmPlantillaCosteos>(nullptr);
+    };
+    marco.Confirmado = [](TdmVRX03& dm) {
+        dm.fdqPlantillas.Post();
+        dm.fdcMain.CommitRetaining();
+    };
+    // The lines posted in the window are stored: the header keeps their cost.
+    marco.Rechazado = [](TdmVRX03& dm) {
+        ConservarCostoDeLineas(dm.fdqPlantillas, dm.fdqPlantillaCosteos);
+        dm.fdcMain.CommitRetaining();
+    };
+    return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
 }
 
 VRX03_API uint8_t PartidasPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
@@ -214,9 +260,26 @@ VRX03_API uint8_t EditarProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t
     return marco.Ejecutar(AHandle, AIDUsuario, id) ? 1 : 0;
 }
 
-VRX03_API uint8_t CosteosProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+VRX03_API uint8_t CosteosProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+    TMarcoVRX03 marco(sErrorEditarCosteos);
+    marco.Abrir = [](TdmVRX03& dm, int32_t AID32) {
+        dm.AbrirCosteos(AID32);
+        RequerirProyecto(dm, AID32);
+    };
+    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> {
+        return std::make_unique<TfrmProyectoCosteos>(nullptr);
+    };
+    marco.Confirmado = [](TdmVRX03& dm) {
+        dm.fdqProduccion.Post();
+        dm.fdcMain.CommitRetaining();
+    };
+    // The lines posted in the window are stored: the header keeps their cost.
+    marco.Rechazado = [](TdmVRX03& dm) {
+        ConservarCostoDeLineas(dm.fdqProduccion, dm.fdqProduccionCosteos);
+        dm.fdcMain.CommitRetaining();
+    };
+    return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
 }
 
 VRX03_API uint8_t PartidasProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
@@ -239,9 +302,27 @@ VRX03_API uint8_t IngenieriaProduccion(uint64_t AHandle, int64_t AIDUsuario, int
     return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
 }
 
-VRX03_API uint8_t CerrarProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+VRX03_API uint8_t CerrarProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+    TMarcoVRX03 marco(sErrorEditarCosteos);
+    TfrmCerrarProduccion* ventana = nullptr;  // read on the confirmed path, before the frame frees it
+    marco.Abrir = [](TdmVRX03& dm, int32_t AID32) {
+        dm.AbrirProduccion(AID32);
+        RequerirProyecto(dm, AID32);
+    };
+    marco.Ventana = [&ventana](TdmVRX03&) -> std::unique_ptr<ui::Form> {
+        auto frm = std::make_unique<TfrmCerrarProduccion>(nullptr);
+        ventana = frm.get();
+        return frm;
+    };
+    marco.Confirmado = [&ventana](TdmVRX03& dm) {
+        if (ventana->chkAvance100->isChecked()) dm.fdqProduccion.FieldByName(QStringLiteral("Avance")).SetAsInteger(100);
+        dm.fdqProduccion.FieldByName(QStringLiteral("Status")).SetAsInteger(1);
+        dm.fdqProduccion.Post();
+        dm.fdcMain.CommitRetaining();
+    };
+    marco.Rechazado = [](TdmVRX03& dm) { dm.fdqProduccion.Cancel(); };
+    return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
 }
 
 VRX03_API uint8_t CancelarProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
