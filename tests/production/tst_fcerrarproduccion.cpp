@@ -2,11 +2,11 @@
 // offered only below 100 %, what "Cerrar" stores with it ticked or not, "Cancelar" and the close box, and
 // the function's box when there is nothing to close or storing fails.
 #include "VRX03.h"
-#include "ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "platform/ui/MessageBox.h"
 #include "production/fCerrarProduccion.h"
 #include "support/ModuleEnvironment.h"
-#include "tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
 
 #include <QtTest>
 
@@ -18,11 +18,9 @@ const QString kErrorCosteos = QStringLiteral("Error el editar las Costeos");
 
 }  // namespace
 
-class TestFCerrarProduccion : public QObject {
+class TestFCerrarProduccion : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
     std::unique_ptr<Demo> demo;
 
     // Status, Avance, Costo, Total and Descripcion of project 1, as stored.
@@ -35,11 +33,9 @@ class TestFCerrarProduccion : public QObject {
     }
 
 private slots:
-    void initTestCase() { FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas); }
-    void cleanupTestCase() { FEntorno.reset(); }
     void init()
     {
-        FCajas.Clear();
+        Limpiar();
         demo = std::make_unique<Demo>();
     }
     void cleanup() { demo.reset(); }

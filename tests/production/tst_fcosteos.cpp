@@ -3,14 +3,14 @@
 // lines, the template's first opening, the header's cost kept in step with the lines (also after
 // "Cancelar"), the navigator's delete, the menu, and what the tables hold afterwards.
 #include "VRX03.h"
-#include "ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
 #include "production/fCosteos.h"
 #include "support/ModuleEnvironment.h"
-#include "tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -59,11 +59,9 @@ Currency Dinero(const QVariant& v)
 
 }  // namespace
 
-class TestFCosteos : public QObject {
+class TestFCosteos : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
     std::unique_ptr<Demo> demo;
 
     // Calls the side's function on `id`; `accion` works on the window and closes it.
@@ -130,11 +128,9 @@ class TestFCosteos : public QObject {
     }
 
 private slots:
-    void initTestCase() { FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas); }
-    void cleanupTestCase() { FEntorno.reset(); }
     void init()
     {
-        FCajas.Clear();
+        Limpiar();
         // the exported functions make their own data module on the same files; the fixture's own one only
         // reads what they stored
         demo = std::make_unique<Demo>();

@@ -2,13 +2,13 @@
 // with typed text: the four required values in their order, the total check, a new template's id written
 // back, "Cancelar" and the close box, and storing that fails after a confirmed window.
 #include "VRX03.h"
-#include "ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBox.h"
 #include "production/fEditarPlantilla.h"
 #include "support/ModuleEnvironment.h"
-#include "tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
 
 #include <QtTest>
 #include <functional>
@@ -36,11 +36,9 @@ void Teclear(QLineEdit* e, const QString& texto)
 
 }  // namespace
 
-class TestFEditarPlantilla : public QObject {
+class TestFEditarPlantilla : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
     std::unique_ptr<Demo> demo;
     QDateTime FAhora = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15, 250));
     QString FEnfocado;  // after "Aceptar" left the window open
@@ -82,11 +80,9 @@ class TestFEditarPlantilla : public QObject {
     }
 
 private slots:
-    void initTestCase() { FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas); }
-    void cleanupTestCase() { FEntorno.reset(); }
     void init()
     {
-        FCajas.Clear();
+        Limpiar();
         rtl::Clock::SetFixed(&FAhora);
         demo = std::make_unique<Demo>();
     }
