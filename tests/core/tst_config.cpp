@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <functional>
 #include <limits>
+#include <chrono>
 #include <thread>
 
 using testsupport::TestDatabase;
@@ -258,25 +259,39 @@ private slots:
     }
 
     // Two connections on one file advance the same counter at once: every folio is handed out once.
+    // Two writers on one file, each with its own connection and transactions, on both drivers: each waits
+    // for the other instead of failing with "database is locked".
+    void concurrentCountersHandOutEachValueOnce_data()
+    {
+        QTest::addColumn<bool>("odbc");
+        QTest::newRow("native") << false;
+        QTest::newRow("odbc") << true;
+    }
     void concurrentCountersHandOutEachValueOnce()
     {
+        QFETCH(bool, odbc);
+        QString why;
+        if (odbc && !TestDatabase::OdbcAvailable(&why)) QSKIP(qPrintable(why));
         Set(QStringLiteral("Produccion"), QStringLiteral("Folio"), QStringLiteral("1000"));
         const int perThread = 200;
         const QString ini = FFolder->File(QStringLiteral("config.ini"));
-        const QString path = FDb->FilePath();
         std::vector<qint32> got[2];
         QString failure[2];
         auto work = [&](int t) {
             try {
-                auto con = std::make_unique<db::Connection>();
-                con->SetSqlDialect(db::DialectKind::SQLite);
-                con->SetDatabase(path);
-                con->Open();
+                auto con = FDb->Connect(odbc);
                 db::Table tabla(con.get());
                 tabla.SetTableName(QStringLiteral("config"));
                 TConfig config(ini);
                 config.SetDataset(&tabla);
-                for (int i = 0; i < perThread; ++i) got[t].push_back(config.Produccion()->NuevoFolio());
+                // as a new project takes its folio: inside the transaction that stores the header
+                for (int i = 0; i < perThread; ++i) {
+                    con->StartTransaction();
+                    got[t].push_back(config.Produccion()->NuevoFolio());
+                    con->Commit();
+                    // a user's pause between two projects: the other writer gets its turn
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
             } catch (const rtl::Exception& e) {
                 failure[t] = e.ClassName() + QStringLiteral(": ") + e.Message();
             }

@@ -382,8 +382,20 @@ void Connection::StartTransaction()
     if (InTransaction()) throw EDatabaseError(QStringLiteral("A transaction is already active"));
     BeforeStatement();
     QSqlDatabase d = SqlDatabase();
-    if (!d.transaction()) throw EDatabaseError(SafeText(DriverText(d.lastError())));
+    if (FDialect == DialectKind::SQLite) {
+        // A deferred transaction that reads before it writes cannot wait for another writer: SQLite answers
+        // busy at once. Taking the write lock first lets the busy timeout apply, on both drivers.
+        RunControlStatement(QStringLiteral("BEGIN IMMEDIATE"));
+    } else if (!d.transaction()) {
+        throw EDatabaseError(SafeText(DriverText(d.lastError())));
+    }
     FInTransaction = true;
+}
+
+void Connection::RunControlStatement(const QString& sql)
+{
+    QSqlQuery q(SqlDatabase());
+    if (!q.exec(sql)) throw EDatabaseError(SafeText(DriverText(q.lastError())));
 }
 
 void Connection::EndTransaction(bool commit)
@@ -391,9 +403,13 @@ void Connection::EndTransaction(bool commit)
     if (!InTransaction()) return;
     // A rollback ends the pending reads of SQLite too: their rows are read first.
     if (!commit || FDialect == DialectKind::MSSQL) FinishCursors();
-    QSqlDatabase d = SqlDatabase();
-    const bool ok = commit ? d.commit() : d.rollback();
-    if (!ok) throw EDatabaseError(SafeText(DriverText(d.lastError())));
+    if (FDialect == DialectKind::SQLite) {
+        RunControlStatement(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    } else {
+        QSqlDatabase d = SqlDatabase();
+        const bool ok = commit ? d.commit() : d.rollback();
+        if (!ok) throw EDatabaseError(SafeText(DriverText(d.lastError())));
+    }
     FInTransaction = false;
 }
 

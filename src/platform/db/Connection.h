@@ -104,6 +104,7 @@ public:
 private:
     void FinishCursors();
     void EndTransaction(bool commit);
+    void RunControlStatement(const QString& sql);
     QString OdbcConnectionString() const;
     void ConfigureSQLite();
 
