@@ -378,14 +378,21 @@ bool Connection::InTransaction() const
 
 void Connection::StartTransaction()
 {
+    BeginTransaction(true);
+}
+
+void Connection::BeginTransaction(bool AWriteLock)
+{
     CheckConnected();
     if (InTransaction()) throw EDatabaseError(QStringLiteral("A transaction is already active"));
     BeforeStatement();
     QSqlDatabase d = SqlDatabase();
     if (FDialect == DialectKind::SQLite) {
         // A deferred transaction that reads before it writes cannot wait for another writer: SQLite answers
-        // busy at once. Taking the write lock first lets the busy timeout apply, on both drivers.
-        RunControlStatement(QStringLiteral("BEGIN IMMEDIATE"));
+        // busy at once. A transaction asked for takes the write lock first, so that the busy timeout applies
+        // (on both drivers); the one a retaining commit or rollback leaves open takes no lock until it is
+        // used, so that an open window does not keep every other user from writing.
+        RunControlStatement(AWriteLock ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     } else if (!d.transaction()) {
         throw EDatabaseError(SafeText(DriverText(d.lastError())));
     }
@@ -420,14 +427,14 @@ void Connection::CommitRetaining()
 {
     if (!InTransaction()) return;
     EndTransaction(true);
-    StartTransaction();
+    BeginTransaction(false);
 }
 
 void Connection::RollbackRetaining()
 {
     if (!InTransaction()) return;
     EndTransaction(false);
-    StartTransaction();
+    BeginTransaction(false);
 }
 
 Connection& Transaction::Check() const

@@ -103,6 +103,7 @@ public:
 
 private:
     void FinishCursors();
+    void BeginTransaction(bool AWriteLock);
     void EndTransaction(bool commit);
     void RunControlStatement(const QString& sql);
     QString OdbcConnectionString() const;
