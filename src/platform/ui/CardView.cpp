@@ -6,17 +6,13 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTextLayout>
+#include <QTimer>
 
 namespace ui {
 
 namespace {
-
-// Visible columns other than the caption and the description have a line of their own.
-bool HasLine(const DBCardView& v, const GridColumn& col)
-{
-    return col.Visible && col.FieldName.compare(v.CaptionField, Qt::CaseInsensitive) != 0 &&
-           col.FieldName.compare(v.DescriptionField, Qt::CaseInsensitive) != 0;
-}
 
 class CardDelegate : public GridDelegate {
 public:
@@ -26,39 +22,77 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        if (Tiles()) return {220, 3 * LineHeight() + 12};
-        return {option.rect.width() > 0 ? option.rect.width() : 300, (FView->CardRowCount() + 1) * LineHeight() + 12};
+        if (FView->CardLayout() == DBCardView::Layout::Tiles) return {220, 3 * LineHeight() + 12};
+        const int width = FView->CardWidth() > 0 ? FView->CardWidth() + 2 * FView->CardIndent()
+                                                 : (option.rect.width() > 0 ? option.rect.width() : 300);
+        return {width, CardCells(FView, QRect(0, 0, width, 0)).Bottom + FView->CardIndent()};
     }
 
-    bool Tiles() const { return FView->CardLayout() == DBCardView::Layout::Tiles; }
-
-    // The caption/value lines drawn in a card (a tile has room for one, under its description), where they go.
     struct Line {
         int Column;
         bool Check;
-        QRect Rect;
     };
-    std::vector<Line> Lines(const QRect& card) const
+    std::vector<Line> Lines() const
     {
-        const int h = LineHeight();
-        const bool tiles = Tiles();
         std::vector<Line> lines;
-        int line = tiles ? 2 : 1;
         for (int c = 0; c < FView->ColumnCount(); ++c) {
-            if (tiles && line > 2) break;
             const GridColumn& col = FView->ColumnAt(c);
-            if (!HasLine(*FView, col)) continue;
-            db::Field* f = FView->Model()->FieldOf(c);
-            const QRect r(card.left() + 8, card.top() + (tiles ? 4 : 6) + line * h, card.width() - 16, h);
-            lines.push_back({c, (f && f->DataType() == db::FieldType::Boolean) || col.Editor == ColumnEditor::Check, r});
-            ++line;
+            if (!col.Visible || col.FieldName.compare(FView->CaptionField, Qt::CaseInsensitive) == 0 ||
+                col.FieldName.compare(FView->DescriptionField, Qt::CaseInsensitive) == 0)
+                continue;
+            lines.push_back({c, IsCheck(c)});
         }
         return lines;
     }
-    // The value half of a line.
-    QRect ValueRect(const QRect& line) const
+    bool IsCheck(int c) const
     {
-        return {line.left() + line.width() / 2 - 8 + (Tiles() ? 0 : 8), line.top(), line.width() / 2, line.height()};
+        db::Field* f = FView->Model()->FieldOf(c);
+        return (f && f->DataType() == db::FieldType::Boolean) || FView->ColumnAt(c).Editor == ColumnEditor::Check;
+    }
+
+    // The rows of a card in bands: each row starts a band below the previous one, unless the row before it
+    // has a width of its own and this one starts no new layer; then it takes the rest of that band.
+    struct Cell {
+        int Column;
+        QRect Rect;
+        bool LayerStart;   // a new layer begins above it
+    };
+    struct Cells {
+        std::vector<Cell> List;
+        int Bottom = 0;     // below the last band, relative to the item's top
+    };
+    static Cells CardCells(const DBCardView* view, const QRect& item)
+    {
+        const int h = view->fontMetrics().height() + 4;
+        const int m = view->CardIndent();
+        const QRect card = item.adjusted(m, m, -m, -m);
+        const bool caption = !view->CaptionField.isEmpty();
+        const int left = card.left() + 8, right = card.right() - 8;
+        int y = card.top() + 6 + (caption ? h : 0);
+        Cells cells;
+        int bandTop = y, bandHeight = 0, x = left;
+        bool beside = false, first = true;
+        for (int c = 0; c < view->ColumnCount(); ++c) {
+            const GridColumn& col = view->ColumnAt(c);
+            if (!col.Visible || col.FieldName.compare(view->CaptionField, Qt::CaseInsensitive) == 0 ||
+                col.FieldName.compare(view->DescriptionField, Qt::CaseInsensitive) == 0)
+                continue;
+            const bool layer = col.CardNewLayer && !first;
+            if (first || layer || !beside) {
+                bandTop += bandHeight + (layer ? view->LayerSeparatorWidth() : 0);
+                bandHeight = 0;
+                x = left;
+            }
+            const int height = qMax(1, col.CardLines) * h;
+            const int width = col.Width > 0 ? qMin(col.Width, right - x + 1) : right - x + 1;
+            cells.List.push_back({c, QRect(x, bandTop, qMax(0, width), height), layer});
+            beside = col.Width > 0;
+            if (beside) x += width + 6;
+            bandHeight = qMax(bandHeight, height);
+            first = false;
+        }
+        cells.Bottom = bandTop + bandHeight - item.top() + (caption ? 0 : 6);
+        return cells;
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -67,7 +101,9 @@ public:
         const int row = index.row();
         if (m->IsNewItemRow(row)) return;
         p->save();
-        const QRect card = option.rect.adjusted(3, 3, -3, -3);
+        const bool tiles = FView->CardLayout() == DBCardView::Layout::Tiles;
+        const int indent = tiles ? 3 : FView->CardIndent();
+        const QRect card = option.rect.adjusted(indent, indent, -indent, -indent);
         const bool selected = option.state & QStyle::State_Selected;
         p->setPen(selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Mid));
         p->setBrush(option.palette.color(QPalette::Base));
@@ -80,7 +116,7 @@ public:
         int y = card.top() + 4;
         const QRect textRect(card.left() + 8, y, card.width() - 16, h);
         p->setPen(option.palette.color(QPalette::Text));
-        if (Tiles()) {
+        if (tiles) {
             p->setFont(bold);
             p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, capCol >= 0 ? m->CellText(row, capCol) : QString());
             p->setFont(option.font);
@@ -88,56 +124,169 @@ public:
             p->drawText(textRect.translated(0, h), Qt::AlignVCenter | Qt::AlignLeft,
                         descCol >= 0 ? m->CellText(row, descCol) : QString());
             p->setPen(option.palette.color(QPalette::Text));
+            int line = 2;
+            for (const Line& l : Lines()) {
+                if (line > 2) break;
+                DrawLine(p, option, m, row, l, QRect(card.left() + 8, card.top() + 4 + line * h, card.width() - 16, h));
+                ++line;
+            }
         } else {
-            p->fillRect(QRect(card.left() + 1, card.top() + 1, card.width() - 2, h + 2),
-                        selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Button));
-            p->setFont(bold);
-            p->setPen(selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::ButtonText));
-            p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, capCol >= 0 ? m->CellText(row, capCol) : QString());
-            p->setFont(option.font);
-            p->setPen(option.palette.color(QPalette::Text));
+            if (capCol >= 0) {
+                p->fillRect(QRect(card.left() + 1, card.top() + 1, card.width() - 2, h + 2),
+                            selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Button));
+                p->setFont(bold);
+                p->setPen(selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::ButtonText));
+                p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, m->CellText(row, capCol));
+                p->setFont(option.font);
+                p->setPen(option.palette.color(QPalette::Text));
+            }
+            for (const Cell& c : CardCells(FView, option.rect).List) {
+                if (c.LayerStart && FView->LayerSeparatorWidth() > 0) {
+                    p->save();
+                    p->setPen(option.palette.color(QPalette::Midlight));
+                    const int ly = c.Rect.top() - (FView->LayerSeparatorWidth() + 1) / 2;
+                    p->drawLine(card.left() + 4, ly, card.right() - 4, ly);
+                    p->restore();
+                }
+                const GridColumn& col = FView->ColumnAt(c.Column);
+                if (col.OnCustomDrawCell) {
+                    bool drawn = false;
+                    p->save();
+                    p->setClipRect(c.Rect);
+                    try {
+                        drawn = col.OnCustomDrawCell(*p, c.Rect, row);
+                    } catch (...) {
+                        drawn = true;  // a failing painter draws nothing; paint events must not raise
+                    }
+                    p->restore();
+                    if (drawn) continue;
+                }
+                const Line l{c.Column, IsCheck(c.Column)};
+                if (col.CardCaption) DrawLine(p, option, m, row, l, c.Rect);
+                else DrawValue(p, option, m, row, l, c.Rect, qMax(1, col.CardLines));
+            }
         }
-        for (const Line& l : Lines(card)) DrawLine(p, option, m, row, l);
         p->restore();
     }
 
-    void DrawLine(QPainter* p, const QStyleOptionViewItem& option, DatasetModel* m, int row, const Line& l) const
+    void DrawLine(QPainter* p, const QStyleOptionViewItem& option, DatasetModel* m, int row, const Line& l,
+                  const QRect& r) const
     {
-        const QRect& r = l.Rect;
         const QString caption = m->headerData(l.Column, Qt::Horizontal, Qt::DisplayRole).toString();
         p->drawText(QRect(r.left(), r.top(), r.width() / 2 - 8, r.height()), Qt::AlignVCenter | Qt::AlignLeft, caption + u':');
-        const QRect value = ValueRect(r);
+        const QRect value(r.left() + r.width() / 2 - 8 + (FView->CardLayout() == DBCardView::Layout::Tiles ? 0 : 8) , r.top(), r.width() / 2, r.height());
+        DrawValue(p, option, m, row, l, value, 1);
+    }
+
+    // The value alone: a check box, or its text wrapped over `lines` lines, the last cut off with an ellipsis.
+    void DrawValue(QPainter* p, const QStyleOptionViewItem& option, DatasetModel* m, int row, const Line& l,
+                   const QRect& value, int lines) const
+    {
         if (l.Check) {
             QStyleOptionButton b;
-            b.rect = QRect(value.left(), value.top() + 2, r.height() - 4, r.height() - 4);
+            const int h = qMin(value.height(), LineHeight());
+            b.rect = QRect(value.left(), value.top() + 2, h - 4, h - 4);
             const bool on = m->data(m->index(row, l.Column), Qt::CheckStateRole).toInt() == Qt::Checked;
             b.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
             FView->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &b, p, option.widget);
-        } else {
-            p->drawText(value, Qt::AlignVCenter | Qt::AlignLeft, m->CellText(row, l.Column));
+            return;
         }
+        const QString text = m->CellText(row, l.Column);
+        const QFontMetrics fm(p->font());
+        if (lines <= 1) {
+            p->drawText(value, Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(text, Qt::ElideRight, value.width()));
+            return;
+        }
+        QTextLayout layout(text, p->font());
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        const int lineStep = fm.lineSpacing();
+        const int shown = qMax(1, value.height() / lineStep);
+        int y = value.top() + 2;
+        for (int i = 0; i < shown; ++i) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(value.width());
+            const QString part = text.mid(line.textStart(), line.textLength());
+            const bool last = i == shown - 1 && line.textStart() + line.textLength() < text.size();
+            p->drawText(QRect(value.left(), y, value.width(), lineStep), Qt::AlignVCenter | Qt::AlignLeft,
+                        last ? fm.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, value.width())
+                             : part.trimmed());
+            y += lineStep;
+        }
+        layout.endLayout();
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (FView->CardLayout() == DBCardView::Layout::Tiles) {
+            GridDelegate::updateEditorGeometry(editor, option, index);
+            return;
+        }
+        editor->setGeometry(FView->CellRect(option.rect, index.column()));
     }
 
     bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override
     {
+        if (e->type() == QEvent::MouseButtonPress) {
+            FPressedOnCurrent = FView->List()->currentIndex().row() == index.row();
+            return false;
+        }
         if (e->type() != QEvent::MouseButtonRelease) return false;
         auto* me = static_cast<QMouseEvent*>(e);
-        const QRect card = option.rect.adjusted(3, 3, -3, -3);
-        const int h = LineHeight();
-        for (const Line& l : Lines(card)) {
-            if (!l.Check || !QRect(ValueRect(l.Rect).topLeft(), QSize(h, h)).contains(me->position().toPoint())) continue;
-            const QModelIndex idx = model->index(index.row(), l.Column);
-            if (!(model->flags(idx) & Qt::ItemIsUserCheckable)) return true;
-            const bool on = idx.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-            model->setData(idx, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-            return true;
+        const QPoint at = me->position().toPoint();
+        const bool tiles = FView->CardLayout() == DBCardView::Layout::Tiles;
+        if (tiles) {
+            const QRect card = option.rect.adjusted(3, 3, -3, -3);
+            const int h = LineHeight();
+            int line = 2;
+            for (const Line& l : Lines()) {
+                if (line > 2) break;
+                if (l.Check) {
+                    const QRect r(card.left() + 8, card.top() + 4 + line * h, card.width() - 16, h);
+                    if (QRect(r.left() + r.width() / 2 - 8, r.top(), h, h).contains(at)) return Toggle(model, index.row(), l.Column);
+                }
+                ++line;
+            }
+            return false;
+        }
+        for (const Cell& c : CardCells(FView, option.rect).List) {
+            if (!c.Rect.contains(at)) continue;
+            const GridColumn& col = FView->ColumnAt(c.Column);
+            if (IsCheck(c.Column)) {
+                const int h = LineHeight();
+                const int valueLeft = col.CardCaption ? c.Rect.left() + c.Rect.width() / 2 : c.Rect.left();
+                if (QRect(valueLeft, c.Rect.top(), h, h).contains(at)) return Toggle(model, index.row(), c.Column);
+            } else if (FPressedOnCurrent && !FView->EditField().isEmpty() &&
+                       col.FieldName.compare(FView->EditField(), Qt::CaseInsensitive) == 0) {
+                const QModelIndex idx = model->index(index.row(), c.Column);
+                if (model->flags(idx) & Qt::ItemIsEditable) {
+                    QPointer<QListView> list(FView->List());
+                    QTimer::singleShot(0, list, [list, idx] {
+                        if (list && idx.isValid()) list->edit(idx);
+                    });
+                    return true;
+                }
+            }
         }
         return false;
     }
 
+    bool Toggle(QAbstractItemModel* model, int row, int column) const
+    {
+        const QModelIndex idx = model->index(row, column);
+        if (!(model->flags(idx) & Qt::ItemIsUserCheckable)) return true;
+        const bool on = idx.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        model->setData(idx, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        return true;
+    }
+
 private:
     DBCardView* FView;
+    bool FPressedOnCurrent = false;
 };
 
 }  // namespace
@@ -167,15 +316,60 @@ DBCardView::DBCardView(QWidget* parent, Layout layout) : DBGridView(parent), FLa
 int DBCardView::CardRowCount() const
 {
     int n = 0;
-    for (int c = 0; c < ColumnCount(); ++c)
-        if (HasLine(*this, ColumnAt(c))) ++n;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        const GridColumn& col = ColumnAt(c);
+        if (col.Visible && col.FieldName.compare(CaptionField, Qt::CaseInsensitive) != 0 &&
+            col.FieldName.compare(DescriptionField, Qt::CaseInsensitive) != 0)
+            ++n;
+    }
     return n;
 }
 
 void DBCardView::Rebuilt()
 {
-    FList->setModelColumn(qMax(0, ColumnIndex(CaptionField)));
+    // The list's column is the one its editor opens on; with no field edited in place, the caption's.
+    FList->setModelColumn(qMax(0, ColumnIndex(FEditField.isEmpty() ? CaptionField : FEditField)));
     FList->doItemsLayout();
+}
+
+void DBCardView::SetCardWidth(int width)
+{
+    FCardWidth = qMax(0, width);
+    if (FLayoutKind == Layout::Cards) {
+        const bool wrap = FCardWidth > 0;
+        FList->setViewMode(wrap ? QListView::IconMode : QListView::ListMode);
+        FList->setFlow(wrap ? QListView::LeftToRight : QListView::TopToBottom);
+        FList->setWrapping(wrap);
+        FList->setMovement(QListView::Static);
+        FList->setResizeMode(QListView::Adjust);
+    }
+    FList->doItemsLayout();
+}
+
+void DBCardView::SetCardIndent(int indent)
+{
+    FCardIndent = qMax(0, indent);
+    FList->doItemsLayout();
+}
+
+void DBCardView::SetLayerSeparatorWidth(int width)
+{
+    FLayerSeparator = qMax(0, width);
+    FList->doItemsLayout();
+}
+
+void DBCardView::SetEditField(const QString& field)
+{
+    FEditField = field;
+    FList->setEditTriggers(field.isEmpty() ? QAbstractItemView::NoEditTriggers : QAbstractItemView::EditKeyPressed);
+    Rebuilt();
+}
+
+QRect DBCardView::CellRect(const QRect& card, int column) const
+{
+    for (const auto& c : CardDelegate::CardCells(this, card).List)
+        if (c.Column == column) return c.Rect;
+    return {};
 }
 
 }  // namespace ui

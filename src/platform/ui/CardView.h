@@ -19,12 +19,31 @@ public:
     QString DescriptionField;   // tiles: the second line
     int CardRowCount() const;   // caption/value lines of a card
 
+    // Cards of this width, side by side in rows that wrap; 0 (the default) stacks cards at the view's width.
+    int CardWidth() const { return FCardWidth; }
+    void SetCardWidth(int width);
+    // Space around each card, and between the layers of a card.
+    int CardIndent() const { return FCardIndent; }
+    void SetCardIndent(int indent);
+    int LayerSeparatorWidth() const { return FLayerSeparator; }
+    void SetLayerSeparatorWidth(int width);
+    // The field that is edited in place on a card: a click on its row of the focused card, or F2, opens the
+    // column's editor there; moving to another card or the navigator's post writes it.
+    void SetEditField(const QString& field);
+    const QString& EditField() const { return FEditField; }
+    // Where a column's value sits in a card drawn in the item rectangle `card` (empty when not shown).
+    QRect CellRect(const QRect& card, int column) const;
+
 protected:
     void Rebuilt() override;
 
 private:
     QListView* FList;
     Layout FLayoutKind;
+    int FCardWidth = 0;
+    int FCardIndent = 3;
+    int FLayerSeparator = 0;
+    QString FEditField;
 };
 
 }  // namespace ui

@@ -4,6 +4,9 @@
 #include <QString>
 #include <functional>
 
+class QPainter;
+class QRect;
+
 namespace db {
 class DataSource;
 class Field;
@@ -35,6 +38,14 @@ public:
     double ProgressMax = 100;
     QColor Color;        // cells, header and footer background
     bool Bold = false;
+    // Card views: the lines a row takes, whether its caption shows, and whether it starts a new layer (a
+    // band below the rows before it). A row with a Width leaves the rest of its band to the rows after it.
+    int CardLines = 1;
+    bool CardCaption = true;
+    bool CardNewLayer = false;
+    // Draws the cell's value in the bounds instead of the text (card views); true when it drew. Called for
+    // each paint of the cell.
+    std::function<bool(QPainter& canvas, const QRect& bounds, int row)> OnCustomDrawCell;
 
     GridColumn& SetLookup(db::DataSource* list, const QString& keyField, const QString& listFields, int shownIndex = 0)
     {
