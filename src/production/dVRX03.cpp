@@ -11,10 +11,12 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Guid.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <functional>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -668,7 +670,30 @@ QString Carpeta(const QString& ARuta, const QString& AQue)
 {
     if (ARuta.trimmed().isEmpty())
         throw rtl::EInOutError(QStringLiteral("No est\u00e1 configurada la carpeta de %1").arg(AQue));
-    return os::IncludeTrailingDelimiter(os::HostPath(ARuta));
+    // One separator between folder and name, whatever the setting ends with or doubles.
+    return os::IncludeTrailingDelimiter(QDir::cleanPath(os::HostPath(ARuta)));
+}
+
+// The folder as a comparable path, or empty when it is not configured.
+QString MismaCarpeta(const std::function<QString()>& ACarpeta)
+{
+    try {
+        return QDir::cleanPath(ACarpeta());
+    } catch (const rtl::EInOutError&) {
+        return QString();
+    }
+}
+
+// "plano.pdf" -> "plano (2).pdf", "plano (3).pdf", ...: the first that neither a file nor a row takes.
+QString NombreLibre(const QString& ACarpeta, const QString& ANombre, const std::function<bool(const QString&)>& AEnUso)
+{
+    const QFileInfo info(ANombre);
+    const QString extension = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    const QString base = info.suffix().isEmpty() ? ANombre : ANombre.left(ANombre.size() - extension.size());
+    for (int n = 2;; ++n) {
+        const QString nombre = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension);
+        if (!QFileInfo::exists(os::IncludeTrailingDelimiter(ACarpeta) + nombre) && !AEnUso(nombre)) return nombre;
+    }
 }
 
 }  // namespace
@@ -683,26 +708,74 @@ QString TdmVRX03::CarpetaPlantillasDocumentos() const
     return Carpeta(Config()->Produccion()->RutaPlantillasDocumentos(), QStringLiteral("documentos de plantillas"));
 }
 
-QString TdmVRX03::RutaArchivo(const QString& ACarpeta, const QString& ADocumento)
+bool TdmVRX03::NombreArchivoValido(const QString& ADocumento)
 {
-    const bool valido = !ADocumento.isEmpty() && ADocumento != QStringLiteral(".") && ADocumento != QStringLiteral("..")
+    return !ADocumento.isEmpty() && ADocumento != QStringLiteral(".") && ADocumento != QStringLiteral("..")
         && !ADocumento.contains(QLatin1Char('/')) && !ADocumento.contains(QLatin1Char('\\'))
         && os::HasValidPathChars(ADocumento);
-    if (!valido)
+}
+
+QString TdmVRX03::RutaArchivo(const QString& ACarpeta, const QString& ADocumento)
+{
+    if (!NombreArchivoValido(ADocumento))
         throw rtl::EInvalidPath(
             QStringLiteral("El nombre de archivo \"%1\" no es v\u00e1lido: debe ser un nombre sin carpeta").arg(ADocumento));
     return os::IncludeTrailingDelimiter(ACarpeta) + ADocumento;
+}
+
+bool TdmVRX03::ArchivoEnUso(const QString& ACarpeta, const QString& ADocumento)
+{
+    // The tables whose folder this is: documents and designs share one, template files have the other,
+    // and all three share when both settings name the same folder.
+    const QString carpeta = QDir::cleanPath(ACarpeta);
+    QStringList tablas;
+    if (carpeta == MismaCarpeta([this] { return CarpetaDocumentos(); }))
+        tablas << QStringLiteral("Produccion_Documentos") << QStringLiteral("Produccion_Disenos");
+    if (carpeta == MismaCarpeta([this] { return CarpetaPlantillasDocumentos(); }))
+        tablas << QStringLiteral("Plantillas_Documentos");
+    for (const QString& tabla : tablas) {
+        db::Query q(&fdcMain);
+        q.SetSQL(QStringLiteral("select count(*) as Filas from %1 where lower(Documento) = lower(:documento)").arg(tabla));
+        q.ParamByName(QStringLiteral("documento")).SetAsString(ADocumento);
+        q.Open();
+        const bool usado = q.FieldByName(QStringLiteral("Filas")).AsInteger() > 0;
+        q.Close();
+        if (usado) return true;
+    }
+    return false;
+}
+
+void TdmVRX03::EliminarArchivo(db::Dataset& ADataSet, const QString& ACarpeta)
+{
+    const QString documento = ADataSet.FieldByName(QStringLiteral("Documento")).AsString();
+    ADataSet.Delete();
+    // Rows of other projects (or of the other table) may name the same file: it goes with the last of them.
+    if (!NombreArchivoValido(documento) || ArchivoEnUso(ACarpeta, documento)) return;
+    const QString ruta = RutaArchivo(ACarpeta, documento);
+    if (QFileInfo(ruta).exists()) QFile::remove(ruta);  // a file that cannot go stays; the row is gone
 }
 
 bool TdmVRX03::AgregarArchivo(db::Query& ADataSet, const QString& ACarpeta, const QString& AFileName,
                               const QString& ADescripcion)
 {
     const QFileInfo origen(os::NativePath(AFileName));
-    const QString nombre = origen.fileName();
+    QString nombre = origen.fileName();
     const QString extension = origen.suffix().isEmpty() ? QString() : QStringLiteral(".") + origen.suffix();
-    const QString destino = RutaArchivo(ACarpeta, nombre);
+    QString destino = RutaArchivo(ACarpeta, nombre);
     if (!ADataSet.Active())
         throw db::EDatabaseError(ADataSet.Name() + QStringLiteral(": Cannot perform this operation on a closed dataset"));
+    const QFileInfo previo(destino);
+    const bool mismo = previo.exists() && origen.exists() && previo.canonicalFilePath() == origen.canonicalFilePath();
+    // A name another row keeps (its file there or missing) is never written over: the copy takes a free one.
+    bool reemplazar = false;
+    if (!mismo) {
+        if (ArchivoEnUso(ACarpeta, nombre)) {
+            nombre = NombreLibre(ACarpeta, nombre, [this, &ACarpeta](const QString& n) { return ArchivoEnUso(ACarpeta, n); });
+            destino = RutaArchivo(ACarpeta, nombre);
+        } else {
+            reemplazar = previo.exists();
+        }
+    }
     // What the row can hold is checked before anything is copied.
     for (const auto& [campo, valor] : {std::pair{QStringLiteral("Documento"), nombre}, std::pair{QStringLiteral("Extension"), extension},
                                        std::pair{QStringLiteral("Descripcion"), ADescripcion}}) {
@@ -711,10 +784,8 @@ bool TdmVRX03::AgregarArchivo(db::Query& ADataSet, const QString& ACarpeta, cons
             throw rtl::EInOutError(QStringLiteral("El %1 \"%2\" es demasiado largo (%3 caracteres, a lo sumo %4)")
                                        .arg(campo.toLower(), valor).arg(valor.size()).arg(f.Size()));
     }
-    const QFileInfo previo(destino);
-    const bool mismo = previo.exists() && origen.exists() && previo.canonicalFilePath() == origen.canonicalFilePath();
     if (!mismo) {
-        if (previo.exists()) {
+        if (reemplazar) {
             if (!GlobalMsg) return false;
             if (!GlobalMsg->ShowMsgPregunta(QString(sReemplazarTexto).replace(QStringLiteral("%s"), nombre), sReemplazarCaption))
                 return false;

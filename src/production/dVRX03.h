@@ -62,8 +62,10 @@ public:
     void GenerarCosteosPlantilla();
 
     // Copy the file into the documents folder (templates: the template documents folder) and add its row.
-    // When a file of that name is already there the user is asked first; refusing copies nothing, adds no
-    // row and returns false. A failed copy raises rtl::EOSError and adds nothing.
+    // The folders are shared by every project (and every template): a name that a row already names gets
+    // the copy under a free name ("plano (2).pdf"), so that no row's file is ever replaced. A file of that
+    // name that no row names is replaced only when the user agrees; refusing copies nothing, adds no row and
+    // returns false. A failed copy raises rtl::EOSError and adds nothing.
     bool AgregarDocumento(const QString& AFileName, const QString& ADescripcion = QString());
     bool AgregarDiseno(const QString& AFileName, const QString& ADescripcion = QString());
     bool AgregarPlantillaDocumento(const QString& AFileName, const QString& ADescripcion = QString());
@@ -74,6 +76,13 @@ public:
     // The full path of a stored Documento inside its folder. A name with a folder part, "..", or characters
     // no file name may hold raises rtl::EInvalidPath.
     static QString RutaArchivo(const QString& ACarpeta, const QString& ADocumento);
+    // True when the stored name is a plain file name that stays in its folder.
+    static bool NombreArchivoValido(const QString& ADocumento);
+    // Whether a row of any table that keeps its files in ACarpeta names ADocumento (letter case aside).
+    bool ArchivoEnUso(const QString& ACarpeta, const QString& ADocumento);
+    // Deletes the current row of a file dataset, then its file from ACarpeta once no row of any table that
+    // keeps files there names it. A stored name that would leave the folder deletes the row only.
+    void EliminarArchivo(db::Dataset& ADataSet, const QString& ACarpeta);
 
     uint64_t IDProduccion() const { return FIDProduccion; }
     const QString& UID() const { return FUID; }
