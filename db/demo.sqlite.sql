@@ -377,3 +377,20 @@ insert into Produccion_Programacion (Mes, Semana, Year)
         when 4 then 'Abril' when 5 then 'Mayo' when 6 then 'Junio' when 7 then 'Julio' when 8 then 'Agosto'
         when 9 then 'Septiembre' when 10 then 'Octubre' when 11 then 'Noviembre' else 'Diciembre' end, n, 2029
     from w;
+
+-- Attached files of several types for the document and design windows: project 2 has documents and
+-- designs, template 2 has engineering files; project 2's "plano_caja_refrigerada_48.pdf" names the same file
+-- as project 1's design (the folder is shared by every project).
+insert into Produccion_Documentos (id_produccionDocumento, id_produccion, Documento, Extension, Descripcion, UID, id_usuario) values
+    (3, 2, 'cotizacion_agro_san_isidro.pdf', '.pdf', 'Cotización aprobada por el cliente', '{50000000-0000-4000-8000-000000000002}', NULL),
+    (4, 2, 'lista_materiales_caja_53.xlsx', '.xlsx', 'Lista de materiales', '{50000000-0000-4000-8000-000000000002}', NULL),
+    (5, 2, 'carta_garantia.docx', '.docx', 'Carta de garantía de la caja seca', '{50000000-0000-4000-8000-000000000002}', NULL),
+    (6, 2, 'plano_caja_refrigerada_48.pdf', '.pdf', 'Plano de referencia', '{50000000-0000-4000-8000-000000000002}', NULL);
+insert into Produccion_Disenos (id_produccionDiseno, id_produccion, id_usuario, UID, Documento, Extension, Descripcion) values
+    (2, 2, NULL, '{50000000-0000-4000-8000-000000000002}', 'chasis_caja_53.dwg', '.dwg', 'Chasis de la caja seca'),
+    (3, 2, NULL, '{50000000-0000-4000-8000-000000000002}', 'puertas_traseras.dwg', '.dwg', 'Puertas traseras con herrajes'),
+    (4, 2, NULL, '{50000000-0000-4000-8000-000000000002}', 'vista_lateral.png', '.png', 'Vista lateral con el logotipo');
+insert into Plantillas_Documentos (id_PlantillaDocumento, id_Plantilla, id_usuario, UID, Documento, Extension, Descripcion) values
+    (3, 2, 2, '{70000000-0000-4000-8000-000000000002}', 'caja_refrigerada_48.dwg', '.dwg', 'Plano de la caja refrigerada'),
+    (4, 2, 2, '{70000000-0000-4000-8000-000000000002}', 'aislamiento_paneles.pdf', '.pdf', 'Especificación del aislamiento'),
+    (5, 2, 2, '{70000000-0000-4000-8000-000000000002}', 'render_caja_refrigerada.jpg', '.jpg', 'Render para el cliente');

@@ -16,6 +16,9 @@
 #include "production/fProgramacion.h"
 #include "production/fProyectoClonar.h"
 #include "production/fProyectoCosteos.h"
+#include "production/fPlantillaDisenos.h"
+#include "production/fProyectosDisenos.h"
+#include "production/fProyectosDocumentos.h"
 #include "production/fSeleccionarPlantilla.h"
 #include "production/uNuevoProyecto.h"
 
@@ -53,6 +56,31 @@ void RequerirPlantilla(TdmVRX03& dm, int32_t AID)
 {
     if (AID <= 0 || dm.fdqPlantillas.State() == db::DataSetState::Insert)
         throw ERegistroInexistente(QStringLiteral("No existe la plantilla con id %1.").arg(AID));
+}
+
+// The frame of the three windows that attach files: open the rows, show the window, commit on OK, drop the
+// header's pending changes otherwise.
+template <class TVentana>
+bool ArchivosAdjuntos(uint64_t AHandle, int64_t AIDUsuario, int32_t AID, bool APlantilla,
+                      void (TdmVRX03::*AAbrir)(int32_t), const QString& ATitulo = QString())
+{
+    TMarcoVRX03 marco(sErrorEditarCosteos);
+    marco.Abrir = [AAbrir, APlantilla](TdmVRX03& dm, int32_t AID32) {
+        (dm.*AAbrir)(AID32);
+        if (APlantilla) RequerirPlantilla(dm, AID32);
+        else RequerirProyecto(dm, AID32);
+    };
+    marco.Ventana = [ATitulo](TdmVRX03&) -> std::unique_ptr<ui::Form> {
+        auto frm = std::make_unique<TVentana>(nullptr);
+        if (!ATitulo.isEmpty()) frm->SetCaption(ATitulo);
+        return frm;
+    };
+    marco.Confirmado = [](TdmVRX03& dm) { dm.fdcMain.CommitRetaining(); };
+    marco.Rechazado = [APlantilla](TdmVRX03& dm) {
+        if (APlantilla) dm.fdqPlantillas.Cancel();
+        else dm.fdqProduccion.Cancel();
+    };
+    return marco.Ejecutar(AHandle, AIDUsuario, AID);
 }
 
 }  // namespace
@@ -204,9 +232,9 @@ VRX03_API uint8_t PartidasPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32
     return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
 }
 
-VRX03_API uint8_t IngenieriaPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+VRX03_API uint8_t IngenieriaPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+    return ArchivosAdjuntos<TfrmPlantillaDisenos>(AHandle, AIDUsuario, AID, true, &TdmVRX03::AbrirPlantillasDocumentos) ? 1 : 0;
 }
 
 VRX03_API uint8_t SeleccionarPlantilla(uint64_t AHandle, int64_t AIDUsuario, int64_t* AID)
@@ -292,14 +320,15 @@ VRX03_API uint8_t AvanceProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t
     return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
 }
 
-VRX03_API uint8_t DocumentosProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+VRX03_API uint8_t DocumentosProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+    return ArchivosAdjuntos<TfrmProyectosDocumentos>(AHandle, AIDUsuario, AID, false, &TdmVRX03::AbrirDocumentos,
+                                                     QStringLiteral("Ingeniería")) ? 1 : 0;
 }
 
-VRX03_API uint8_t IngenieriaProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+VRX03_API uint8_t IngenieriaProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+    return ArchivosAdjuntos<TfrmProyectosDisenos>(AHandle, AIDUsuario, AID, false, &TdmVRX03::AbrirDisenos) ? 1 : 0;
 }
 
 VRX03_API uint8_t CerrarProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
