@@ -62,7 +62,7 @@ struct Fixture {
         cards.ColumnsChanged();
         cards.resize(560, 400);
         cards.show();
-        QTest::qWaitForWindowExposed(&cards);
+        if (!QTest::qWaitForWindowExposed(&cards)) qWarning("the card view was not exposed");
     }
     QRect Card(int row) const
     {
