@@ -3,6 +3,7 @@
 #include "core/uDLL.h"
 #include "foundation/Quelb.Mensajes.h"
 #include "foundation/Quelb.Tools.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Cursor.h"
@@ -13,12 +14,14 @@
 #include "production/fEditarPlantilla.h"
 #include "production/fEditarProduccion.h"
 #include "production/fPlantillaCosteos.h"
+#include "production/fPlantillaPartidas.h"
 #include "production/fProgramacion.h"
 #include "production/fProyectoClonar.h"
 #include "production/fProyectoCosteos.h"
 #include "production/fPlantillaDisenos.h"
 #include "production/fProyectosDisenos.h"
 #include "production/fProyectosDocumentos.h"
+#include "production/fProyectoPartidas.h"
 #include "production/fSeleccionarPlantilla.h"
 #include "production/uNuevoProyecto.h"
 
@@ -81,6 +84,22 @@ bool ArchivosAdjuntos(uint64_t AHandle, int64_t AIDUsuario, int32_t AID, bool AP
         else dm.fdqProduccion.Cancel();
     };
     return marco.Ejecutar(AHandle, AIDUsuario, AID);
+}
+
+// A refused line-item window: the lines it posted are stored already, so the header keeps the total that
+// the lines' after-post rule gave it, and nothing else of its pending changes.
+void ConservarTotal(TdmVRX03& dm, db::Dataset& AHeader)
+{
+    db::Field& total = AHeader.FieldByName(QStringLiteral("Total"));
+    const QVariant nuevo = total.Value();
+    const bool cambio = AHeader.State() == db::DataSetState::Edit &&
+                        rtl::Currency::FromVariant(nuevo) != rtl::Currency::FromVariant(total.OldValue());
+    AHeader.Cancel();
+    if (!cambio) return;
+    AHeader.Edit();
+    total.SetValue(nuevo);
+    AHeader.Post();
+    dm.fdcMain.CommitRetaining();
 }
 
 }  // namespace
@@ -227,9 +246,21 @@ VRX03_API uint8_t CosteosPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_
     return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
 }
 
-VRX03_API uint8_t PartidasPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+VRX03_API uint8_t PartidasPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+    TMarcoVRX03 marco(sErrorEditarCosteos);
+    // lines of a template that does not exist would be stamped with no template
+    marco.Abrir = [](TdmVRX03& dm, int32_t AID32) {
+        dm.AbrirPlantillasPartidas(AID32);
+        RequerirPlantilla(dm, AID32);
+    };
+    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> { return std::make_unique<TfrmPlantillaPartidas>(nullptr); };
+    marco.Confirmado = [](TdmVRX03& dm) {
+        dm.fdqPlantillas.Post();
+        dm.fdcMain.CommitRetaining();
+    };
+    marco.Rechazado = [](TdmVRX03& dm) { ConservarTotal(dm, dm.fdqPlantillas); };
+    return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
 }
 
 VRX03_API uint8_t IngenieriaPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
@@ -310,9 +341,21 @@ VRX03_API uint8_t CosteosProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_
     return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
 }
 
-VRX03_API uint8_t PartidasProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t /*AID*/)
+VRX03_API uint8_t PartidasProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+    TMarcoVRX03 marco(sErrorEditarCosteos);
+    // lines of a project that does not exist would be stamped with no project
+    marco.Abrir = [](TdmVRX03& dm, int32_t AID32) {
+        dm.AbrirPartidas(AID32);
+        RequerirProyecto(dm, AID32);
+    };
+    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> { return std::make_unique<TfrmProyectoPartidas>(nullptr); };
+    marco.Confirmado = [](TdmVRX03& dm) {
+        dm.fdqProduccion.Post();
+        dm.fdcMain.CommitRetaining();
+    };
+    marco.Rechazado = [](TdmVRX03& dm) { ConservarTotal(dm, dm.fdqProduccion); };
+    return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
 }
 
 VRX03_API uint8_t AvanceProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t /*AID*/)

@@ -1,6 +1,8 @@
 #pragma once
 // A grid column: the field it shows, its caption, look and cell editor.
 #include <QColor>
+#include <QIcon>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -37,6 +39,7 @@ public:
     // Progress column: the value of a full bar.
     double ProgressMax = 100;
     QColor Color;        // cells, header and footer background
+    QColor HeaderColor;  // the header's own background (else Color)
     bool Bold = false;
     // Card views: the lines a row takes, whether its caption shows, and whether it starts a new layer (a
     // band below the rows before it). A row with a Width leaves the rest of its band to the rows after it.
@@ -46,6 +49,15 @@ public:
     // Draws the cell's value in the bounds instead of the text (card views); true when it drew. Called for
     // each paint of the cell.
     std::function<bool(QPainter& canvas, const QRect& bounds, int row)> OnCustomDrawCell;
+    // Button column: a glyph in place of the text, also shown centred in the header when HeaderGlyph.
+    QIcon Glyph;
+    bool HeaderGlyph = false;
+    // Lookup editor: widths of the list's columns in the drop-down (0: automatic).
+    QList<int> ListColumnWidths;
+    // A text cell with an ellipsis button at its right edge, which runs OnButtonClick.
+    bool EllipsisButton = false;
+    // Memo cells: lines of text a row shows (0: one).
+    int MemoLines = 0;
 
     GridColumn& SetLookup(db::DataSource* list, const QString& keyField, const QString& listFields, int shownIndex = 0)
     {

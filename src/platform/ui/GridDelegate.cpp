@@ -18,6 +18,27 @@
 
 namespace ui {
 
+namespace {
+
+// The ellipsis button of a cell: a square at its right edge.
+QRect EllipsisRect(const QRect& cell)
+{
+    const int w = qMin(cell.height(), 22);
+    return {cell.right() - w + 1, cell.top() + 1, w - 1, cell.height() - 2};
+}
+
+QIcon EllipsisIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QApplication::palette().color(QPalette::ButtonText));
+    p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("..."));
+    return QIcon(pm);
+}
+
+}  // namespace
+
 GridDelegate::GridDelegate(DBGridView* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -39,6 +60,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         box->SetListSource(c.ListSource, c.KeyField, c.ListFields);
         box->SetListFieldIndex(c.ListFieldIndex);
         box->SetDropDownWidth(c.DropDownWidth);
+        for (int i = 0; i < c.ListColumnWidths.size(); ++i)
+            if (c.ListColumnWidths.at(i) > 0) box->SetListColumnWidth(i, c.ListColumnWidths.at(i));
         connect(box, &QComboBox::activated, box, changed(box));
         editor = box;
         break;
@@ -67,6 +90,12 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         if (f && f->DataType() == db::FieldType::String && f->Size() > 0) e->setMaxLength(f->Size());
         if (f && db::IsNumericType(f->DataType())) e->setAlignment(Qt::AlignRight);
         connect(e, &QLineEdit::textEdited, e, changed(e));
+        if (c.EllipsisButton) {
+            QAction* a = e->addAction(EllipsisIcon(), QLineEdit::TrailingPosition);
+            connect(a, &QAction::triggered, e, [this, row = index.row(), column = index.column()] {
+                FGrid->RunButton(row, column);
+            });
+        }
         editor = e;
         break;
     }
@@ -182,15 +211,32 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
     const GridColumn& c = FGrid->ColumnAt(index.column());
     db::Field* f = FGrid->Model()->FieldOf(index.column());
     const ColumnEditor ed = EffectiveEditor(c, f);
-    if (FGrid->Model()->IsNewItemRow(index.row()) || (ed != ColumnEditor::Button && ed != ColumnEditor::Progress)) {
-        QStyledItemDelegate::paint(p, option, index);
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    // buttons show on the new-item row too: a click there works on a new row
+    if (c.EllipsisButton) {
+        QStyleOptionViewItem o(option);
+        const QRect button = EllipsisRect(option.rect);
+        o.rect.setRight(button.left() - 1);
+        QStyledItemDelegate::paint(p, o, index);
+        QStyleOptionButton b;
+        b.rect = button;
+        b.text = QStringLiteral("...");
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        style->drawControl(QStyle::CE_PushButton, &b, p, option.widget);
         return;
     }
-    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    if (ed != ColumnEditor::Button && (FGrid->Model()->IsNewItemRow(index.row()) || ed != ColumnEditor::Progress)) {
+        QStyleOptionViewItem o(option);
+        if (ed == ColumnEditor::Memo && c.MemoLines > 1) o.features |= QStyleOptionViewItem::WrapText;
+        QStyledItemDelegate::paint(p, o, index);
+        return;
+    }
     if (ed == ColumnEditor::Button) {
         QStyleOptionButton b;
         b.rect = option.rect.adjusted(1, 1, -1, -1);
-        b.text = c.ButtonText;
+        b.text = c.Glyph.isNull() ? c.ButtonText : QString();
+        b.icon = c.Glyph;
+        b.iconSize = QSize(16, 16);
         b.state = QStyle::State_Enabled | QStyle::State_Raised;
         style->drawControl(QStyle::CE_PushButton, &b, p, option.widget);
         return;
@@ -211,9 +257,10 @@ bool GridDelegate::editorEvent(QEvent* e, QAbstractItemModel* model, const QStyl
                                const QModelIndex& index)
 {
     const GridColumn& c = FGrid->ColumnAt(index.column());
-    if (c.Editor == ColumnEditor::Button && e->type() == QEvent::MouseButtonRelease) {
+    if ((c.Editor == ColumnEditor::Button || c.EllipsisButton) && e->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(e);
-        if (me->button() == Qt::LeftButton && option.rect.contains(me->position().toPoint())) {
+        const QRect target = c.EllipsisButton ? EllipsisRect(option.rect) : option.rect;
+        if (me->button() == Qt::LeftButton && target.contains(me->position().toPoint())) {
             FGrid->RunButton(index.row(), index.column());
             return true;
         }

@@ -258,7 +258,12 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) cons
             if (db::Field* f = FieldOf(section)) return f->DisplayLabel();
             return c.FieldName;
         }
-        if (role == Qt::BackgroundRole && c.Color.isValid()) return c.Color;
+        if (role == Qt::BackgroundRole) {
+            if (c.HeaderColor.isValid()) return c.HeaderColor;
+            if (c.Color.isValid()) return c.Color;
+        }
+        if (role == Qt::DecorationRole && c.HeaderGlyph && !c.Glyph.isNull()) return c.Glyph;
+        if (role == Qt::TextAlignmentRole && c.HeaderGlyph) return int(Qt::AlignCenter);
         if (role == Qt::FontRole && c.Bold) {
             QFont font = FGrid->font();
             font.setBold(true);

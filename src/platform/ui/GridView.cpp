@@ -62,6 +62,13 @@ DBGridView::DBGridView(QWidget* parent) : QWidget(parent)
 DBGridView::~DBGridView()
 {
     if (FDataSource && FToken) FDataSource->Unsubscribe(FToken);
+    // The item view goes while the columns still exist: an open cell editor is dropped, never written or
+    // laid out against a view that is half gone.
+    if (FItemView) {
+        if (FItemView->itemDelegate()) FItemView->itemDelegate()->blockSignals(true);
+        delete FItemView;
+        FItemView = nullptr;
+    }
 }
 
 void DBGridView::SetItemView(QAbstractItemView* view, QWidget* body)

@@ -127,6 +127,12 @@ void DBTableView::SetColumnAutoWidth(bool v)
 
 void DBTableView::Rebuilt()
 {
+    // a memo column that shows several lines makes every row that high
+    int lines = 1;
+    for (int c = 0; c < ColumnCount(); ++c)
+        if (ColumnAt(c).Visible && ColumnAt(c).Editor == ColumnEditor::Memo) lines = qMax(lines, ColumnAt(c).MemoLines);
+    FTable->verticalHeader()->setDefaultSectionSize(lines > 1 ? lines * fontMetrics().lineSpacing() + 8
+                                                              : fontMetrics().height() + 8);
     FTable->setEditTriggers(ReadOnly() ? QAbstractItemView::NoEditTriggers : kEditTriggers);
     for (int c = 0; c < ColumnCount(); ++c) {
         const GridColumn& col = ColumnAt(c);

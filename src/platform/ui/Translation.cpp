@@ -45,6 +45,8 @@ const BuiltIn kBuiltIn[] = {
     {TextKeys::GridNoData, "<No hay datos para mostrar>"},
     {TextKeys::GridInvalidCurrency, "'%1' no es un importe válido"},
     {TextKeys::GridInvalidDate, "'%1' no es una fecha válida"},
+    {TextKeys::EditFormOk, "Aceptar"},
+    {TextKeys::EditFormCancel, "Cancelar"},
 };
 }  // namespace
 

@@ -40,6 +40,9 @@ inline constexpr const char* GridNoData = "Grid.NoData";
 // "%1" stands for the text that was typed.
 inline constexpr const char* GridInvalidCurrency = "Grid.InvalidCurrency";
 inline constexpr const char* GridInvalidDate = "Grid.InvalidDate";
+// The buttons of a view's separate edit form.
+inline constexpr const char* EditFormOk = "Grid.EditFormOk";
+inline constexpr const char* EditFormCancel = "Grid.EditFormCancel";
 }  // namespace TextKeys
 
 class Translation {

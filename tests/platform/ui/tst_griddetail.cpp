@@ -1,0 +1,436 @@
+// The grid's detail level over real datasets: a row opens with a click on its box or the + key and shows
+// only its own detail rows (the detail dataset holds every row of its table), one row open at a time and it
+// is the focused one, the nested view edits and appends rows that reach the database with their master's
+// key, the open row follows posts of its master, the separate edit form, context menus, and the activity
+// indicator.
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridDetail.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Navigator.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include "platform/ui/DataControls.h"
+#include <QVBoxLayout>
+
+using namespace ui;
+
+namespace {
+
+const char* kDdl = R"(
+create table Lineas (id_linea integer primary key autoincrement, Notas varchar(50));
+create table Sub (id_sub integer primary key autoincrement, id_linea bigint, Texto text);
+insert into Lineas (Notas) values ('uno');
+insert into Lineas (Notas) values ('dos');
+insert into Lineas (Notas) values ('tres');
+insert into Sub (id_linea, Texto) values (1, 'a de uno');
+insert into Sub (id_linea, Texto) values (2, 'a de dos');
+insert into Sub (id_linea, Texto) values (1, 'b de uno');
+insert into Sub (id_linea, Texto) values (9, 'de ninguna');
+)";
+
+struct Fixture {
+    testsupport::TestFolder folder;
+    testsupport::TestDatabase database{folder, QString::fromUtf8(kDdl)};
+    std::unique_ptr<db::Connection> conn = database.Connect();
+    db::Query lineas{conn.get()};
+    db::DataSource dtsLineas{&lineas};
+    db::Query subs{conn.get()};
+    db::DataSource dtsSubs{&subs};
+    QWidget window;
+    DBTableView* view = nullptr;
+    GridDetailLevel* level = nullptr;
+    Fixture()
+    {
+        lineas.SetSQL(QStringLiteral("select * from Lineas order by id_linea"));
+        lineas.Open();
+        // the whole table, as the module's sub-item datasets are
+        subs.SetSQL(QStringLiteral("select * from Sub order by id_sub"));
+        subs.Open();
+        auto* lay = new QVBoxLayout(&window);
+        view = new DBTableView(&window);
+        lay->addWidget(view);
+        view->SetDataSource(&dtsLineas);
+        view->AddColumn(QStringLiteral("id_linea")).Visible = false;
+        view->AddColumn(QStringLiteral("Notas"), QStringLiteral("Notas"));
+        view->SetNewItemRowVisible(true);
+        view->SetColumnAutoWidth(true);
+        level = new GridDetailLevel(view);
+        DBTableView* s = level->View();
+        s->AddColumn(QStringLiteral("Texto"), QStringLiteral("Texto")).Editor = ColumnEditor::Memo;
+        s->SetDataSource(&dtsSubs);
+        s->SetColumnAutoWidth(true);
+        s->SetNavigatorVisible(true);
+        s->Navigator()->SetVisibleButtons({nbInsert, nbDelete, nbEdit, nbPost, nbCancel});
+        level->SetKeys(QStringLiteral("id_linea"), QStringLiteral("id_linea"));
+        window.resize(560, 380);
+        window.show();
+        (void)QTest::qWaitForWindowActive(&window);
+    }
+    QStringList Shown() const
+    {
+        QStringList t;
+        DatasetModel* m = level->View()->Model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (!m->IsNewItemRow(r)) t << m->CellText(r, 0);
+        return t;
+    }
+    void ClickBox(int row)
+    {
+        QHeaderView* h = view->Table()->verticalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, level->ExpanderRect(row).center());
+        settle();
+    }
+    void Key(Qt::Key k, int row)
+    {
+        QTableView* t = view->Table();
+        t->setFocus();
+        t->setCurrentIndex(view->Model()->index(row, 1));
+        QTest::keyClick(t, k);
+        settle();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    int DbCount(const QString& where)
+    {
+        QSqlQuery q(conn->SqlDatabase());
+        q.exec(QStringLiteral("select count(*) from Sub where ") + where);
+        q.next();
+        return q.value(0).toInt();
+    }
+};
+
+}  // namespace
+
+class TestGridDetail : public QObject {
+    Q_OBJECT
+    ScriptedMessageBoxService FBoxes;
+
+private slots:
+    void initTestCase() { SetMessageBoxService(&FBoxes); }
+    void cleanupTestCase() { SetMessageBoxService(nullptr); }
+    void init() { FBoxes.Clear(); }
+
+    void aRowShowsOnlyItsOwnDetailRows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("two rows, by the box") << 0 << false << QStringList{"a de uno", "b de uno"};
+        QTest::newRow("one row, by the + key") << 1 << true << QStringList{"a de dos"};
+        QTest::newRow("none, by the + key") << 2 << true << QStringList{};
+    }
+    void aRowShowsOnlyItsOwnDetailRows()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, byKey);
+        QFETCH(QStringList, shown);
+        Fixture fx;
+        QCOMPARE(fx.level->ExpandedRow(), -1);
+        QVERIFY(!fx.level->DetailHost()->isVisible());
+        if (byKey) fx.Key(Qt::Key_Plus, row);
+        else fx.ClickBox(row);
+        QCOMPARE(fx.level->ExpandedRow(), row);
+        QCOMPARE(fx.lineas.RecNo(), row + 1);
+        QCOMPARE(fx.Shown(), shown);
+        // through the range link: the detail dataset itself holds just that stretch now
+        QCOMPARE(fx.subs.RecordCount(), int(shown.size()));
+        // nested under its row, inside the row's own height
+        QTableView* t = fx.view->Table();
+        const int base = fx.level->BaseRowHeight();
+        QWidget* host = fx.level->DetailHost();
+        QVERIFY(host->isVisible());
+        QCOMPARE(host->parentWidget(), t->viewport());
+        QCOMPARE(host->y(), t->rowViewportPosition(row) + base);
+        QCOMPARE(t->rowHeight(row), base + host->height());
+        QVERIFY(host->height() > base);
+        if (row == 0) {
+            QDir().mkpath(testsupport::ArtefactFolder());
+            QVERIFY(fx.window.grab().save(testsupport::ArtefactFolder() + QStringLiteral("/griddetail_expanded.png")));
+        }
+        // the - key and the box close it again
+        if (byKey) fx.Key(Qt::Key_Minus, row);
+        else fx.ClickBox(row);
+        QCOMPARE(fx.level->ExpandedRow(), -1);
+        QVERIFY(!host->isVisible());
+        QCOMPARE(t->rowHeight(row), base);
+    }
+
+    void oneRowIsOpenAndItIsTheFocusedOne()
+    {
+        Fixture fx;
+        fx.ClickBox(0);
+        QCOMPARE(fx.level->ExpandedRow(), 0);
+        // opening another closes the first
+        fx.ClickBox(1);
+        QCOMPARE(fx.level->ExpandedRow(), 1);
+        QCOMPARE(fx.view->Table()->rowHeight(0), fx.level->BaseRowHeight());
+        QCOMPARE(fx.Shown(), QStringList{"a de dos"});
+        // focusing another row closes it: its rows would be another row's
+        fx.view->Table()->setCurrentIndex(fx.view->Model()->index(2, 1));
+        Fixture::settle();
+        QCOMPARE(fx.level->ExpandedRow(), -1);
+        QVERIFY(!fx.level->DetailHost()->isVisible());
+        // the new-item row has no detail
+        QVERIFY(!fx.level->Expand(fx.view->Model()->NewItemRow()));
+        QCOMPARE(fx.level->ExpandedRow(), -1);
+    }
+
+    void typingIntoTheNestedViewReachesTheDatabase()
+    {
+        Fixture fx;
+        fx.ClickBox(0);
+        DBTableView* s = fx.level->View();
+        QTableView* st = s->Table();
+        // change the first row: F2 opens the cell, the text is typed, Enter writes it
+        st->setFocus();
+        st->setCurrentIndex(s->Model()->index(0, 0));
+        QTest::keyClick(st, Qt::Key_F2);
+        QWidget* editor = st->indexWidget(s->Model()->index(0, 0));
+        QVERIFY(editor);
+        QMetaObject::invokeMethod(editor, "selectAll");
+        QTest::keyClicks(editor, QStringLiteral("cambiada"));
+        QCOMPARE(fx.subs.State(), db::DataSetState::Edit);
+        QTest::keyClick(editor, Qt::Key_Return);
+        Fixture::settle();   // the navigator takes in the edit state
+        QTest::mouseClick(s->Navigator()->ButtonWidget(nbPost), Qt::LeftButton);
+        QCOMPARE(fx.DbCount(QStringLiteral("id_sub = 1 and Texto = 'cambiada'")), 1);
+
+        // a new row through the navigator takes its master's key
+        QTest::mouseClick(s->Navigator()->ButtonWidget(nbInsert), Qt::LeftButton);
+        Fixture::settle();
+        QCOMPARE(fx.subs.State(), db::DataSetState::Insert);
+        const QModelIndex nueva = s->Model()->index(fx.subs.RecNo() - 1, 0);
+        st->setCurrentIndex(nueva);
+        QTest::keyClick(st, Qt::Key_F2);
+        editor = st->indexWidget(nueva);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("nueva"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        Fixture::settle();
+        QTest::mouseClick(s->Navigator()->ButtonWidget(nbPost), Qt::LeftButton);
+        Fixture::settle();
+        QCOMPARE(FBoxes.Records().size(), 0);
+        QCOMPARE(fx.DbCount(QStringLiteral("id_linea = 1 and Texto = 'nueva'")), 1);
+        QCOMPARE(fx.Shown().size(), 3);
+        QCOMPARE(fx.level->ExpandedRow(), 0);
+        // the open row grew with its rows
+        QCOMPARE(fx.view->Table()->rowHeight(0), fx.level->BaseRowHeight() + fx.level->DetailHost()->height());
+    }
+
+    void theOpenRowFollowsItsMaster()
+    {
+        Fixture fx;
+        fx.ClickBox(1);
+        // a post of the master rebuilds its rows: the same line stays open, in its place
+        fx.lineas.Edit();
+        fx.lineas.FieldByName(QStringLiteral("Notas")).SetAsString(QStringLiteral("dos bis"));
+        fx.lineas.Post();
+        Fixture::settle();
+        QCOMPARE(fx.level->ExpandedRow(), 1);
+        QCOMPARE(fx.Shown(), QStringList{"a de dos"});
+        QTableView* t = fx.view->Table();
+        QCOMPARE(fx.level->DetailHost()->y(), t->rowViewportPosition(1) + fx.level->BaseRowHeight());
+        QCOMPARE(t->rowHeight(1), fx.level->BaseRowHeight() + fx.level->DetailHost()->height());
+        // a pending master row is stored before rows can hang from it
+        fx.ClickBox(1);
+        fx.lineas.Append();
+        fx.lineas.FieldByName(QStringLiteral("Notas")).SetAsString(QStringLiteral("cuatro"));
+        Fixture::settle();
+        QVERIFY(fx.level->Expand(3));
+        QCOMPARE(fx.lineas.State(), db::DataSetState::Browse);
+        QCOMPARE(fx.Shown(), QStringList{});
+        // its line deleted, the detail closes
+        fx.lineas.Delete();
+        Fixture::settle();
+        QCOMPARE(fx.level->ExpandedRow(), -1);
+        QVERIFY(!fx.level->DetailHost()->isVisible());
+    }
+
+    void theDetailDatasetGetsItsOwnLinkBack()
+    {
+        auto fx = std::make_unique<Fixture>();
+        fx->ClickBox(0);
+        QCOMPARE(fx->subs.RecordCount(), 2);
+        delete fx->level;
+        QCOMPARE(fx->subs.RecordCount(), 4);
+        QVERIFY(!fx->subs.MasterSource());
+        QCOMPARE(fx->subs.IndexFieldNames(), QString());
+    }
+
+    void aRefusedDetailRowKeepsItsRowOpen()
+    {
+        Fixture fx;
+        fx.subs.SetBeforePost([](db::Dataset& d) {
+            if (d.FieldByName(QStringLiteral("Texto")).AsString().isEmpty()) throw rtl::Exception(QStringLiteral("vacía"));
+        });
+        fx.ClickBox(0);
+        fx.subs.Append();
+        fx.subs.FieldByName(QStringLiteral("Texto")).SetAsString(QString());
+        fx.Key(Qt::Key_Minus, 0);
+        QCOMPARE(fx.level->ExpandedRow(), 0);
+        QCOMPARE(FBoxes.Records().size(), 1);
+        fx.subs.Cancel();
+        fx.Key(Qt::Key_Minus, 0);
+        QCOMPARE(fx.level->ExpandedRow(), -1);
+    }
+
+    void editFormEditsOneDetailRow_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("Aceptar stores") << true;
+        QTest::newRow("Cancelar drops") << false;
+    }
+    void editFormEditsOneDetailRow()
+    {
+        QFETCH(bool, accept);
+        Fixture fx;
+        bool memoClicked = false;
+        fx.level->View()->AddButtonColumn(QStringLiteral("Memo"), QStringLiteral("..."), [&] { memoClicked = true; });
+        fx.level->SetEditFormEnabled(true);
+        fx.level->SetOnEditFormInitialize([](GridEditForm& f) {
+            f.SetCaption(QStringLiteral("Editar detalle"));
+            f.setFixedSize(540, 480);
+        });
+        fx.ClickBox(0);
+        QString caption;
+        QSize size;
+        QTimer::singleShot(50, [&] {
+            auto* f = qobject_cast<GridEditForm*>(QApplication::activeModalWidget());
+            if (!f) return;
+            caption = f->Caption();
+            size = f->size();
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(f->Editor(QStringLiteral("Memo"))), Qt::LeftButton);
+            auto* memo = qobject_cast<QPlainTextEdit*>(f->Editor(QStringLiteral("Texto")));
+            memo->setFocus();
+            memo->selectAll();
+            QTest::keyClicks(memo, QStringLiteral("desde la forma"));
+            QTest::mouseClick(accept ? f->btnAceptar : f->btnCancelar, Qt::LeftButton);
+        });
+        QTableView* st = fx.level->View()->Table();
+        const QRect cell = st->visualRect(fx.level->View()->Model()->index(1, 0));
+        QTest::mouseDClick(st->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(!caption.isEmpty());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(caption, QStringLiteral("Editar detalle"));
+        QCOMPARE(size, QSize(540, 480));
+        QVERIFY(memoClicked);
+        QCOMPARE(fx.subs.State(), db::DataSetState::Browse);
+        QCOMPARE(fx.DbCount(QStringLiteral("id_sub = 3 and Texto = 'desde la forma'")), accept ? 1 : 0);
+    }
+
+    void contextMenuFocusesTheRowItOpensOn()
+    {
+        Fixture fx;
+        QMenu menu;
+        int added = 0;
+        QAction* a = menu.addAction(QStringLiteral("Agregar"));
+        a->setShortcut(QKeySequence(Qt::Key_Insert));
+        QObject::connect(a, &QAction::triggered, [&] { ++added; });
+        SetPopupMenu(fx.view, &menu);
+        QTableView* t = fx.view->Table();
+        const QPoint at = t->visualRect(fx.view->Model()->index(2, 1)).center();
+        emit t->customContextMenuRequested(at);
+        QTRY_VERIFY(menu.isVisible());
+        QCOMPARE(fx.lineas.RecNo(), 3);
+        menu.hide();
+        // its shortcut works while the view has the focus
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Insert);
+        QCOMPARE(added, 1);
+    }
+
+    // The columns the line-item windows use: a lookup with several list columns and a drop-down width, a
+    // glyph button with its glyph centred in the header, a text cell with an ellipsis button, a memo of
+    // several lines.
+    void buttonLookupAndMemoColumns()
+    {
+        Fixture fx;
+        DBTableView v;
+        int boton = 0, elipsis = 0;
+        GridColumn& l = v.AddColumn(QStringLiteral("id_linea"), QStringLiteral("Línea"));
+        l.SetLookup(&fx.dtsLineas, QStringLiteral("id_linea"), QStringLiteral("id_linea;Notas"), 1);
+        l.ListColumnWidths = {90, 0};
+        l.DropDownWidth = 450;
+        GridColumn& b = v.AddButtonColumn(QStringLiteral("Buscar"), QString(), [&] { ++boton; });
+        b.Glyph = QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView);
+        b.HeaderGlyph = true;
+        GridColumn& e = v.AddColumn(QStringLiteral("Texto"), QStringLiteral("Texto"));
+        e.EllipsisButton = true;
+        e.OnButtonClick = [&] { ++elipsis; };
+        e.Editor = ColumnEditor::Memo;
+        e.MemoLines = 3;
+        v.ColumnsChanged();
+        v.SetDataSource(&fx.dtsSubs);
+        v.resize(520, 300);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        DatasetModel* m = v.Model();
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("uno"));   // the list's second column
+        QVERIFY(!m->headerData(1, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+        QVERIFY(m->headerData(0, Qt::Horizontal, Qt::DecorationRole).isNull());
+        // three lines of text per row
+        QVERIFY(v.Table()->verticalHeader()->defaultSectionSize() >= 3 * v.fontMetrics().lineSpacing());
+
+        QTableView* t = v.Table();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(m->index(1, 1)).center());
+        QCOMPARE(boton, 1);
+        QCOMPARE(fx.subs.RecNo(), 2);   // the grid moved to the button's row first
+        const QRect celda = t->visualRect(m->index(0, 2));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(celda.left() + 8, celda.center().y()));
+        QCOMPARE(elipsis, 0);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);   // two clicks, not a double click
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(celda.right() - 5, celda.center().y()));
+        QCOMPARE(elipsis, 1);
+        QCOMPARE(fx.subs.RecNo(), 1);
+
+        // the lookup's drop-down: its first list column 90 wide, the list at least 450
+        t->setCurrentIndex(m->index(0, 0));
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_F2);
+        auto* box = qobject_cast<DBLookupComboBox*>(t->indexWidget(m->index(0, 0)));
+        QVERIFY(box);
+        static_cast<QComboBox*>(box)->showPopup();
+        auto* lista = qobject_cast<QTableView*>(box->view());
+        QVERIFY(lista);
+        QCOMPARE(lista->columnWidth(0), 90);
+        QVERIFY(lista->window()->width() >= 450);
+        static_cast<QComboBox*>(box)->hidePopup();
+        QDir().mkpath(testsupport::ArtefactFolder());
+        QVERIFY(v.grab().save(testsupport::ArtefactFolder() + QStringLiteral("/gridcolumns.png")));
+    }
+
+    void activityIndicatorRunsOnlyWhileActive()
+    {
+        ActivityIndicator aci;
+        aci.resize(aci.sizeHint());
+        aci.show();
+        QVERIFY(!aci.Active());
+        QCOMPARE(aci.LitDot(), -1);
+        aci.SetActive(true);
+        QVERIFY(aci.Active());
+        const int first = aci.LitDot();
+        QTRY_VERIFY(aci.LitDot() != first);
+        aci.SetActive(false);
+        QCOMPARE(aci.LitDot(), -1);
+        QVERIFY(aci.Transparent());
+    }
+};
+
+QTEST_MAIN(TestGridDetail)
+#include "tst_griddetail.moc"

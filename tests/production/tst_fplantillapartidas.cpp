@@ -1,0 +1,304 @@
+// PartidasPlantillas as the host calls it, with its window and the products module's picker (libVRX05.so)
+// driven offscreen on the demo data: the lines grid enabled once the template has an element, the product
+// pick of an element (a text the product list lacks, a product without and with line items, answering No,
+// picking twice), loading that fails midway, the context menu on both views, the extra check, Esc, a
+// missing products module, and the template total kept in step with its stored lines.
+#include "VRX03.h"
+#include "GuionVentanas.h"
+#include "platform/os/Library.h"
+#include "platform/rtl/Currency.h"
+#include "platform/ui/MessageBox.h"
+#include "production/fPlantillaPartidas.h"
+#include "support/ModuleEnvironment.h"
+#include "tst_dvrx03_demo.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QtTest>
+
+using demovrx03::Demo;
+using guion::Guion;
+
+namespace {
+
+constexpr int64_t kUsuario = 2;
+const QString kPregunta = QStringLiteral("¿Deseas cargar las partidas del producto?");
+
+TfrmPlantillaPartidas* Ventana(QWidget* w) { return qobject_cast<TfrmPlantillaPartidas*>(w); }
+
+// A real click on the ellipsis button of an element row (the new-item row included).
+void ClicProducto(TfrmPlantillaPartidas* f, int row)
+{
+    QTableView* t = f->grdElementosDBTV->Table();
+    const int col = f->grdElementosDBTV->ColumnIndex(QStringLiteral("grdElementosDBTVDescripcion"));
+    const QRect r = t->visualRect(f->grdElementosDBTV->Model()->index(row, col));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 6, r.center().y()));
+}
+
+void ElegirEnLista(Guion& g, QWidget* w, const QString& buscar)
+{
+    w->findChild<QLineEdit*>(QStringLiteral("txtBuscar"))->setText(buscar);
+    g.Clic(w->findChild<QAbstractButton*>(QStringLiteral("btnSeleccionar")));
+}
+
+}  // namespace
+
+class TestFPlantillaPartidas : public QObject {
+    Q_OBJECT
+
+    ui::ScriptedMessageBoxService FCajas;
+    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
+    std::unique_ptr<Demo> demo;
+
+    int Contar(const QString& tabla, int plantilla) const
+    {
+        if (tabla == QStringLiteral("Plantillas_Subpartidas"))
+            return demo->Contar(tabla, QStringLiteral("id_plantillaProducto in (select id_plantillaProducto from "
+                                                      "Plantillas_Partidas where id_plantilla = %1)").arg(plantilla));
+        return demo->Contar(tabla, QStringLiteral("id_plantilla = %1").arg(plantilla));
+    }
+    rtl::Currency Total(int plantilla) const
+    {
+        return rtl::Currency::FromVariant(
+            demo->Valor(QStringLiteral("select Total from Plantillas where id_plantilla = ?"), {plantilla}));
+    }
+    rtl::Currency SumaLineas(int plantilla) const
+    {
+        return rtl::Currency::FromVariant(demo->Valor(
+            QStringLiteral("select coalesce(sum(Importe), 0) from Plantillas_Partidas where id_plantilla = ?"), {plantilla}));
+    }
+
+private slots:
+    void initTestCase() { FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas); }
+    void cleanupTestCase() { FEntorno.reset(); }
+    void init()
+    {
+        FCajas.Clear();
+        demo = std::make_unique<Demo>();   // its data module only reads the tables afterwards
+        dmVRX03 = nullptr;
+        qputenv("VRX_HOST_FOLDER", QFile::encodeName(demo->Carpeta().Path()));
+    }
+    void cleanup()
+    {
+        qunsetenv("VRX_HOST_FOLDER");
+        demo.reset();
+    }
+
+    // A template without elements: the lines grid disabled, "Aceptar" refused with the extra check's box; a
+    // product picked on the new-item row makes the first element and enables the lines.
+    void sinElementos()
+    {
+        Guion g;
+        bool antes = true, despues = false, abierto = false;
+        QString descripcion;
+        g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            antes = f->grdPartidas->isEnabled();
+            descripcion = f->lblDescripcion->text();
+            f->btnAceptar->click();
+            abierto = f->isVisible();
+            g.Luego([f] { ClicProducto(f, 0); });
+        });
+        g.En(QStringLiteral("lista"), [&](QWidget* w) { ElegirEnLista(g, w, QStringLiteral("Jaula ganadera")); });
+        g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            despues = f->grdPartidas->isEnabled();
+            g.Clic(f->btnAceptar);
+        });
+        QCOMPARE(PartidasPlantillas(0, kUsuario, 3), uint8_t(1));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(descripcion, QStringLiteral("Tolva granelera (sin partidas)"));
+        QVERIFY(!antes);
+        QVERIFY(abierto);
+        QVERIFY(despues);
+        // the extra check's box only: a product without line items asks nothing
+        QCOMPARE(FCajas.Records().size(), 1);
+        QCOMPARE(FCajas.Records().at(0).Text, QStringLiteral("Debe capturar por lo menos un producto"));
+        const QList<QVariantList> e = demo->Filas(
+            QStringLiteral("select id_producto, Descripcion, UID from Plantillas_Elementos where id_plantilla = 3"));
+        QCOMPARE(e, (QList<QVariantList>{{5, QStringLiteral("Jaula ganadera de 28 pies"),
+                                          QStringLiteral("{70000000-0000-4000-8000-000000000003}")}}));
+    }
+
+    void productoDelElemento_data()
+    {
+        QTest::addColumn<QString>("buscar");
+        QTest::addColumn<QList<int>>("respuestas");   // one pick per answer; 0: no question expected
+        QTest::addColumn<qint64>("producto");
+        QTest::addColumn<int>("lineas");
+        QTest::addColumn<int>("subpartidas");
+        QTest::addColumn<double>("total");
+        QTest::newRow("text not in the product list") << "Lámina de acero" << QList<int>{0} << qint64(0) << 0 << 0 << 0.0;
+        QTest::newRow("lines, answered No") << "Caja seca" << QList<int>{ui::IDNO} << qint64(1) << 0 << 0 << 0.0;
+        QTest::newRow("lines, answered Yes") << "Caja seca" << QList<int>{ui::IDYES} << qint64(1) << 3 << 5 << 970000.0;
+        QTest::newRow("picked twice") << "Caja seca" << QList<int>{ui::IDYES, ui::IDYES} << qint64(1) << 6 << 10
+                                      << 1940000.0;
+    }
+    void productoDelElemento()
+    {
+        QFETCH(QString, buscar);
+        QFETCH(QList<int>, respuestas);
+        QFETCH(qint64, producto);
+        QFETCH(int, lineas);
+        QFETCH(int, subpartidas);
+        QFETCH(double, total);
+        int preguntas = 0;
+        for (int r : respuestas)
+            if (r) {
+                FCajas.Answer(r);
+                ++preguntas;
+            }
+        Guion g;
+        bool indicador = true;
+        for (qsizetype i = 0; i < respuestas.size(); ++i) {
+            g.En(QStringLiteral("frmPlantillaPartidas"), [&g](QWidget* w) {
+                auto* f = Ventana(w);
+                g.Luego([f] { ClicProducto(f, 0); });
+            });
+            g.En(QStringLiteral("lista"), [&g, buscar](QWidget* w) { ElegirEnLista(g, w, buscar); });
+        }
+        g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            indicador = f->aciProducto->Active();
+            if (lineas > 0) {
+                QTableView* t = f->grdPartidasDBTV->Table();
+                t->setFocus();
+                t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));
+                QTest::keyClick(t, Qt::Key_Plus);
+                QCoreApplication::processEvents();
+                QDir().mkpath(testsupport::ArtefactFolder());
+                w->grab().save(testsupport::ArtefactFolder() + QStringLiteral("/plantillapartidas_cargadas.png"));
+            }
+            g.Clic(f->btnAceptar);
+        });
+        QCOMPARE(PartidasPlantillas(0, kUsuario, 3), uint8_t(1));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QVERIFY(!indicador);
+        QCOMPARE(FCajas.Records().size(), preguntas);
+        for (const ui::MessageBoxRecord& c : FCajas.Records()) {
+            QCOMPARE(c.Text, kPregunta);
+            QCOMPARE(c.Caption, QStringLiteral("Producto"));
+            QCOMPARE(c.Icon, ui::BoxIcon::Warning);
+            QCOMPARE(c.DefaultButton, ui::IDYES);
+        }
+        QCOMPARE(Contar(QStringLiteral("Plantillas_Elementos"), 3), 1);
+        QCOMPARE(demo->Valor(QStringLiteral("select id_producto from Plantillas_Elementos where id_plantilla = 3")).toLongLong(),
+                 producto);
+        QCOMPARE(Contar(QStringLiteral("Plantillas_Partidas"), 3), lineas);
+        QCOMPARE(Contar(QStringLiteral("Plantillas_Subpartidas"), 3), subpartidas);
+        QCOMPARE(Total(3), rtl::Currency::FromDouble(total));
+        if (lineas > 0) {
+            // each line as the product has it, hanging from the element, with the template's GUID text
+            const QList<QVariantList> l = demo->Filas(QStringLiteral(
+                "select p.id_producto, p.Cantidad, p.Importe, p.Observaciones, p.UID from Plantillas_Partidas p "
+                "join Plantillas_Elementos e on e.id_plantillaelemento = p.id_plantillaelemento "
+                "where p.id_plantilla = 3 order by p.id_plantillaProducto"));
+            QCOMPARE(l.size(), lineas);
+            QCOMPARE(l.at(0).at(0).toInt(), 1);
+            QCOMPARE(l.at(0).at(1).toInt(), 1);
+            QCOMPARE(rtl::Currency::FromVariant(l.at(0).at(2)), rtl::Currency(265000));
+            QCOMPARE(l.at(0).at(3).toString(),
+                     QStringLiteral("Bastidor de PTR con travesaños a cada 30 cm y perno rey certificado."));
+            QCOMPARE(l.at(0).at(4).toString(), QStringLiteral("{70000000-0000-4000-8000-000000000003}"));
+        }
+    }
+
+    // A product sub-item that the sub-item rule refuses: its error shows, the rows before it stay stored,
+    // the activity indicator stops; refused, the template keeps the total of the lines it holds.
+    void cargaQueFallaAMitad()
+    {
+        demo->Exec(QStringLiteral("insert into Productos_SubPartidas (id_productoSubPartida, id_productoPartida, "
+                                  "id_producto, UID, Descripcion) values (8, 2, 1, "
+                                  "'{20000000-0000-4000-8000-000000000001}', '')"));
+        FCajas.Answer(ui::IDYES);
+        Guion g;
+        bool indicador = true, abierto = false;
+        g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            g.Luego([f] { ClicProducto(f, 0); });
+        });
+        g.En(QStringLiteral("lista"), [&](QWidget* w) { ElegirEnLista(g, w, QStringLiteral("Caja seca")); });
+        g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            indicador = f->aciProducto->Active();
+            abierto = f->isVisible();
+            g.Clic(f->btnCancelar);
+        });
+        QCOMPARE(PartidasPlantillas(0, kUsuario, 3), uint8_t(0));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QVERIFY(abierto);
+        QVERIFY(!indicador);
+        QCOMPARE(FCajas.Records().size(), 2);
+        QVERIFY2(FCajas.Last().Text.contains(QStringLiteral("La descripción no puede estar en blanco")),
+                 qPrintable(FCajas.Last().Text));
+        QCOMPARE(Contar(QStringLiteral("Plantillas_Partidas"), 3), 2);
+        QCOMPARE(Contar(QStringLiteral("Plantillas_Subpartidas"), 3), 5);
+        QCOMPARE(Total(3), SumaLineas(3));
+        QCOMPARE(Total(3), rtl::Currency(660000));
+    }
+
+    // The context menu acts on the view it is opened on: a sub-item from the sub-items, a line from the
+    // lines; the window asks nothing of its own.
+    void menuContextual()
+    {
+        Guion g;
+        g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            QTableView* t = f->grdPartidasDBTV->Table();
+            t->setFocus();
+            t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));
+            QTest::keyClick(t, Qt::Key_Plus);
+            QCoreApplication::processEvents();
+            QTableView* st = f->grdPartidasDBTVSubPartidas->Table();
+            st->setFocus();
+            st->setCurrentIndex(f->grdPartidasDBTVSubPartidas->Model()->index(0, 0));
+            f->N2->trigger();
+            t->setFocus();
+            t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(1, 0));
+            f->N2->trigger();
+            // Ins adds a line, F2 edits the focused one
+            QTest::keyClick(t, Qt::Key_Insert);
+            const bool insertando = dmVRX03->fdqPlantillaPartidas.State() == db::DataSetState::Insert;
+            dmVRX03->fdqPlantillaPartidas.Cancel();
+            QTest::keyClick(t, Qt::Key_F2);
+            const bool editando = dmVRX03->fdqPlantillaPartidas.State() == db::DataSetState::Edit;
+            dmVRX03->fdqPlantillaPartidas.Cancel();
+            QVERIFY(insertando);
+            QVERIFY(editando);
+            g.Luego([f] { QTest::keyClick(f, Qt::Key_Escape); });
+        });
+        QCOMPARE(PartidasPlantillas(0, kUsuario, 1), uint8_t(0));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(FCajas.Records().size(), 0);
+        QCOMPARE(demo->Contar(QStringLiteral("Plantillas_Subpartidas"), QStringLiteral("id_plantillasubpartidas = 1")), 0);
+        QCOMPARE(demo->Contar(QStringLiteral("Plantillas_Subpartidas"), QStringLiteral("id_plantillasubpartidas = 2")), 1);
+        QCOMPARE(demo->Contar(QStringLiteral("Plantillas_Partidas"), QStringLiteral("id_plantillaProducto = 2")), 0);
+        QCOMPARE(Contar(QStringLiteral("Plantillas_Partidas"), 1), 3);
+        QCOMPARE(Total(1), SumaLineas(1));
+    }
+
+    // The products module missing: the box of the sibling call, the element unchanged, the indicator stopped.
+    void sinModuloDeProductos()
+    {
+        testsupport::TestFolder vacia;
+        os::ScopedLibrarySearch busqueda({vacia.Path()});
+        Guion g;
+        bool indicador = true;
+        g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            ClicProducto(f, 0);
+            indicador = f->aciProducto->Active();
+            g.Clic(f->btnCancelar);
+        });
+        QCOMPARE(PartidasPlantillas(0, kUsuario, 1), uint8_t(0));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QVERIFY(!indicador);
+        QCOMPARE(FCajas.Records().size(), 1);
+        QVERIFY(FCajas.Last().Text.startsWith(QStringLiteral("Ocurrió un problema al cargar la Dll.")));
+        QCOMPARE(demo->Valor(QStringLiteral("select Descripcion from Plantillas_Elementos where id_plantillaelemento = 1")).toString(),
+                 QStringLiteral("Caja seca de 53 pies"));
+    }
+};
+
+QTEST_MAIN(TestFPlantillaPartidas)
+#include "tst_fplantillapartidas.moc"

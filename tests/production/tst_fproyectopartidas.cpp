@@ -1,0 +1,393 @@
+// PartidasProduccion as the host calls it, with its window, the products module's picker (libVRX05.so)
+// and the order-line picker driven offscreen on the demo data: the line search with and without an order,
+// a search on a line replaces it, the picker's list and its button, the nested sub-items edited by typing,
+// the memo and the edit form of a sub-item, the extra check, Esc, a missing products module, and the header
+// total kept in step with the stored lines whichever button closes the window.
+#include "VRX03.h"
+#include "GuionVentanas.h"
+#include "platform/os/Library.h"
+#include "platform/rtl/Currency.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Navigator.h"
+#include "production/fBuscarPedidoDetalle.h"
+#include "production/fProyectoPartidas.h"
+#include "support/ModuleEnvironment.h"
+#include "tst_dvrx03_demo.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using demovrx03::Demo;
+using guion::Guion;
+
+namespace {
+
+const QString kErrorPartidas = QStringLiteral("Error el editar las Costeos");
+constexpr int64_t kUsuario = 2;
+
+TfrmProyectoPartidas* Ventana(QWidget* w) { return qobject_cast<TfrmProyectoPartidas*>(w); }
+
+// A real click on the search button of a view row (the new-item row included).
+void ClicBuscar(TfrmProyectoPartidas* f, int row)
+{
+    QTableView* t = f->grdPartidasDBTV->Table();
+    const int col = f->grdPartidasDBTV->ColumnIndex(QStringLiteral("grdPartidasDBTVBuscar"));
+    t->scrollTo(f->grdPartidasDBTV->Model()->index(row, col));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(f->grdPartidasDBTV->Model()->index(row, col)).center());
+}
+
+// Chooses the first row of the products module's list that the search leaves.
+void ElegirEnLista(Guion& g, QWidget* w, const QString& buscar)
+{
+    w->findChild<QLineEdit*>(QStringLiteral("txtBuscar"))->setText(buscar);
+    g.Clic(w->findChild<QAbstractButton*>(QStringLiteral("btnSeleccionar")));
+}
+
+void Foto(QWidget* w, const QString& nombre)
+{
+    QDir().mkpath(testsupport::ArtefactFolder());
+    QVERIFY(w->grab().save(testsupport::ArtefactFolder() + u'/' + nombre));
+}
+
+}  // namespace
+
+class TestFProyectoPartidas : public QObject {
+    Q_OBJECT
+
+    ui::ScriptedMessageBoxService FCajas;
+    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
+    std::unique_ptr<Demo> demo;
+
+    QVariantList Linea(int id) const
+    {
+        return demo->Filas(QStringLiteral("select id_producto, Cantidad, Precio_Unitario, Importe, Descripcion, "
+                                          "Observaciones, id_produccionelemento from Produccion_Partidas "
+                                          "where id_produccionPartida = ?"),
+                           {id})
+            .value(0);
+    }
+    rtl::Currency Total(int proyecto) const
+    {
+        return rtl::Currency::FromVariant(
+            demo->Valor(QStringLiteral("select Total from Produccion where id_produccion = ?"), {proyecto}));
+    }
+    rtl::Currency SumaLineas(int proyecto) const
+    {
+        return rtl::Currency::FromVariant(demo->Valor(
+            QStringLiteral("select sum(Importe) from Produccion_Partidas where id_produccion = ?"), {proyecto}));
+    }
+
+private slots:
+    void initTestCase() { FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas); }
+    void cleanupTestCase() { FEntorno.reset(); }
+    void init()
+    {
+        FCajas.Clear();
+        demo = std::make_unique<Demo>();   // its data module only reads the tables afterwards
+        dmVRX03 = nullptr;
+        // the products module reads "config.ini" from here
+        qputenv("VRX_HOST_FOLDER", QFile::encodeName(demo->Carpeta().Path()));
+    }
+    void cleanup()
+    {
+        qunsetenv("VRX_HOST_FOLDER");
+        demo.reset();
+    }
+
+    // Without an order the search asks the products module for a product by id; the line searched on takes
+    // it (product, price, kind, description, quantity 1, the first element) and no line is added.
+    void sinPedidoBuscaPorId()
+    {
+        Guion g;
+        QString pedido;
+        int lineasAntes = -1;
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            pedido = f->lblPedido->text();
+            lineasAntes = f->grdPartidasDBTV->Model()->rowCount();
+            g.Luego([f] { ClicBuscar(f, 1); });
+        });
+        g.En(QStringLiteral("lista"), [&](QWidget* w) { ElegirEnLista(g, w, QStringLiteral("Llanta radial")); });
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            QTest::keyClick(f->grdPartidasDBTV->Table(), Qt::Key_Plus);
+            QCoreApplication::processEvents();
+            Foto(w, QStringLiteral("proyectopartidas_sinpedido.png"));
+            g.Clic(f->btnAceptar);
+        });
+        QCOMPARE(PartidasProduccion(0, kUsuario, 2), uint8_t(1));
+        QCOMPARE(g.Pendientes(), 0);
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(pedido, QStringLiteral("No hay pedido asignado"));
+        QCOMPARE(lineasAntes, 5);   // four lines and the new-item row
+        QCOMPARE(FCajas.Records().size(), 0);
+        // line 6 of project 2 replaced; element 3 is the project's first
+        QCOMPARE(Linea(6), (QVariantList{202, 1, 7450, 7450, QStringLiteral("Llanta radial 295/75 R22.5"),
+                                         QStringLiteral("Reventa"), 3}));
+        QCOMPARE(demo->Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = 2")), 4);
+        QCOMPARE(Total(2), SumaLineas(2));
+    }
+
+    // With an order the order-line picker lists the lines of the order's first element only, each with its
+    // sub-items; the picked line fills the line searched on, its quantity rounded (2.0000 is 2) and its
+    // description the order line's.
+    void conPedidoUsaLaLineaDelPedido()
+    {
+        Guion g;
+        QString folioPedido, caption;
+        QStringList lineas;
+        int subpartidas = -1;
+        bool habilitado = false;
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            folioPedido = f->dbtFolioPedido->text();
+            g.Luego([f] { ClicBuscar(f, 3); });
+        });
+        g.En(QStringLiteral("frmBuscarPedidoDetalle"), [&](QWidget* w) {
+            auto* p = qobject_cast<TfrmBuscarPedidoDetalle*>(w);
+            caption = p->Caption();
+            ui::DatasetModel* m = p->grdDetalleDBTV->Model();
+            const int col = p->grdDetalleDBTV->ColumnIndex(QStringLiteral("Descripcion"));
+            for (int r = 0; r < m->rowCount(); ++r) lineas << m->CellText(r, col);
+            habilitado = p->btnAceptar->isEnabled();
+            QTableView* t = p->grdDetalleDBTV->Table();
+            t->setFocus();
+            t->setCurrentIndex(m->index(0, col));
+            QTest::keyClick(t, Qt::Key_Plus);
+            QCoreApplication::processEvents();
+            subpartidas = p->grdDetalleDBTVSubpartidas->Model()->rowCount();
+            Foto(w, QStringLiteral("buscarpedidodetalle.png"));
+            g.Luego([t, m, col] {
+                QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(m->index(0, col)).center());
+            });
+        });
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) { g.Clic(Ventana(w)->btnAceptar); });
+        QCOMPARE(PartidasProduccion(0, kUsuario, 1), uint8_t(1));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(folioPedido, QStringLiteral("1201"));
+        QCOMPARE(caption, QStringLiteral("Seleccionar producto del pedido"));
+        QCOMPARE(lineas, (QStringList{QStringLiteral("Eje de 13 toneladas con frenos de aire"),
+                                      QStringLiteral("Equipo de refrigeración Thermo King T-680")}));
+        QVERIFY(habilitado);
+        QCOMPARE(subpartidas, 2);
+        // line 4 (quantity 4, element 2) now carries order line 1: quantity 2.0000 as 2, element 1
+        QCOMPARE(Linea(4), (QVariantList{201, 2, 38900, 77800, QStringLiteral("Eje de 13 toneladas con frenos de aire"),
+                                         QStringLiteral("Reventa"), 1}));
+        QCOMPARE(demo->Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = 1")), 4);
+        QCOMPARE(Total(1), SumaLineas(1));
+    }
+
+    // An order element without production lines: nothing focused, "Selecionar" disabled, a double click does
+    // nothing; Esc closes the picker and the line stays as it was.
+    void pickerSinLineas()
+    {
+        demo->Exec(QStringLiteral("update Produccion set id_pedido = 5 where id_produccion = 2"));
+        const QVariantList antes = Linea(5);
+        Guion g;
+        bool habilitado = true;
+        bool abiertoTrasDobleClic = false;
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            g.Luego([f] { ClicBuscar(f, 0); });
+        });
+        g.En(QStringLiteral("frmBuscarPedidoDetalle"), [&](QWidget* w) {
+            auto* p = qobject_cast<TfrmBuscarPedidoDetalle*>(w);
+            habilitado = p->btnAceptar->isEnabled();
+            QTableView* t = p->grdDetalleDBTV->Table();
+            QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+            abiertoTrasDobleClic = p->isVisible();
+            g.Luego([t] { QTest::keyClick(t, Qt::Key_Escape); });
+        });
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) { g.Clic(Ventana(w)->btnCancelar); });
+        QCOMPARE(PartidasProduccion(0, kUsuario, 2), uint8_t(0));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QVERIFY(!habilitado);
+        QVERIFY(abiertoTrasDobleClic);
+        QCOMPARE(Linea(5), antes);
+    }
+
+    // A project without lines: "Aceptar" shows the extra check's box and keeps the window open with the
+    // lines grid focused; Esc does not close it; the search button of the new-item row adds the first line,
+    // with no element since the project has none.
+    void sinLineasYPrimeraLinea()
+    {
+        Guion g;
+        bool abierto = false, abiertoTrasEsc = false, foco = false;
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            f->btnAceptar->click();
+            abierto = f->isVisible();
+            foco = f->grdPartidasDBTV->Table()->hasFocus();
+            QTest::keyClick(f, Qt::Key_Escape);
+            abiertoTrasEsc = f->isVisible();
+            g.Luego([f] { ClicBuscar(f, 0); });
+        });
+        g.En(QStringLiteral("lista"), [&](QWidget* w) { ElegirEnLista(g, w, QStringLiteral("PTR de 4")); });
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) { g.Clic(Ventana(w)->btnAceptar); });
+        QCOMPARE(PartidasProduccion(0, kUsuario, 5), uint8_t(1));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QVERIFY(abierto);
+        QVERIFY(foco);
+        QVERIFY(abiertoTrasEsc);
+        QCOMPARE(FCajas.Records().size(), 1);
+        QCOMPARE(FCajas.Records().at(0).Text, QStringLiteral("Debe capturar por lo menos un producto para producción"));
+        QCOMPARE(FCajas.Records().at(0).Icon, ui::BoxIcon::Error);
+        const QList<QVariantList> filas = demo->Filas(QStringLiteral(
+            "select id_producto, Cantidad, Importe, id_produccionelemento, UID from Produccion_Partidas where id_produccion = 5"));
+        QCOMPARE(filas.size(), 1);
+        QCOMPARE(filas.at(0).mid(0, 3), (QVariantList{102, 1, 1320.5}));
+        QVERIFY(filas.at(0).at(3).isNull());
+        QCOMPARE(filas.at(0).at(4).toString(), QStringLiteral("{50000000-0000-4000-8000-000000000005}"));
+        QCOMPARE(Total(5), rtl::Currency::FromDouble(1320.5));
+    }
+
+    // Refused after a search: the line stays stored and the header's total follows it; every other pending
+    // change of the header is dropped. Refused with nothing done, the header stays as it was.
+    void cancelarConservaElTotal_data()
+    {
+        QTest::addColumn<bool>("buscar");
+        QTest::newRow("after a search") << true;
+        QTest::newRow("nothing done") << false;
+    }
+    void cancelarConservaElTotal()
+    {
+        QFETCH(bool, buscar);
+        const rtl::Currency antes = Total(1);
+        Guion g;
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            dmVRX03->fdqProduccion.FieldByName(QStringLiteral("Notas")).SetAsString(QStringLiteral("no se guarda"));
+            if (buscar) g.Luego([f] { ClicBuscar(f, 2); });
+            else g.Clic(f->btnCancelar);
+        });
+        if (buscar) {
+            g.En(QStringLiteral("frmBuscarPedidoDetalle"), [&](QWidget* w) {
+                auto* p = qobject_cast<TfrmBuscarPedidoDetalle*>(w);
+                p->grdDetalleDBTV->FocusRow(1);
+                g.Clic(p->btnAceptar);
+            });
+            g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) { g.Clic(Ventana(w)->btnCancelar); });
+        }
+        QCOMPARE(PartidasProduccion(0, kUsuario, 1), uint8_t(0));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(FCajas.Records().size(), 0);
+        QVERIFY(demo->Valor(QStringLiteral("select Notas from Produccion where id_produccion = 1")).toString()
+                != QStringLiteral("no se guarda"));
+        if (buscar) {
+            QCOMPARE(Linea(3).value(0).toInt(), 203);
+            QCOMPARE(Total(1), SumaLineas(1));
+            QVERIFY(Total(1) != antes);
+        } else {
+            QCOMPARE(Total(1), antes);
+        }
+    }
+
+    // Typing into the nested sub-items of a line reaches the database with the line's key and GUID text;
+    // the memo button edits the description in its pop-up; a double click opens the separate edit form.
+    void subpartidasAnidadas()
+    {
+        Guion g;
+        QString captionMemo, captionForma;
+        QSize tamForma;
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            QTableView* t = f->grdPartidasDBTV->Table();
+            t->setFocus();
+            t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));
+            QTest::keyClick(t, Qt::Key_Plus);
+            QCoreApplication::processEvents();
+            ui::DBTableView* s = f->grdPartidasDBTVSubpartidas;
+            QTest::mouseClick(s->Navigator()->ButtonWidget(ui::nbInsert), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QTableView* st = s->Table();
+            const QModelIndex celda = s->Model()->index(dmVRX03->fdqProduccionSubpartidas.RecNo() - 1, 0);
+            st->setFocus();
+            st->setCurrentIndex(celda);
+            QTest::keyClick(st, Qt::Key_F2);
+            QWidget* editor = st->indexWidget(celda);
+            QVERIFY(editor);
+            QTest::keyClicks(editor, QStringLiteral("Soldadura de esquineros"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTest::mouseClick(s->Navigator()->ButtonWidget(ui::nbPost), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            Foto(w, QStringLiteral("proyectopartidas_subpartidas.png"));
+            // the memo button of that sub-item
+            const int memo = s->ColumnIndex(QStringLiteral("grdPartidasDBTVSubpartidasMemo"));
+            const QRect r = st->visualRect(s->Model()->index(celda.row(), memo));
+            g.Luego([st, r] { QTest::mouseClick(st->viewport(), Qt::LeftButton, {}, r.center()); });
+        });
+        g.En(QStringLiteral("frmEditarMemo"), [&](QWidget* w) {
+            captionMemo = w->windowTitle();
+            auto* m = w->findChild<QPlainTextEdit*>();
+            m->setFocus();
+            QTest::keyClicks(m, QStringLiteral(" y refuerzos"));
+            g.Luego([w] { qobject_cast<QDialog*>(w)->reject(); });
+        });
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            QTableView* st = f->grdPartidasDBTVSubpartidas->Table();
+            const QRect r = st->visualRect(f->grdPartidasDBTVSubpartidas->Model()->index(0, 0));
+            g.Luego([st, r] { QTest::mouseDClick(st->viewport(), Qt::LeftButton, {}, r.center()); });
+        });
+        g.En(QStringLiteral("GridEditForm"), [&](QWidget* w) {
+            auto* form = qobject_cast<ui::GridEditForm*>(w);
+            captionForma = form->Caption();
+            tamForma = form->size();
+            Foto(w, QStringLiteral("proyectopartidas_editform.png"));
+            g.Clic(form->btnCancelar);
+        });
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) { g.Clic(Ventana(w)->btnAceptar); });
+        QCOMPARE(PartidasProduccion(0, kUsuario, 2), uint8_t(1));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(FCajas.Records().size(), 0);
+        QCOMPARE(captionMemo, QStringLiteral("Editar descripciòn de la Subpartida"));
+        QCOMPARE(captionForma, QStringLiteral("Editar detalle de subpartida"));
+        QCOMPARE(tamForma, QSize(540, 480));
+        const QList<QVariantList> filas = demo->Filas(QStringLiteral(
+            "select id_produccionPartida, UID from Produccion_Subpartidas where Descripcion = ?"),
+            {QStringLiteral("Soldadura de esquineros y refuerzos")});
+        QCOMPARE(filas.size(), 1);
+        QCOMPARE(filas.at(0).at(0).toInt(), 5);
+        QCOMPARE(filas.at(0).at(1).toString(), QStringLiteral("{50000000-0000-4000-8000-000000000002}"));
+    }
+
+    // The products module missing: the box of the sibling call, the line unchanged, the window open.
+    void sinModuloDeProductos()
+    {
+        testsupport::TestFolder vacia;
+        os::ScopedLibrarySearch busqueda({vacia.Path()});
+        const QVariantList antes = Linea(6);
+        Guion g;
+        bool abierto = false;
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            ClicBuscar(f, 1);
+            abierto = f->isVisible();
+            g.Clic(f->btnCancelar);
+        });
+        QCOMPARE(PartidasProduccion(0, kUsuario, 2), uint8_t(0));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QVERIFY(abierto);
+        QCOMPARE(FCajas.Records().size(), 1);
+        QVERIFY(FCajas.Last().Text.startsWith(QStringLiteral("Ocurrió un problema al cargar la Dll.")));
+        QCOMPARE(Linea(6), antes);
+    }
+
+    // A project that does not exist opens no window: its lines would belong to no project.
+    void proyectoInexistente()
+    {
+        Guion g;
+        QCOMPARE(PartidasProduccion(0, kUsuario, 999), uint8_t(0));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(FCajas.Records().size(), 1);
+        QVERIFY(FCajas.Last().Text.startsWith(kErrorPartidas));
+        QCOMPARE(demo->Contar(QStringLiteral("Produccion")), 5);
+    }
+};
+
+QTEST_MAIN(TestFProyectoPartidas)
+#include "tst_fproyectopartidas.moc"
