@@ -203,6 +203,8 @@ void TdmVRX03::EnlazarEventos()
 
     fdqProduccionPartidas.SetOnNewRecord(ds(&TdmVRX03::fdqProduccionPartidasNewRecord));
     fdqProduccionPartidas.SetAfterPost(ds(&TdmVRX03::fdqProduccionPartidasAfterPost));
+    // a deleted line leaves the header's total as a posted one does: the sum of the lines that are left
+    fdqProduccionPartidas.SetAfterDelete(ds(&TdmVRX03::fdqProduccionPartidasAfterPost));
     fdqProduccionPartidas.FieldByName(QStringLiteral("id_producto"))
         .SetOnChange(fld(&TdmVRX03::fdqProduccionPartidasid_productoChange));
     for (const char* c : {"Cantidad", "Precio_Unitario"})
@@ -210,6 +212,7 @@ void TdmVRX03::EnlazarEventos()
 
     fdqPlantillaPartidas.SetOnNewRecord(ds(&TdmVRX03::fdqPlantillaPartidasNewRecord));
     fdqPlantillaPartidas.SetAfterPost(ds(&TdmVRX03::fdqPlantillaPartidasAfterPost));
+    fdqPlantillaPartidas.SetAfterDelete(ds(&TdmVRX03::fdqPlantillaPartidasAfterPost));
     fdqPlantillaPartidas.FieldByName(QStringLiteral("id_producto"))
         .SetOnChange(fld(&TdmVRX03::fdqPlantillaPartidasid_productoChange));
 

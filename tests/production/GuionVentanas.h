@@ -33,9 +33,12 @@ public:
     void Luego(std::function<void()> accion)
     {
         FOcupado = true;
-        QTimer::singleShot(0, this, [this, accion = std::move(accion)] {
+        QPointer<QWidget> origen(QApplication::activeModalWidget());
+        QTimer::singleShot(0, this, [this, origen, accion = std::move(accion)] {
             FOcupado = false;
+            FLanzando.append(origen);
             accion();
+            FLanzando.removeOne(origen);
         });
     }
     void Clic(QAbstractButton* b)
@@ -57,7 +60,7 @@ private:
     {
         if (FOcupado) return;
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) return;
+        if (!w || !w->isVisible() || FLanzando.contains(QPointer<QWidget>(w))) return;
         if (!FPasos.isEmpty() && Nombre(w) == FPasos.first().Ventana) {
             FEspera = 0;
             const auto paso = FPasos.takeFirst();
@@ -77,6 +80,7 @@ private:
     QTimer FTimer;
     QList<Item> FPasos;
     QStringList FInesperadas;
+    QList<QPointer<QWidget>> FLanzando;   // windows whose action is still running
     bool FOcupado = false;
     int FEspera = 0;
 };

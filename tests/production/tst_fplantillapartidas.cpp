@@ -207,8 +207,8 @@ private slots:
     // the activity indicator stops; refused, the template keeps the total of the lines it holds.
     void cargaQueFallaAMitad()
     {
-        demo->Exec(QStringLiteral("insert into Productos_SubPartidas (id_productoSubPartida, id_productoPartida, "
-                                  "id_producto, UID, Descripcion) values (8, 2, 1, "
+        demo->Exec(QStringLiteral("insert into Productos_SubPartidas (id_productoPartida, "
+                                  "id_producto, UID, Descripcion) values (2, 1, "
                                   "'{20000000-0000-4000-8000-000000000001}', '')"));
         FCajas.Answer(ui::IDYES);
         Guion g;
@@ -281,12 +281,14 @@ private slots:
     void sinModuloDeProductos()
     {
         testsupport::TestFolder vacia;
-        os::ScopedLibrarySearch busqueda({vacia.Path()});
         Guion g;
         bool indicador = true;
         g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
-            ClicProducto(f, 0);
+            {
+                os::ScopedLibrarySearch busqueda({vacia.Path()});
+                ClicProducto(f, 0);
+            }
             indicador = f->aciProducto->Active();
             g.Clic(f->btnCancelar);
         });

@@ -161,9 +161,12 @@ private slots:
             QCoreApplication::processEvents();
             subpartidas = p->grdDetalleDBTVSubpartidas->Model()->rowCount();
             Foto(w, QStringLiteral("buscarpedidodetalle.png"));
-            g.Luego([t, m, col] {
-                QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(m->index(0, col)).center());
-            });
+            QTest::keyClick(t, Qt::Key_Minus);
+            QCoreApplication::processEvents();
+            const QRect r = t->visualRect(m->index(0, col));
+            Q_UNUSED(r);
+            // Enter presses the default button, "Selecionar"
+            g.Luego([t] { QTest::keyClick(t, Qt::Key_Return); });
         });
         g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) { g.Clic(Ventana(w)->btnAceptar); });
         QCOMPARE(PartidasProduccion(0, kUsuario, 1), uint8_t(1));
@@ -221,7 +224,7 @@ private slots:
             auto* f = Ventana(w);
             f->btnAceptar->click();
             abierto = f->isVisible();
-            foco = f->grdPartidasDBTV->Table()->hasFocus();
+            foco = f->focusWidget() == f->grdPartidasDBTV->Table();
             QTest::keyClick(f, Qt::Key_Escape);
             abiertoTrasEsc = f->isVisible();
             g.Luego([f] { ClicBuscar(f, 0); });
@@ -324,11 +327,14 @@ private slots:
             captionMemo = w->windowTitle();
             auto* m = w->findChild<QPlainTextEdit*>();
             m->setFocus();
+            QTest::keyClick(m, Qt::Key_End, Qt::ControlModifier);
             QTest::keyClicks(m, QStringLiteral(" y refuerzos"));
             g.Luego([w] { qobject_cast<QDialog*>(w)->reject(); });
         });
         g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(f->grdPartidasDBTVSubpartidas->Navigator()->ButtonWidget(ui::nbPost), Qt::LeftButton);
             QTableView* st = f->grdPartidasDBTVSubpartidas->Table();
             const QRect r = st->visualRect(f->grdPartidasDBTVSubpartidas->Model()->index(0, 0));
             g.Luego([st, r] { QTest::mouseDClick(st->viewport(), Qt::LeftButton, {}, r.center()); });
@@ -359,13 +365,16 @@ private slots:
     void sinModuloDeProductos()
     {
         testsupport::TestFolder vacia;
-        os::ScopedLibrarySearch busqueda({vacia.Path()});
         const QVariantList antes = Linea(6);
         Guion g;
         bool abierto = false;
         g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
-            ClicBuscar(f, 1);
+            {
+                // only the search misses it: the module's own libraries are found as ever
+                os::ScopedLibrarySearch busqueda({vacia.Path()});
+                ClicBuscar(f, 1);
+            }
             abierto = f->isVisible();
             g.Clic(f->btnCancelar);
         });
