@@ -22,13 +22,12 @@ const QString sSinElementos = QStringLiteral("Debe capturar por lo menos un prod
 const QString sCargarPartidas = QStringLiteral("\u00bfDeseas cargar las partidas del producto?");
 const QString sCaptionProducto = QStringLiteral("Producto");
 
-QWidget* Contenedor(QWidget* AParent, QWidget*& AVista, ui::DBTableView* AView)
+// A grid's view filling its container.
+void Llenar(QWidget* AGrid, ui::DBTableView* AView)
 {
-    auto* lay = new QVBoxLayout(AParent);
+    auto* lay = new QVBoxLayout(AGrid);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(AView);
-    AVista = AView;
-    return AParent;
 }
 
 }  // namespace
@@ -47,14 +46,13 @@ TfrmPlantillaPartidas::TfrmPlantillaPartidas(QWidget* AOwner) : TXELFormEdit(AOw
     }
     grdElementos = new QWidget(this);
     grdElementosDBTV = new ui::DBTableView(grdElementos);
-    QWidget* tmp = nullptr;
-    Contenedor(grdElementos, tmp, grdElementosDBTV);
+    Llenar(grdElementos, grdElementosDBTV);
     grdElementos->setFixedWidth(250);
     grdElementosDBTV->KeyFieldNames = QStringLiteral("id_plantillaelemento");
 
     grdPartidas = new QWidget(this);
     grdPartidasDBTV = new ui::DBTableView(grdPartidas);
-    Contenedor(grdPartidas, tmp, grdPartidasDBTV);
+    Llenar(grdPartidas, grdPartidasDBTV);
     grdPartidasDBTV->Table()->setFrameShape(QFrame::NoFrame);
     grdPartidasDBTV->KeyFieldNames = QStringLiteral("id_plantillaProducto");
     grdPartidas->setEnabled(false);

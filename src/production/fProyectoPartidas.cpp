@@ -124,7 +124,8 @@ TfrmProyectoPartidas::TfrmProyectoPartidas(QWidget* AOwner) : TXELFormEdit(AOwne
     // 2. a project without an order says so where the order would be
     if (dm->fdqProduccion.FieldByName(QStringLiteral("id_pedido")).AsLargeInt() == 0) {
         lblPedido->setText(sSinPedido);
-        lblPedido->setFixedWidth(120);
+        // at least as wide as the layout makes it, and never narrower than its own text
+        lblPedido->setMinimumWidth(qMax(120, lblPedido->sizeHint().width()));
     }
 
     // lines: quantity, product, search, description; price, amount and notes hidden

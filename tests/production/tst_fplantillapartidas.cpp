@@ -10,7 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "production/fPlantillaPartidas.h"
 #include "support/ModuleEnvironment.h"
-#include "tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -43,11 +43,9 @@ void ElegirEnLista(Guion& g, QWidget* w, const QString& buscar)
 
 }  // namespace
 
-class TestFPlantillaPartidas : public QObject {
+class TestFPlantillaPartidas : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
     std::unique_ptr<Demo> demo;
 
     int Contar(const QString& tabla, int plantilla) const
@@ -69,11 +67,9 @@ class TestFPlantillaPartidas : public QObject {
     }
 
 private slots:
-    void initTestCase() { FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas); }
-    void cleanupTestCase() { FEntorno.reset(); }
     void init()
     {
-        FCajas.Clear();
+        Limpiar();
         demo = std::make_unique<Demo>();   // its data module only reads the tables afterwards
         dmVRX03 = nullptr;
         qputenv("VRX_HOST_FOLDER", QFile::encodeName(demo->Carpeta().Path()));

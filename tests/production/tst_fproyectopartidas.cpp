@@ -12,7 +12,7 @@
 #include "production/fBuscarPedidoDetalle.h"
 #include "production/fProyectoPartidas.h"
 #include "support/ModuleEnvironment.h"
-#include "tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -55,11 +55,9 @@ void Foto(QWidget* w, const QString& nombre)
 
 }  // namespace
 
-class TestFProyectoPartidas : public QObject {
+class TestFProyectoPartidas : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
     std::unique_ptr<Demo> demo;
 
     QVariantList Linea(int id) const
@@ -82,11 +80,9 @@ class TestFProyectoPartidas : public QObject {
     }
 
 private slots:
-    void initTestCase() { FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas); }
-    void cleanupTestCase() { FEntorno.reset(); }
     void init()
     {
-        FCajas.Clear();
+        Limpiar();
         demo = std::make_unique<Demo>();   // its data module only reads the tables afterwards
         dmVRX03 = nullptr;
         // the products module reads "config.ini" from here

@@ -85,7 +85,6 @@ private:
     QWidget* FHost;
     QString FMasterKey, FDetailKey;
     // the detail dataset's own link, given back at the end
-    QPointer<QObject> FGuard;
     db::Dataset* FLinked = nullptr;
     db::DataSource* FOldMaster = nullptr;
     QString FOldMasterFields, FOldIndex;
