@@ -204,7 +204,7 @@ void GridDetailLevel::SetKeys(const QString& masterKeyField, const QString& deta
     d->SetMasterFields(masterKeyField);
     d->SetIndexFieldNames(detailKeyField);
     d->SetMasterSource(FMaster->DataSource());
-    d->MasterChanged(nullptr);
+    FMaster->DataSource()->NotifyDetails(nullptr);
 }
 
 int GridDetailLevel::BaseRowHeight() const
