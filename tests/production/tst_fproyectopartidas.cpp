@@ -385,12 +385,13 @@ private slots:
     // A project that does not exist opens no window: its lines would belong to no project.
     void proyectoInexistente()
     {
+        const int antes = demo->Contar(QStringLiteral("Produccion"));
         Guion g;
         QCOMPARE(PartidasProduccion(0, kUsuario, 999), uint8_t(0));
         QCOMPARE(g.Inesperadas(), QStringList());
         QCOMPARE(FCajas.Records().size(), 1);
         QVERIFY(FCajas.Last().Text.startsWith(kErrorPartidas));
-        QCOMPARE(demo->Contar(QStringLiteral("Produccion")), 5);
+        QCOMPARE(demo->Contar(QStringLiteral("Produccion")), antes);
     }
 };
 
