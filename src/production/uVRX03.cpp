@@ -61,11 +61,17 @@ void RequerirPlantilla(TdmVRX03& dm, int32_t AID)
         throw ERegistroInexistente(QStringLiteral("No existe la plantilla con id %1.").arg(AID));
 }
 
-// The frame of the three windows that attach files: open the rows, show the window, commit on OK, drop the
-// header's pending changes otherwise.
+db::Dataset& Encabezado(TdmVRX03& dm, bool APlantilla)
+{
+    return APlantilla ? static_cast<db::Dataset&>(dm.fdqPlantillas) : static_cast<db::Dataset&>(dm.fdqProduccion);
+}
+
+// The frame of a window over the rows of one project or template: open them (the header must exist: rows
+// of a missing one would be stamped with no header), show the window, then the confirmed or refused step.
 template <class TVentana>
-bool ArchivosAdjuntos(uint64_t AHandle, int64_t AIDUsuario, int32_t AID, bool APlantilla,
-                      void (TdmVRX03::*AAbrir)(int32_t), const QString& ATitulo = QString())
+bool VentanaDelEncabezado(uint64_t AHandle, int64_t AIDUsuario, int32_t AID, bool APlantilla,
+                          void (TdmVRX03::*AAbrir)(int32_t), std::function<void(TdmVRX03&)> AConfirmado,
+                          std::function<void(TdmVRX03&)> ARechazado, const QString& ATitulo = QString())
 {
     TMarcoVRX03 marco(sErrorEditarCosteos);
     marco.Abrir = [AAbrir, APlantilla](TdmVRX03& dm, int32_t AID32) {
@@ -78,12 +84,28 @@ bool ArchivosAdjuntos(uint64_t AHandle, int64_t AIDUsuario, int32_t AID, bool AP
         if (!ATitulo.isEmpty()) frm->SetCaption(ATitulo);
         return frm;
     };
-    marco.Confirmado = [](TdmVRX03& dm) { dm.fdcMain.CommitRetaining(); };
-    marco.Rechazado = [APlantilla](TdmVRX03& dm) {
-        if (APlantilla) dm.fdqPlantillas.Cancel();
-        else dm.fdqProduccion.Cancel();
-    };
+    marco.Confirmado = std::move(AConfirmado);
+    marco.Rechazado = std::move(ARechazado);
     return marco.Ejecutar(AHandle, AIDUsuario, AID);
+}
+
+// The three windows that attach files: commit on OK, drop the header's pending changes otherwise.
+template <class TVentana>
+bool ArchivosAdjuntos(uint64_t AHandle, int64_t AIDUsuario, int32_t AID, bool APlantilla,
+                      void (TdmVRX03::*AAbrir)(int32_t), const QString& ATitulo = QString())
+{
+    return VentanaDelEncabezado<TVentana>(
+        AHandle, AIDUsuario, AID, APlantilla, AAbrir, [](TdmVRX03& dm) { dm.fdcMain.CommitRetaining(); },
+        [APlantilla](TdmVRX03& dm) { Encabezado(dm, APlantilla).Cancel(); }, ATitulo);
+}
+
+// The costing and line-item windows store the header on OK.
+std::function<void(TdmVRX03&)> GuardarEncabezado(bool APlantilla)
+{
+    return [APlantilla](TdmVRX03& dm) {
+        Encabezado(dm, APlantilla).Post();
+        dm.fdcMain.CommitRetaining();
+    };
 }
 
 // A refused line-item window: the lines it posted are stored already, so the header keeps the total that
@@ -226,41 +248,23 @@ VRX03_API uint8_t EditarPlantillas(uint64_t AHandle, int64_t AIDUsuario, int64_t
 
 VRX03_API uint8_t CosteosPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    TMarcoVRX03 marco(sErrorEditarCosteos);
-    marco.Abrir = [](TdmVRX03& dm, int32_t AID32) {
-        dm.AbrirPlantillasCosteos(AID32);
-        RequerirPlantilla(dm, AID32);
-    };
-    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> {
-        return std::make_unique<TfrmPlantillaCosteos>(nullptr);
-    };
-    marco.Confirmado = [](TdmVRX03& dm) {
-        dm.fdqPlantillas.Post();
-        dm.fdcMain.CommitRetaining();
-    };
-    // The lines posted in the window are stored: the header keeps their cost.
-    marco.Rechazado = [](TdmVRX03& dm) {
-        ConservarCostoDeLineas(dm.fdqPlantillas, dm.fdqPlantillaCosteos);
-        dm.fdcMain.CommitRetaining();
-    };
-    return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
+    // The lines posted in the window are stored: a refused window keeps their cost in the header.
+    return VentanaDelEncabezado<TfrmPlantillaCosteos>(AHandle, AIDUsuario, AID, true, &TdmVRX03::AbrirPlantillasCosteos,
+                                                      GuardarEncabezado(true), [](TdmVRX03& dm) {
+                                                          ConservarCostoDeLineas(dm.fdqPlantillas, dm.fdqPlantillaCosteos);
+                                                          dm.fdcMain.CommitRetaining();
+                                                      })
+               ? 1
+               : 0;
 }
 
 VRX03_API uint8_t PartidasPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    TMarcoVRX03 marco(sErrorEditarCosteos);
-    // lines of a template that does not exist would be stamped with no template
-    marco.Abrir = [](TdmVRX03& dm, int32_t AID32) {
-        dm.AbrirPlantillasPartidas(AID32);
-        RequerirPlantilla(dm, AID32);
-    };
-    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> { return std::make_unique<TfrmPlantillaPartidas>(nullptr); };
-    marco.Confirmado = [](TdmVRX03& dm) {
-        dm.fdqPlantillas.Post();
-        dm.fdcMain.CommitRetaining();
-    };
-    marco.Rechazado = [](TdmVRX03& dm) { ConservarTotal(dm, dm.fdqPlantillas); };
-    return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
+    return VentanaDelEncabezado<TfrmPlantillaPartidas>(AHandle, AIDUsuario, AID, true, &TdmVRX03::AbrirPlantillasPartidas,
+                                                       GuardarEncabezado(true),
+                                                       [](TdmVRX03& dm) { ConservarTotal(dm, dm.fdqPlantillas); })
+               ? 1
+               : 0;
 }
 
 VRX03_API uint8_t IngenieriaPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
@@ -321,41 +325,23 @@ VRX03_API uint8_t EditarProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t
 
 VRX03_API uint8_t CosteosProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    TMarcoVRX03 marco(sErrorEditarCosteos);
-    marco.Abrir = [](TdmVRX03& dm, int32_t AID32) {
-        dm.AbrirCosteos(AID32);
-        RequerirProyecto(dm, AID32);
-    };
-    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> {
-        return std::make_unique<TfrmProyectoCosteos>(nullptr);
-    };
-    marco.Confirmado = [](TdmVRX03& dm) {
-        dm.fdqProduccion.Post();
-        dm.fdcMain.CommitRetaining();
-    };
-    // The lines posted in the window are stored: the header keeps their cost.
-    marco.Rechazado = [](TdmVRX03& dm) {
-        ConservarCostoDeLineas(dm.fdqProduccion, dm.fdqProduccionCosteos);
-        dm.fdcMain.CommitRetaining();
-    };
-    return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
+    // The lines posted in the window are stored: a refused window keeps their cost in the header.
+    return VentanaDelEncabezado<TfrmProyectoCosteos>(AHandle, AIDUsuario, AID, false, &TdmVRX03::AbrirCosteos,
+                                                     GuardarEncabezado(false), [](TdmVRX03& dm) {
+                                                         ConservarCostoDeLineas(dm.fdqProduccion, dm.fdqProduccionCosteos);
+                                                         dm.fdcMain.CommitRetaining();
+                                                     })
+               ? 1
+               : 0;
 }
 
 VRX03_API uint8_t PartidasProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    TMarcoVRX03 marco(sErrorEditarCosteos);
-    // lines of a project that does not exist would be stamped with no project
-    marco.Abrir = [](TdmVRX03& dm, int32_t AID32) {
-        dm.AbrirPartidas(AID32);
-        RequerirProyecto(dm, AID32);
-    };
-    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> { return std::make_unique<TfrmProyectoPartidas>(nullptr); };
-    marco.Confirmado = [](TdmVRX03& dm) {
-        dm.fdqProduccion.Post();
-        dm.fdcMain.CommitRetaining();
-    };
-    marco.Rechazado = [](TdmVRX03& dm) { ConservarTotal(dm, dm.fdqProduccion); };
-    return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
+    return VentanaDelEncabezado<TfrmProyectoPartidas>(AHandle, AIDUsuario, AID, false, &TdmVRX03::AbrirPartidas,
+                                                      GuardarEncabezado(false),
+                                                      [](TdmVRX03& dm) { ConservarTotal(dm, dm.fdqProduccion); })
+               ? 1
+               : 0;
 }
 
 VRX03_API uint8_t AvanceProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t /*AID*/)
