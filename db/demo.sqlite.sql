@@ -394,3 +394,10 @@ insert into Plantillas_Documentos (id_PlantillaDocumento, id_Plantilla, id_usuar
     (3, 2, 2, '{70000000-0000-4000-8000-000000000002}', 'caja_refrigerada_48.dwg', '.dwg', 'Plano de la caja refrigerada'),
     (4, 2, 2, '{70000000-0000-4000-8000-000000000002}', 'aislamiento_paneles.pdf', '.pdf', 'Especificación del aislamiento'),
     (5, 2, 2, '{70000000-0000-4000-8000-000000000002}', 'render_caja_refrigerada.jpg', '.jpg', 'Render para el cliente');
+
+-- Progress calendar: two more events of project 1 on Monday 2026-11-02, both inside the day of event 4
+-- (08:00 to 17:00) and apart from each other, so that the day shows three boxes side by side. They add
+-- no percentage: the lines keep their progress.
+insert into Produccion_Avance (id_produccionAvance, id_produccion, id_produccionCosteo, id_usuario, id_costeo, UID, Fecha, Fecha_Inicio, Fecha_Fin, Titulo, Notas, TIPO, EVENTTYPE, OPTIONS, LOCATION, Avance, id_personal) values
+    (7, 1, 4, 2, 5, '{50000000-0000-4000-8000-000000000001}', '2026-11-02T12:00:00.000', '2026-11-02T09:00:00.000', '2026-11-02T11:30:00.000', 'Trazo de canalización eléctrica', 'Se marcaron las rutas del arnés en el bastidor.', 0, 0, 0, 'Ernesto Vázquez Mora', 0, 5),
+    (8, 1, 6, 2, 6, '{50000000-0000-4000-8000-000000000001}', '2026-11-02T14:10:00.000', '2026-11-02T13:00:00.000', '2026-11-02T14:00:00.000', 'Inspección de soldaduras', NULL, 0, 0, 0, 'Roberto Hernández Luna', 0, 1);

@@ -3,6 +3,7 @@
 #include "core/uDLL.h"
 #include "foundation/Quelb.Mensajes.h"
 #include "foundation/Quelb.Tools.h"
+#include "logging/uvornLogMgr.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
@@ -22,6 +23,7 @@
 #include "production/fProyectosDisenos.h"
 #include "production/fProyectosDocumentos.h"
 #include "production/fProyectoPartidas.h"
+#include "production/fProyectosAvance.h"
 #include "production/fSeleccionarPlantilla.h"
 #include "production/uNuevoProyecto.h"
 
@@ -344,9 +346,20 @@ VRX03_API uint8_t PartidasProduccion(uint64_t AHandle, int64_t AIDUsuario, int32
                : 0;
 }
 
-VRX03_API uint8_t AvanceProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t /*AID*/)
+VRX03_API uint8_t AvanceProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t AID)
 {
-    return FuncionNoDisponible(AHandle, AIDUsuario, sErrorEditarCosteos) ? 1 : 0;
+    TMarcoVRX03 marco(sErrorEditarCosteos);
+    // The id is logged whole before anything is opened, also one the module cannot reach.
+    marco.Abrir = [AID](TdmVRX03& dm, int32_t) {
+        if (GlobalLog) GlobalLog->LogInfo(QStringLiteral("AID: ") + QString::number(AID));
+        const int32_t id = TMarcoVRX03::IDModulo(AID);
+        dm.AbrirAvance(id);
+        RequerirProyecto(dm, id);
+    };
+    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> { return std::make_unique<TfrmProyectosAvance>(nullptr); };
+    marco.Confirmado = [](TdmVRX03& dm) { dm.fdcMain.CommitRetaining(); };
+    marco.Rechazado = [](TdmVRX03& dm) { dm.fdqProduccion.Cancel(); };
+    return marco.Ejecutar(AHandle, AIDUsuario, 0) ? 1 : 0;
 }
 
 VRX03_API uint8_t DocumentosProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)

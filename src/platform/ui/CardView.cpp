@@ -20,12 +20,12 @@ public:
 
     int LineHeight() const { return FView->fontMetrics().height() + 4; }
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (FView->CardLayout() == DBCardView::Layout::Tiles) return {220, 3 * LineHeight() + 12};
         const int width = FView->CardWidth() > 0 ? FView->CardWidth() + 2 * FView->CardIndent()
                                                  : (option.rect.width() > 0 ? option.rect.width() : 300);
-        return {width, CardCells(FView, QRect(0, 0, width, 0)).Bottom + FView->CardIndent()};
+        return {width, CardCells(FView, QRect(0, 0, width, 0), index.row()).Bottom + FView->CardIndent()};
     }
 
     struct Line {
@@ -51,18 +51,21 @@ public:
     }
 
     // The rows of a card in bands: each row starts a band below the previous one, unless the row before it
-    // has a width of its own and this one starts no new layer; then it takes the rest of that band.
+    // has a width of its own and this one starts no new layer; then it takes the rest of that band. With
+    // HideEmptyRows, the rows of `row` whose value is empty are left out (a progress bar always shows).
     struct Cell {
         int Column;
         QRect Rect;
         bool LayerStart;   // a new layer begins above it
+        bool Shared;       // shares its band with another row: the caption takes only its own width
     };
     struct Cells {
         std::vector<Cell> List;
         int Bottom = 0;     // below the last band, relative to the item's top
     };
-    static Cells CardCells(const DBCardView* view, const QRect& item)
+    static Cells CardCells(const DBCardView* view, const QRect& item, int row = -1)
     {
+        const bool hideEmpty = view->HideEmptyRows && row >= 0 && !view->Model()->IsNewItemRow(row);
         const int h = view->fontMetrics().height() + 4;
         const int m = view->CardIndent();
         const QRect card = item.adjusted(m, m, -m, -m);
@@ -77,6 +80,8 @@ public:
             if (!col.Visible || col.FieldName.compare(view->CaptionField, Qt::CaseInsensitive) == 0 ||
                 col.FieldName.compare(view->DescriptionField, Qt::CaseInsensitive) == 0)
                 continue;
+            if (hideEmpty && col.Editor != ColumnEditor::Progress && view->Model()->CellText(row, c).isEmpty())
+                continue;
             const bool layer = col.CardNewLayer && !first;
             if (first || layer || !beside) {
                 bandTop += bandHeight + (layer ? view->LayerSeparatorWidth() : 0);
@@ -85,7 +90,8 @@ public:
             }
             const int height = qMax(1, col.CardLines) * h;
             const int width = col.Width > 0 ? qMin(col.Width, right - x + 1) : right - x + 1;
-            cells.List.push_back({c, QRect(x, bandTop, qMax(0, width), height), layer});
+            const bool shared = x > left || col.Width > 0;
+            cells.List.push_back({c, QRect(x, bandTop, qMax(0, width), height), layer, shared});
             beside = col.Width > 0;
             if (beside) x += width + 6;
             bandHeight = qMax(bandHeight, height);
@@ -140,7 +146,7 @@ public:
                 p->setFont(option.font);
                 p->setPen(option.palette.color(QPalette::Text));
             }
-            for (const Cell& c : CardCells(FView, option.rect).List) {
+            for (const Cell& c : CardCells(FView, option.rect, row).List) {
                 if (c.LayerStart && FView->LayerSeparatorWidth() > 0) {
                     p->save();
                     p->setPen(option.palette.color(QPalette::Midlight));
@@ -162,20 +168,23 @@ public:
                     if (drawn) continue;
                 }
                 const Line l{c.Column, IsCheck(c.Column)};
-                if (col.CardCaption) DrawLine(p, option, m, row, l, c.Rect);
+                if (col.CardCaption) DrawLine(p, option, m, row, l, c.Rect, c.Shared);
                 else DrawValue(p, option, m, row, l, c.Rect, qMax(1, col.CardLines));
             }
         }
         p->restore();
     }
 
+    // The caption and the value of a row; the caption takes half the row, or only its text in a shared band.
     void DrawLine(QPainter* p, const QStyleOptionViewItem& option, DatasetModel* m, int row, const Line& l,
-                  const QRect& r) const
+                  const QRect& r, bool shared = false) const
     {
-        const QString caption = m->headerData(l.Column, Qt::Horizontal, Qt::DisplayRole).toString();
-        p->drawText(QRect(r.left(), r.top(), r.width() / 2 - 8, r.height()), Qt::AlignVCenter | Qt::AlignLeft, caption + u':');
-        const QRect value(r.left() + r.width() / 2 - 8 + (FView->CardLayout() == DBCardView::Layout::Tiles ? 0 : 8) , r.top(), r.width() / 2, r.height());
-        DrawValue(p, option, m, row, l, value, 1);
+        const QString caption = m->headerData(l.Column, Qt::Horizontal, Qt::DisplayRole).toString() + u':';
+        const int captionWidth = shared ? p->fontMetrics().horizontalAdvance(caption) + 6 : r.width() / 2 - 8;
+        p->drawText(QRect(r.left(), r.top(), captionWidth, LineHeight()), Qt::AlignVCenter | Qt::AlignLeft, caption);
+        const int gap = FView->CardLayout() == DBCardView::Layout::Tiles || shared ? 0 : 8;
+        const QRect value(r.left() + captionWidth + gap, r.top(), r.right() - r.left() - captionWidth - gap, r.height());
+        DrawValue(p, option, m, row, l, value, qMax(1, FView->ColumnAt(l.Column).CardLines));
     }
 
     // The value alone: a check box, or its text wrapped over `lines` lines, the last cut off with an ellipsis.
@@ -189,6 +198,13 @@ public:
             const bool on = m->data(m->index(row, l.Column), Qt::CheckStateRole).toInt() == Qt::Checked;
             b.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
             FView->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &b, p, option.widget);
+            return;
+        }
+        const GridColumn& col = FView->ColumnAt(l.Column);
+        if (col.Editor == ColumnEditor::Progress) {
+            const QRect bar(value.left(), value.top() + 2, value.width(), qMin(value.height(), LineHeight()) - 4);
+            PaintProgress(p, bar, m->index(row, l.Column).data(Qt::EditRole).toDouble(), col.ProgressMax,
+                          m->CellText(row, l.Column), option.widget);
             return;
         }
         const QString text = m->CellText(row, l.Column);
@@ -225,7 +241,7 @@ public:
             GridDelegate::updateEditorGeometry(editor, option, index);
             return;
         }
-        editor->setGeometry(FView->CellRect(option.rect, index.column()));
+        editor->setGeometry(FView->CellRect(option.rect, index.column(), index.row()));
     }
 
     bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -253,7 +269,7 @@ public:
             }
             return false;
         }
-        for (const Cell& c : CardCells(FView, option.rect).List) {
+        for (const Cell& c : CardCells(FView, option.rect, index.row()).List) {
             if (!c.Rect.contains(at)) continue;
             const GridColumn& col = FView->ColumnAt(c.Column);
             if (IsCheck(c.Column)) {
@@ -329,6 +345,8 @@ void DBCardView::Rebuilt()
 {
     // The list's column is the one its editor opens on; with no field edited in place, the caption's.
     FList->setModelColumn(qMax(0, ColumnIndex(FEditField.isEmpty() ? CaptionField : FEditField)));
+    // rows hidden when empty make cards of different heights
+    FList->setUniformItemSizes(!HideEmptyRows);
     FList->doItemsLayout();
 }
 
@@ -365,9 +383,9 @@ void DBCardView::SetEditField(const QString& field)
     Rebuilt();
 }
 
-QRect DBCardView::CellRect(const QRect& card, int column) const
+QRect DBCardView::CellRect(const QRect& card, int column, int row) const
 {
-    for (const auto& c : CardDelegate::CardCells(this, card).List)
+    for (const auto& c : CardDelegate::CardCells(this, card, row).List)
         if (c.Column == column) return c.Rect;
     return {};
 }

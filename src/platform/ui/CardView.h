@@ -18,6 +18,8 @@ public:
     QString CaptionField;
     QString DescriptionField;   // tiles: the second line
     int CardRowCount() const;   // caption/value lines of a card
+    // Rows whose value is empty are left out of each card (a progress bar always shows).
+    bool HideEmptyRows = false;
 
     // Cards of this width, side by side in rows that wrap; 0 (the default) stacks cards at the view's width.
     int CardWidth() const { return FCardWidth; }
@@ -31,8 +33,8 @@ public:
     // column's editor there; moving to another card or the navigator's post writes it.
     void SetEditField(const QString& field);
     const QString& EditField() const { return FEditField; }
-    // Where a column's value sits in a card drawn in the item rectangle `card` (empty when not shown).
-    QRect CellRect(const QRect& card, int column) const;
+    // Where a column's value sits in a card of `row` drawn in the item rectangle `card` (empty when not shown).
+    QRect CellRect(const QRect& card, int column, int row = -1) const;
 
 protected:
     void Rebuilt() override;

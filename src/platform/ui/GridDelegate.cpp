@@ -241,16 +241,22 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
         style->drawControl(QStyle::CE_PushButton, &b, p, option.widget);
         return;
     }
+    PaintProgress(p, option.rect.adjusted(2, 2, -2, -2), index.data(Qt::EditRole).toDouble(), c.ProgressMax,
+                  index.data(Qt::DisplayRole).toString(), option.widget);
+}
+
+void PaintProgress(QPainter* p, const QRect& r, double value, double max, const QString& text, const QWidget* w)
+{
+    QStyle* style = w ? w->style() : QApplication::style();
     QStyleOptionProgressBar bar;
-    bar.rect = option.rect.adjusted(2, 2, -2, -2);
+    bar.rect = r;
     bar.minimum = 0;
     bar.maximum = 1000;
-    const double v = index.data(Qt::EditRole).toDouble();
-    bar.progress = int(qBound(0.0, c.ProgressMax > 0 ? v / c.ProgressMax : 0.0, 1.0) * 1000);
-    bar.text = index.data(Qt::DisplayRole).toString();
+    bar.progress = int(qBound(0.0, max > 0 ? value / max : 0.0, 1.0) * 1000);
+    bar.text = text;
     bar.textVisible = true;
     bar.state = QStyle::State_Enabled | QStyle::State_Horizontal;
-    style->drawControl(QStyle::CE_ProgressBar, &bar, p, option.widget);
+    style->drawControl(QStyle::CE_ProgressBar, &bar, p, w);
 }
 
 bool GridDelegate::editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -6,6 +6,9 @@ namespace ui {
 
 class DBGridView;
 
+// A bar of value / max with the text on it (progress columns and card rows).
+void PaintProgress(QPainter* p, const QRect& r, double value, double max, const QString& text, const QWidget* w);
+
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

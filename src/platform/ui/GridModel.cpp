@@ -109,6 +109,7 @@ QString DatasetModel::CellText(int row, int column) const
     if (!c.DisplayFormat.isEmpty()) {
         const QVariant v = d->ValueAt(row, *f);
         if (v.isNull()) return {};
+        if (f->DataType() == db::FieldType::DateTime) return v.toDateTime().toString(c.DisplayFormat);
         if (IsMoneyField(f)) return rtl::FormatCurr(c.DisplayFormat, rtl::Currency::FromVariant(v));
         if (db::IsNumericType(f->DataType())) return rtl::FormatFloat(c.DisplayFormat, v.toDouble());
     }

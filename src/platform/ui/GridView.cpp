@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -77,6 +78,7 @@ void DBGridView::SetItemView(QAbstractItemView* view, QWidget* body)
     view->setModel(FModel);
     view->setItemDelegate(new GridDelegate(this));
     view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
     FLayout->addWidget(body, 1);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) { ViewRowChanged(cur.isValid() ? cur.row() : -1); });
@@ -429,6 +431,11 @@ void DBGridView::DataEvent(db::DataEvent e, db::Field* f)
 
 bool DBGridView::eventFilter(QObject* o, QEvent* e)
 {
+    // a double click where there is no row (an empty view) is the view's double click too
+    if (FItemView && o == FItemView->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        const QPoint pos = static_cast<QMouseEvent*>(e)->position().toPoint();
+        if (!FItemView->indexAt(pos).isValid() && FOnDblClick) Guard(FOnDblClick);
+    }
     if (o == FItemView && e->type() == QEvent::KeyPress && !FIncSearchField.isEmpty()) {
         auto* ke = static_cast<QKeyEvent*>(e);
         const QString t = ke->text();
