@@ -432,8 +432,22 @@ void TfrmProyectosAvance::RecalcularAvance()
 void TfrmProyectosAvance::btnActualizarClick()
 {
     EsperaCursor espera;
-    db::Query& lineas = dmVRX03->fdqProduccionCosteos;
-    for (lineas.First(); !lineas.Eof(); lineas.Next()) RecalcularAvance();
+    TdmVRX03* dm = dmVRX03;
+    db::Query& lineas = dm->fdqProduccionCosteos;
+    // One transaction for the whole recomputation: all lines or none, and one write to disk instead of two
+    // per line.
+    const bool propia = !dm->fdcMain.InTransaction();
+    if (propia) dm->fdcMain.StartTransaction();
+    try {
+        for (lineas.First(); !lineas.Eof(); lineas.Next()) RecalcularAvance();
+        if (propia) dm->fdcMain.Commit();
+    } catch (...) {
+        if (propia) {
+            dm->fdcMain.Rollback();
+            lineas.Refresh();
+        }
+        throw;
+    }
     lineas.First();
 }
 
