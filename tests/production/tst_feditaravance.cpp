@@ -2,7 +2,7 @@
 // choice (limits, what is left, the warning at 100 %, the caption's time), the spin box and track bar, the
 // required values and the percentage, the save step (title, line and project progress, the event's own
 // line) and the document attached through the shared file dialog.
-#include "ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "platform/os/Sound.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/FileDialog.h"
@@ -10,7 +10,7 @@
 #include "production/fEditarAvance.h"
 #include "production/uDialogos.h"
 #include "support/ModuleEnvironment.h"
-#include "tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
 
 #include <QAction>
 #include <QtTest>
@@ -23,11 +23,9 @@ const QDateTime kInicio(QDate(2026, 11, 3), QTime(9, 0));
 
 }  // namespace
 
-class TestFEditarAvance : public QObject {
+class TestFEditarAvance : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
     std::unique_ptr<Demo> demo;
     QDateTime FAhora = QDateTime(QDate(2026, 11, 4), QTime(9, 5, 7));
 
@@ -60,11 +58,9 @@ class TestFEditarAvance : public QObject {
     int Entero(const QString& sql) const { return demo->Valor(sql).toInt(); }
 
 private slots:
-    void initTestCase() { FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas); }
-    void cleanupTestCase() { FEntorno.reset(); }
     void init()
     {
-        FCajas.Clear();
+        Limpiar();
         rtl::Clock::SetFixed(&FAhora);
         demo = std::make_unique<Demo>();
         dmVRX03 = demo->dm.get();

@@ -3,8 +3,8 @@
 // editor; concepts added from the picker; the two delete questions; "Generar avances" and the refresh
 // button; the log entry with the whole id. Every outcome is read from the tables afterwards.
 #include "VRX03.h"
-#include "GuionVentanas.h"
-#include "logging/MemoryWriter.h"
+#include "support/GuionVentanas.h"
+#include "support/MemoryWriter.h"
 #include "platform/os/Sound.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBox.h"
@@ -13,7 +13,7 @@
 #include "production/fListaCosteos.h"
 #include "production/fProyectosAvance.h"
 #include "support/ModuleEnvironment.h"
-#include "tst_dvrx03_demo.h"
+#include "support/DemoVRX03.h"
 
 #include <QHeaderView>
 #include <QListView>
@@ -69,12 +69,9 @@ void Porcentaje(QWidget* w, int p)
 
 }  // namespace
 
-class TestProyectosAvance : public QObject {
+class TestProyectosAvance : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-    ui::ScriptedMessageBoxService FCajas;
-    os::RecordingSoundSink FSonidos;
-    std::unique_ptr<testsupport::ModuleEnvironment> FEntorno;
     std::unique_ptr<Demo> demo;
     TMemoryWriter* FLog = nullptr;
     QDateTime FAhora = T(11, 4, 10, 0);
@@ -116,20 +113,9 @@ class TestProyectosAvance : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        FEntorno = std::make_unique<testsupport::ModuleEnvironment>(&FCajas);
-        os::SetSoundSink(&FSonidos);
-    }
-    void cleanupTestCase()
-    {
-        os::SetSoundSink(nullptr);
-        FEntorno.reset();
-    }
     void init()
     {
-        FCajas.Clear();
-        FSonidos.Clear();
+        Limpiar();
         rtl::Clock::SetFixed(&FAhora);
         GlobalLog = new TvornLog(llInfo, 0);
         FLog = new TMemoryWriter(llAll);
