@@ -38,7 +38,7 @@
 --               3 no elements
 --   Projects    1 folio 1001 open, from order 1: elements 1, 2; lines 1-4; sub-items 1-4; costing
 --                 lines 1-7 (7 on the inactive concept 7) at 100, 50, 25 and 0 %, so Avance 25;
---                 progress events 1-4; documents 1, 2; design 1
+--                 progress events 1-4, 7 and 8 (7 and 8 at 0 %); documents 1, 2; design 1
 --               2 folio 1002 open, from template 1: elements 3, 4; lines 5-8; sub-items 5-7; no costing
 --               3 folio 1003 closed (Status 1), from order 3: element 5, line 9, costing lines 8 and 9
 --                 at 100 %, events 5 and 6

@@ -1,11 +1,11 @@
 #include "production/fProyectosAvance.h"
 
 #include "foundation/Quelb.Mensajes.h"
-#include "foundation/Quelb.Tools.h"
 #include "logging/uvornLogMgr.h"
 #include "platform/db/Field.h"
 #include "platform/os/Sound.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
@@ -26,12 +26,6 @@ namespace {
 const QString sFechaInicio = QStringLiteral("Fecha_Inicio");
 const QString sIDAvance = QStringLiteral("id_produccionAvance");
 const QString sIDCosteo = QStringLiteral("id_produccionCosteo");
-
-// The wait cursor for the length of a block, also when it fails.
-struct EsperaCursor {
-    EsperaCursor() { CursorEspera(); }
-    ~EsperaCursor() { CursorNormal(); }
-};
 
 QDate NesimoLunes(int AYear, int AMes, int An)
 {
@@ -431,7 +425,7 @@ void TfrmProyectosAvance::RecalcularAvance()
 
 void TfrmProyectosAvance::btnActualizarClick()
 {
-    EsperaCursor espera;
+    const ui::ScopedWaitCursor espera;
     TdmVRX03* dm = dmVRX03;
     db::Query& lineas = dm->fdqProduccionCosteos;
     // One transaction for the whole recomputation: all lines or none, and one write to disk instead of two
@@ -514,7 +508,7 @@ void TfrmProyectosAvance::grdAvanceDBCVNavigatorButtonsButtonClick(int AButtonIn
 
 void TfrmProyectosAvance::schAvanceDblClick()
 {
-    EsperaCursor espera;
+    const ui::ScopedWaitCursor espera;
     db::Query& eventos = dmVRX03->fdqProduccionAvance;
     if (schAvance->SelectedEventCount() > 0) {
         if (eventos.Locate(sIDAvance, schAvance->SelectedEventIDs().first())) ModificarAvance();

@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(dm.UID(), QStringLiteral("{50000000-0000-4000-8000-000000000001}"));
         QCOMPARE(dm.fdqProduccionCosteos.RecordCount(), 7);
         QCOMPARE(dm.fdqListaProduccionCosteos.RecordCount(), 7);
-        QCOMPARE(dm.fdqProduccionAvance.RecordCount(), 4);
+        QCOMPARE(dm.fdqProduccionAvance.RecordCount(), 6);  // events 1-4, 7 and 8
         QCOMPARE(dm.fdqProduccionDocs.RecordCount(), 2);
         QVERIFY(dm.fdqCosteos.Active() && dm.fdqPersonal.Active());
         // the lookup of a costing line on an inactive concept is empty
