@@ -5,7 +5,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "production/dVRX03.h"
-#include "production/uDialogos.h"
+#include "production/fProyectosDocumentos.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "production/fEditarAvance.h"
-#include "production/uDialogos.h"
+#include "production/fProyectosDocumentos.h"
 #include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
 

@@ -3,7 +3,7 @@
 // editor; concepts added from the picker; the two delete questions; "Generar avances" and the refresh
 // button; the log entry with the whole id. Every outcome is read from the tables afterwards.
 #include "VRX03.h"
-#include "support/GuionVentanas.h"
+#include "support/GuionPrincipal.h"
 #include "support/MemoryWriter.h"
 #include "platform/os/Sound.h"
 #include "platform/rtl/DateTime.h"
@@ -79,9 +79,9 @@ class TestProyectosAvance : public testsupport::ModuleTestCase {
     // AvanceProduccion on a project, its window run by `principal`, the windows it opens by `guion`'s steps;
     // the window is accepted unless the script closes it otherwise.
     uint8_t Avance(int64_t id, const std::function<void(TfrmProyectosAvance*)>& principal,
-                   const std::function<void(guion::Guion&)>& pasos = {})
+                   const std::function<void(guion::GuionPrincipal&)>& pasos = {})
     {
-        guion::Guion g(QStringLiteral("frmProyectosAvance"), [principal](QWidget* w) {
+        guion::GuionPrincipal g(QStringLiteral("frmProyectosAvance"), [principal](QWidget* w) {
             TfrmProyectosAvance* f = Ventana(w);
             if (!f) return;
             principal(f);
@@ -160,7 +160,7 @@ private slots:
             QTest::mouseClick(c, Qt::LeftButton, {}, EnHora(c, inicio.time()));
             if (enter) QTest::keyClick(c, Qt::Key_Return);
             else QTest::mouseDClick(c, Qt::LeftButton, {}, EnHora(c, inicio.time()));
-        }, [&](guion::Guion& g) {
+        }, [&](guion::GuionPrincipal& g) {
             if (aceptado)
                 g.Luego(QStringLiteral("frmEditarAvance"), [&](QWidget* w) {
                     auto* e = qobject_cast<TfrmEditarAvance*>(w);
@@ -202,7 +202,7 @@ private slots:
             ClicLinea(f, 1);  // Corte y habilitado
             QListView* l = f->grdAvancesDBCV->List();
             QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
-        }, [&](guion::Guion& g) {
+        }, [&](guion::GuionPrincipal& g) {
             g.Luego(QStringLiteral("frmEditarAvance"), [&](QWidget* w) {
                 auto* e = qobject_cast<TfrmEditarAvance*>(w);
                 inicio = e->ddeFechaInicio->DateTime();
@@ -237,7 +237,7 @@ private slots:
         const uint8_t r = Avance(3, [&](TfrmProyectosAvance* f) {
             Pulsar(f->grdAvanceDBTV->Navigator()->ButtonWidget(ui::nbInsert));
             actual = dmVRX03->fdqProduccionCosteos.FieldByName(QStringLiteral("id_costeo")).Value();
-        }, [&](guion::Guion& g) {
+        }, [&](guion::GuionPrincipal& g) {
             g.Luego(QStringLiteral("frmListaCosteos"), [&](QWidget* w) {
                 auto* p = qobject_cast<TfrmListaCosteos*>(w);
                 QTest::keyClicks(p->grdCosteosDBTV->Table(), teclas);
@@ -361,7 +361,7 @@ private slots:
     {
         QFETCH(qint64, id);
         QFETCH(QString, texto);
-        guion::Guion g(QStringLiteral("frmProyectosAvance"), [](QWidget*) {});
+        guion::GuionPrincipal g(QStringLiteral("frmProyectosAvance"), [](QWidget*) {});
         QCOMPARE(AvanceProduccion(0, 2, id), uint8_t(0));
         QCOMPARE(g.Inesperadas(), QStringList());
         QCOMPARE(FLog->Texts(), QStringList{texto});
@@ -398,7 +398,7 @@ private slots:
             QTest::mouseDClick(c, Qt::LeftButton, {}, c->EventRect(7).center());
             ClicLinea(f, 3);
             Pulsar(f->grdAvanceDBTV->Navigator()->ButtonWidget(ui::nbInsert));
-        }, [&](guion::Guion& g) {
+        }, [&](guion::GuionPrincipal& g) {
             g.Luego(QStringLiteral("frmEditarAvance"), [&](QWidget* w) {
                 auto* e = qobject_cast<TfrmEditarAvance*>(w);
                 QCOMPARE(e->speAvance->Value(), 0);
