@@ -54,6 +54,8 @@ TfrmArchivosAdjuntos::TfrmArchivosAdjuntos(const TDefinicion& ADefinicion, QWidg
     Vista->SetCardWidth(240);
     Vista->SetCardIndent(7);
     Vista->SetLayerSeparatorWidth(3);
+    Vista->SetTabMovesBetweenCells(true);
+    Vista->SetEnterMovesToNextCell(true);
     // Rows of a card: hidden key, owner id and GUID; the icon over the file name; the description beside.
     Vista->ClearColumns();
     for (const QString& oculto : {FDefinicion.Clave, FDefinicion.CampoDueno, QStringLiteral("UID")})

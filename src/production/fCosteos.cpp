@@ -69,6 +69,8 @@ TfrmCosteos::TfrmCosteos(const TCosteosVariante& AVariante, QWidget* AOwner)
     grdCosteosDBTV->KeyFieldNames = FVariante.ClaveLineas;
     grdCosteosDBTV->SetNewItemRowVisible(true);
     grdCosteosDBTV->SetIndicatorVisible(true);
+    grdCosteosDBTV->SetTabMovesBetweenCells(true);
+    grdCosteosDBTV->SetEnterMovesToNextCell(true);
     auto columna = [this](const QString& ACampo, const QString& ACaption) {
         ui::GridColumn& c = grdCosteosDBTV->AddColumn(ACampo, ACaption);
         c.Name = QStringLiteral("grdCosteosDBTV") + ACampo;

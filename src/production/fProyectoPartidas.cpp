@@ -45,6 +45,9 @@ void OpcionesEdicionPartidas(ui::DBTableView* AView)
 {
     AView->SetColumnAutoWidth(true);
     AView->SetIndicatorVisible(true);
+    AView->SetTabMovesBetweenCells(true);
+    AView->SetEnterMovesToNextCell(true);
+    AView->SetCellFocusCycles(true);
     AView->SetNavigatorVisible(true);
     AView->Navigator()->SetVisibleButtons({ui::nbInsert, ui::nbDelete, ui::nbEdit, ui::nbPost, ui::nbCancel});
     AView->Navigator()->SetInfoTextTemplate(QStringLiteral("[RecordIndex] de [RecordCount]"));

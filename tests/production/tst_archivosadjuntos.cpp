@@ -555,13 +555,28 @@ private slots:
             Clic(frm, ui::nbEdit);
             Filas(frm).FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("Plano aprobado"));
             Clic(frm, ui::nbPost);
+
+            // by keyboard: F2 opens the description, Enter writes it and stays on the card, Tab leaves the cards
+            IrACarta(frm, 2);
+            QTest::keyClick(list, Qt::Key_F2);
+            QTRY_VERIFY(list->findChild<QPlainTextEdit*>() && list->findChild<QPlainTextEdit*>()->isVisible());
+            editor = list->findChild<QPlainTextEdit*>();
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("Render final"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QVERIFY(!editor->isVisible() || !list->isAncestorOf(editor));
+            QCOMPARE(list->currentIndex().row(), 2);
+            QCOMPARE(Filas(frm).FieldByName(QStringLiteral("Descripcion")).AsString(), QStringLiteral("Render final"));
+            QTest::keyClick(list, Qt::Key_Tab);
+            QVERIFY(!list->hasFocus());
+            Clic(frm, ui::nbPost);
         }));
         const QList<QVariantList> filas = demo->Filas(
             QStringLiteral("select Descripcion from Plantillas_Documentos where id_Plantilla = 2 order by id_PlantillaDocumento"));
         QCOMPARE(filas.size(), 3);
         QCOMPARE(filas[0][0].toString(), QStringLiteral("Plano aprobado"));
         QCOMPARE(filas[1][0].toString(), QStringLiteral("Aislamiento de poliuretano"));
-        QCOMPARE(filas[2][0].toString(), QStringLiteral("Render para el cliente"));
+        QCOMPARE(filas[2][0].toString(), QStringLiteral("Render final"));
         QCOMPARE(FCajas.Records().size(), 0);
     }
 

@@ -112,7 +112,8 @@ class TestFCosteos : public testsupport::ModuleTestCase {
     {
         QVERIFY(w->grab().save(testsupport::ArtefactFolder() + u'/' + nombre));
     }
-    // Types into a cell of the focused table as the user would and leaves it with Enter.
+    // Types into a cell of the focused table as the user would and leaves it with Enter, which moves on to the
+    // next cell of the line and opens its editor.
     static void EscribirCelda(TfrmCosteos* frm, int fila, const QString& campo, const QString& texto)
     {
         QTableView* t = frm->grdCosteosDBTV->Table();
@@ -125,6 +126,9 @@ class TestFCosteos : public testsupport::ModuleTestCase {
         editor->selectAll();
         QTest::keyClicks(editor, texto);
         QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(t->currentIndex().row(), fila);
+        QVERIFY(t->currentIndex().column() > cell.column());
+        QVERIFY(t->indexWidget(t->currentIndex()));
     }
 
 private slots:

@@ -296,6 +296,16 @@ private slots:
             auto* f = Ventana(w);
             QTableView* t = f->grdPartidasDBTV->Table();
             t->setFocus();
+            // cell focus cycles: Tab past the first line's last cell goes on to the second line's first cell
+            ui::DBTableView* v = f->grdPartidasDBTV;
+            int ultima = v->ColumnCount() - 1;
+            while (ultima > 0 && !v->ColumnAt(ultima).Visible) --ultima;
+            t->setCurrentIndex(v->Model()->index(0, ultima));
+            QTest::keyClick(t, Qt::Key_Tab);
+            QCOMPARE(t->currentIndex().row(), 1);
+            QVERIFY(t->currentIndex().column() < ultima);
+            QTest::keyClick(t, Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(t->currentIndex(), v->Model()->index(0, ultima));
             t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));
             QTest::keyClick(t, Qt::Key_Plus);
             QCoreApplication::processEvents();
@@ -311,6 +321,9 @@ private slots:
             QVERIFY(editor);
             QTest::keyClicks(editor, QStringLiteral("Soldadura de esquineros"));
             QTest::keyClick(editor, Qt::Key_Return);
+            // Enter moves on to the next cell of the sub-item and opens it
+            QCOMPARE(st->currentIndex().row(), celda.row());
+            QVERIFY(st->currentIndex().column() > celda.column());
             QTest::mouseClick(s->Navigator()->ButtonWidget(ui::nbPost), Qt::LeftButton);
             QCoreApplication::processEvents();
             Foto(w, QStringLiteral("proyectopartidas_subpartidas.png"));

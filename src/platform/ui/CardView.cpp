@@ -350,6 +350,12 @@ void DBCardView::Rebuilt()
     FList->doItemsLayout();
 }
 
+QModelIndex DBCardView::CellBeside(int row, int column, bool) const
+{
+    if (column >= 0 && column < ColumnCount()) return {};
+    return Model()->index(row, FList->modelColumn());
+}
+
 void DBCardView::SetCardWidth(int width)
 {
     FCardWidth = qMax(0, width);

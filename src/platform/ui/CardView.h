@@ -38,6 +38,8 @@ public:
 
 protected:
     void Rebuilt() override;
+    // A card has one cell that keys move to: the one edited in place (else the caption's).
+    QModelIndex CellBeside(int row, int column, bool forward) const override;
 
 private:
     QListView* FList;

@@ -198,8 +198,20 @@ bool GridDelegate::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
             // at once and here: the stock path commits later, after the key has gone on to the window
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+            if (!FGrid->EnterMovesToNextCell()) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+                return true;
+            }
+        }
+        const bool tab = ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab;
+        if ((tab || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
+            !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // a refused text keeps its editor open and the focus where it is
+            if (!FGrid->PostEditor()) return true;
+            const bool forward = ke->key() != Qt::Key_Backtab && !(ke->modifiers() & Qt::ShiftModifier);
+            const bool moved = (!tab || FGrid->TabMovesBetweenCells()) && FGrid->MoveToNextCell(forward, true);
+            if (tab && !moved) FGrid->LeaveByTab(forward);
             return true;
         }
     }

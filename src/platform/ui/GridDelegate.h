@@ -23,8 +23,9 @@ public:
                      const QModelIndex& index) override;
 
 protected:
-    // Enter in a cell editor writes the cell at once and goes no further (a window's default button must
-    // not fire before the text is in the field); in a memo, Shift+Enter or Ctrl+Enter breaks the line.
+    // Enter in a cell editor writes the cell at once (a window's default button must not fire before the text
+    // is in the field) and goes no further unless the grid moves to the next cell on Enter; Tab writes it and
+    // moves as the grid's options say; in a memo, Shift+Enter or Ctrl+Enter breaks the line.
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

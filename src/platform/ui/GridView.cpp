@@ -79,6 +79,8 @@ void DBGridView::SetItemView(QAbstractItemView* view, QWidget* body)
     view->setItemDelegate(new GridDelegate(this));
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
+    // Tab is the grid's own: between cells when the options say so, else to the next control
+    view->setTabKeyNavigation(false);
     FLayout->addWidget(body, 1);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) { ViewRowChanged(cur.isValid() ? cur.row() : -1); });
@@ -258,6 +260,37 @@ bool DBGridView::PostEditor()
     return true;
 }
 
+QModelIndex DBGridView::CellBeside(int row, int column, bool forward) const
+{
+    const int step = forward ? 1 : -1;
+    for (int c = column + step; c >= 0 && c < ColumnCount(); c += step)
+        if (ColumnAt(c).Visible) return FModel->index(row, c);
+    return {};
+}
+
+bool DBGridView::MoveToNextCell(bool forward, bool edit)
+{
+    if (!FItemView) return false;
+    const QModelIndex cur = FItemView->currentIndex();
+    if (!cur.isValid()) return false;
+    QModelIndex next = CellBeside(cur.row(), cur.column(), forward);
+    if (!next.isValid() && FCellFocusCycles) {
+        const int row = cur.row() + (forward ? 1 : -1);
+        if (row >= 0 && row < FModel->rowCount()) next = CellBeside(row, forward ? -1 : ColumnCount(), forward);
+    }
+    if (!next.isValid()) return false;
+    FItemView->setCurrentIndex(next);
+    FItemView->scrollTo(next);
+    if (edit && (FModel->flags(next) & Qt::ItemIsEditable) && FItemView->currentIndex() == next) FItemView->edit(next);
+    return true;
+}
+
+void DBGridView::LeaveByTab(bool forward)
+{
+    if (FItemView) FItemView->setFocus(Qt::TabFocusReason);
+    focusNextPrevChild(forward);
+}
+
 void DBGridView::SetNavigatorVisible(bool v)
 {
     Navigator()->setVisible(v);
@@ -435,6 +468,22 @@ bool DBGridView::eventFilter(QObject* o, QEvent* e)
     if (FItemView && o == FItemView->viewport() && e->type() == QEvent::MouseButtonDblClick) {
         const QPoint pos = static_cast<QMouseEvent*>(e)->position().toPoint();
         if (!FItemView->indexAt(pos).isValid() && FOnDblClick) Guard(FOnDblClick);
+    }
+    if (o == FItemView && e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const bool tab = ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab;
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        const bool forward = ke->key() != Qt::Key_Backtab && !(ke->modifiers() & Qt::ShiftModifier);
+        if (tab && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            bool moved = false;
+            if (FTabMovesBetweenCells) Guard([&] { moved = MoveToNextCell(forward, false); });
+            if (!moved) LeaveByTab(forward);
+            return true;
+        }
+        if (enter && FEnterMovesToNextCell && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            Guard([&] { MoveToNextCell(forward, false); });
+            return true;
+        }
     }
     if (o == FItemView && e->type() == QEvent::KeyPress && !FIncSearchField.isEmpty()) {
         auto* ke = static_cast<QKeyEvent*>(e);

@@ -76,6 +76,22 @@ public:
     // when its text was refused. The navigator does this before each click.
     bool PostEditor();
 
+    // Keyboard moves between cells. Tab and Shift+Tab go to the next or previous cell (else to the window's
+    // next or previous control); Enter and Shift+Enter do the same (else Enter writes the cell and stays).
+    // Past a row's last or first cell the move goes on to the next or previous row when cell focus cycles;
+    // else Tab leaves the grid and Enter stays. A move from an open editor writes it first and opens the
+    // editor of the cell it reaches.
+    bool TabMovesBetweenCells() const { return FTabMovesBetweenCells; }
+    void SetTabMovesBetweenCells(bool v) { FTabMovesBetweenCells = v; }
+    bool EnterMovesToNextCell() const { return FEnterMovesToNextCell; }
+    void SetEnterMovesToNextCell(bool v) { FEnterMovesToNextCell = v; }
+    bool CellFocusCycles() const { return FCellFocusCycles; }
+    void SetCellFocusCycles(bool v) { FCellFocusCycles = v; }
+    // One move as Tab (`tab`) or Enter does it from the focused cell; false when there is no cell to go to.
+    bool MoveToNextCell(bool forward, bool edit);
+    // Tab from a cell whose move found no cell: focus goes to the window's next or previous control.
+    void LeaveByTab(bool forward);
+
     // The navigator under the view (created on first use, shown with SetNavigatorVisible).
     DBNavigator* Navigator();
     void SetNavigatorVisible(bool v);
@@ -107,6 +123,9 @@ public:
 
 protected:
     void SetItemView(QAbstractItemView* view, QWidget* body);
+    // The cell of `row` after (or before) `column` that keyboard moves reach; invalid past the row's end.
+    // `column` may be -1 or ColumnCount() to ask for the row's first or last cell.
+    virtual QModelIndex CellBeside(int row, int column, bool forward) const;
     virtual void Rebuilt() {}
     virtual void FooterChanged() {}
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -132,6 +151,9 @@ private:
     DBNavigator* FNavigator = nullptr;
     QVBoxLayout* FLayout = nullptr;
     bool FReadOnly = false;
+    bool FTabMovesBetweenCells = false;
+    bool FEnterMovesToNextCell = false;
+    bool FCellFocusCycles = false;
     bool FNewItemRow = false;
     bool FHeaderVisible = true;
     bool FFooterVisible = false;

@@ -252,6 +252,109 @@ private slots:
         QCOMPARE(fx.DbCount(QStringLiteral(" where ") + stored), 1);
     }
 
+    // Tab, Shift+Tab and Enter between cells as the view's options say; hidden columns are skipped.
+    void keyboardMovesBetweenCells_data()
+    {
+        QTest::addColumn<int>("options");   // 1 Tab between cells, 2 Enter to the next cell, 4 cycling
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QString>("to");    // "row,field", or "out" when focus left the grid
+        QTest::newRow("no options: Tab leaves") << 0 << "0,Notas" << int(Qt::Key_Tab) << false << "out";
+        QTest::newRow("no options: Enter stays") << 0 << "0,Notas" << int(Qt::Key_Return) << false << "0,Notas";
+        QTest::newRow("Tab") << 1 << "0,Total_MORVE" << int(Qt::Key_Tab) << false << "0,Notas";
+        QTest::newRow("Shift+Tab") << 1 << "0,Notas" << int(Qt::Key_Backtab) << true << "0,Total_MORVE";
+        QTest::newRow("Tab past the row leaves") << 1 << "0,Comentario" << int(Qt::Key_Tab) << false << "out";
+        QTest::newRow("Tab past the row cycles") << 5 << "0,Comentario" << int(Qt::Key_Tab) << false << "1,id_costeo";
+        QTest::newRow("Shift+Tab before the row cycles over the hidden key")
+            << 5 << "1,id_costeo" << int(Qt::Key_Backtab) << true << "0,Comentario";
+        QTest::newRow("Tab at the last row leaves") << 5 << "2,Comentario" << int(Qt::Key_Tab) << false << "out";
+        QTest::newRow("Enter") << 2 << "0,Total_MORVE" << int(Qt::Key_Return) << false << "0,Notas";
+        QTest::newRow("Shift+Enter") << 2 << "0,Notas" << int(Qt::Key_Return) << true << "0,Total_MORVE";
+        QTest::newRow("Enter past the row stays") << 3 << "0,Comentario" << int(Qt::Key_Return) << false << "0,Comentario";
+        QTest::newRow("Enter past the row cycles") << 7 << "0,Comentario" << int(Qt::Key_Enter) << false << "1,id_costeo";
+    }
+    void keyboardMovesBetweenCells()
+    {
+        QFETCH(int, options);
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(QString, to);
+        Fixture fx;
+        auto* after = new QPushButton(QStringLiteral("Siguiente"), &fx.window);
+        fx.window.layout()->addWidget(after);
+        after->show();
+        fx.view->SetTabMovesBetweenCells(options & 1);
+        fx.view->SetEnterMovesToNextCell(options & 2);
+        fx.view->SetCellFocusCycles(options & 4);
+        auto cell = [&](const QString& at) {
+            const QStringList p = at.split(u',');
+            return fx.view->Model()->index(p[0].toInt(), fx.view->ColumnIndex(p[1]));
+        };
+        for (bool editing : {false, true}) {
+            QTableView* table = fx.view->Table();
+            table->setFocus();
+            table->setCurrentIndex(cell(from));
+            QWidget* target = table;
+            if (editing) {
+                table->edit(cell(from));
+                target = table->indexWidget(cell(from));
+                QVERIFY(target);
+                target->setFocus();
+            }
+            QTest::keyClick(target, Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+            QCoreApplication::processEvents();
+            if (to != from) QVERIFY(!table->indexWidget(cell(from)));
+            if (to == QLatin1String("out")) {
+                QCOMPARE(QApplication::focusWidget(), after);
+            } else {
+                QCOMPARE(table->currentIndex(), cell(to));
+                QVERIFY(table->hasFocus() || table->isAncestorOf(QApplication::focusWidget()));
+                // a move from an editor opens the editor of the cell it reached
+                if (editing && to != from) QVERIFY(table->indexWidget(cell(to)));
+            }
+            QVERIFY(fx.view->PostEditor());
+            if (fx.lineas.State() != db::DataSetState::Browse) fx.lineas.Cancel();
+        }
+        QCOMPARE(FBoxes.Records().size(), 0);
+    }
+
+    // A move from an editor writes its text first; a refused text keeps the editor and the cell.
+    void cellMovesWriteTheEditorFirst()
+    {
+        Fixture fx;
+        fx.view->SetTabMovesBetweenCells(true);
+        fx.view->SetEnterMovesToNextCell(true);
+        QTableView* table = fx.view->Table();
+        const QModelIndex notas = fx.view->Model()->index(0, fx.view->ColumnIndex(QStringLiteral("Notas")));
+        const QModelIndex total = fx.view->Model()->index(0, fx.view->ColumnIndex(QStringLiteral("Total_MORVE")));
+        table->setFocus();
+        table->setCurrentIndex(total);
+        table->edit(total);
+        auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(total));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("mucho"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(FBoxes.Records().size(), 1);
+        QVERIFY(FBoxes.Last().Text.contains(QStringLiteral("'mucho' no es un importe válido")));
+        QCOMPARE(table->currentIndex(), total);
+        QCOMPARE(table->indexWidget(total), editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("75"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(table->currentIndex(), notas);
+        auto* notasEditor = qobject_cast<QLineEdit*>(table->indexWidget(notas));
+        QVERIFY(notasEditor);
+        notasEditor->selectAll();
+        QTest::keyClicks(notasEditor, QStringLiteral("cambiada"));
+        QTest::keyClick(notasEditor, Qt::Key_Tab);
+        QVERIFY(fx.view->PostEditor());
+        fx.lineas.Post();
+        QCOMPARE(fx.DbCount(QStringLiteral(" where id_linea = 1 and Total_MORVE = 75 and Notas = 'cambiada'")), 1);
+    }
+
     // A text the field cannot take keeps the editor open; the navigator's post waits for a good one.
     void refusedCellTextStopsTheNavigator()
     {
