@@ -4,7 +4,7 @@
 // picking twice), loading that fails midway, the context menu on both views, the extra check, Esc, a
 // missing products module, and the template total kept in step with its stored lines.
 #include "VRX03.h"
-#include "GuionVentanas.h"
+#include "support/ModalDriver.h"
 #include "platform/os/Library.h"
 #include "platform/rtl/Currency.h"
 #include "platform/ui/MessageBox.h"
@@ -17,7 +17,7 @@
 #include <QtTest>
 
 using demovrx03::Demo;
-using guion::Guion;
+using Guion = modaldriver::Conductor;
 
 namespace {
 
@@ -33,12 +33,6 @@ void ClicProducto(TfrmPlantillaPartidas* f, int row)
     const int col = f->grdElementosDBTV->ColumnIndex(QStringLiteral("grdElementosDBTVDescripcion"));
     const QRect r = t->visualRect(f->grdElementosDBTV->Model()->index(row, col));
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 6, r.center().y()));
-}
-
-void ElegirEnLista(Guion& g, QWidget* w, const QString& buscar)
-{
-    w->findChild<QLineEdit*>(QStringLiteral("txtBuscar"))->setText(buscar);
-    g.Clic(w->findChild<QAbstractButton*>(QStringLiteral("btnSeleccionar")));
 }
 
 }  // namespace
@@ -95,7 +89,7 @@ private slots:
             abierto = f->isVisible();
             g.Luego([f] { ClicProducto(f, 0); });
         });
-        g.En(QStringLiteral("lista"), [&](QWidget* w) { ElegirEnLista(g, w, QStringLiteral("Jaula ganadera")); });
+        g.En(QStringLiteral("lista"), [&](QWidget* w) { g.ElegirEnLista(w, QStringLiteral("Jaula ganadera")); });
         g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
             despues = f->grdPartidas->isEnabled();
@@ -151,7 +145,7 @@ private slots:
                 auto* f = Ventana(w);
                 g.Luego([f] { ClicProducto(f, 0); });
             });
-            g.En(QStringLiteral("lista"), [&g, buscar](QWidget* w) { ElegirEnLista(g, w, buscar); });
+            g.En(QStringLiteral("lista"), [&g, buscar](QWidget* w) { g.ElegirEnLista(w, buscar); });
         }
         g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
@@ -213,7 +207,7 @@ private slots:
             auto* f = Ventana(w);
             g.Luego([f] { ClicProducto(f, 0); });
         });
-        g.En(QStringLiteral("lista"), [&](QWidget* w) { ElegirEnLista(g, w, QStringLiteral("Caja seca")); });
+        g.En(QStringLiteral("lista"), [&](QWidget* w) { g.ElegirEnLista(w, QStringLiteral("Caja seca")); });
         g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
             indicador = f->aciProducto->Active();

@@ -4,7 +4,7 @@
 // the memo and the edit form of a sub-item, the extra check, Esc, a missing products module, and the header
 // total kept in step with the stored lines whichever button closes the window.
 #include "VRX03.h"
-#include "GuionVentanas.h"
+#include "support/ModalDriver.h"
 #include "platform/os/Library.h"
 #include "platform/rtl/Currency.h"
 #include "platform/ui/MessageBox.h"
@@ -22,7 +22,7 @@
 #include <QtTest>
 
 using demovrx03::Demo;
-using guion::Guion;
+using Guion = modaldriver::Conductor;
 
 namespace {
 
@@ -38,13 +38,6 @@ void ClicBuscar(TfrmProyectoPartidas* f, int row)
     const int col = f->grdPartidasDBTV->ColumnIndex(QStringLiteral("grdPartidasDBTVBuscar"));
     t->scrollTo(f->grdPartidasDBTV->Model()->index(row, col));
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(f->grdPartidasDBTV->Model()->index(row, col)).center());
-}
-
-// Chooses the first row of the products module's list that the search leaves.
-void ElegirEnLista(Guion& g, QWidget* w, const QString& buscar)
-{
-    w->findChild<QLineEdit*>(QStringLiteral("txtBuscar"))->setText(buscar);
-    g.Clic(w->findChild<QAbstractButton*>(QStringLiteral("btnSeleccionar")));
 }
 
 void Foto(QWidget* w, const QString& nombre)
@@ -107,7 +100,7 @@ private slots:
             lineasAntes = f->grdPartidasDBTV->Model()->rowCount();
             g.Luego([f] { ClicBuscar(f, 1); });
         });
-        g.En(QStringLiteral("lista"), [&](QWidget* w) { ElegirEnLista(g, w, QStringLiteral("Llanta radial")); });
+        g.En(QStringLiteral("lista"), [&](QWidget* w) { g.ElegirEnLista(w, QStringLiteral("Llanta radial")); });
         g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
             QTest::keyClick(f->grdPartidasDBTV->Table(), Qt::Key_Plus);
@@ -225,7 +218,7 @@ private slots:
             abiertoTrasEsc = f->isVisible();
             g.Luego([f] { ClicBuscar(f, 0); });
         });
-        g.En(QStringLiteral("lista"), [&](QWidget* w) { ElegirEnLista(g, w, QStringLiteral("PTR de 4")); });
+        g.En(QStringLiteral("lista"), [&](QWidget* w) { g.ElegirEnLista(w, QStringLiteral("PTR de 4")); });
         g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) { g.Clic(Ventana(w)->btnAceptar); });
         QCOMPARE(PartidasProduccion(0, kUsuario, 5), uint8_t(1));
         QCOMPARE(g.Inesperadas(), QStringList());

@@ -3,7 +3,7 @@
 // editor; concepts added from the picker; the two delete questions; "Generar avances" and the refresh
 // button; the log entry with the whole id. Every outcome is read from the tables afterwards.
 #include "VRX03.h"
-#include "support/GuionPrincipal.h"
+#include "support/ModalDriver.h"
 #include "support/MemoryWriter.h"
 #include "platform/os/Sound.h"
 #include "platform/rtl/DateTime.h"
@@ -76,12 +76,13 @@ class TestProyectosAvance : public testsupport::ModuleTestCase {
     TMemoryWriter* FLog = nullptr;
     QDateTime FAhora = T(11, 4, 10, 0);
 
-    // AvanceProduccion on a project, its window run by `principal`, the windows it opens by `guion`'s steps;
+    // AvanceProduccion on a project, its window run by `principal`, the windows it opens by the driver's steps;
     // the window is accepted unless the script closes it otherwise.
     uint8_t Avance(int64_t id, const std::function<void(TfrmProyectosAvance*)>& principal,
-                   const std::function<void(guion::GuionPrincipal&)>& pasos = {})
+                   const std::function<void(modaldriver::Conductor&)>& pasos = {})
     {
-        guion::GuionPrincipal g(QStringLiteral("frmProyectosAvance"), [principal](QWidget* w) {
+        modaldriver::Conductor g;
+        g.Ventana(QStringLiteral("frmProyectosAvance"), [principal](QWidget* w) {
             TfrmProyectosAvance* f = Ventana(w);
             if (!f) return;
             principal(f);
@@ -89,7 +90,7 @@ class TestProyectosAvance : public testsupport::ModuleTestCase {
         });
         if (pasos) pasos(g);
         const uint8_t r = AvanceProduccion(0, 2, id);
-        [&] { QCOMPARE(g.Inesperadas(), QStringList()); }();
+        [&] { QCOMPARE(g.Inesperadas().join(u';'), QString()); }();
         [&] { QCOMPARE(g.Pendientes(), 0); }();
         return r;
     }
@@ -160,9 +161,9 @@ private slots:
             QTest::mouseClick(c, Qt::LeftButton, {}, EnHora(c, inicio.time()));
             if (enter) QTest::keyClick(c, Qt::Key_Return);
             else QTest::mouseDClick(c, Qt::LeftButton, {}, EnHora(c, inicio.time()));
-        }, [&](guion::GuionPrincipal& g) {
+        }, [&](modaldriver::Conductor& g) {
             if (aceptado)
-                g.Luego(QStringLiteral("frmEditarAvance"), [&](QWidget* w) {
+                g.Ventana(QStringLiteral("frmEditarAvance"), [&](QWidget* w) {
                     auto* e = qobject_cast<TfrmEditarAvance*>(w);
                     editorInicio = e->ddeFechaInicio->DateTime();
                     editorFin = e->ddeFechaFin->DateTime();
@@ -202,8 +203,8 @@ private slots:
             ClicLinea(f, 1);  // Corte y habilitado
             QListView* l = f->grdAvancesDBCV->List();
             QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
-        }, [&](guion::GuionPrincipal& g) {
-            g.Luego(QStringLiteral("frmEditarAvance"), [&](QWidget* w) {
+        }, [&](modaldriver::Conductor& g) {
+            g.Ventana(QStringLiteral("frmEditarAvance"), [&](QWidget* w) {
                 auto* e = qobject_cast<TfrmEditarAvance*>(w);
                 inicio = e->ddeFechaInicio->DateTime();
                 fin = e->ddeFechaFin->DateTime();
@@ -237,8 +238,8 @@ private slots:
         const uint8_t r = Avance(3, [&](TfrmProyectosAvance* f) {
             Pulsar(f->grdAvanceDBTV->Navigator()->ButtonWidget(ui::nbInsert));
             actual = dmVRX03->fdqProduccionCosteos.FieldByName(QStringLiteral("id_costeo")).Value();
-        }, [&](guion::GuionPrincipal& g) {
-            g.Luego(QStringLiteral("frmListaCosteos"), [&](QWidget* w) {
+        }, [&](modaldriver::Conductor& g) {
+            g.Ventana(QStringLiteral("frmListaCosteos"), [&](QWidget* w) {
                 auto* p = qobject_cast<TfrmListaCosteos*>(w);
                 QTest::keyClicks(p->grdCosteosDBTV->Table(), teclas);
                 p->btnSeleccionar->click();
@@ -361,7 +362,7 @@ private slots:
     {
         QFETCH(qint64, id);
         QFETCH(QString, texto);
-        guion::GuionPrincipal g(QStringLiteral("frmProyectosAvance"), [](QWidget*) {});
+        modaldriver::Conductor g;   // no window may show
         QCOMPARE(AvanceProduccion(0, 2, id), uint8_t(0));
         QCOMPARE(g.Inesperadas(), QStringList());
         QCOMPARE(FLog->Texts(), QStringList{texto});
@@ -398,8 +399,8 @@ private slots:
             QTest::mouseDClick(c, Qt::LeftButton, {}, c->EventRect(7).center());
             ClicLinea(f, 3);
             Pulsar(f->grdAvanceDBTV->Navigator()->ButtonWidget(ui::nbInsert));
-        }, [&](guion::GuionPrincipal& g) {
-            g.Luego(QStringLiteral("frmEditarAvance"), [&](QWidget* w) {
+        }, [&](modaldriver::Conductor& g) {
+            g.Ventana(QStringLiteral("frmEditarAvance"), [&](QWidget* w) {
                 auto* e = qobject_cast<TfrmEditarAvance*>(w);
                 QCOMPARE(e->speAvance->Value(), 0);
                 QVERIFY(!e->dlcCosteo->isEnabled());
@@ -407,7 +408,7 @@ private slots:
                 QVERIFY(e->grab().save(carpeta + QStringLiteral("/avance_editor.png")));
                 e->btnCancelar->click();
             });
-            g.Luego(QStringLiteral("frmListaCosteos"), [&](QWidget* w) {
+            g.Ventana(QStringLiteral("frmListaCosteos"), [&](QWidget* w) {
                 QVERIFY(w->grab().save(carpeta + QStringLiteral("/avance_conceptos.png")));
                 qobject_cast<TfrmListaCosteos*>(w)->btnCancelar->click();
             });

@@ -3,7 +3,8 @@
 // comes up modal runs the next step. Works with windows of a library loaded at run time too, because it
 // only uses Qt's own classes and object names. A new window no step expects is recorded and closed, so that
 // a call never waits for a person; a window uncovered again when the one above it closes runs a step only
-// when the next step is for it.
+// when the next step is for it, and only once the action started from it (Luego, Clic) has returned. Windows
+// are known by their object name; the sibling modules' list, which has none, is "lista".
 #include "support/ModalWatcher.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <QtTest>
 #include <functional>
@@ -47,15 +49,44 @@ public:
         return *this;
     }
 
-    // Presses the button after the step returned, so that a window it opens finds the conductor free.
-    void Clic(QAbstractButton* boton)
+    Conductor& En(const QString& objectName, std::function<void(QWidget*)> accion)
+    {
+        return Ventana(objectName, std::move(accion));
+    }
+
+    // Runs `accion` after the step returned, so that a window it opens finds the conductor free; the window
+    // it started from takes no step until it has returned.
+    void Luego(std::function<void()> accion)
     {
         FOcupado = true;
-        QPointer<QAbstractButton> b(boton);
-        QTimer::singleShot(0, this, [this, b] {
+        QPointer<QWidget> origen(QApplication::activeModalWidget());
+        QTimer::singleShot(0, this, [this, origen, accion = std::move(accion)] {
             FOcupado = false;
+            FLanzando.append(origen);
+            accion();
+            FLanzando.removeOne(origen);
+            FWatcher.Recheck();
+        });
+    }
+    // Presses the button after the step returned.
+    void Clic(QAbstractButton* boton)
+    {
+        QPointer<QAbstractButton> b(boton);
+        Luego([b] {
             if (b) b->click();
         });
+    }
+    // Searches the sibling modules' list for `buscar` and chooses the first row it leaves.
+    void ElegirEnLista(QWidget* lista, const QString& buscar)
+    {
+        if (auto* e = Hijo<QLineEdit>(lista, QStringLiteral("txtBuscar"))) e->setText(buscar);
+        Clic(Hijo<QAbstractButton>(lista, QStringLiteral("btnSeleccionar")));
+    }
+    static QString Nombre(QWidget* w)
+    {
+        if (w->objectName().isEmpty() && w->findChild<QTreeWidget*>(QStringLiteral("lstResultados")))
+            return QStringLiteral("lista");
+        return w->objectName();
     }
 
     const QList<modaldriver::Caja>& Cajas() const { return FCajas; }
@@ -111,13 +142,14 @@ private:
     bool Ofrecida(QWidget* w, bool nueva)
     {
         if (FOcupado) return false;
+        if (FLanzando.contains(QPointer<QWidget>(w))) return true;   // offered again when its action returns
         auto* caja = qobject_cast<QMessageBox*>(w);
         const bool espera = !FPasos.isEmpty() &&
-                            (caja ? FPasos.first().Nombre.isEmpty() : FPasos.first().Nombre == w->objectName());
+                            (caja ? FPasos.first().Nombre.isEmpty() : FPasos.first().Nombre == Nombre(w));
         if (!espera) {
             if (!nueva) return true;
             FInesperadas.append(caja ? QStringLiteral("box: ") + Copia(caja->text())
-                                     : QStringLiteral("window: ") + Copia(w->objectName()));
+                                     : QStringLiteral("window: ") + Copia(Nombre(w)));
             Cerrar(w, caja);
             return true;
         }
@@ -159,6 +191,7 @@ private:
     QList<Paso> FPasos;
     QList<modaldriver::Caja> FCajas;
     QStringList FInesperadas;
+    QList<QPointer<QWidget>> FLanzando;   // windows whose action is still running
     bool FOcupado = false;
     testsupport::ModalWatcher FWatcher;  // last: it calls back into the members above
 };

@@ -28,6 +28,8 @@ public:
     void SetHandler(std::function<bool(QWidget*, bool)> handler) { FHandler = std::move(handler); }
 
     void Stop() { FActive = false; }
+    // Offers the active modal window again (as not new, unless it was never offered).
+    void Recheck() { Later(); }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -52,12 +54,12 @@ private:
         FNuevas.removeAll(QPointer<QWidget>());
         QWidget* w = QApplication::activeModalWidget();
         if (!FActive || !FHandler || !w || !w->isVisible()) return;
-        const bool nueva = FNuevas.contains(QPointer<QWidget>(w));
+        // no longer new while its handler runs: a window the handler opens may uncover it again meanwhile
+        const bool nueva = FNuevas.removeAll(QPointer<QWidget>(w)) > 0;
         if (!FHandler(w, nueva)) {
+            if (nueva) FNuevas.append(QPointer<QWidget>(w));
             Later();
-            return;
         }
-        FNuevas.removeAll(QPointer<QWidget>(w));
     }
 
     std::function<bool(QWidget*, bool)> FHandler;
