@@ -621,6 +621,7 @@ void Scheduler::CanvasKey(QKeyEvent* e)
         Guard([&] { OnKeyPress(key); });
         if (key == 0) return;  // swallowed by the window
     }
+    bool used = true;
     Guard([&] {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             FSelected.isEmpty() ? DoBuiltInCreate() : DoBuiltInEdit();
@@ -629,8 +630,12 @@ void Scheduler::CanvasKey(QKeyEvent* e)
             ClearEventSelection();
         } else if (e->key() == Qt::Key_F2 && Operations.InplaceEdit && !FSelected.isEmpty()) {
             DoBuiltInEdit();
+        } else {
+            used = false;
         }
     });
+    // a key the day view has no use for goes on to the window (Esc closes it)
+    if (!used) e->ignore();
 }
 
 void Scheduler::DoBuiltInCreate()

@@ -8,6 +8,7 @@
 #include "platform/ui/SpinTrack.h"
 #include "support/TestDatabase.h"
 
+#include <QDialog>
 #include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
@@ -153,6 +154,23 @@ private slots:
         QCOMPARE(fx.sch->SelectedEventCount(), 2);
         QTest::mouseClick(c, Qt::LeftButton, {}, fx.At(QTime(22, 0)));
         QCOMPARE(fx.sch->SelectedEventCount(), 0);
+    }
+
+    // Esc in the day view, with a range or an event selected, reaches the window: a dialog closes.
+    void escapeReachesTheWindow()
+    {
+        Fixture fx;
+        QDialog dialog;
+        auto* lay = new QVBoxLayout(&dialog);
+        fx.sch->setParent(&dialog);
+        lay->addWidget(fx.sch);
+        dialog.show();
+        SchedulerDayCanvas* c = fx.Canvas();
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->EventRect(2).center());
+        QCOMPARE(fx.sch->SelectedEventCount(), 1);
+        QTest::keyClick(c, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
     // Double click and Enter reach the window's handlers; a handler that swallows Enter stops the built-in
