@@ -68,4 +68,11 @@ CallResult Module::Call(const FunctionInfo& f, uint64_t handle, qint64 userId, q
     return r;
 }
 
+QString ResultText(const FunctionInfo& f, const CallResult& r, bool withId)
+{
+    QString text = QStringLiteral("%1: resultado %2").arg(QLatin1String(f.Name)).arg(r.Result ? 1 : 0);
+    if (withId || f.Kind == IdKind::ByReference) text += QStringLiteral(", id %1").arg(r.Id);
+    return text;
+}
+
 }  // namespace host

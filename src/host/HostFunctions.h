@@ -26,6 +26,10 @@ struct CallResult {
     qint64 Id = 0;  // the id after the call (written back by the by-reference functions)
 };
 
+// The line that reports a call, in Spanish: "CancelarProduccion: resultado 1, id 5". The id is given when
+// `withId` or when the function writes it back.
+QString ResultText(const FunctionInfo& f, const CallResult& r, bool withId = false);
+
 // libVRX03.so, loaded by name (the executable's folder first) for the life of the object.
 class Module {
 public:

@@ -30,10 +30,15 @@ QString KindText(IdKind k)
 
 }  // namespace
 
+QString HostWindow::Title()
+{
+    return QStringLiteral("VRX03 - Proyectos de producción");
+}
+
 HostWindow::HostWindow(const Module* module, const QString& status, QWidget* parent)
     : QMainWindow(parent), FModule(module)
 {
-    setWindowTitle(QStringLiteral("VRX03 - Proyectos de producción"));
+    setWindowTitle(Title());
     auto* central = new QWidget(this);
     auto* root = new QVBoxLayout(central);
 
@@ -86,11 +91,8 @@ void HostWindow::CallFunction(const FunctionInfo& f)
     }
     try {
         const CallResult r = FModule->Call(f, winId(), user, id);
-        QString text = QStringLiteral("%1: resultado %2").arg(QLatin1String(f.Name)).arg(r.Result ? 1 : 0);
-        if (f.Kind == IdKind::ByReference) {
-            FRecordId->setText(QString::number(r.Id));
-            text += QStringLiteral(", id %1").arg(r.Id);
-        }
+        const QString text = ResultText(f, r);
+        if (f.Kind == IdKind::ByReference) FRecordId->setText(QString::number(r.Id));
         FResult->setText(text);
         FHistory->appendPlainText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + text);
     } catch (const rtl::Exception& e) {

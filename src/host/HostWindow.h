@@ -17,6 +17,8 @@ public:
     // `module` may be null (the library could not be loaded): the buttons are then disabled and `status`
     // says why.
     HostWindow(const Module* module, const QString& status, QWidget* parent = nullptr);
+    // The program's title: the window's, and the caption of the module's boxes.
+    static QString Title();
 
     QLineEdit* UserIdEdit() const { return FUserId; }
     QLineEdit* RecordIdEdit() const { return FRecordId; }

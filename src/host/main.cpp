@@ -126,6 +126,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("vrx03-host"));
+    app.setApplicationDisplayName(host::HostWindow::Title());
 
     const QString folder = QCoreApplication::applicationDirPath();
     QString status;
@@ -136,7 +137,7 @@ int main(int argc, char** argv)
         const QString text = QStringLiteral("No se pudo crear la configuración de demostración en %1: %2")
                                  .arg(folder, e.Message());
         std::fprintf(stderr, "vrx03-host: %s\n", qPrintable(text));
-        if (!function) QMessageBox::critical(nullptr, app.applicationName(), text);
+        if (!function) QMessageBox::critical(nullptr, app.applicationDisplayName(), text);
         return 2;
     }
     if (!status.isEmpty()) std::fprintf(stderr, "vrx03-host: %s\n", qPrintable(status));
@@ -154,8 +155,7 @@ int main(int argc, char** argv)
     if (function) {
         try {
             const host::CallResult r = module->Call(*function, 0, o.User, o.Id);
-            std::printf("%s: result %d, id %lld\n", function->Name, r.Result ? 1 : 0,
-                        static_cast<long long>(r.Id));
+            std::printf("%s\n", host::ResultText(*function, r, true).toUtf8().constData());
             return r.Result ? 0 : 1;
         } catch (const rtl::Exception& e) {
             std::fprintf(stderr, "vrx03-host: %s\n", qPrintable(e.Message()));

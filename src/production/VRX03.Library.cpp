@@ -12,6 +12,8 @@ namespace {
 
 __attribute__((constructor)) void VRX03Load()
 {
+    // Box captions when the host gives no title of its own.
+    ui::App().SetDefaultTitle(QStringLiteral("Proyectos de producción"));
     CreateGlobalStrings();
     CreateGlobalTools();
     CreateGlobalMsg();

@@ -116,7 +116,7 @@ private slots:
                                               QStringLiteral("--user"), QStringLiteral("1"), QStringLiteral("--id"),
                                               QStringLiteral("5")}, FEntorno);
         QVERIFY2(primera.Codigo == 0, qPrintable(primera.Err));
-        QCOMPARE(primera.Out, QStringLiteral("CancelarProduccion: result 1, id 5\n"));
+        QCOMPARE(primera.Out, QStringLiteral("CancelarProduccion: resultado 1, id 5\n"));
         QVERIFY2(primera.Err.contains(QStringLiteral("Configuración de demostración creada en ") + QDir(FApp).canonicalPath()),
                  qPrintable(primera.Err));
         for (const char* f : {"config.ini", "vrx03demo.db", "QuelbCrypt.key", "cxsp.ini", "documentos/produccion",
@@ -128,7 +128,7 @@ private slots:
         const Salida segunda = Correr(FHost, {QStringLiteral("--call"), QStringLiteral("cancelarproduccion"),
                                               QStringLiteral("--id"), QStringLiteral("2")}, FEntorno);
         QVERIFY2(segunda.Codigo == 0, qPrintable(segunda.Err));
-        QCOMPARE(segunda.Out, QStringLiteral("CancelarProduccion: result 1, id 2\n"));
+        QCOMPARE(segunda.Out, QStringLiteral("CancelarProduccion: resultado 1, id 2\n"));
         QVERIFY2(!segunda.Err.contains(QStringLiteral("Configuración de demostración creada")), qPrintable(segunda.Err));
         QCOMPARE(Status(5), 9);
         QCOMPARE(Status(2), 9);

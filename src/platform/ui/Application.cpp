@@ -1,6 +1,10 @@
 #include "platform/ui/Application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 #include <QWindow>
 
@@ -8,6 +12,10 @@ namespace ui {
 
 namespace {
 QApplication* g_ownApplication = nullptr;
+QPointer<QTranslator> g_qtTranslator;
+QString g_qtTranslatorFolder;
+bool g_spanishLoaded = false;
+QString g_translationsFolder;
 }
 
 bool IsPositiveResult(int modalResult)
@@ -26,12 +34,44 @@ bool IsPositiveResult(int modalResult)
 
 QApplication* EnsureApplication()
 {
-    if (QCoreApplication* existing = QCoreApplication::instance()) return qobject_cast<QApplication*>(existing);
+    if (QCoreApplication* existing = QCoreApplication::instance()) {
+        auto* gui = qobject_cast<QApplication*>(existing);
+        if (gui) SpeakSpanish();
+        return gui;
+    }
     static int argc = 1;
     static char name[] = "vrx03";
     static char* argv[] = {name, nullptr};
     g_ownApplication = new QApplication(argc, argv);
+    SpeakSpanish();
     return g_ownApplication;
+}
+
+QString QtTranslationsFolder()
+{
+    return g_translationsFolder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : g_translationsFolder;
+}
+
+void SetQtTranslationsFolder(const QString& folder)
+{
+    g_translationsFolder = folder;
+}
+
+bool SpeakSpanish()
+{
+    const QLocale spanish(QLocale::Spanish, QLocale::Mexico);
+    QLocale::setDefault(spanish);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return false;
+    const QString folder = QtTranslationsFolder();
+    if (g_qtTranslator && g_qtTranslator->parent() == app && g_qtTranslatorFolder == folder) return g_spanishLoaded;
+    delete g_qtTranslator.data();  // uninstalls itself
+    g_qtTranslator = new QTranslator(app);
+    g_qtTranslatorFolder = folder;
+    // Without the translation file (Debian's qt6-translations-l10n) Qt's few texts of its own stay in English.
+    g_spanishLoaded = g_qtTranslator->load(spanish, QStringLiteral("qtbase"), QStringLiteral("_"), folder);
+    if (g_spanishLoaded) QCoreApplication::installTranslator(g_qtTranslator);
+    return g_spanishLoaded;
 }
 
 void ReleaseApplication()
@@ -51,7 +91,20 @@ Application& Application::Instance()
 QString Application::Title() const
 {
     if (FTitleSet) return FTitle;
-    return QCoreApplication::instance() ? QGuiApplication::applicationDisplayName() : QString();
+    if (QWidget* host = HostWidget(); host && !host->windowTitle().isEmpty()) return host->windowTitle();
+    if (!QCoreApplication::instance()) return FDefaultTitle;
+    // Qt's display name falls back to the application name, which falls back to the executable's name.
+    const QString display = QGuiApplication::applicationDisplayName();
+    if (!display.isEmpty() && display != QCoreApplication::applicationName()) return display;
+    return FDefaultTitle.isEmpty() ? display : FDefaultTitle;
+}
+
+QWidget* Application::HostWidget() const
+{
+    if (FHandle == 0 || !qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->internalWinId() && quint64(w->internalWinId()) == FHandle) return w;
+    return nullptr;
 }
 
 void Application::SetTitle(const QString& title)

@@ -34,9 +34,16 @@ enum TModalResult : int {
 bool IsPositiveResult(int modalResult);
 
 // The QApplication to show windows with: the host's when it has one, otherwise one of our own, created on
-// the first call (a host written in C has none). Returns nullptr when the host runs a QCoreApplication that
-// cannot show windows.
+// the first call (a host written in C has none), made to speak Spanish (SpeakSpanish). Returns nullptr when
+// the host runs a QCoreApplication that cannot show windows.
 QApplication* EnsureApplication();
+// Spanish as used in Mexico whatever the system's locale: the default QLocale (calendar names, first day of
+// the week, Qt's number and date formats) and Qt's own texts (standard buttons, context menus) from Qt's
+// Spanish translation, when it is installed. Once per application object. True when the translation loaded.
+bool SpeakSpanish();
+// The folder Qt's translations are read from (Qt's own by default; a test points it elsewhere).
+QString QtTranslationsFolder();
+void SetQtTranslationsFolder(const QString& folder);
 // Frees the QApplication that EnsureApplication created, if it did; the host's is never touched.
 void ReleaseApplication();
 
@@ -44,9 +51,13 @@ class Application {
 public:
     static Application& Instance();
 
-    // Caption of message boxes that are given none. Until set it is the application's display name.
+    // Caption of message boxes that are given none. Until set: the host window's title, else the display
+    // name the host gave its application, else the default title (never the executable's file name).
     QString Title() const;
     void SetTitle(const QString& title);
+    void SetDefaultTitle(const QString& title) { FDefaultTitle = title; }
+    // The host's window when it is one of this process's widgets, or nullptr.
+    QWidget* HostWidget() const;
 
     // The host's window handle (an X11 window id on a real display). On a display that knows foreign windows
     // it becomes the transient parent of the module's top-level windows; elsewhere (offscreen) it is kept.
@@ -67,6 +78,7 @@ public:
 private:
     Application() = default;
     QString FTitle;
+    QString FDefaultTitle;
     bool FTitleSet = false;
     quint64 FHandle = 0;
     QPointer<QWindow> FHostWindow;

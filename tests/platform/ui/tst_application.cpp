@@ -6,8 +6,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QAction>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using namespace ui;
 
@@ -51,6 +56,56 @@ private slots:
         QCOMPARE(EnsureApplication(), qApp);
         ReleaseApplication();  // not ours: left alone
         QVERIFY(QCoreApplication::instance());
+    }
+
+    // Box captions: the host window's title when the handle is one of this process's windows, else a display
+    // name the host chose, else the module's default title; never the executable's file name.
+    void titleComesFromTheHostNotTheFileName()
+    {
+        App().SetDefaultTitle(QStringLiteral("Proyectos de producción"));
+        QGuiApplication::setApplicationDisplayName(QString());
+        QCOMPARE(App().Title(), QStringLiteral("Proyectos de producción"));
+        QGuiApplication::setApplicationDisplayName(QCoreApplication::applicationName());  // Qt's own fallback
+        QCOMPARE(App().Title(), QStringLiteral("Proyectos de producción"));
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Programa anfitrión"));
+        QCOMPARE(App().Title(), QStringLiteral("Programa anfitrión"));
+
+        QWidget host;
+        host.setWindowTitle(QStringLiteral("VRX03 - Proyectos de producción"));
+        App().SetHandle(quint64(host.winId()));
+        QCOMPARE(App().HostWidget(), &host);
+        QCOMPARE(App().Title(), QStringLiteral("VRX03 - Proyectos de producción"));
+        App().SetHandle(0);
+        QCOMPARE(App().Title(), QStringLiteral("Programa anfitrión"));
+    }
+
+    // Spanish whatever the system's locale: the default locale and Qt's own texts, as soon as the module
+    // takes the application; without the translation file Qt's texts stay as they are and nothing fails.
+    void speaksSpanishWhateverTheSystemLocale()
+    {
+        QLocale::setDefault(QLocale::c());
+        QLineEdit edit;
+        QVERIFY(EnsureApplication());
+        QCOMPARE(QLocale().name(), QStringLiteral("es_MX"));
+        QCOMPARE(QLocale().monthName(12), QStringLiteral("diciembre"));
+        QCOMPARE(QLocale().firstDayOfWeek(), Qt::Sunday);
+        QCOMPARE(QLocale().toString(1234.5, 'f', 1), QStringLiteral("1,234.5"));
+        if (!QFileInfo::exists(QtTranslationsFolder() + QStringLiteral("/qtbase_es.qm")))
+            QSKIP("Qt's Spanish translation (qt6-translations-l10n) is not installed");
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList acciones;
+        for (QAction* a : menu->actions()) acciones << a->text().section(u'\t', 0, 0);  // without the shortcut
+        QVERIFY2(acciones.contains(QStringLiteral("&Deshacer")), qPrintable(acciones.join(u'|')));
+
+        QTemporaryDir vacia;
+        SetQtTranslationsFolder(vacia.path());
+        QVERIFY(!SpeakSpanish());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        QCOMPARE(QLocale().name(), QStringLiteral("es_MX"));
+        SetQtTranslationsFolder(QString());
+        QVERIFY(SpeakSpanish());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
     }
 
     void titleDefaultsToTheDisplayNameUntilSet()
