@@ -32,7 +32,7 @@ TfrmEditarProduccion::TfrmEditarProduccion(QWidget* AOwner) : TXELFormEdit(AOwne
         QFont f = lblFolio->font();
         f.setPointSizeF(f.pointSizeF() * 0.85);
         lblFolio->setFont(f);
-        lblFolio->setStyleSheet(QStringLiteral("QLabel { color: silver; }"));
+        // no colour of its own: the style greys it when disabled (an existing project keeps its folio)
     }
     ddeFecha = new ui::DBDateEdit(this);
     dlcPedido = new ui::DBLookupComboBox(this);
@@ -123,7 +123,8 @@ TfrmEditarProduccion::TfrmEditarProduccion(QWidget* AOwner) : TXELFormEdit(AOwne
     setTabOrder(dbtFolio, ddeFecha);
     setTabOrder(ddeFecha, dlcPedido);
     setTabOrder(dlcPedido, dlcCliente);
-    setTabOrder(dlcCliente, dbtOrdenCompraCliente);
+    setTabOrder(dlcCliente, btnDatosCliente);
+    setTabOrder(btnDatosCliente, dbtOrdenCompraCliente);
     setTabOrder(dbtOrdenCompraCliente, dbtDescripcion);
     setTabOrder(dbtDescripcion, dlcPersonaEncargada);
     setTabOrder(dlcPersonaEncargada, ddeFechaProduccion);
@@ -131,7 +132,6 @@ TfrmEditarProduccion::TfrmEditarProduccion(QWidget* AOwner) : TXELFormEdit(AOwne
     setTabOrder(ddeFechaEntrega, dbmNotas);
     setTabOrder(dbmNotas, btnAceptar);
     setTabOrder(btnAceptar, btnCancelar);
-    setTabOrder(btnCancelar, btnDatosCliente);
 
     Validacion()->Agregar(QStringLiteral("Fecha"), ddeFecha);
     Validacion()->Agregar(QStringLiteral("Descripcion"), dbtDescripcion);

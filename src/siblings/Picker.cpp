@@ -8,8 +8,10 @@
 #include "platform/os/FileNames.h"
 #include "platform/os/Paths.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SearchBox.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -25,10 +27,16 @@ namespace siblings {
 
 namespace {
 
+bool EsDinero(const QVariant& v)
+{
+    return v.metaType() == QMetaType::fromType<rtl::Currency>();
+}
+
 QString Texto(const QVariant& v)
 {
     if (v.isNull()) return {};
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    if (EsDinero(v)) return rtl::FormatMoney(v.value<rtl::Currency>());
     return v.toString();
 }
 
@@ -79,6 +87,7 @@ TfrmBuscarLista::TfrmBuscarLista(const QString& ACaption, const QStringList& ACo
     layout->addLayout(botones);
 
     connect(txtBuscar, &QLineEdit::textChanged, this, &TfrmBuscarLista::Filtrar);
+    ui::MoveListFromSearchBox(txtBuscar, lstResultados);
     connect(lstResultados, &QTreeWidget::currentItemChanged, this, [this] { ActualizarBoton(); });
     connect(lstResultados, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (item && !item->isHidden()) SetModalResult(ui::mrOk);
@@ -95,6 +104,12 @@ void TfrmBuscarLista::SetFilas(const QList<QVariantList>& AFilas)
         for (int c = 1; c < FFilas.at(i).size(); ++c) textos << Texto(FFilas.at(i).at(c));
         auto* item = new QTreeWidgetItem(lstResultados, textos);
         item->setData(0, Qt::UserRole, i);
+        // money is read right-aligned, its column's caption with it
+        for (int c = 1; c < FFilas.at(i).size(); ++c)
+            if (EsDinero(FFilas.at(i).at(c))) {
+                item->setTextAlignment(c - 1, Qt::AlignRight | Qt::AlignVCenter);
+                lstResultados->headerItem()->setTextAlignment(c - 1, Qt::AlignRight | Qt::AlignVCenter);
+            }
     }
     for (int c = 0; c < lstResultados->columnCount(); ++c) lstResultados->resizeColumnToContents(c);
     Filtrar(txtBuscar->text());
@@ -115,6 +130,8 @@ void TfrmBuscarLista::Filtrar(const QString& ATexto)
     }
     QTreeWidgetItem* actual = lstResultados->currentItem();
     if (!actual || actual->isHidden()) lstResultados->setCurrentItem(primera);
+    // the current row stays highlighted, whatever hiding the others did to the selection
+    if (QTreeWidgetItem* item = lstResultados->currentItem(); item && !item->isHidden()) item->setSelected(true);
     ActualizarBoton();
 }
 

@@ -11,7 +11,10 @@
 #include "support/UsuariosDemo.h"
 #include "support/SqlScript.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include "support/ModuleEnvironment.h"
 
 #include <QtTest>
@@ -97,6 +100,45 @@ private slots:
         QCOMPARE(elegir.Titulo, QStringLiteral("Pedidos autorizados"));
         QCOMPARE(id, int64_t(3));
         QCOMPARE(FCajas.Records().size(), 0);
+    }
+
+    // The order picker reads as a person reads it: the totals as money, right-aligned; Down and Up in the
+    // search box move the list's row, which keeps its highlight after filtering.
+    void orderPickerShowsMoneyAndMovesWithTheArrows()
+    {
+        Carpeta carpeta;
+        QStringList totales;
+        QList<int> alineaciones;
+        bool resaltada = false, foco = false;
+        auto* watcher = new testsupport::ModalWatcher;
+        watcher->SetHandler([&, watcher](QWidget* w, bool) {
+            auto* lista = w->findChild<QTreeWidget*>(QStringLiteral("lstResultados"));
+            if (!lista) return true;
+            watcher->Stop();
+            watcher->deleteLater();
+            for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+                totales << lista->topLevelItem(i)->text(3);
+                alineaciones << (lista->topLevelItem(i)->textAlignment(3) & Qt::AlignHorizontal_Mask);
+            }
+            w->grab().save(QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("vrx06_pedidos_dinero.png")));
+            auto* buscar = w->findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
+            buscar->setFocus();
+            QTest::keyClicks(buscar, QStringLiteral("S.A. de C.V."));  // 1201, 1203, 1205
+            QTest::keyClick(buscar, Qt::Key_Down);
+            QTest::keyClick(buscar, Qt::Key_Down);
+            QTest::keyClick(buscar, Qt::Key_Up);
+            foco = w->focusWidget() == buscar;
+            resaltada = lista->currentItem() && lista->currentItem()->isSelected();
+            QTest::keyClick(buscar, Qt::Key_Return);
+            return true;
+        });
+        int64_t id = 77;
+        QVERIFY(DLLSeleccionarPedidoAutorizados(0, 3, &id));
+        QCOMPARE(id, int64_t(3));  // 1203, the second match
+        QVERIFY(foco);
+        QVERIFY(resaltada);
+        QCOMPARE(totales, (QStringList{"$555,959.00", "$120,129.60", "$3,063.56", "$341,968.00", "$0.00"}));
+        QCOMPARE(alineaciones, QList<int>(5, int(Qt::AlignRight)));
     }
 
     void cancellingGivesFalseWithoutABox()

@@ -125,7 +125,7 @@ private slots:
         demo->dm->AbrirProduccion(5);
         TfrmEditarProduccion frm;
         const QList<QWidget*> esperado = {frm.dbtFolio, frm.ddeFecha, frm.dlcPedido, frm.dlcCliente,
-                                          frm.dbtOrdenCompraCliente, frm.dbtDescripcion, frm.dlcPersonaEncargada,
+                                          frm.btnDatosCliente, frm.dbtOrdenCompraCliente, frm.dbtDescripcion, frm.dlcPersonaEncargada,
                                           frm.ddeFechaProduccion, frm.ddeFechaEntrega, frm.dbmNotas};
         QList<QWidget*> visto;
         QWidget* w = frm.dbtFolio;

@@ -121,6 +121,8 @@ private slots:
         QTest::newRow("find panel keeps a focused match") << "buscar" << 1 << "caja" << qint64(2);
         QTest::newRow("find panel moves off a hidden row") << "buscar" << 0 << "tolva" << qint64(3);
         QTest::newRow("find panel then Enter there") << "buscar-enter" << 0 << "granelera" << qint64(3);
+        QTest::newRow("find panel, Down to the next match") << "buscar-abajo" << 0 << "caja" << qint64(2);
+        QTest::newRow("find panel, Down then Up") << "buscar-abajo-arriba" << 0 << "ra" << qint64(2);
         QTest::newRow("typing in the grid") << "teclear" << 0 << "tol" << qint64(3);
         QTest::newRow("typing the start of the second") << "teclear" << 2 << "caja r" << qint64(2);
     }
@@ -141,6 +143,16 @@ private slots:
                 QTest::keyClick(Tabla(frm), Qt::Key_Return);
             } else if (como == u"doble") {
                 DobleClic(frm, fila);
+            } else if (como.startsWith(u"buscar-abajo")) {
+                // the arrows in the search box move the grid's row; the box keeps the focus
+                PanelBuscar(frm)->setFocus();
+                QTest::keyClicks(PanelBuscar(frm), texto);
+                QTest::keyClick(PanelBuscar(frm), Qt::Key_Down);
+                if (como.endsWith(u"arriba")) QTest::keyClick(PanelBuscar(frm), Qt::Key_Up);
+                QCOMPARE(frm->focusWidget(), PanelBuscar(frm));
+                QVERIFY(Tabla(frm)->selectionModel()->isSelected(Tabla(frm)->currentIndex()));
+                QVERIFY(!Tabla(frm)->isColumnHidden(Tabla(frm)->currentIndex().column()));  // a highlight to see
+                frm->btnSeleccionar->click();
             } else if (como.startsWith(u"buscar")) {
                 QTest::keyClicks(PanelBuscar(frm), texto);
                 if (como == u"buscar")

@@ -612,4 +612,14 @@ QString FormatDateTime(const QString& pattern, TDateTime value)
     return FormatDateTime(pattern, value.ToQDateTime());
 }
 
+QString MoneyFormat()
+{
+    return QStringLiteral("$,0.00;-$,0.00");
+}
+
+QString FormatMoney(Currency value)
+{
+    return FormatCurr(MoneyFormat(), value);
+}
+
 }  // namespace rtl

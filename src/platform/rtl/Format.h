@@ -23,6 +23,9 @@ QString Format(const QString& fmt, const QVariantList& args);
 // zero is written as zero, without a sign. An empty pattern gives the general format.
 QString FormatFloat(const QString& pattern, double value);
 QString FormatCurr(const QString& pattern, Currency value);
+// Money as the windows show it where nothing else is asked for: FormatCurr with MoneyFormat().
+QString MoneyFormat();  // "$,0.00;-$,0.00"
+QString FormatMoney(Currency value);
 
 // Date-time patterns: d dd ddd dddd ddddd dddddd, m mm mmm mmmm (minutes right after h or hh), yy yyyy,
 // h hh (12-hour when am/pm, a/p or ampm follows), n nn, s ss, z zzz, t tt, c, am/pm a/p ampm, "/" and ":"

@@ -12,6 +12,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QStylePainter>
+#include <QToolButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -20,9 +25,30 @@ namespace ui {
 
 namespace {
 
+// A new text shows from its start (QLineEdit puts the cursor, and so the view, at its end).
 void SetTextKeepingCursor(QLineEdit* e, const QString& t)
 {
-    if (e->text() != t) e->setText(t);
+    if (e->text() == t) return;
+    e->setText(t);
+    if (!e->hasFocus()) e->setCursorPosition(0);
+}
+
+// Where a line edit draws its text: inside the frame, the text margins and the icons of its actions.
+QRect TextArea(const QLineEdit* e)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
+    r.adjust(2, 0, -2, 0);  // the line edit's own horizontal margin
+    for (const QToolButton* b : e->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        if (!b->isVisible()) continue;
+        if (b->geometry().center().x() > r.center().x()) r.setRight(qMin(r.right(), b->geometry().left() - 1));
+        else r.setLeft(qMax(r.left(), b->geometry().right() + 1));
+    }
+    return r;
 }
 
 // Runs the user's write; on failure (shown by the guard) the control shows the field again.
@@ -53,6 +79,53 @@ void DBEdit::SetReadOnly(bool v)
     DataChanged();
 }
 
+QString DBEdit::ShownText() const
+{
+    if (hasFocus()) return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, TextArea(this).width());
+}
+
+void DBEdit::UpdateFit()
+{
+    const bool fits = hasFocus() || fontMetrics().horizontalAdvance(text()) <= TextArea(this).width();
+    setToolTip(fits ? QString() : text());
+}
+
+void DBEdit::paintEvent(QPaintEvent* e)
+{
+    const QString shown = ShownText();
+    if (shown == text()) {
+        QLineEdit::paintEvent(e);
+        return;
+    }
+    // the frame as the line edit draws it, then the text cut where it no longer fits
+    QPainter p(this);
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    p.drawText(TextArea(this), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+}
+
+void DBEdit::resizeEvent(QResizeEvent* e)
+{
+    QLineEdit::resizeEvent(e);
+    UpdateFit();
+}
+
+void DBEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    UpdateFit();
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() != Qt::PopupFocusReason) setCursorPosition(0);
+    UpdateFit();
+}
+
 void DBEdit::DataChanged()
 {
     db::Field* f = FLink.Field();
@@ -63,6 +136,7 @@ void DBEdit::DataChanged()
     QString t;
     if (f && FLink.DataSet()->RecNo() > 0) t = hasFocus() && !isReadOnly() ? f->Text() : f->DisplayText();
     SetTextKeepingCursor(this, t);
+    UpdateFit();
 }
 
 void DBEdit::Edited(const QString& text)
@@ -141,31 +215,38 @@ QString DBDateEdit::DisplayFormat() const
 
 bool DBDateEdit::ParseDate(const QString& text, Kind kind, QDateTime& out)
 {
+    bool fullYear = false;
+    return ParseDate(text, kind, out, fullYear);
+}
+
+bool DBDateEdit::ParseDate(const QString& text, Kind kind, QDateTime& out, bool& fullYear)
+{
     const QString t = text.simplified();
+    fullYear = true;
     if (t.isEmpty()) {
         out = QDateTime();
         return true;
     }
-    static const QStringList dates = {QStringLiteral("d/M/yyyy"), QStringLiteral("d-M-yyyy"), QStringLiteral("d.M.yyyy")};
-    static const QStringList times = {QStringLiteral("h:m"), QStringLiteral("h:m:s")};
-    for (const QString& d : dates) {
-        if (kind == Kind::Date || !t.contains(u' ')) {
-            const QDate date = QDate::fromString(t, d);
-            if (date.isValid()) {
-                out = QDateTime(date, QTime(0, 0));
-                return true;
-            }
-            continue;
-        }
-        for (const QString& tm : times) {
-            const QDateTime dt = QDateTime::fromString(t, d + u' ' + tm);
-            if (dt.isValid()) {
-                out = dt;
-                return true;
-            }
-        }
+    static const QRegularExpression form(QStringLiteral(
+        R"(^(\d{1,2})([/.-])(\d{1,2})\2(\d{4}|\d{2})(?: (\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?$)"));
+    const QRegularExpressionMatch m = form.match(t);
+    if (!m.hasMatch()) return false;
+    const bool withTime = m.capturedLength(5) > 0;
+    if (withTime && kind == Kind::Date) return false;
+    int year = m.captured(4).toInt();
+    fullYear = m.capturedLength(4) == 4;
+    if (!fullYear) {
+        // the century that puts the year within the window that ends so many years after today
+        const int window = rtl::LocaleSettings().TwoDigitYearCenturyWindow;
+        const int base = QDate::currentDate().year() - window;
+        year += base / 100 * 100;
+        if (window > 0 && year < base) year += 100;
     }
-    return false;
+    const QDate date(year, m.captured(3).toInt(), m.captured(1).toInt());
+    const QTime time = withTime ? QTime(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(7).toInt()) : QTime(0, 0);
+    if (!date.isValid() || !time.isValid()) return false;
+    out = QDateTime(date, time);
+    return true;
 }
 
 QDateTime DBDateEdit::DateTime() const
@@ -203,21 +284,39 @@ void DBDateEdit::DataChanged()
 void DBDateEdit::Edited(const QString& text)
 {
     QDateTime dt;
-    if (!ParseDate(text, FKind, dt)) return;  // still typing
-    // a year typed with fewer than four digits is not a date yet
-    if (dt.isValid() && dt.date().year() < 1000) return;
+    bool fullYear = false;
+    // a short year may be the start of a long one: it waits until the text is accepted
+    if (!ParseDate(text, FKind, dt, fullYear) || !fullYear) return;
     UserWrite(FLink, dt.isValid() ? QVariant(dt) : QVariant(), FOnChange, [this] { DataChanged(); });
+}
+
+bool DBDateEdit::AcceptInput()
+{
+    SetCheckPending(false);
+    if (isReadOnly()) return true;
+    const QString typed = text();
+    QDateTime dt;
+    if (ParseDate(typed, FKind, dt)) {
+        db::Field* f = FLink.Field();
+        const bool same = f && (dt.isValid() ? !f->IsNull() && f->AsQDateTime() == dt : f->IsNull());
+        if (f && !same) UserWrite(FLink, dt.isValid() ? QVariant(dt) : QVariant(), FOnChange, [this] { DataChanged(); });
+        DataChanged();
+        return true;
+    }
+    DataChanged();
+    setFocus(Qt::OtherFocusReason);
+    Guard([&] { throw rtl::EConvertError(QStringLiteral("'%1' no es una fecha válida").arg(typed)); });
+    setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void DBDateEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    QDateTime dt;
-    if (!isReadOnly() && (!ParseDate(text(), FKind, dt) || (dt.isValid() && dt.date().year() < 1000))) {
-        const QString bad = text();
+    // leaving the window (Cancel, Esc, the close box) shows the stored value again, without a box
+    if (!isReadOnly() && !InputLeft(this, e) && e->reason() != Qt::PopupFocusReason &&
+        e->reason() != Qt::ActiveWindowFocusReason)
         DataChanged();
-        Guard([&] { throw rtl::EConvertError(QStringLiteral("'%1' no es una fecha válida").arg(bad)); });
-    }
 }
 
 void DBDateEdit::ShowCalendar()
@@ -243,7 +342,7 @@ void DBDateEdit::ShowCalendar()
 // ---- DBCurrencyEdit -------------------------------------------------------------------------------------------
 
 DBCurrencyEdit::DBCurrencyEdit(QWidget* parent)
-    : QLineEdit(parent), FLink([this] { DataChanged(); }), FDisplayFormat(QStringLiteral("$,0.00;-$,0.00"))
+    : QLineEdit(parent), FLink([this] { DataChanged(); }), FDisplayFormat(rtl::MoneyFormat())
 {
     setAlignment(Qt::AlignRight);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { Edited(t); });
@@ -315,16 +414,29 @@ void DBCurrencyEdit::focusInEvent(QFocusEvent* e)
     DataChanged();
 }
 
+bool DBCurrencyEdit::AcceptInput()
+{
+    SetCheckPending(false);
+    rtl::Currency c;
+    const QString typed = text();
+    if (isReadOnly() || typed.trimmed().isEmpty() || ParseCurrency(typed, c)) {
+        if (!hasFocus()) DataChanged();
+        return true;
+    }
+    DataChanged();
+    setFocus(Qt::OtherFocusReason);
+    Guard([&] { throw rtl::EConvertError(QStringLiteral("'%1' no es un importe válido").arg(typed)); });
+    setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 void DBCurrencyEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    InputLeft(this, e);
+    // shown with the currency format; a text that is no amount until its check, if any, shows it again
     rtl::Currency c;
-    if (!isReadOnly() && !text().trimmed().isEmpty() && !ParseCurrency(text(), c)) {
-        const QString bad = text();
-        DataChanged();
-        Guard([&] { throw rtl::EConvertError(QStringLiteral("'%1' no es un importe válido").arg(bad)); });
-        return;
-    }
+    if (CheckPending() && !text().trimmed().isEmpty() && !ParseCurrency(text(), c)) return;
     DataChanged();
 }
 
@@ -457,6 +569,38 @@ void DBLookupComboBox::ShowKey(const QVariant& key)
     FUpdating = true;
     setCurrentIndex(found);
     FUpdating = false;
+    UpdateFit();
+}
+
+QString DBLookupComboBox::ShownText() const
+{
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    return fontMetrics().elidedText(opt.currentText, Qt::ElideRight, field.width() - 2);
+}
+
+void DBLookupComboBox::UpdateFit()
+{
+    setToolTip(ShownText() == text() ? QString() : text());
+}
+
+void DBLookupComboBox::paintEvent(QPaintEvent*)
+{
+    // as QComboBox paints itself, with the text cut at a character and an ellipsis instead of anywhere
+    QStylePainter p(this);
+    p.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    opt.currentText = ShownText();
+    p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
+void DBLookupComboBox::resizeEvent(QResizeEvent* e)
+{
+    QComboBox::resizeEvent(e);
+    UpdateFit();
 }
 
 void DBLookupComboBox::DataChanged()

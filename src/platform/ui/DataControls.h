@@ -9,6 +9,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/rtl/Currency.h"
 #include "platform/ui/DataLink.h"
+#include "platform/ui/Dialog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -39,7 +40,9 @@ private:                                                                        
     DataLink FLink;                                                                             \
     std::function<void()> FOnChange;
 
-// Text box (also the read-only text box). Text fields limit the input to their width.
+// Text box (also the read-only text box). Text fields limit the input to their width. A record's text shows
+// from its start; without the focus, a text wider than the box ends in an ellipsis and shows whole in the
+// tool tip.
 class DBEdit : public QLineEdit {
     Q_OBJECT
     UI_DATA_BINDING
@@ -48,8 +51,17 @@ public:
     // Read-only by choice of the window (the field's and dataset's own flags apply as well).
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool v);
+    // The text as the box draws it (cut with an ellipsis when it does not fit and the box has no focus).
+    QString ShownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    void UpdateFit();
     void DataChanged();
     void Edited(const QString& text);
     bool FReadOnly = false;
@@ -85,9 +97,10 @@ private:
     bool FUpdating = false;
 };
 
-// Nullable date (or date and time) box: empty text is null; a date typed in full is written at once;
-// a text that is no date is refused when the box is left. A button opens a calendar.
-class DBDateEdit : public QLineEdit {
+// Nullable date (or date and time) box: empty text is null; a date typed with a four-digit year is written
+// at once; any other date ("1/3/27", day first) when it is accepted, and a text that is no date is refused
+// then (see CheckedInput). An accepted date is shown in the box's format. A button opens a calendar.
+class DBDateEdit : public QLineEdit, public CheckedInput {
     Q_OBJECT
     UI_DATA_BINDING
 public:
@@ -99,16 +112,20 @@ public:
     QDateTime DateTime() const;
     // Sets the box as if the user had chosen it (null clears).
     void SetDateTime(const QDateTime& dt);
-    // Text format (Qt notation) and the texts it reads.
+    // Text format (Qt notation) and the texts it reads: day, month and year separated by "/", "-" or ".",
+    // with one or two digits for the day and month and two or four for the year (two-digit years fall in the
+    // century window of the regional settings), then for a date and time "h:m" or "h:m:s".
     QString DisplayFormat() const;
     static bool ParseDate(const QString& text, Kind kind, QDateTime& out);
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool v);
+    bool AcceptInput() override;
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    static bool ParseDate(const QString& text, Kind kind, QDateTime& out, bool& fullYear);
     void DataChanged();
     void Edited(const QString& text);
     void ShowCalendar();
@@ -123,8 +140,8 @@ public:
 };
 
 // Nullable money box, exact to the ten-thousandth. Shown with the currency format when it has no focus,
-// as a plain number while editing.
-class DBCurrencyEdit : public QLineEdit {
+// as a plain number while editing; a text that is no amount is refused when accepted (see CheckedInput).
+class DBCurrencyEdit : public QLineEdit, public CheckedInput {
     Q_OBJECT
     UI_DATA_BINDING
 public:
@@ -135,6 +152,7 @@ public:
     static bool ParseCurrency(const QString& text, rtl::Currency& out);
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool v);
+    bool AcceptInput() override;
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -160,7 +178,8 @@ private:
     bool FUpdating = false;
 };
 
-// Drop-down list of the rows of a list data source. Shows the row whose key equals the bound field;
+// Drop-down list of the rows of a list data source. Shows the row whose key equals the bound field (cut
+// with an ellipsis when it does not fit, then whole in the tool tip);
 // choosing an item first makes it the list dataset's current row (locate on the key), then sets the field,
 // so that field-change rules read the chosen row. Without a bound field it only moves the list's row.
 // Delete clears the field.
@@ -191,12 +210,17 @@ public:
     // Chooses the item with that key as the user would (null clears).
     void SetKeyValue(const QVariant& key);
     void ReloadList();
+    // The text as the box draws it.
+    QString ShownText() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showPopup() override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void UpdateFit();
     void DataChanged();
     void ShowKey(const QVariant& key);
     void Choose(int index);

@@ -2,10 +2,50 @@
 
 #include "platform/ui/ExceptionGuard.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QShowEvent>
+#include <QStyleOptionFocusRect>
+#include <QTimer>
 
 namespace ui {
+
+bool CheckedInput::InputLeft(QWidget* self, QFocusEvent* e)
+{
+    // a pop-up (the calendar, a context menu) or another window holds the focus for a while: it comes back
+    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return false;
+    QWidget* next = QApplication::focusWidget();
+    QWidget* window = self->window();
+    if (!next || next->window() != window || !window->isVisible()) return false;
+    // a click on the cancel button is leaving the window; a Tab onto it is only leaving the box
+    auto* button = qobject_cast<Button*>(next);
+    if (button && button->Cancels() && e->reason() != Qt::TabFocusReason && e->reason() != Qt::BacktabFocusReason)
+        return false;
+    FCheckPending = true;
+    QTimer::singleShot(0, self, [this, self] {
+        if (!FCheckPending) return;  // a button's click ran it already
+        FCheckPending = false;
+        if (!self->window()->isVisible()) return;
+        // the press on the control that took the focus must not end in a click after a refusal
+        for (QAbstractButton* b : self->window()->findChildren<QAbstractButton*>())
+            if (b->isDown()) b->setDown(false);
+        AcceptInput();
+    });
+    return true;
+}
+
+bool CheckInputs(QWidget* window)
+{
+    if (!window) return true;
+    QWidget* focus = window->focusWidget();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        auto* input = dynamic_cast<CheckedInput*>(w);
+        if (input && (input->CheckPending() || w == focus) && !input->AcceptInput()) return false;
+    }
+    return true;
+}
 
 Form::Form(QWidget* parent) : QDialog(parent)
 {
@@ -104,8 +144,24 @@ void Button::SetCancel(bool v)
     FIsCancel = v;
 }
 
+void Button::paintEvent(QPaintEvent* e)
+{
+    QPushButton::paintEvent(e);
+    // the style draws a flat button's focus on its panel, which a flat button does not draw
+    if (!isFlat() || !hasFocus()) return;
+    QPainter p(this);
+    QStyleOptionFocusRect o;
+    o.initFrom(this);
+    o.rect = rect().adjusted(2, 2, -2, -2);
+    o.state |= QStyle::State_KeyboardFocusChange;
+    o.backgroundColor = palette().color(QPalette::Button);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
+}
+
 void Button::Clicked()
 {
+    // what was typed is taken or refused first; cancelling discards it
+    if (!Cancels() && !CheckInputs(window())) return;
     const bool ok = !FOnClick || Guard(FOnClick);
     if (ok && FModalResult != 0)
         if (Form* f = OwnerForm()) f->SetModalResult(FModalResult);

@@ -10,6 +10,30 @@ namespace ui {
 
 class Button;
 
+// A box whose typed text is checked when the user leaves it for another control of its window, or presses a
+// button of the window other than its cancel button (Enter, "Aceptar"). Leaving the window by Cancel, Esc or
+// the close box discards the text without a box.
+class CheckedInput {
+public:
+    virtual ~CheckedInput() = default;
+    // Takes the typed text (written, and shown in the box's format) or refuses it: the box shows the stored
+    // value again, the refusal is shown, and the focus stays in the box. False when refused.
+    virtual bool AcceptInput() = 0;
+    bool CheckPending() const { return FCheckPending; }
+
+protected:
+    // From the control's focusOutEvent: the check runs right after the focus change (never inside it, so that
+    // the control the user clicked is not left half pressed). False when there is nothing to check now.
+    bool InputLeft(QWidget* self, QFocusEvent* e);
+    void SetCheckPending(bool v) { FCheckPending = v; }
+
+private:
+    bool FCheckPending = false;
+};
+
+// Runs the pending checks of the window's boxes and that of the box holding the focus; false when one refused.
+bool CheckInputs(QWidget* window);
+
 // A modal window: setting a non-zero ModalResult closes it and ShowModal returns that number. Escape presses
 // the cancel button (nothing without one); the close box gives mrCancel.
 class Form : public QDialog {
@@ -61,9 +85,14 @@ public:
     void SetDefault(bool v);
     bool Cancel() const { return FIsCancel; }
     void SetCancel(bool v);
+    // A button that leaves its window without taking what was typed: the cancel button or one giving mrCancel.
+    bool Cancels() const { return FIsCancel || FModalResult == mrCancel; }
     void SetOnClick(std::function<void()> h) { FOnClick = std::move(h); }
-    // Flat look (the small buttons beside boxes).
+    // Flat look (the small buttons beside boxes); it still shows a focus mark.
     void SetFlat(bool v) { setFlat(v); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void Clicked();

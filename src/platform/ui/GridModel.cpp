@@ -113,6 +113,11 @@ QString DatasetModel::CellText(int row, int column) const
         if (IsMoneyField(f)) return rtl::FormatCurr(c.DisplayFormat, rtl::Currency::FromVariant(v));
         if (db::IsNumericType(f->DataType())) return rtl::FormatFloat(c.DisplayFormat, v.toDouble());
     }
+    // money reads as money wherever a grid shows it
+    if (f->DataType() == db::FieldType::Currency) {
+        const QVariant v = d->ValueAt(row, *f);
+        return v.isNull() ? QString() : rtl::FormatMoney(rtl::Currency::FromVariant(v));
+    }
     if (ed == ColumnEditor::Date && f->DataType() == db::FieldType::DateTime) {
         const QVariant v = d->ValueAt(row, *f);
         return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));

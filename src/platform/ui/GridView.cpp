@@ -6,6 +6,7 @@
 #include "platform/ui/GridDelegate.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Navigator.h"
+#include "platform/ui/SearchBox.h"
 #include "platform/ui/Translation.h"
 
 #include <QDateTime>
@@ -81,6 +82,7 @@ void DBGridView::SetItemView(QAbstractItemView* view, QWidget* body)
     view->viewport()->installEventFilter(this);
     // Tab is the grid's own: between cells when the options say so, else to the next control
     view->setTabKeyNavigation(false);
+    MoveListFromSearchBox(FFind, view);
     FLayout->addWidget(body, 1);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) { ViewRowChanged(cur.isValid() ? cur.row() : -1); });
@@ -362,7 +364,12 @@ int DBGridView::FocusedRow() const
 void DBGridView::FocusRow(int row)
 {
     if (!FItemView) return;
-    const int col = qMax(0, FItemView->currentIndex().column());
+    // a cell of a hidden column would be current without any highlight to show it
+    auto* table = qobject_cast<QTableView*>(FItemView);
+    auto shown = [&](int c) { return c >= 0 && (!table || !table->isColumnHidden(c)); };
+    int col = FItemView->currentIndex().column();
+    for (int c = 0; !shown(col) && c < FModel->columnCount(); ++c) col = c;
+    if (!shown(col)) col = 0;
     const QModelIndex idx = FModel->index(row, col);
     FItemView->setCurrentIndex(idx);
     FItemView->scrollTo(idx);

@@ -177,10 +177,11 @@ private slots:
         QTest::keyClicks(h.control, QStringLiteral("31/02/2026"));
         QVERIFY(fx.F("Fecha").IsNull());
         h.other->setFocus();
-        QCOMPARE(boxes.Records().size(), 1);
+        QTRY_COMPARE(boxes.Records().size(), 1);  // right after the focus change, not inside it
         QCOMPARE(boxes.Last().Icon, BoxIcon::Error);
         QVERIFY(boxes.Last().Text.contains(QStringLiteral("31/02/2026")));
         QCOMPARE(h.control->text(), QString());   // back to the field's value
+        QCOMPARE(QApplication::focusWidget(), h.control);  // and the focus with it
     }
 
     void currencyIsExact()

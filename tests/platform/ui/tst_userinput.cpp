@@ -1,0 +1,426 @@
+// What a user meets in the data-aware controls, driven with real keys and clicks: dates typed as people type
+// them, Cancel that always cancels, a refused text that keeps the focus, long texts that open at their start
+// and end in an ellipsis, the calendar in Spanish, money in grids, the arrows of a search box, focus marks.
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/MessageBox.h"
+#include "support/TestFolder.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace ui;
+
+namespace {
+
+const QString kLargo = QStringLiteral("Pedido 1201 de cliente Transportes Refrigerados del Centro, S.A. de C.V.");
+
+struct Rows {
+    db::MemTable rows;
+    db::DataSource src{&rows};
+    Rows()
+    {
+        rows.AddField(QStringLiteral("Descripcion"), db::FieldType::String, 100);
+        rows.AddField(QStringLiteral("Fecha"), db::FieldType::DateTime);
+        rows.AddField(QStringLiteral("Total"), db::FieldType::Currency);
+        rows.Open();
+        const QList<QPair<QString, qint64>> filas = {{QStringLiteral("Remolque"), 5559590000},
+                                                     {QStringLiteral("Caja seca"), 1201296000},
+                                                     {QStringLiteral("Remolque cama baja"), -15000}};
+        for (const auto& [d, total] : filas) {
+            rows.Append();
+            rows.FieldByName(QStringLiteral("Descripcion")).SetAsString(d);
+            rows.FieldByName(QStringLiteral("Fecha")).SetAsQDateTime(QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
+            rows.FieldByName(QStringLiteral("Total")).SetAsCurrency(rtl::Currency::FromRaw(total));
+            rows.Post();
+        }
+        rows.First();
+    }
+    db::Field& F(const char* n) { return rows.FieldByName(QString::fromLatin1(n)); }
+};
+
+// A modal window as the module's are: a date box, a money box, another box, "Aceptar" and "Cancelar".
+struct Ventana {
+    Form form;
+    DBDateEdit* fecha;
+    DBCurrencyEdit* total;
+    QLineEdit* otro;
+    Button* aceptar;
+    Button* cancelar;
+    explicit Ventana(Rows& r, DBDateEdit::Kind kind = DBDateEdit::Kind::Date)
+    {
+        auto* lay = new QVBoxLayout(&form);
+        fecha = new DBDateEdit(&form, kind);
+        total = new DBCurrencyEdit(&form);
+        otro = new QLineEdit(&form);
+        aceptar = new Button(QStringLiteral("Aceptar"), &form);
+        cancelar = new Button(QStringLiteral("Cancelar"), &form);
+        for (QWidget* w : {static_cast<QWidget*>(fecha), static_cast<QWidget*>(total), static_cast<QWidget*>(otro),
+                           static_cast<QWidget*>(aceptar), static_cast<QWidget*>(cancelar)})
+            lay->addWidget(w);
+        aceptar->SetDefault(true);
+        aceptar->SetModalResult(mrOk);
+        cancelar->SetCancel(true);
+        cancelar->SetModalResult(mrCancel);
+        fecha->Bind(&r.src, QStringLiteral("Fecha"));
+        total->Bind(&r.src, QStringLiteral("Total"));
+    }
+    // Shows the window modally and runs `steps` inside it, with the date box holding the focus first.
+    int Run(const std::function<void()>& steps)
+    {
+        QTimer::singleShot(0, &form, [this, steps] {
+            form.activateWindow();
+            if (!QTest::qWaitForWindowActive(&form)) qWarning("the window never became active");
+            fecha->setFocus(Qt::OtherFocusReason);
+            steps();
+            if (form.isVisible()) form.done(-1);  // the steps left it open
+        });
+        return form.ShowModal();
+    }
+    // Types over the whole text, as a person who selected it first.
+    void Teclear(QLineEdit* e, const QString& t)
+    {
+        e->selectAll();
+        if (t.isEmpty()) QTest::keyClick(e, Qt::Key_Backspace);
+        else QTest::keyClicks(e, t);
+    }
+};
+
+}  // namespace
+
+class TestUserInput : public QObject {
+    Q_OBJECT
+
+    ScriptedMessageBoxService FCajas;
+    std::unique_ptr<ScopedMessageBoxService> FServicio;
+
+private slots:
+    void initTestCase()
+    {
+        FServicio = std::make_unique<ScopedMessageBoxService>(&FCajas);
+        QLocale::setDefault(QLocale::c());  // as under the C.UTF-8 locale
+        QVERIFY(EnsureApplication());
+    }
+    void init() { FCajas.Clear(); }
+
+    // Day first; two-digit years within the century window around today; what was typed is written when the
+    // box is left and shown at once in the box's format. A two-digit year is not a date yet while typing.
+    void datesAsPeopleTypeThem_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDateTime>("expected");  // invalid: refused
+        QTest::addColumn<QString>("shown");
+        const int yy = QDate::currentDate().year() % 100;
+        const QTime t0(0, 0);
+        QTest::newRow("1/3/27") << "1/3/27" << QDateTime(QDate(2027, 3, 1), t0) << "01/03/2027";
+        QTest::newRow("01/03/27") << "01/03/27" << QDateTime(QDate(2027, 3, 1), t0) << "01/03/2027";
+        QTest::newRow("1-3-2027") << "1-3-2027" << QDateTime(QDate(2027, 3, 1), t0) << "01/03/2027";
+        QTest::newRow("1.3.27") << "1.3.27" << QDateTime(QDate(2027, 3, 1), t0) << "01/03/2027";
+        QTest::newRow("31/12/80, last century")
+            << "31/12/80" << QDateTime(QDate(yy < 30 ? 1980 : 2080, 12, 31), t0) << (yy < 30 ? "31/12/1980" : "31/12/2080");
+        QTest::newRow("29/2/28, a leap day") << "29/2/28" << QDateTime(QDate(2028, 2, 29), t0) << "29/02/2028";
+        QTest::newRow("empty is null") << "" << QDateTime() << "";
+        QTest::newRow("29/2/27, no such day") << "29/2/27" << QDateTime() << "15/12/2026";
+        QTest::newRow("mixed separators") << "1/3-27" << QDateTime() << "15/12/2026";
+        QTest::newRow("three-digit year") << "1/3/202" << QDateTime() << "15/12/2026";
+        QTest::newRow("month first is no date") << "12/31/27" << QDateTime() << "15/12/2026";
+        QTest::newRow("a time in a date box") << "1/3/27 10:00" << QDateTime() << "15/12/2026";
+    }
+    void datesAsPeopleTypeThem()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDateTime, expected);
+        QFETCH(QString, shown);
+        const bool refused = !expected.isValid() && !typed.isEmpty();
+        Rows r;
+        Ventana v(r);
+        v.Run([&] {
+            v.Teclear(v.fecha, typed);
+            if (typed == u"1/3/27")  // not yet: "27" may be the start of "2027"
+                QCOMPARE(r.F("Fecha").AsQDateTime().date(), QDate(2026, 12, 15));
+            QTest::keyClick(v.fecha, Qt::Key_Tab);
+            QTRY_COMPARE(v.fecha->text(), shown);
+            QCoreApplication::processEvents();
+            QCOMPARE(FCajas.Records().size(), refused ? 1 : 0);
+            QCOMPARE(QApplication::focusWidget(), refused ? static_cast<QWidget*>(v.fecha) : v.total);
+            if (refused) QCOMPARE(FCajas.Last().Text, QStringLiteral("'%1' no es una fecha válida").arg(typed));
+        });
+        if (!refused) QCOMPARE(r.F("Fecha").AsQDateTime(), expected);
+        else QCOMPARE(r.F("Fecha").AsQDateTime().date(), QDate(2026, 12, 15));
+    }
+
+    void dateAndTimeAsTyped()
+    {
+        Rows r;
+        Ventana v(r, DBDateEdit::Kind::DateTime);
+        v.Run([&] {
+            v.Teclear(v.fecha, QStringLiteral("1/3/27 9:05"));
+            QTest::keyClick(v.fecha, Qt::Key_Tab);
+            QTRY_COMPARE(v.fecha->text(), QStringLiteral("01/03/2027 09:05"));
+        });
+        QCOMPARE(r.F("Fecha").AsQDateTime(), QDateTime(QDate(2027, 3, 1), QTime(9, 5)));
+        QCOMPARE(FCajas.Records().size(), 0);
+    }
+
+    // Cancel, Esc and the close box leave the window without a box, whatever was typed in the date or the
+    // money box; what was typed is not taken.
+    void cancelAlwaysCancels_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("money");
+        for (const char* how : {"click Cancelar", "Esc", "close box"}) {
+            QTest::addRow("%s, date", how) << QString::fromLatin1(how) << false;
+            QTest::addRow("%s, money", how) << QString::fromLatin1(how) << true;
+        }
+    }
+    void cancelAlwaysCancels()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, money);
+        Rows r;
+        Ventana v(r);
+        const int result = v.Run([&] {
+            QLineEdit* box = money ? static_cast<QLineEdit*>(v.total) : v.fecha;
+            box->setFocus(Qt::OtherFocusReason);
+            v.Teclear(box, QStringLiteral("zz"));
+            if (how == u"click Cancelar") QTest::mouseClick(v.cancelar, Qt::LeftButton);
+            else if (how == u"Esc") QTest::keyClick(box, Qt::Key_Escape);
+            else v.form.close();
+            QCoreApplication::processEvents();
+        });
+        QCOMPARE(result, int(mrCancel));
+        QCoreApplication::processEvents();
+        QCOMPARE(FCajas.Records().size(), 0);
+        QCOMPARE(r.F("Fecha").AsQDateTime().date(), QDate(2026, 12, 15));
+        QCOMPARE(r.F("Total").AsCurrency().Raw(), qint64(5559590000));
+    }
+
+    // "Aceptar" checks the box holding the focus: by Enter or by a click, a refused date keeps the window open
+    // and the focus in the box, the button is not left pressed, and the next Esc cancels.
+    void aceptarChecksAndNothingSticks_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("click") << true;
+    }
+    void aceptarChecksAndNothingSticks()
+    {
+        QFETCH(bool, click);
+        Rows r;
+        Ventana v(r);
+        const int result = v.Run([&] {
+            v.Teclear(v.fecha, QStringLiteral("zz"));
+            if (click) {
+                // a person's click: the press moves the focus, the box may come before the release
+                QTest::mousePress(v.aceptar, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                QTest::mouseRelease(v.aceptar, Qt::LeftButton);
+            } else {
+                QTest::keyClick(v.fecha, Qt::Key_Return);
+            }
+            QTRY_COMPARE(FCajas.Records().size(), 1);
+            QCOMPARE(FCajas.Last().Text, QStringLiteral("'zz' no es una fecha válida"));
+            QVERIFY(v.form.isVisible());
+            QVERIFY(!v.aceptar->isDown());
+            QCOMPARE(QApplication::focusWidget(), v.fecha);
+            QCOMPARE(v.fecha->text(), QStringLiteral("15/12/2026"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        QCOMPARE(result, int(mrCancel));
+        QCOMPARE(FCajas.Records().size(), 1);
+
+        // and a date typed the short way is taken by "Aceptar" and the window closes
+        Ventana w(r);
+        const int ok = w.Run([&] {
+            w.Teclear(w.fecha, QStringLiteral("1/3/27"));
+            if (click) QTest::mouseClick(w.aceptar, Qt::LeftButton);
+            else QTest::keyClick(w.fecha, Qt::Key_Return);
+        });
+        QCOMPARE(ok, int(mrOk));
+        QCOMPARE(r.F("Fecha").AsQDateTime().date(), QDate(2027, 3, 1));
+        QCOMPARE(FCajas.Records().size(), 1);
+    }
+
+    // A money box refuses the same way, keeping the focus.
+    void refusedAmountKeepsTheFocus()
+    {
+        Rows r;
+        Ventana v(r);
+        v.Run([&] {
+            v.total->setFocus(Qt::OtherFocusReason);
+            v.Teclear(v.total, QStringLiteral("12x"));
+            QTest::mouseClick(v.otro, Qt::LeftButton);
+            QTRY_COMPARE(FCajas.Records().size(), 1);
+            QCOMPARE(FCajas.Last().Text, QStringLiteral("'12x' no es un importe válido"));
+            QCOMPARE(QApplication::focusWidget(), v.total);
+            QCOMPARE(v.total->text(), QStringLiteral("12"));  // the last amount it held, to edit on
+            QTest::keyClick(v.total, Qt::Key_Escape);
+        });
+    }
+
+    // A record's long text shows from its start; without the focus it ends in an ellipsis and is whole in
+    // the tool tip; a text that fits has neither.
+    void longTextsOpenAtTheStartAndEndInAnEllipsis()
+    {
+        Rows r;
+        r.rows.Edit();
+        r.F("Descripcion").SetAsString(kLargo);
+        r.rows.Post();
+        db::MemTable clientes;
+        clientes.AddField(QStringLiteral("id"), db::FieldType::LargeInt);
+        clientes.AddField(QStringLiteral("nombre"), db::FieldType::String, 100);
+        clientes.Open();
+        clientes.Append();
+        clientes.FieldByName(QStringLiteral("id")).SetAsLargeInt(1);
+        clientes.FieldByName(QStringLiteral("nombre")).SetAsString(kLargo);
+        clientes.Post();
+        db::DataSource dsClientes(&clientes);
+
+        QWidget w;
+        auto* lay = new QVBoxLayout(&w);
+        auto* edit = new DBEdit(&w);
+        auto* combo = new DBLookupComboBox(&w);
+        auto* otro = new QLineEdit(&w);
+        lay->addWidget(edit);
+        lay->addWidget(combo);
+        lay->addWidget(otro);
+        w.resize(220, w.sizeHint().height());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        otro->setFocus();
+        edit->Bind(&r.src, QStringLiteral("Descripcion"));
+        combo->SetListSource(&dsClientes, QStringLiteral("id"), QStringLiteral("nombre"));
+        combo->SetKeyValue(1);
+
+        QCOMPARE(edit->text(), kLargo);
+        QCOMPARE(edit->cursorPosition(), 0);
+        for (const QString& shown : {edit->ShownText(), combo->ShownText()}) {
+            QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < kLargo.size(), qPrintable(shown));
+            QVERIFY(kLargo.startsWith(shown.chopped(1)));
+        }
+        QCOMPARE(edit->toolTip(), kLargo);
+        QCOMPARE(combo->toolTip(), kLargo);
+        w.grab().save(QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("textos_largos.png")));
+
+        QTest::mouseClick(edit, Qt::LeftButton);  // editing shows the whole text
+        QCOMPARE(edit->ShownText(), kLargo);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(edit->cursorPosition(), 0);
+
+        w.resize(900, w.height());
+        QTRY_COMPARE(edit->ShownText(), kLargo);
+        QCOMPARE(combo->ShownText(), kLargo);
+        QCOMPARE(edit->toolTip(), QString());
+        QCOMPARE(combo->toolTip(), QString());
+    }
+
+    // The calendar of a date box speaks Spanish whatever the system's locale: month and day names, and the
+    // week starts on Sunday, as in Mexico.
+    void calendarSpeaksSpanish()
+    {
+        Rows r;
+        QWidget w;
+        auto* lay = new QVBoxLayout(&w);
+        auto* fecha = new DBDateEdit(&w);
+        lay->addWidget(fecha);
+        fecha->Bind(&r.src, QStringLiteral("Fecha"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* boton = fecha->findChild<QToolButton*>();
+        QVERIFY(boton);
+        QTest::mouseClick(boton, Qt::LeftButton);
+        QCalendarWidget* cal = nullptr;
+        QTRY_VERIFY((cal = fecha->findChild<QCalendarWidget*>()) && cal->isVisible());
+        QCOMPARE(cal->selectedDate(), QDate(2026, 12, 15));
+        QCOMPARE(cal->firstDayOfWeek(), Qt::Sunday);
+        auto* mes = cal->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(mes);
+        QCOMPARE(mes->text(), QStringLiteral("diciembre"));
+        auto* vista = cal->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(vista);
+        const QString primero = vista->model()->index(0, 1).data().toString();  // column 0: week numbers
+        QVERIFY2(primero.startsWith(QStringLiteral("dom")), qPrintable(primero));
+        cal->window()->grab().save(QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("calendario.png")));
+
+        // a day clicked is taken and shown in the box's format
+        const QModelIndex dia = [&] {
+            for (int row = 1; row < vista->model()->rowCount(); ++row)
+                for (int c = 1; c < vista->model()->columnCount(); ++c)
+                    if (vista->model()->index(row, c).data().toInt() == 24 && row > 2) return vista->model()->index(row, c);
+            return QModelIndex();
+        }();
+        QVERIFY(dia.isValid());
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(dia).center());
+        QTRY_COMPARE(fecha->text(), QStringLiteral("24/12/2026"));
+        QCOMPARE(r.F("Fecha").AsQDateTime().date(), QDate(2026, 12, 24));
+    }
+
+    // Money columns read as money, right-aligned, in every grid; the search box's arrows move the grid's
+    // row and the current row stays highlighted after filtering.
+    void gridMoneyAndSearchBoxArrows()
+    {
+        Rows r;
+        DBTableView grid;
+        grid.SetDataSource(&r.src);
+        grid.SetReadOnly(true);
+        grid.SetFindPanelVisible(true);
+        grid.resize(500, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QAbstractItemModel* m = grid.Table()->model();
+        const int col = grid.ColumnIndex(QStringLiteral("Total"));
+        QCOMPARE(m->index(0, col).data().toString(), QStringLiteral("$555,959.00"));
+        QCOMPARE(m->index(1, col).data().toString(), QStringLiteral("$120,129.60"));
+        QCOMPARE(m->index(2, col).data().toString(), QStringLiteral("-$1.50"));
+        QCOMPARE(m->index(0, col).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+
+        QLineEdit* buscar = grid.findChild<QLineEdit*>();
+        QVERIFY(buscar);
+        buscar->setFocus();
+        QTest::keyClicks(buscar, QStringLiteral("remolque"));
+        QCOMPARE(r.rows.RecNo(), 1);
+        QTest::keyClick(buscar, Qt::Key_Down);  // skips the hidden "Caja seca"
+        QCOMPARE(r.rows.RecNo(), 3);
+        QCOMPARE(grid.Table()->currentIndex().row(), 2);
+        QCOMPARE(QApplication::focusWidget(), buscar);
+        QVERIFY(grid.Table()->selectionModel()->isSelected(grid.Table()->currentIndex()));
+        QTest::keyClick(buscar, Qt::Key_Up);
+        QCOMPARE(r.rows.RecNo(), 1);
+        QTest::keyClicks(buscar, QStringLiteral(" cama"));  // the current row is filtered out: the first match
+        QCOMPARE(r.rows.RecNo(), 3);
+        QVERIFY(grid.Table()->selectionModel()->isSelected(grid.Table()->currentIndex()));
+    }
+
+    // A flat button shows when it holds the focus.
+    void flatButtonsShowTheirFocus()
+    {
+        Form form;
+        auto* lay = new QVBoxLayout(&form);
+        auto* otro = new QLineEdit(&form);
+        auto* plano = new Button(QStringLiteral("Datos del cliente..."), &form);
+        plano->SetFlat(true);
+        lay->addWidget(otro);
+        lay->addWidget(plano);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        otro->setFocus();
+        const QImage sin = plano->grab().toImage();
+        QTest::keyClick(otro, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), plano);
+        const QImage con = plano->grab().toImage();
+        QVERIFY(sin != con);
+    }
+};
+
+QTEST_MAIN(TestUserInput)
+#include "tst_userinput.moc"
