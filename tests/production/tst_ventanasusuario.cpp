@@ -120,6 +120,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&frm));
         QCOMPARE(Tabulando(frm.dlcCliente, 3),
                  (QList<QWidget*>{frm.dlcCliente, frm.btnDatosCliente, frm.dbtOrdenCompraCliente}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);  // the flat button with its focus mark
+        QCOMPARE(QApplication::focusWidget(), frm.btnDatosCliente);
+        frm.grab().save(QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("feditarproduccion_foco_datoscliente.png")));
         QCOMPARE(Tabulando(frm.dbmNotas, 3), (QList<QWidget*>{frm.dbmNotas, frm.btnAceptar, frm.btnCancelar}));
 
         TfrmProduccionDatosCliente datos;
