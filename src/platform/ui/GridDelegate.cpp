@@ -189,6 +189,19 @@ bool GridDelegate::WriteEditor(QWidget* editor, QAbstractItemModel* model, const
 bool GridDelegate::eventFilter(QObject* o, QEvent* e)
 {
     auto* editor = qobject_cast<QWidget*>(o);
+    if (editor && e->type() == QEvent::FocusOut) {
+        // a click on the window's cancel button, or the window closing, drops what was typed, without a box;
+        // another window taking the focus for a while (a box) leaves the cell as it is
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        auto* button = qobject_cast<Button*>(QApplication::focusWidget());
+        const bool clickedCancel = button && button->Cancels() && button->window() == editor->window() &&
+                                   reason == Qt::MouseFocusReason;
+        if (clickedCancel || !editor->window()->isVisible()) {
+            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            return false;
+        }
+        if (reason == Qt::ActiveWindowFocusReason) return false;
+    }
     if (editor && e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {

@@ -205,6 +205,42 @@ private slots:
         QCOMPARE(r.F("Total").AsCurrency().Raw(), qint64(5559590000));
     }
 
+    // A grid cell being edited is dropped the same way: Cancelar and the close box leave without a box.
+    void cancelDropsAGridCell_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("click Cancelar") << false;
+        QTest::newRow("close box") << true;
+    }
+    void cancelDropsAGridCell()
+    {
+        QFETCH(bool, closeBox);
+        Rows r;
+        Ventana v(r);
+        auto* grid = new DBTableView(&v.form);
+        v.form.layout()->addWidget(grid);
+        grid->SetDataSource(&r.src);
+        const int result = v.Run([&] {
+            QTableView* t = grid->Table();
+            const QModelIndex cell = t->model()->index(0, grid->ColumnIndex(QStringLiteral("Fecha")));
+            t->setFocus();
+            t->setCurrentIndex(cell);
+            t->edit(cell);
+            auto* editor = qobject_cast<QLineEdit*>(t->indexWidget(cell));
+            QVERIFY(editor);
+            editor->setFocus();
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("zz"));
+            if (closeBox) v.form.close();
+            else QTest::mouseClick(v.cancelar, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        });
+        QCOMPARE(result, int(mrCancel));
+        QCoreApplication::processEvents();
+        QCOMPARE(FCajas.Records().size(), 0);
+        QCOMPARE(r.F("Fecha").AsQDateTime().date(), QDate(2026, 12, 15));
+    }
+
     // "Aceptar" checks the box holding the focus: by Enter or by a click, a refused date keeps the window open
     // and the focus in the box, the button is not left pressed, and the next Esc cancels.
     void aceptarChecksAndNothingSticks_data()
