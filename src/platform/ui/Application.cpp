@@ -12,9 +12,6 @@ namespace ui {
 
 namespace {
 QApplication* g_ownApplication = nullptr;
-QPointer<QTranslator> g_qtTranslator;
-QString g_qtTranslatorFolder;
-bool g_spanishLoaded = false;
 QString g_translationsFolder;
 }
 
@@ -63,15 +60,20 @@ bool SpeakSpanish()
     QLocale::setDefault(spanish);
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return false;
+    // Found by name, so that every library holding this layer (the module, the sibling pickers, loaded and
+    // unloaded call after call) shares one translator instead of adding its own.
+    static const QString name = QStringLiteral("vrx_qtbase_es");
     const QString folder = QtTranslationsFolder();
-    if (g_qtTranslator && g_qtTranslator->parent() == app && g_qtTranslatorFolder == folder) return g_spanishLoaded;
-    delete g_qtTranslator.data();  // uninstalls itself
-    g_qtTranslator = new QTranslator(app);
-    g_qtTranslatorFolder = folder;
+    QTranslator* qt = app->findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly);
+    if (qt && qt->property("folder").toString() == folder) return !qt->isEmpty();
+    delete qt;  // uninstalls itself
+    qt = new QTranslator(app);
+    qt->setObjectName(name);
+    qt->setProperty("folder", folder);
     // Without the translation file (Debian's qt6-translations-l10n) Qt's few texts of its own stay in English.
-    g_spanishLoaded = g_qtTranslator->load(spanish, QStringLiteral("qtbase"), QStringLiteral("_"), folder);
-    if (g_spanishLoaded) QCoreApplication::installTranslator(g_qtTranslator);
-    return g_spanishLoaded;
+    if (!qt->load(spanish, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) return false;
+    QCoreApplication::installTranslator(qt);
+    return true;
 }
 
 void ReleaseApplication()

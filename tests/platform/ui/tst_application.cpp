@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTest>
 #include <memory>
 
@@ -105,6 +106,8 @@ private slots:
         QCOMPARE(QLocale().name(), QStringLiteral("es_MX"));
         SetQtTranslationsFolder(QString());
         QVERIFY(SpeakSpanish());
+        QVERIFY(SpeakSpanish());  // every call, from any library holding this layer, shares one translator
+        QCOMPARE(qApp->findChildren<QTranslator*>().size(), 1);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
     }
 
