@@ -11,6 +11,9 @@
 #include "support/TestFolder.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QPainter>
+#include <QToolButton>
 #include <QDir>
 #include <QTimer>
 #include <QtTest>
@@ -93,6 +96,31 @@ private slots:
         QTest::keyClick(frm.dbtDescripcion, Qt::Key_End);
         QTest::keyClick(frm.dbtDescripcion, Qt::Key_Tab);
         QCOMPARE(frm.dbtDescripcion->cursorPosition(), 0);
+    }
+
+    // The date drop-down of the editor speaks Spanish, its week starting on Sunday.
+    void editorDateDropDownInSpanish()
+    {
+        demo->dm->AbrirProduccion(5);
+        TfrmEditarProduccion frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        auto* boton = frm.ddeFecha->findChild<QToolButton*>();
+        QVERIFY(boton);
+        QTest::mouseClick(boton, Qt::LeftButton);
+        QCalendarWidget* cal = nullptr;
+        QTRY_VERIFY((cal = frm.ddeFecha->findChild<QCalendarWidget*>()) && cal->isVisible());
+        QCOMPARE(cal->selectedDate(), QDate(2026, 12, 1));
+        QCOMPARE(cal->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))->text(), QStringLiteral("diciembre"));
+        QCOMPARE(cal->firstDayOfWeek(), Qt::Sunday);
+        // the window with its drop-down, as the user sees them
+        QPixmap foto = frm.grab();
+        {
+            QPainter p(&foto);
+            p.drawPixmap(cal->window()->mapToGlobal(QPoint()) - frm.mapToGlobal(QPoint()), cal->window()->grab());
+        }
+        foto.save(QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("feditarproduccion_calendario.png")));
+        QTest::keyClick(cal, Qt::Key_Escape);
     }
 
     // Enabled for a new project, the folio hint reads as text; disabled it is visibly paler.
