@@ -126,6 +126,7 @@ class TestFCosteos : public testsupport::ModuleTestCase {
         editor->selectAll();
         QTest::keyClicks(editor, texto);
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
         QCOMPARE(t->currentIndex().row(), fila);
         QVERIFY(t->currentIndex().column() > cell.column());
         QVERIFY(t->indexWidget(t->currentIndex()));

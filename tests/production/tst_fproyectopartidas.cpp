@@ -314,6 +314,7 @@ private slots:
             QVERIFY(editor);
             QTest::keyClicks(editor, QStringLiteral("Soldadura de esquineros"));
             QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
             // Enter moves on to the next cell of the sub-item and opens it
             QCOMPARE(st->currentIndex().row(), celda.row());
             QVERIFY(st->currentIndex().column() > celda.column());

@@ -8,6 +8,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/Translation.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
@@ -15,6 +16,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace ui {
 
@@ -140,6 +144,9 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
 
 bool GridDelegate::WriteEditor(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    // a box this write shows takes the focus from the editor: that must not write it a second time
+    ++FWriting;
+    const auto done = qScopeGuard([this] { --FWriting; });
     const GridColumn& c = FGrid->ColumnAt(index.column());
     db::Field* f = FGrid->Model()->FieldOf(index.column());
     const ColumnEditor ed = EffectiveEditor(c, f);
@@ -189,6 +196,7 @@ bool GridDelegate::WriteEditor(QWidget* editor, QAbstractItemModel* model, const
 bool GridDelegate::eventFilter(QObject* o, QEvent* e)
 {
     auto* editor = qobject_cast<QWidget*>(o);
+    if (FWriting > 0 && e->type() == QEvent::FocusOut) return true;
     if (editor && e->type() == QEvent::FocusOut) {
         // a click on the window's cancel button, or the window closing, drops what was typed, without a box;
         // another window taking the focus for a while (a box) leaves the cell as it is
@@ -212,8 +220,7 @@ bool GridDelegate::eventFilter(QObject* o, QEvent* e)
             }
             // at once and here: the stock path commits later, after the key has gone on to the window
             if (!FGrid->EnterMovesToNextCell()) {
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+                FGrid->PostEditor();   // a refused text keeps its editor open
                 return true;
             }
         }
@@ -221,10 +228,19 @@ bool GridDelegate::eventFilter(QObject* o, QEvent* e)
         if ((tab || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
             !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             // a refused text keeps its editor open and the focus where it is
+            const QModelIndex at = FGrid->ItemView()->currentIndex();
             if (!FGrid->PostEditor()) return true;
             const bool forward = ke->key() != Qt::Key_Backtab && !(ke->modifiers() & Qt::ShiftModifier);
-            const bool moved = (!tab || FGrid->TabMovesBetweenCells()) && FGrid->MoveToNextCell(forward, true);
-            if (tab && !moved) FGrid->LeaveByTab(forward);
+            // after the row the write made (a new-item row becomes a record once the events settle)
+            QPointer<DBGridView> grid(FGrid);
+            QTimer::singleShot(0, FGrid, [grid, at = QPoint(at.column(), at.row()), forward, tab] {
+                if (!grid) return;
+                Guard([&] {
+                    const bool moved = (!tab || grid->TabMovesBetweenCells()) &&
+                                       grid->MoveToNextCell(at.y(), at.x(), forward, true);
+                    if (tab && !moved) grid->LeaveByTab(forward);
+                });
+            });
             return true;
         }
     }

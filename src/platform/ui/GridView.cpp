@@ -270,15 +270,13 @@ QModelIndex DBGridView::CellBeside(int row, int column, bool forward) const
     return {};
 }
 
-bool DBGridView::MoveToNextCell(bool forward, bool edit)
+bool DBGridView::MoveToNextCell(int row, int column, bool forward, bool edit)
 {
-    if (!FItemView) return false;
-    const QModelIndex cur = FItemView->currentIndex();
-    if (!cur.isValid()) return false;
-    QModelIndex next = CellBeside(cur.row(), cur.column(), forward);
+    if (!FItemView || row < 0 || row >= FModel->rowCount()) return false;
+    QModelIndex next = CellBeside(row, column, forward);
     if (!next.isValid() && FCellFocusCycles) {
-        const int row = cur.row() + (forward ? 1 : -1);
-        if (row >= 0 && row < FModel->rowCount()) next = CellBeside(row, forward ? -1 : ColumnCount(), forward);
+        const int other = row + (forward ? 1 : -1);
+        if (other >= 0 && other < FModel->rowCount()) next = CellBeside(other, forward ? -1 : ColumnCount(), forward);
     }
     if (!next.isValid()) return false;
     FItemView->setCurrentIndex(next);
@@ -483,12 +481,14 @@ bool DBGridView::eventFilter(QObject* o, QEvent* e)
         const bool forward = ke->key() != Qt::Key_Backtab && !(ke->modifiers() & Qt::ShiftModifier);
         if (tab && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             bool moved = false;
-            if (FTabMovesBetweenCells) Guard([&] { moved = MoveToNextCell(forward, false); });
+            const QModelIndex at = FItemView->currentIndex();
+            if (FTabMovesBetweenCells) Guard([&] { moved = MoveToNextCell(at.row(), at.column(), forward, false); });
             if (!moved) LeaveByTab(forward);
             return true;
         }
         if (enter && FEnterMovesToNextCell && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            Guard([&] { MoveToNextCell(forward, false); });
+            const QModelIndex at = FItemView->currentIndex();
+            Guard([&] { MoveToNextCell(at.row(), at.column(), forward, false); });
             return true;
         }
     }

@@ -87,8 +87,9 @@ public:
     void SetEnterMovesToNextCell(bool v) { FEnterMovesToNextCell = v; }
     bool CellFocusCycles() const { return FCellFocusCycles; }
     void SetCellFocusCycles(bool v) { FCellFocusCycles = v; }
-    // One move as Tab (`tab`) or Enter does it from the focused cell; false when there is no cell to go to.
-    bool MoveToNextCell(bool forward, bool edit);
+    // One move as Tab or Enter does it from the cell at `row` and `column`; false when there is no cell to
+    // go to.
+    bool MoveToNextCell(int row, int column, bool forward, bool edit);
     // Tab from a cell whose move found no cell: focus goes to the window's next or previous control.
     void LeaveByTab(bool forward);
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QSqlQuery>
@@ -344,15 +345,82 @@ private slots:
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("75"));
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
         QCOMPARE(table->currentIndex(), notas);
         auto* notasEditor = qobject_cast<QLineEdit*>(table->indexWidget(notas));
         QVERIFY(notasEditor);
         notasEditor->selectAll();
         QTest::keyClicks(notasEditor, QStringLiteral("cambiada"));
         QTest::keyClick(notasEditor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
         QVERIFY(fx.view->PostEditor());
         fx.lineas.Post();
         QCOMPARE(fx.DbCount(QStringLiteral(" where id_linea = 1 and Total_MORVE = 75 and Notas = 'cambiada'")), 1);
+
+        // on the new-item row the first write makes the record; Enter goes on to its next cell
+        fx.view->SetNewItemRowVisible(true);
+        const int nueva = fx.view->Model()->rowCount() - 1;
+        QVERIFY(fx.view->Model()->IsNewItemRow(nueva));
+        const QModelIndex notasNueva = fx.view->Model()->index(nueva, fx.view->ColumnIndex(QStringLiteral("Notas")));
+        table->setCurrentIndex(notasNueva);
+        table->edit(notasNueva);
+        auto* nuevaEditor = qobject_cast<QLineEdit*>(table->indexWidget(notasNueva));
+        QVERIFY(nuevaEditor);
+        QTest::keyClicks(nuevaEditor, QStringLiteral("cuarta"));
+        QTest::keyClick(nuevaEditor, Qt::Key_Return);
+        QTRY_COMPARE(fx.view->Model()->rowCount(), nueva + 2);
+        QCoreApplication::processEvents();
+        const QModelIndex activo = fx.view->Model()->index(nueva, fx.view->ColumnIndex(QStringLiteral("Activo")));
+        QCOMPARE(table->currentIndex(), activo);
+        QCOMPARE(fx.lineas.State(), db::DataSetState::Insert);
+        fx.lineas.Post();
+        QCOMPARE(fx.DbCount(QStringLiteral(" where Notas = 'cuarta'")), 1);
+    }
+
+    // A box takes the focus from the cell editor while it shows: the refused text is reported once, by Enter,
+    // by Tab and by the navigator alike, and the editor stays open.
+    void aRefusedTextIsReportedOnce()
+    {
+        struct FocusTakingBoxes : ScriptedMessageBoxService {
+            QWidget* Taker = nullptr;
+            int Show(const QString& text, const QString& caption, unsigned flags) override
+            {
+                QPointer<QWidget> before = QApplication::focusWidget();
+                if (Taker) Taker->setFocus();
+                const int r = ScriptedMessageBoxService::Show(text, caption, flags);
+                if (before) before->setFocus();
+                return r;
+            }
+        } boxes;
+        ScopedMessageBoxService scoped(&boxes);
+        Fixture fx;
+        auto* taker = new QLineEdit(&fx.window);
+        fx.window.layout()->addWidget(taker);
+        taker->show();
+        boxes.Taker = taker;
+        fx.view->SetTabMovesBetweenCells(true);
+        QTableView* table = fx.view->Table();
+        const QModelIndex total = fx.view->Model()->index(0, fx.view->ColumnIndex(QStringLiteral("Total_MORVE")));
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+            table->setFocus();
+            table->setCurrentIndex(total);
+            table->edit(total);
+            auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(total));
+            QVERIFY(editor);
+            editor->setFocus();
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("Lamina"));
+            boxes.Clear();
+            QTest::keyClick(editor, key);
+            QCoreApplication::processEvents();
+            QCOMPARE(boxes.Records().size(), 1);
+            QCOMPARE(table->indexWidget(total), editor);
+            QCOMPARE(table->currentIndex(), total);
+            editor->setText(QStringLiteral("10"));
+            QVERIFY(fx.view->PostEditor());
+            fx.lineas.Post();
+        }
+        QCOMPARE(fx.DbCount(QStringLiteral(" where id_linea = 1 and Total_MORVE = 10")), 1);
     }
 
     // A text the field cannot take keeps the editor open; the navigator's post waits for a good one.
