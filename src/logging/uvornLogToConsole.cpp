@@ -1,31 +1,15 @@
 #include "logging/uvornLogToConsole.h"
 
+#include "platform/os/Processes.h"
+
 #include <QByteArray>
 
 #include <atomic>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 std::atomic<bool> gMultiThread{false};
-
-int ThreadCount()
-{
-    // /proc files report no size: read until the end.
-    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    QByteArray status;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) status.append(buffer, n);
-    ::close(fd);
-    const qsizetype at = status.indexOf("\nThreads:");
-    if (at < 0) return 0;
-    const qsizetype end = status.indexOf('\n', at + 1);
-    return status.mid(at + 9, end < 0 ? -1 : end - at - 9).trimmed().toInt();
-}
 
 void PrintLine(const QString& line)
 {
@@ -37,7 +21,7 @@ void PrintLine(const QString& line)
 
 bool IsMultiThread()
 {
-    if (!gMultiThread.load(std::memory_order_relaxed) && ThreadCount() > 1)
+    if (!gMultiThread.load(std::memory_order_relaxed) && os::ThreadCount() > 1)
         gMultiThread.store(true, std::memory_order_relaxed);
     return gMultiThread.load(std::memory_order_relaxed);
 }

@@ -5,16 +5,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 
 namespace os {
 
 namespace {
-
-QMutex gFolderLock;
-bool gHasOverride = false;
-QString gOverride;
 
 QString JoinName(const QString& folder, const QString& fileName)
 {
@@ -24,29 +18,16 @@ QString JoinName(const QString& folder, const QString& fileName)
 
 }  // namespace
 
+Overridable<QString>& ExecutableFolderOverride()
+{
+    static Overridable<QString> folder;
+    return folder;
+}
+
 QString ExecutableFolder()
 {
-    {
-        QMutexLocker lock(&gFolderLock);
-        if (gHasOverride) return gOverride;
-    }
+    if (std::optional<QString> folder = ExecutableFolderOverride().Get()) return *folder;
     return Library::ExecutableFolder();
-}
-
-ScopedExecutableFolder::ScopedExecutableFolder(const QString& folder)
-{
-    QMutexLocker lock(&gFolderLock);
-    FHadPrevious = gHasOverride;
-    FPrevious = gOverride;
-    gHasOverride = true;
-    gOverride = folder;
-}
-
-ScopedExecutableFolder::~ScopedExecutableFolder()
-{
-    QMutexLocker lock(&gFolderLock);
-    gHasOverride = FHadPrevious;
-    gOverride = FPrevious;
 }
 
 QString HostPath(const QString& path)

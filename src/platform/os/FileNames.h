@@ -1,6 +1,8 @@
 #pragma once
-// File names as the original finds them: beside the host executable, with Windows separators in configured
+// File names as the module finds them: beside the host executable, with Windows separators in configured
 // folders, and without regard to letter case ("Bases.ini" and "bases.ini" name one file there).
+#include "platform/os/ScopedOverride.h"
+
 #include <QString>
 
 namespace os {
@@ -9,20 +11,11 @@ namespace os {
 QString ExecutableFolder();
 
 // Test seam: while alive, ExecutableFolder() answers `folder`.
-class ScopedExecutableFolder {
-public:
-    explicit ScopedExecutableFolder(const QString& folder);
-    ~ScopedExecutableFolder();
-    ScopedExecutableFolder(const ScopedExecutableFolder&) = delete;
-    ScopedExecutableFolder& operator=(const ScopedExecutableFolder&) = delete;
-
-private:
-    bool FHadPrevious;
-    QString FPrevious;
-};
+Overridable<QString>& ExecutableFolderOverride();
+using ScopedExecutableFolder = ScopedOverride<QString, &ExecutableFolderOverride>;
 
 // A configured path as a Linux path (NativePath: "\" separators, drive letters); a relative one is taken
-// from the host executable's folder, as the original's programs run from theirs. Empty gives that folder.
+// from the host executable's folder, where the suite's programs keep their files. Empty gives that folder.
 QString HostPath(const QString& path);
 
 // The path of the file in `folder` whose name equals `fileName` without regard to letter case (an exact

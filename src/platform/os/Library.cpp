@@ -3,19 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <dlfcn.h>
 
 namespace os {
 
 namespace {
-
-// The test override of the search; only tests set it, but the lock keeps a reader on another thread safe.
-QMutex gSearchLock;
-bool gHasOverride = false;
-QStringList gOverride;
 
 QString DlErrorText()
 {
@@ -52,25 +45,28 @@ QString Library::ExecutableFolder()
     return exe.absolutePath();
 }
 
+Overridable<QStringList>& LibrarySearchOverride()
+{
+    static Overridable<QStringList> folders;
+    return folders;
+}
+
 QStringList Library::SearchFolders()
 {
-    QMutexLocker lock(&gSearchLock);
-    if (gHasOverride) return gOverride;
+    if (std::optional<QStringList> folders = LibrarySearchOverride().Get()) return *folders;
     return {ExecutableFolder()};
 }
 
 Library::Library(const QString& name)
 {
     const QString file = FileName(name);
-    bool systemSearch = true;
-    {
-        QMutexLocker lock(&gSearchLock);
-        systemSearch = !gHasOverride;
-    }
+    // A test's folders replace the executable's and the system's search; read once, so that both agree.
+    const std::optional<QStringList> testFolders = LibrarySearchOverride().Get();
+    const bool systemSearch = !testFolders;
     if (file.contains(QLatin1Char('/'))) {
         FPath = file;  // a path names one file: no search
     } else {
-        for (const QString& folder : SearchFolders()) {
+        for (const QString& folder : testFolders ? *testFolders : SearchFolders()) {
             const QString candidate = QDir(folder).filePath(file);
             if (QFileInfo(candidate).isFile()) {
                 FPath = candidate;
@@ -120,22 +116,6 @@ void* Library::Symbol(const char* exportName) const
                                              : QStringLiteral("%1: undefined symbol").arg(QLatin1String(exportName)));
     }
     return address;
-}
-
-ScopedLibrarySearch::ScopedLibrarySearch(const QStringList& folders)
-{
-    QMutexLocker lock(&gSearchLock);
-    FHadPrevious = gHasOverride;
-    FPrevious = gOverride;
-    gHasOverride = true;
-    gOverride = folders;
-}
-
-ScopedLibrarySearch::~ScopedLibrarySearch()
-{
-    QMutexLocker lock(&gSearchLock);
-    gHasOverride = FHadPrevious;
-    gOverride = FPrevious;
 }
 
 }  // namespace os

@@ -4,6 +4,7 @@
 // Names may be given as on Windows: "QuelbCrypt.dll" is looked up as "libQuelbCrypt.so". The search order is
 // the running executable's folder first, then the system's own search (LD_LIBRARY_PATH, run paths, ld.so.cache).
 // Every failure is an rtl::EOSError carrying one of the codes below and the text of dlerror().
+#include "platform/os/ScopedOverride.h"
 #include "platform/rtl/Exception.h"
 
 #include <QString>
@@ -55,17 +56,8 @@ private:
 
 // Test seam: while alive, libraries are looked up in `folders` only (no system search), so that a test can
 // show a missing library or put a stand-in in its place.
-class ScopedLibrarySearch {
-public:
-    explicit ScopedLibrarySearch(const QStringList& folders);
-    ~ScopedLibrarySearch();
-    ScopedLibrarySearch(const ScopedLibrarySearch&) = delete;
-    ScopedLibrarySearch& operator=(const ScopedLibrarySearch&) = delete;
-
-private:
-    bool FHadPrevious;
-    QStringList FPrevious;
-};
+Overridable<QStringList>& LibrarySearchOverride();
+using ScopedLibrarySearch = ScopedOverride<QStringList, &LibrarySearchOverride>;
 
 // Loads `library`, looks up `exportName`, calls it with `args` and unloads the library again: the library
 // stays loaded only for the call. F is the export's function-pointer type.

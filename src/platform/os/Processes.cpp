@@ -5,7 +5,9 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace os {
 
@@ -78,6 +80,22 @@ int KillTask(const QString& exeFileName)
         if (!p.ExeName.isEmpty() && p.ExeName == exeFileName)
             result = ::kill(pid_t(p.Pid), SIGTERM) == 0 ? 1 : 0;
     return result;
+}
+
+int ThreadCount()
+{
+    // /proc files report no size: read until the end.
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    QByteArray status;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) status.append(buffer, n);
+    ::close(fd);
+    const qsizetype at = status.indexOf("\nThreads:");
+    if (at < 0) return 0;
+    const qsizetype end = status.indexOf('\n', at + 1);
+    return status.mid(at + 9, end < 0 ? -1 : end - at - 9).trimmed().toInt();
 }
 
 }  // namespace os

@@ -22,4 +22,7 @@ bool ProcessExists(const QString& exeFileName);
 // delivered, 0 when it failed or no process matched.
 int KillTask(const QString& exeFileName);
 
+// How many threads this process runs, from /proc/self/status; 0 when that cannot be read.
+int ThreadCount();
+
 }  // namespace os

@@ -1,4 +1,5 @@
-// Processes through /proc: finding one by its executable's name, and ending only the exact executable.
+// Processes through /proc: finding one by its executable's name, ending only the exact executable, and
+// counting this process's threads.
 #include "platform/os/Processes.h"
 #include "support/TestFolder.h"
 
@@ -8,6 +9,10 @@
 #include <QProcess>
 #include <QTest>
 #include <QUuid>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 class TestProcesses : public QObject {
     Q_OBJECT
@@ -49,6 +54,27 @@ private slots:
         QCOMPARE(os::KillTask(name), 1);
         QVERIFY(child.waitForFinished(5000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);  // ended by a signal
+    }
+
+    void threadCountFollowsThreadsStartedAndEnded()
+    {
+        const int before = os::ThreadCount();
+        QVERIFY(before >= 1);
+        std::mutex lock;
+        std::condition_variable changed;
+        bool release = false;
+        std::thread second([&] {
+            std::unique_lock<std::mutex> held(lock);
+            changed.wait(held, [&] { return release; });
+        });
+        QCOMPARE(os::ThreadCount(), before + 1);
+        {
+            std::lock_guard<std::mutex> held(lock);
+            release = true;
+        }
+        changed.notify_one();
+        second.join();
+        QTRY_COMPARE(os::ThreadCount(), before);  // the system lets a thread go a little after its join
     }
 };
 
