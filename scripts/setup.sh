@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only when some are missing), then configures and builds.
-# Usage: scripts/setup.sh [preset]
+# Usage: scripts/setup.sh [preset [target...]]    (no target: everything, tests and benchmarks too)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-default}
+targets=("${@:2}")
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
@@ -25,5 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake --preset "$preset"
-cmake --build --preset "$preset" -j "$(nproc)"
+# Configured every time, so that a changed preset takes effect. With nothing changed this rewrites no
+# generated file and changes no command, so the build after it has nothing to do.
+cmake --preset "$preset" --log-level=WARNING
+cmake --build --preset "$preset" -j "$(nproc)" ${targets[@]+--target "${targets[@]}"}

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Exception.h"
 
+#include "VersionStampData.h"
+
 #include <QFile>
 
 #include <cerrno>

@@ -1,0 +1,3 @@
+#pragma once
+// #include "production/uVRX03.h" is what the core must never do
+#include "foundation/Quelb.Tools.h"

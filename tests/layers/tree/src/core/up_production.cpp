@@ -1,0 +1,1 @@
+#include "production/uVRX03.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "VRX03.h"

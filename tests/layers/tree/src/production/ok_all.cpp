@@ -1,0 +1,6 @@
+#include "production/uVRX03.h"
+#include "core/dBase.h"
+#include "logging/uvornLogMgr.h"
+#include "foundation/Quelb.Tools.h"
+#include "platform/ui/Grid.h"
+#include "VRX03.h"

@@ -1,0 +1,2 @@
+#include "ok_beside.h"
+#include "core/uDLL.h"
