@@ -15,7 +15,7 @@ TQuelbMsg* GlobalMsg = nullptr;
 
 namespace {
 
-QPointer<ui::BalloonHint> g_balloonHint;
+QPointer<ui::BalloonHint> gBalloonHint;
 
 const QString CRLF = QStringLiteral("\r\n");
 
@@ -150,8 +150,8 @@ void TQuelbMsg::ShowHint(QWidget* AControl, const QString& ADescripcion, int AIm
 void TQuelbMsg::ShowHint(QWidget* AControl, const QString& ADescripcion, const QString& ATitle, int AImageIndex,
                          const TImageList* AImageList, int ADelay, int AHideAfter)
 {
-    if (!g_balloonHint) g_balloonHint = new ui::BalloonHint(nullptr);
-    ui::BalloonHint* hint = g_balloonHint;
+    if (!gBalloonHint) gBalloonHint = new ui::BalloonHint(nullptr);
+    ui::BalloonHint* hint = gBalloonHint;
     if (hint->Showing()) hint->HideHint();
     const bool haveImage = AImageList && AImageIndex >= 0 && AImageIndex < AImageList->size();
     hint->SetImage(haveImage ? AImageList->at(AImageIndex) : QPixmap());
@@ -165,11 +165,11 @@ void TQuelbMsg::ShowHint(QWidget* AControl, const QString& ADescripcion, const Q
 
 void TQuelbMsg::HideHint()
 {
-    if (g_balloonHint) {
-        g_balloonHint->HideHint();
-        delete g_balloonHint.data();
+    if (gBalloonHint) {
+        gBalloonHint->HideHint();
+        delete gBalloonHint.data();
     }
-    g_balloonHint = nullptr;
+    gBalloonHint = nullptr;
 }
 
 void TQuelbMsg::ShowMsgBallonInfo(ui::BalloonHint* ABallon, const QString& ACaption, const QString& AText,
@@ -214,12 +214,12 @@ void TQuelbMsg::HideWait(TfrmWait* AfrmWait)
 
 ui::BalloonHint* GlobalBalloonHint()
 {
-    return g_balloonHint;
+    return gBalloonHint;
 }
 
 void CreateGlobalMsg()
 {
-    g_balloonHint = nullptr;
+    gBalloonHint = nullptr;
     if (!GlobalMsg) GlobalMsg = new TQuelbMsg();
 }
 
@@ -228,6 +228,6 @@ void FreeGlobalMsg()
     delete GlobalMsg;
     GlobalMsg = nullptr;
     // A balloon still shown at unload goes with the library rather than outliving its code.
-    delete g_balloonHint.data();
-    g_balloonHint = nullptr;
+    delete gBalloonHint.data();
+    gBalloonHint = nullptr;
 }

@@ -191,7 +191,8 @@ TTaskBarPos TQuelbSystem::GetTaskBarPos() const
 TTaskBarPos TQuelbSystem::TaskBarPosOf(const std::optional<QRect>& ATaskBar, const QSize& AScreen)
 {
     if (!ATaskBar) return _BOTTOM;
-    // The rectangle's right and bottom edges lie outside it, as the original's window rectangles.
+    // The rectangle's right and bottom edges lie just outside it (left + width), as in the screen rectangles
+    // that callers pass.
     const int left = ATaskBar->left(), top = ATaskBar->top();
     const int right = left + ATaskBar->width(), bottom = top + ATaskBar->height();
     const int w = AScreen.width(), h = AScreen.height();

@@ -37,7 +37,7 @@ public:
     // separator ("/" or "\") is kept.
     QString GetShortPath(const QString& Path, int Count) const;
     QString makeNameFileFriendly(const QString& inName) const;
-    // Build time of this library, minus one day (as the original reported it).
+    // Build time of this library, minus one day (LinkerTimeStamp(FileName) gives a binary's own time).
     rtl::TDateTime LinkerTimestamp() const;
     // Build time stamped into the given binary of ours; raises rtl::EOSError when it has none.
     rtl::TDateTime LinkerTimeStamp(const QString& FileName) const;

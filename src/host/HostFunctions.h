@@ -13,7 +13,7 @@ enum class IdKind { ByReference, Value32, Value64, None };
 
 struct FunctionInfo {
     const char* Name;
-    int Ordinal;  // the original's export ordinal
+    int Ordinal;  // the export's ordinal: its place in the module's export table (include/VRX03.h)
     IdKind Kind;
 };
 

@@ -30,7 +30,7 @@ const char* const Usage =
     "document folders. Demo users: admin (1), lmendez (2), jramirez (3), psalinas (4), cnunez (5).\n"
     "Needs a display: without one, run it under xvfb-run -a, or with QT_QPA_PLATFORM=offscreen.\n"
     "\n"
-    "Functions (original ordinal, kind of id):\n";
+    "Functions (export ordinal, kind of id):\n";
 
 void PrintUsage(FILE* out)
 {

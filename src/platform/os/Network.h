@@ -5,7 +5,7 @@
 
 namespace os {
 
-// The original's resource types and display types, kept with their numbers.
+// Resource types (what to list) and display types (what an entry is) of network resources.
 inline constexpr quint32 RESOURCETYPE_ANY = 0;
 inline constexpr quint32 RESOURCETYPE_DISK = 1;
 inline constexpr quint32 RESOURCETYPE_PRINT = 2;

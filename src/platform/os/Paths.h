@@ -1,6 +1,6 @@
 #pragma once
-// Paths as the module sees them: the original's Windows paths ("\" separators, drive letters) are mapped
-// here, once, onto Linux paths.
+// Paths as the module sees them: Windows paths from configuration and data ("\" separators, drive letters)
+// are mapped here, once, onto Linux paths.
 #include <QString>
 
 namespace os {

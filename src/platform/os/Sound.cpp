@@ -5,7 +5,7 @@
 namespace os {
 
 namespace {
-SoundSink* g_sink = nullptr;
+SoundSink* gSink = nullptr;
 }
 
 void SystemSoundSink::Beep(unsigned)
@@ -16,12 +16,12 @@ void SystemSoundSink::Beep(unsigned)
 SoundSink& CurrentSoundSink()
 {
     static SystemSoundSink system;
-    return g_sink ? *g_sink : system;
+    return gSink ? *gSink : system;
 }
 
 void SetSoundSink(SoundSink* sink)
 {
-    g_sink = sink;
+    gSink = sink;
 }
 
 void MessageBeep(unsigned type)

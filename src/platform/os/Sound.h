@@ -33,7 +33,7 @@ SoundSink& CurrentSoundSink();
 // Makes `sink` the process-wide sink (not owned); nullptr restores the system's.
 void SetSoundSink(SoundSink* sink);
 
-// MessageBeep of the original.
+// The beep for a message box of kind `type` (an MB_ICON... value), played through the current sound sink.
 void MessageBeep(unsigned type);
 
 }  // namespace os

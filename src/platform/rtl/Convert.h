@@ -1,5 +1,6 @@
 #pragma once
-// Text and variant conversions as the original platform does them, under LocaleSettings().
+// Text and variant conversions under LocaleSettings(): numbers, dates and money read and written in the
+// user's formats.
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Money as the original platform keeps it: a 64-bit count of ten-thousandths, rounding halves to even.
+// Money: a 64-bit count of ten-thousandths (the SQL Server money type), rounding halves to even, so that sums
+// are exact.
 #include <QString>
 #include <QVariant>
 #include <compare>

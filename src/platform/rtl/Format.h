@@ -1,5 +1,5 @@
 #pragma once
-// Text formatting as the original platform does it, always under LocaleSettings().
+// Text formatting with format strings ("%d", "#,##0.00", "dd/mm/yyyy"), always under LocaleSettings().
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 

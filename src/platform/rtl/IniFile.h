@@ -1,5 +1,5 @@
 #pragma once
-// An INI file read and written the way the original platform's INI object does it: sections and keys
+// An INI file that several programs share and edit by hand: sections and keys
 // matched in any letter case, every read goes to the file at that moment, every write is saved at once.
 // Values are taken verbatim (no quoting or escaping, backslashes kept); blanks around a value are dropped
 // when it is read. Lines starting with ";" are comments. The file's line ends (CR LF or LF) are kept; a

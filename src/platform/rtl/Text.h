@@ -1,5 +1,5 @@
 #pragma once
-// Text helpers of the original platform. Positions count from 1, as the platform's string functions do.
+// Text helpers. Positions count from 1 and 0 means "not found", so that callers keep one convention.
 #include <QChar>
 #include <QString>
 

@@ -11,8 +11,8 @@
 namespace ui {
 
 namespace {
-QApplication* g_ownApplication = nullptr;
-QString g_translationsFolder;
+QApplication* gOwnApplication = nullptr;
+QString gTranslationsFolder;
 }
 
 bool IsPositiveResult(int modalResult)
@@ -39,19 +39,19 @@ QApplication* EnsureApplication()
     static int argc = 1;
     static char name[] = "vrx03";
     static char* argv[] = {name, nullptr};
-    g_ownApplication = new QApplication(argc, argv);
+    gOwnApplication = new QApplication(argc, argv);
     SpeakSpanish();
-    return g_ownApplication;
+    return gOwnApplication;
 }
 
 QString QtTranslationsFolder()
 {
-    return g_translationsFolder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : g_translationsFolder;
+    return gTranslationsFolder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : gTranslationsFolder;
 }
 
 void SetQtTranslationsFolder(const QString& folder)
 {
-    g_translationsFolder = folder;
+    gTranslationsFolder = folder;
 }
 
 bool SpeakSpanish()
@@ -78,10 +78,10 @@ bool SpeakSpanish()
 
 void ReleaseApplication()
 {
-    if (!g_ownApplication) return;
+    if (!gOwnApplication) return;
     Application::Instance().FreeOwned();
-    delete g_ownApplication;
-    g_ownApplication = nullptr;
+    delete gOwnApplication;
+    gOwnApplication = nullptr;
 }
 
 Application& Application::Instance()

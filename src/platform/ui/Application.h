@@ -11,7 +11,7 @@ class QWidget;
 
 namespace ui {
 
-// Modal results, with the original's numbers.
+// Modal results. The numbers are fixed: the exported functions and the message boxes answer with them.
 enum TModalResult : int {
     mrNone = 0,
     mrOk = 1,

@@ -35,8 +35,7 @@ public:
 
     // Shows the balloon below `control` (after Delay), with the current texts and picture.
     void ShowHint(QWidget* control);
-    // The caller's balloon of the original's balloon messages: header, text and icon at once, shown for
-    // `visibleMs` milliseconds without delay.
+    // A balloon message: header, text and icon set at once, shown at once for `visibleMs` milliseconds.
     void ActivateHint(QWidget* control, const QString& text, BoxIcon icon, const QString& header, int visibleMs);
     // Hides it and stops a pending show.
     void HideHint();

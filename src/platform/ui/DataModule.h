@@ -1,7 +1,8 @@
 #pragma once
 // A data module: a container that owns non-visual components (connection, transactions, datasets, data
-// sources) and knows them in their order, as the original platform's data modules do. Components of the
-// layout are members registered once; components made at run time with the module as owner are created
+// sources) and lists them in the order they were added (Components(i)), so that code walking them, such
+// as giving every dataset the module's connection, meets them in a known order. Components of the layout
+// are members registered once; components made at run time with the module as owner are created
 // through it and freed with it.
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"

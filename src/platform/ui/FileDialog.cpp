@@ -9,7 +9,7 @@ namespace ui {
 
 namespace {
 
-FileDialogService* g_service = nullptr;
+FileDialogService* gService = nullptr;
 
 // The user's own settings file, whatever organisation the host set on its application object.
 QSettings UserSettings()
@@ -72,22 +72,22 @@ ScriptedFileDialogService& ScriptedFileDialogService::Answer(const QString& path
 FileDialogService& FileDialogs()
 {
     static QtFileDialogService real;
-    return g_service ? *g_service : real;
+    return gService ? *gService : real;
 }
 
 void SetFileDialogService(FileDialogService* service)
 {
-    g_service = service;
+    gService = service;
 }
 
-ScopedFileDialogService::ScopedFileDialogService(FileDialogService* service) : FPrevious(g_service)
+ScopedFileDialogService::ScopedFileDialogService(FileDialogService* service) : FPrevious(gService)
 {
-    g_service = service;
+    gService = service;
 }
 
 ScopedFileDialogService::~ScopedFileDialogService()
 {
-    g_service = FPrevious;
+    gService = FPrevious;
 }
 
 }  // namespace ui

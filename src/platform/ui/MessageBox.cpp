@@ -12,11 +12,11 @@ namespace ui {
 
 namespace {
 
-MessageBoxService* g_service = nullptr;
+MessageBoxService* gService = nullptr;
 
 const char* const AnswerProperty = "vrxAnswer";
 
-// A box that, like the original's, cannot be escaped when it has neither Cancel nor a lone OK.
+// A box that Escape cannot close when it has neither Cancel nor a lone OK: every answer it offers is a choice.
 class Box : public QMessageBox {
 public:
     Box(int escapeAnswer, QWidget* parent) : QMessageBox(parent), FEscapeAnswer(escapeAnswer) {}
@@ -129,7 +129,7 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const QString& text, const QString
     case BoxIcon::Information: box->setIcon(QMessageBox::Information); break;
     case BoxIcon::None: box->setIcon(QMessageBox::NoIcon); break;
     }
-    // Like the original's box, widen for long lines before wrapping them (up to a readable width).
+    // Long lines widen the box before they wrap (up to a readable width), so that a message keeps its lines.
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         int widest = 0;
         for (const QString& line : text.split(QLatin1Char('\n')))
@@ -202,22 +202,22 @@ void ScriptedMessageBoxService::Clear()
 MessageBoxService& MessageBoxes()
 {
     static QtMessageBoxService real;
-    return g_service ? *g_service : real;
+    return gService ? *gService : real;
 }
 
 void SetMessageBoxService(MessageBoxService* service)
 {
-    g_service = service;
+    gService = service;
 }
 
-ScopedMessageBoxService::ScopedMessageBoxService(MessageBoxService* service) : FPrevious(g_service)
+ScopedMessageBoxService::ScopedMessageBoxService(MessageBoxService* service) : FPrevious(gService)
 {
-    g_service = service;
+    gService = service;
 }
 
 ScopedMessageBoxService::~ScopedMessageBoxService()
 {
-    g_service = FPrevious;
+    gService = FPrevious;
 }
 
 int MessageBox(const QString& text, const QString& caption, unsigned flags)

@@ -1,6 +1,6 @@
 #pragma once
-// Message boxes with the original's box flags and answers, behind a service that tests replace with a
-// scripted responder.
+// Message boxes chosen by box flags (buttons, icon, default button) and answered with modal results, behind
+// a service that tests replace with a scripted responder.
 #include <QList>
 #include <QString>
 #include <memory>

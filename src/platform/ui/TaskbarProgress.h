@@ -6,7 +6,8 @@
 
 namespace ui {
 
-// In the original platform's order.
+// What a task bar button's progress shows: nothing, activity without an end, the part done, or the part
+// done in the error or the paused colour.
 enum class TaskbarState { None, Indeterminate, Normal, Error, Paused };
 
 // Keeps the state, maximum and value it was given and hands every change to Publish().

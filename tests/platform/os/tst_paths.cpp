@@ -1,4 +1,4 @@
-// Paths: the original's Windows paths mapped once, temporary folder and files.
+// Paths: Windows paths mapped once, temporary folder and files.
 #include "platform/os/Paths.h"
 #include "platform/rtl/Exception.h"
 

@@ -1,4 +1,4 @@
-// Message boxes: flags to buttons, the real QMessageBox answering Enter and Escape as the original's box,
+// Message boxes: flags to buttons, the real QMessageBox answering Enter and Escape (default and cancel buttons),
 // and the scripted responder the module's tests use.
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
