@@ -5,6 +5,7 @@
 #include "foundation/Quelb.Mensajes.h"
 #include "logging/uvornLogMgr.h"
 #include "platform/os/FileNames.h"
+#include "platform/os/Files.h"
 #include "platform/os/Paths.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
@@ -15,12 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <functional>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 TdmVRX03* dmVRX03 = nullptr;
 
@@ -70,70 +66,6 @@ bool EncabezadoEditable(db::Dataset& AHeader)
     if (!AHeader.Active()) return false;
     if (AHeader.State() == db::DataSetState::Browse) AHeader.Edit();
     return true;
-}
-
-[[noreturn]] void ErrorSO(int ACodigo, const QString& AQue, const QString& ARuta)
-{
-    throw rtl::EOSError(ACodigo, QStringLiteral("%1 \"%2\": %3").arg(AQue, ARuta, QString::fromLocal8Bit(std::strerror(ACodigo))));
-}
-
-// Copies ASource over ATarget: into a temporary file of the target's folder first, then renamed over the
-// target in one step, so that a failed copy leaves any earlier file of that name as it was.
-void CopiarArchivo(const QString& ASource, const QString& ATarget)
-{
-    const QByteArray src = QFile::encodeName(ASource);
-    const int in = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) ErrorSO(errno, QStringLiteral("No se pudo leer el archivo"), ASource);
-    struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int e = S_ISDIR(st.st_mode) ? EISDIR : (errno ? errno : EINVAL);
-        ::close(in);
-        ErrorSO(e, QStringLiteral("No se pudo leer el archivo"), ASource);
-    }
-    const QString folder = QFileInfo(ATarget).absolutePath();
-    QByteArray tmp = QFile::encodeName(folder + QStringLiteral("/.vrx03-copia-XXXXXX"));
-    const int out = ::mkstemp(tmp.data());
-    if (out < 0) {
-        const int e = errno;
-        ::close(in);
-        ErrorSO(e, QStringLiteral("No se pudo escribir en la carpeta"), folder);
-    }
-    auto fallar = [&](int e, const QString& que, const QString& ruta) {
-        ::close(in);
-        ::close(out);
-        ::unlink(tmp.constData());
-        ErrorSO(e, que, ruta);
-    };
-    char buf[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fallar(errno, QStringLiteral("No se pudo leer el archivo"), ASource);
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buf + done, size_t(n - done));
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                fallar(errno, QStringLiteral("No se pudo escribir el archivo"), ATarget);
-            }
-            done += w;
-        }
-    }
-    ::fchmod(out, st.st_mode & 0666);
-    if (::fsync(out) != 0) fallar(errno, QStringLiteral("No se pudo escribir el archivo"), ATarget);
-    ::close(in);
-    if (::close(out) != 0) {
-        const int e = errno;
-        ::unlink(tmp.constData());
-        ErrorSO(e, QStringLiteral("No se pudo escribir el archivo"), ATarget);
-    }
-    if (::rename(tmp.constData(), QFile::encodeName(ATarget).constData()) != 0) {
-        const int e = errno;
-        ::unlink(tmp.constData());
-        ErrorSO(e, QStringLiteral("No se pudo escribir el archivo"), ATarget);
-    }
 }
 
 }  // namespace
@@ -793,7 +725,7 @@ bool TdmVRX03::AgregarArchivo(db::Query& ADataSet, const QString& ACarpeta, cons
             if (!GlobalMsg->ShowMsgPregunta(QString(sReemplazarTexto).replace(QStringLiteral("%s"), nombre), sReemplazarCaption))
                 return false;
         }
-        CopiarArchivo(origen.filePath(), destino);
+        os::CopyFileReplacing(origen.filePath(), destino);
     }
     ADataSet.Append();
     ADataSet.FieldByName(QStringLiteral("Documento")).SetAsString(nombre);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -13,8 +14,19 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace os {
+
+namespace {
+
+[[noreturn]] void RaiseFileError(int code, const QString& what, const QString& path)
+{
+    throw rtl::EOSError(code,
+                        QStringLiteral("%1 \"%2\": %3").arg(what, path, QString::fromLocal8Bit(std::strerror(code))));
+}
+
+}  // namespace
 
 QStringList ListFiles(const QString& folder)
 {
@@ -29,7 +41,7 @@ QStringList ListFiles(const QString& folder)
 
 int DeleteFiles(const QString& folder, const QString& mask)
 {
-    // As on the original's system, "*.*" means every name, with or without a dot.
+    // "*.*" means every name, with or without a dot, as masks written for Windows expect.
     const QString pattern = mask == QLatin1String("*.*") ? QStringLiteral("*") : mask;
     const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
                                 QRegularExpression::CaseInsensitiveOption);
@@ -56,6 +68,65 @@ QDateTime CreationTime(const QString& fileName)
     }
     const struct statx_timestamp& ts = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_mtime;
     return QDateTime::fromMSecsSinceEpoch(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000, Qt::UTC);
+}
+
+void CopyFileReplacing(const QString& source, const QString& target)
+{
+    const QString cannotRead = QStringLiteral("No se pudo leer el archivo");
+    const QString cannotWrite = QStringLiteral("No se pudo escribir el archivo");
+    const QByteArray src = QFile::encodeName(source);
+    const int in = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) RaiseFileError(errno, cannotRead, source);
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = S_ISDIR(st.st_mode) ? EISDIR : (errno ? errno : EINVAL);
+        ::close(in);
+        RaiseFileError(e, cannotRead, source);
+    }
+    const QString folder = QFileInfo(target).absolutePath();
+    QByteArray tmp = QFile::encodeName(folder + QStringLiteral("/.vrx03-copia-XXXXXX"));
+    const int out = ::mkstemp(tmp.data());
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        RaiseFileError(e, QStringLiteral("No se pudo escribir en la carpeta"), folder);
+    }
+    auto fail = [&](int e, const QString& what, const QString& path) {
+        ::close(in);
+        ::close(out);
+        ::unlink(tmp.constData());
+        RaiseFileError(e, what, path);
+    };
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno, cannotRead, source);
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buf + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                fail(errno, cannotWrite, target);
+            }
+            done += w;
+        }
+    }
+    ::fchmod(out, st.st_mode & 0666);
+    if (::fsync(out) != 0) fail(errno, cannotWrite, target);
+    ::close(in);
+    if (::close(out) != 0) {
+        const int e = errno;
+        ::unlink(tmp.constData());
+        RaiseFileError(e, cannotWrite, target);
+    }
+    if (::rename(tmp.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int e = errno;
+        ::unlink(tmp.constData());
+        RaiseFileError(e, cannotWrite, target);
+    }
 }
 
 }  // namespace os

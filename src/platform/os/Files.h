@@ -1,5 +1,5 @@
 #pragma once
-// Listing, deleting and dating files.
+// Listing, copying, deleting and dating files.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -11,12 +11,18 @@ namespace os {
 QStringList ListFiles(const QString& folder);
 
 // Deletes the entries of `folder` whose names match the wildcard `mask` ("*.tmp", "a?.txt"), compared without
-// regard to case as the original's file masks are; entries that cannot be deleted (folders) are skipped.
+// regard to case, as configured masks are written for case-blind file systems; entries that cannot be deleted (folders) are skipped.
 // No recursion. Returns how many were deleted.
 int DeleteFiles(const QString& folder, const QString& mask);
 
 // The file's creation time in UTC: its birth time where the file system keeps one (statx), else its last
 // modification time. Raises rtl::EOSError when the file's attributes cannot be read.
 QDateTime CreationTime(const QString& fileName);
+
+// Copies `source` over `target`: into a temporary file of the target's folder first, then renamed over the
+// target in one step, so that a failed copy leaves any earlier file of that name as it was and no partial
+// file behind. The copy keeps the source's read and write permissions. Raises rtl::EOSError (the errno and
+// a text naming the file) when the source cannot be read or the target's folder written.
+void CopyFileReplacing(const QString& source, const QString& target);
 
 }  // namespace os

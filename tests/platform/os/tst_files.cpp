@@ -1,4 +1,4 @@
-// File lists, deleting by mask and creation dates.
+// File lists, copying over a file in one step, deleting by mask and creation dates.
 #include "platform/os/Files.h"
 #include "platform/rtl/Exception.h"
 #include "support/TestFolder.h"
@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <cerrno>
 
 class TestFiles : public QObject {
     Q_OBJECT
@@ -22,6 +24,55 @@ private slots:
         names.sort();
         QCOMPARE(names, (QStringList{".hidden", "a.txt"}));
         QVERIFY(os::ListFiles(folder.File("missing")).isEmpty());
+    }
+
+    void copyReplacesTheTargetAndKeepsPermissions()
+    {
+        testsupport::TestFolder folder;
+        const QString source = folder.Write("source.pdf", QByteArray(200000, 'n'));  // several reads long
+        QVERIFY(QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        const QString target = folder.Write("target.pdf", "earlier");
+        os::CopyFileReplacing(source, target);
+        QFile copied(target);
+        QVERIFY(copied.open(QIODevice::ReadOnly));
+        QCOMPARE(copied.readAll(), QByteArray(200000, 'n'));
+        QCOMPARE(copied.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QCOMPARE(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"source.pdf", "target.pdf"}));
+    }
+
+    void failedCopyLeavesTheEarlierFile_data()
+    {
+        QTest::addColumn<QString>("source");  // relative to the test folder
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("code");
+        QTest::newRow("missing source") << "missing.pdf" << "target.pdf" << ENOENT;
+        QTest::newRow("source is a folder") << "sub" << "target.pdf" << EISDIR;
+        QTest::newRow("missing target folder") << "source.pdf" << "nowhere/target.pdf" << ENOENT;
+        QTest::newRow("target is a folder") << "source.pdf" << "sub" << EISDIR;
+    }
+    void failedCopyLeavesTheEarlierFile()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(int, code);
+        testsupport::TestFolder folder;
+        folder.Write("source.pdf", "new");
+        folder.Write("target.pdf", "earlier");
+        QDir(folder.Path()).mkdir("sub");
+        try {
+            os::CopyFileReplacing(folder.File(source), folder.File(target));
+            QFAIL("copied");
+        } catch (const rtl::EOSError& e) {
+            QCOMPARE(e.ErrorCode(), code);
+        }
+        QFile earlier(folder.File("target.pdf"));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        // no temporary file is left behind
+        QCOMPARE(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"source.pdf", "target.pdf"}));
     }
 
     void deletesByMask_data()
