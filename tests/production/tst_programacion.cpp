@@ -187,8 +187,8 @@ private slots:
         QCOMPARE(meses.first(), primera);
         QCOMPARE(meses.last(), ultima);
         QStringList cuenta;
-        for (const QString& m : {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Septiembre",
-                                 "Octubre", "Noviembre", "Diciembre"})
+        for (const char* m : {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Septiembre",
+                              "Octubre", "Noviembre", "Diciembre"})
             cuenta << QString::number(meses.count(m));
         QCOMPARE(cuenta.join(u' '), porMes);
     }
