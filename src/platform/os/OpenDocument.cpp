@@ -13,7 +13,7 @@ namespace os {
 
 namespace {
 
-DocumentOpener* g_opener = nullptr;
+DocumentOpener* gOpener = nullptr;
 
 }  // namespace
 
@@ -25,17 +25,17 @@ bool DesktopDocumentOpener::Open(const QString& path)
 DocumentOpener& DocumentOpeners()
 {
     static DesktopDocumentOpener real;
-    return g_opener ? *g_opener : real;
+    return gOpener ? *gOpener : real;
 }
 
-ScopedDocumentOpener::ScopedDocumentOpener(DocumentOpener* opener) : FPrevious(g_opener)
+ScopedDocumentOpener::ScopedDocumentOpener(DocumentOpener* opener) : FPrevious(gOpener)
 {
-    g_opener = opener;
+    gOpener = opener;
 }
 
 ScopedDocumentOpener::~ScopedDocumentOpener()
 {
-    g_opener = FPrevious;
+    gOpener = FPrevious;
 }
 
 void OpenDocument(const QString& path)
