@@ -12,8 +12,10 @@
 --   ntext, text                             TEXT: SQL Server's nvarchar(max) and varchar(max), which
 --                                           SQLite cannot spell; the old names keep the two apart
 --   money, decimal(p,s), bit, datetime      NUMERIC: money and decimals come back exactly up to 15
---                                           significant digits; bits are 0/1; date-times are ISO text
---                                           such as 2026-03-14T09:30:00.000
+--                                           significant digits (the data layer refuses to store a money
+--                                           value with more); bits are 0/1; date-times are text of one
+--                                           form, 2026-03-14 09:30:00.000 (the form of SQLite's own date
+--                                           functions, so that text order is time order)
 --   uniqueidentifier char(38)               TEXT: the GUID text with braces. The word CHAR is what gives
 --                                           TEXT affinity; a bare "uniqueidentifier" would get NUMERIC.
 -- Identity keys are "integer primary key autoincrement", so that ids are never reused.

@@ -576,6 +576,36 @@ private slots:
         QCOMPARE(Scalar(FDemo, sql), expected);
     }
 
+    // Every date-time of the demo data has the one form the data layer writes, so that demo rows and rows
+    // written by the module compare and sort as times.
+    void demoDatesHaveTheStoredForm()
+    {
+        OpenFresh();
+        QVERIFY(sqlscript::RunScript(FDb, kSqliteSchema).isEmpty());
+        QVERIFY(sqlscript::RunScript(FDb, kDemo).isEmpty());
+        QSqlQuery tables(FDb);
+        QVERIFY(tables.exec(QStringLiteral("select name from sqlite_master where type = 'table'")));
+        int dates = 0;
+        while (tables.next()) {
+            const QString table = tables.value(0).toString();
+            QSqlQuery cols(FDb);
+            QVERIFY(cols.exec(QStringLiteral("pragma table_info(\"%1\")").arg(table)));
+            while (cols.next()) {
+                if (cols.value(2).toString().compare(QStringLiteral("datetime"), Qt::CaseInsensitive) != 0) continue;
+                const QString col = cols.value(1).toString();
+                QSqlQuery values(FDb);
+                QVERIFY(values.exec(QStringLiteral("select \"%1\" from \"%2\" where \"%1\" is not null").arg(col, table)));
+                while (values.next()) {
+                    ++dates;
+                    const QString v = values.value(0).toString();
+                    QVERIFY2(QDateTime::fromString(v, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).isValid(),
+                             qPrintable(QStringLiteral("%1.%2: %3").arg(table, col, v)));
+                }
+            }
+        }
+        QVERIFY(dates > 20);
+    }
+
     // The reader that holds the two scripts together must see the SQLite script as SQLite sees it.
     void readerAgreesWithSqlite()
     {

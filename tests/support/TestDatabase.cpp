@@ -45,6 +45,29 @@ void TestDatabase::Exec(const QString& script) const
     if (rc != SQLITE_OK) throw db::EDatabaseError(QStringLiteral("Schema script failed: %1").arg(msg));
 }
 
+QStringList TestDatabase::FileTexts(const QString& select) const
+{
+    sqlite3* h = nullptr;
+    sqlite3_stmt* st = nullptr;
+    QString error;
+    QStringList rows;
+    if (sqlite3_open_v2(FPath.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(h, select.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        error = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory");
+    } else {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            rows << (text ? QString::fromUtf8(text) : QString());
+        }
+        if (rc != SQLITE_DONE) error = QString::fromUtf8(sqlite3_errmsg(h));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    if (!error.isEmpty()) throw db::EDatabaseError(QStringLiteral("%1: %2").arg(select, error));
+    return rows;
+}
+
 std::unique_ptr<db::Connection> TestDatabase::Connect(bool odbc) const
 {
     auto c = std::make_unique<db::Connection>();

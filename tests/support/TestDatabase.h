@@ -4,6 +4,7 @@
 #include "support/TestFolder.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace testsupport {
@@ -20,6 +21,9 @@ public:
     std::unique_ptr<db::Connection> Connect(bool odbc = false) const;
     // Runs more DDL or data on the file directly.
     void Exec(const QString& script) const;
+    // The first column of each row of a select run on the file directly, as SQLite's own text of the
+    // value ("typeof(x) || ':' || x" shows the storage class too); null gives a null string.
+    QStringList FileTexts(const QString& select) const;
 
     static QString ProjectSchemaPath();
     // The schema followed by the demo data, as one script.

@@ -305,7 +305,9 @@ QVariant Connection::ToDriverValue(const QVariant& v) const
     if (!v.isValid()) return v;
     const int id = v.metaType().id();
     if (v.metaType() == QMetaType::fromType<rtl::Currency>()) {
-        return v.value<rtl::Currency>().ToFixedString();
+        const rtl::Currency amount = v.value<rtl::Currency>();
+        CheckStorable(amount);
+        return amount.ToFixedString();
     }
     if (v.isNull()) return v;
     switch (id) {
@@ -320,6 +322,18 @@ QVariant Connection::ToDriverValue(const QVariant& v) const
     default:
         return v;
     }
+}
+
+void Connection::CheckStorable(const rtl::Currency& amount) const
+{
+    // A money column has numeric affinity on SQLite, which keeps a decimal as a double: exact up to 15
+    // significant digits, rounded beyond.
+    constexpr int kExactDigits = 15;
+    if (FDialect != DialectKind::SQLite || amount.SignificantDigits() <= kExactDigits) return;
+    throw EDatabaseError(QStringLiteral("El importe %1 tiene más de %2 cifras significativas: la base de datos "
+                                        "SQLite no lo puede guardar exacto.")
+                             .arg(amount.ToString())
+                             .arg(kExactDigits));
 }
 
 const std::vector<ColumnInfo>& Connection::TableColumns(const QString& table)

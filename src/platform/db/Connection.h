@@ -3,6 +3,7 @@
 // unixODBC and FreeTDS). It wraps one QSqlDatabase under a name of its own and owns nothing else.
 #include "platform/db/Dialect.h"
 #include "platform/db/Errors.h"
+#include "platform/rtl/Currency.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -87,6 +88,9 @@ public:
     const std::vector<ColumnInfo>& TableColumns(const QString& table);
     // Value conversion to what the driver stores (money as exact decimal text, dates as text on SQLite ...).
     QVariant ToDriverValue(const QVariant& v) const;
+    // SQLite keeps a number of up to 15 significant digits exactly: a money value with more is refused
+    // (EDatabaseError) before any statement would store a rounded copy of it.
+    void CheckStorable(const rtl::Currency& amount) const;
     // Prepares a statement whose parameters are already "?"; raises EDatabaseError with the driver's text.
     void Prepare(QSqlQuery& q, const QString& sql) const;
     void Exec(QSqlQuery& q, const QString& sqlForMessage) const;

@@ -217,7 +217,7 @@ bool Dataset::FetchOne()
         const QVariant raw = FCursor->Value(col);
         if (raw.isNull()) continue;
         try {
-            row->Values[i] = FFields[i]->Convert(raw);
+            row->Values[i] = FFields[i]->ConvertStored(raw);
         } catch (const rtl::Exception&) {
             row->Values[i] = raw;
         }

@@ -396,6 +396,20 @@ double Field::AsFloat() const
     return d;
 }
 
+QVariant Field::ConvertStored(const QVariant& v) const
+{
+    try {
+        return Convert(v);
+    } catch (const rtl::EConvertError&) {
+        // A stored number beyond money's range (SQLite rounds 922337203685477.5807 up to a double above it)
+        // reads as the range's end, so that its record still opens.
+        bool number = false;
+        const double d = v.toDouble(&number);
+        if ((FType != FieldType::Currency && FType != FieldType::BCD) || !number || !std::isfinite(d)) throw;
+        return QVariant::fromValue(d > 0 ? rtl::Currency::Max() : rtl::Currency::Min());
+    }
+}
+
 rtl::Currency Field::AsCurrency() const
 {
     const QVariant v = Value();

@@ -111,6 +111,8 @@ public:
 
     // The value converted to this field's type (null stays null); raises rtl::EConvertError when it does not convert.
     QVariant Convert(const QVariant& v) const;
+    // Convert for a value read from the database: a money value beyond the type's range reads as its end.
+    QVariant ConvertStored(const QVariant& v) const;
 
 private:
     friend class Dataset;

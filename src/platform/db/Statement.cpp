@@ -77,8 +77,10 @@ void Statement::Bind(int pos, const QVariant& value, FieldType type)
     const int i = pos + 1;
     if (value.isNull() || !value.isValid()) { sqlite3_bind_null(FStmt, i); return; }
     if (value.metaType() == QMetaType::fromType<rtl::Currency>()) {
+        const rtl::Currency amount = value.value<rtl::Currency>();
+        FConnection.CheckStorable(amount);
         char buf[40];
-        const int n = FixedText(value.value<rtl::Currency>().Raw(), buf);
+        const int n = FixedText(amount.Raw(), buf);
         sqlite3_bind_text(FStmt, i, buf, n, SQLITE_TRANSIENT);
         return;
     }

@@ -105,6 +105,16 @@ Currency Currency::FromVariant(const QVariant& value)
     }
 }
 
+int Currency::SignificantDigits() const
+{
+    uint64_t a = FRaw < 0 ? uint64_t(-(FRaw + 1)) + 1 : uint64_t(FRaw);
+    if (a == 0) return 0;
+    while (a % 10 == 0) a /= 10;
+    int n = 0;
+    for (; a; a /= 10) ++n;
+    return n;
+}
+
 QString Currency::ToFixedString() const
 {
     uint64_t a = FRaw < 0 ? uint64_t(-(FRaw + 1)) + 1 : uint64_t(FRaw);

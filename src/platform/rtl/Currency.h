@@ -25,7 +25,12 @@ public:
     // From a variant holding a number, a decimal text or a Currency; null gives zero.
     static Currency FromVariant(const QVariant& value);
 
+    static constexpr Currency Max() { return FromRaw(INT64_MAX); }
+    static constexpr Currency Min() { return FromRaw(INT64_MIN); }
+
     constexpr int64_t Raw() const { return FRaw; }
+    // Digits of the amount without its leading and trailing zeros: 1200 has 2, 0.0105 has 3, zero has 0.
+    int SignificantDigits() const;
     double ToDouble() const { return double(FRaw) / double(Scale); }
     // Shortest exact decimal text with '.' ("12.5", "-0.0001", "3").
     QString ToString() const;

@@ -193,6 +193,77 @@ private slots:
         if (field == QStringLiteral("Activo")) QCOMPARE(fx.Scalar(QStringLiteral("select Activo from Produccion")).toInt(), 1);
     }
 
+    // SQLite keeps money in a double: up to 15 significant digits every amount is stored and read back
+    // exactly; one with more is refused before anything reaches the file.
+    DRIVER_TEST(moneyIsStoredExactlyOrRefused)
+    {
+        FETCH_DRIVER();
+        const auto money = [](const char* t) { return rtl::Currency::FromString(QString::fromLatin1(t)); };
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select * from Produccion"));
+        q.Open();
+        const QList<rtl::Currency> kept = {money("99999999999.9999"), money("-99999999999.9999"),
+                                           money("922337203685477"), money("-922337203685477"),
+                                           money("12345678901234.5"), money("0.0001"), money("1187654321098.77")};
+        for (const rtl::Currency& c : kept) {
+            q.Append();
+            q.FieldByName(QStringLiteral("Descripcion")).SetAsString(c.ToString());
+            q.FieldByName(QStringLiteral("Total")).SetAsCurrency(c);
+            q.Post();
+        }
+        const QList<rtl::Currency> refused = {money("987654321098.7654"), money("1187654321098.7654"),
+                                              rtl::Currency::Max(), rtl::Currency::Min(), money("100000000000.0001")};
+        for (const rtl::Currency& c : refused) {
+            q.Append();
+            q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("refused"));
+            q.FieldByName(QStringLiteral("Total")).SetAsCurrency(c);
+            try {
+                q.Post();
+                QFAIL(qPrintable(QStringLiteral("stored %1").arg(c.ToString())));
+            } catch (const EDatabaseError& e) {
+                QVERIFY2(e.Message().contains(c.ToString()) && e.Message().contains(QStringLiteral("15 cifras")),
+                         qPrintable(e.Message()));
+            }
+            q.Cancel();
+        }
+        // an update through a parameter is refused the same way, and changes nothing
+        Query u(fx.Conn.get());
+        u.SetSQL(QStringLiteral("update Produccion set Total = :t"));
+        u.ParamByName(QStringLiteral("t")).SetAsCurrency(money("987654321098.7654"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, u.ExecSQL());
+
+        // the file holds each kept amount exactly and nothing else
+        QStringList inFile = fx.Db->FileTexts(QStringLiteral("select Total from Produccion order by id_produccion"));
+        QCOMPARE(inFile.size(), kept.size());
+        for (int i = 0; i < kept.size(); ++i) QCOMPARE(rtl::Currency::FromString(inFile[i]), kept[i]);
+        q.Close();
+        q.Open();
+        for (const rtl::Currency& c : kept) {
+            QCOMPARE(q.FieldByName(QStringLiteral("Total")).AsCurrency(), c);
+            q.Next();
+        }
+        // sums in SQL see the same amounts
+        QCOMPARE(rtl::Currency::FromVariant(fx.Scalar(QStringLiteral("select sum(Total) from Produccion where Total > 0 and Total < 1e12"))),
+                 money("99999999999.9999") + money("0.0001"));
+    }
+
+    // A row stored before the bound, or by another program, with an amount beyond money's range (SQLite
+    // rounds 922337203685477.5807 up to a double above it) still opens: it reads as the range's end.
+    DRIVER_TEST(storedMoneyBeyondTheRangeStillOpens)
+    {
+        FETCH_DRIVER();
+        fx.Db->Exec(QStringLiteral("insert into Produccion (Descripcion, Total) values ('max', 922337203685477.5807), "
+                                   "('min', -922337203685477.5808), ('far', 1e20)"));
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select * from Produccion order by id_produccion"));
+        q.Open();
+        QCOMPARE(q.RecordCount(), 3);
+        for (const rtl::Currency& c : {rtl::Currency::Max(), rtl::Currency::Min(), rtl::Currency::Max()}) {
+            QCOMPARE(q.FieldByName(QStringLiteral("Total")).AsCurrency(), c);
+            q.Next();
+        }
+    }
+
     DRIVER_TEST(dateTimesKeepMilliseconds)
     {
         FETCH_DRIVER();
@@ -210,6 +281,40 @@ private slots:
         QCOMPARE(r.RecordCount(), 1);
         QCOMPARE(r.FieldByName(QStringLiteral("Fecha")).AsQDateTime(), when);
         QCOMPARE(r.FieldByName(QStringLiteral("Fecha")).AsDateTime(), rtl::TDateTime::FromQDateTime(when));
+    }
+
+    // Dates are stored in one text form, so that text order is time order; either ISO form reads.
+    DRIVER_TEST(datesHaveOneStoredForm)
+    {
+        FETCH_DRIVER();
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select * from Produccion"));
+        q.Open();
+        q.Append();
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("moment"));
+        q.FieldByName(QStringLiteral("Fecha")).SetAsQDateTime(QDateTime(QDate(2026, 12, 15), QTime(9, 30, 5, 7)));
+        q.Post();
+        q.Append();
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("day"));
+        q.FieldByName(QStringLiteral("Fecha")).SetValue(QDate(2026, 12, 15));
+        q.Post();
+        QCOMPARE(fx.Db->FileTexts(QStringLiteral("select Fecha from Produccion order by id_produccion")),
+                 QStringList({QStringLiteral("2026-12-15 09:30:05.007"), QStringLiteral("2026-12-15 00:00:00.000")}));
+
+        fx.Db->Exec(QStringLiteral("insert into Produccion (Descripcion, Fecha) values "
+                                   "('T', '2026-12-15T09:30:05.007'), ('seconds', '2026-12-15 09:30:05'), "
+                                   "('date', '2026-12-15')"));
+        q.Close();
+        q.Open();
+        const QDateTime moment(QDate(2026, 12, 15), QTime(9, 30, 5, 7));
+        const QList<QDateTime> expected = {moment, QDateTime(QDate(2026, 12, 15), QTime(0, 0)), moment,
+                                           QDateTime(QDate(2026, 12, 15), QTime(9, 30, 5)),
+                                           QDateTime(QDate(2026, 12, 15), QTime(0, 0))};
+        QCOMPARE(q.RecordCount(), expected.size());
+        for (const QDateTime& when : expected) {
+            QCOMPARE(q.FieldByName(QStringLiteral("Fecha")).AsQDateTime(), when);
+            q.Next();
+        }
     }
 
     DRIVER_TEST(parameters)
