@@ -161,6 +161,8 @@ void TdmBase::ConfigurarConexion(db::Connection& AConnection, const TQLBDatosBas
                                                                               : ADatosBase.Base());
     AConnection.SetUserName(ADatosBase.Usuario());
     AConnection.SetOdbcDriver(ADatosBase.ODBC().isEmpty() ? QStringLiteral("FreeTDS") : ADatosBase.ODBC());
+    if (ADatosBase.LoginTimeout() > 0) AConnection.SetLoginTimeout(ADatosBase.LoginTimeout());
+    if (ADatosBase.QueryTimeout() > 0) AConnection.SetQueryTimeout(ADatosBase.QueryTimeout());
     AConnection.SetPassword(ADatosBase.Clave());
 }
 

@@ -792,6 +792,8 @@ void TConfigBases::CargarDatos(const QString& ABase, TQLBDatosBase* ADatosBase)
     // the engine of this database, as in the single-database settings: empty is SQL Server
     ADatosBase->SetDriver(ini.ReadString(ABase, QStringLiteral("Driver"), QString()));
     ADatosBase->SetODBC(ini.ReadString(ABase, QStringLiteral("ODBC"), QString()));
+    ADatosBase->SetLoginTimeout(ini.ReadInteger(ABase, QStringLiteral("LoginTimeout"), 0));
+    ADatosBase->SetQueryTimeout(ini.ReadInteger(ABase, QStringLiteral("QueryTimeout"), 0));
 }
 
 void TConfigBases::Actualizar()

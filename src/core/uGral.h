@@ -289,7 +289,8 @@ public:
     db::Dataset* DataSet() const { return FDataSet; }
     void SetDataSet(db::Dataset* AValue);
 
-    // Loads server, database, login, password and the optional "Driver" and "ODBC" of the section ABase of
+    // Loads server, database, login, password and the optional "Driver", "ODBC", "LoginTimeout" and
+    // "QueryTimeout" of the section ABase of
     // "Bases.ini" into ADatosBase; a missing file, section or key gives empty values. A folder with characters no path holds raises
     // rtl::EInvalidPath.
     void CargarDatos(const QString& ABase, TQLBDatosBase* ADatosBase);

@@ -31,6 +31,8 @@ void TQLBDatosBaseCustom::Asignar(const TQLBDatosBaseCustom& ADatos)
     FUsuario = ADatos.Usuario();
     FDriver = ADatos.Driver();
     FODBC = ADatos.ODBC();
+    FLoginTimeout = ADatos.LoginTimeout();
+    FQueryTimeout = ADatos.QueryTimeout();
     SetClave(ADatos.Clave());
 }
 
@@ -56,6 +58,8 @@ void TQLBDatosBase::CargarConfig()
     FUsuario = ini->ReadString(kSeccion, QStringLiteral("Usuario"), QString());
     FDriver = ini->ReadString(kSeccion, QStringLiteral("Driver"), QString());
     FODBC = ini->ReadString(kSeccion, QStringLiteral("ODBC"), QString());
+    SetLoginTimeout(ini->ReadInteger(kSeccion, QStringLiteral("LoginTimeout"), 0));
+    SetQueryTimeout(ini->ReadInteger(kSeccion, QStringLiteral("QueryTimeout"), 0));
     FDescripcion = FBase;
 }
 
@@ -66,7 +70,10 @@ void TQLBDatosBase::GuardarConfig()
     ini->WriteString(kSeccion, QStringLiteral("Servidor"), FServidor);
     ini->WriteString(kSeccion, QStringLiteral("Base"), FBase);
     ini->WriteString(kSeccion, QStringLiteral("Usuario"), FUsuario);
-    for (const auto& [clave, valor] : {std::pair{QStringLiteral("Driver"), FDriver}, std::pair{QStringLiteral("ODBC"), FODBC}}) {
+    const auto segundos = [](int s) { return s > 0 ? QString::number(s) : QString(); };
+    for (const auto& [clave, valor] : {std::pair{QStringLiteral("Driver"), FDriver}, std::pair{QStringLiteral("ODBC"), FODBC},
+                                       std::pair{QStringLiteral("LoginTimeout"), segundos(FLoginTimeout)},
+                                       std::pair{QStringLiteral("QueryTimeout"), segundos(FQueryTimeout)}}) {
         if (!valor.isEmpty())
             ini->WriteString(kSeccion, clave, valor);
         else if (ini->ValueExists(kSeccion, clave))

@@ -32,6 +32,12 @@ public:
     // The ODBC driver name for MSSQL; empty means the connection's default ("FreeTDS").
     const QString& ODBC() const { return FODBC; }
     void SetODBC(const QString& AValue) { FODBC = AValue; }
+    // Seconds that SQL Server gets to accept the login and to answer one statement ("LoginTimeout" and
+    // "QueryTimeout"); 0 means the connection's default.
+    int LoginTimeout() const { return FLoginTimeout; }
+    void SetLoginTimeout(int ASegundos) { FLoginTimeout = ASegundos > 0 ? ASegundos : 0; }
+    int QueryTimeout() const { return FQueryTimeout; }
+    void SetQueryTimeout(int ASegundos) { FQueryTimeout = ASegundos > 0 ? ASegundos : 0; }
 
 protected:
     QString FServidor;
@@ -41,6 +47,8 @@ protected:
     bool FUsarHASH = true;
     QString FDriver;
     QString FODBC;
+    int FLoginTimeout = 0;
+    int FQueryTimeout = 0;
 };
 
 class TQLBDatosBase : public TQLBDatosBaseCustom {
@@ -52,11 +60,12 @@ public:
     void Asignar(const TQLBDatosBase& ADatos);
 
     // Section "DB" of the owner's INI file: "Clave" (the stored form, taken as it stands), "Servidor",
-    // "Base", "Usuario", and the optional "Driver" and "ODBC"; a missing key reads as empty. Descripcion
+    // "Base", "Usuario", and the optional "Driver", "ODBC", "LoginTimeout" and "QueryTimeout"; a missing key
+    // reads as empty (a timeout that is missing, not a number or not positive as 0). Descripcion
     // becomes Base.
     void CargarConfig();
-    // Writes the same four keys back; "Clave" gets the stored form unchanged. "Driver" and "ODBC" are
-    // written when set and removed when empty, so that a plain SQL Server section keeps its four keys.
+    // Writes the same four keys back; "Clave" gets the stored form unchanged. The optional keys are written
+    // when set and removed when empty, so that a plain SQL Server section keeps its four keys.
     void GuardarConfig();
 
     const QString& Descripcion() const { return FDescripcion; }

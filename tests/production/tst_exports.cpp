@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,13 @@
 #include <QSqlRecord>
 #include <QtTest>
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using modaldriver::Conductor;
 
@@ -30,6 +38,40 @@ const QString kErrorCosteos = QStringLiteral("Error el editar las Costeos");
 const QString kErrorProduccion = QStringLiteral("Error el editar la produccion: dm free");
 const QString kConexion = QStringLiteral("Ocurrio un problema al conectarse a la base de datos (");
 constexpr qint64 kUsuario = 2;
+
+// Takes connections on the loopback address and never says a word on them, as a hung server does.
+class ServidorMudo {
+public:
+    ServidorMudo()
+    {
+        FSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (FSocket < 0 || ::bind(FSocket, reinterpret_cast<sockaddr*>(&a), n) != 0 || ::listen(FSocket, 8) != 0 ||
+            ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+            qFatal("no listener on the loopback address");
+        FPuerto = ntohs(a.sin_port);
+        FHilo = std::thread([this] {
+            for (int c; (c = ::accept(FSocket, nullptr, nullptr)) >= 0;) FClientes.push_back(c);
+        });
+    }
+    ~ServidorMudo()
+    {
+        ::shutdown(FSocket, SHUT_RDWR);  // ends the accept
+        FHilo.join();
+        ::close(FSocket);
+        for (int c : FClientes) ::close(c);
+    }
+    int Puerto() const { return FPuerto; }
+
+private:
+    int FSocket = -1;
+    int FPuerto = 0;
+    std::thread FHilo;
+    std::vector<int> FClientes;
+};
 
 QString Carpeta()
 {
@@ -270,24 +312,36 @@ private slots:
     }
 
     // The database cannot be reached: the connection box, then the function's own box; nothing is made.
+    // A SQL Server that takes the connection and never answers gives the same, once the login timeout ends.
     void sinBase_data()
     {
         QTest::addColumn<QString>("funcion");
         QTest::addColumn<qint64>("id");
         QTest::addColumn<QString>("error");
-        QTest::newRow("CancelarProduccion") << QStringLiteral("CancelarProduccion") << qint64(5) << kErrorCosteos;
-        QTest::newRow("EditarProduccion new") << QStringLiteral("EditarProduccion") << qint64(0) << kErrorProduccion;
-        QTest::newRow("EditarProduccion 5") << QStringLiteral("EditarProduccion") << qint64(5) << kErrorProduccion;
+        QTest::addColumn<QByteArray>("base");
+        const QByteArray sqlite = "Driver=SQLite\nServidor=\nBase=noexiste.db\nUsuario=\nClave=\n";
+        const QByteArray sqlServer = "Servidor=127.0.0.1,%1\nBase=Quelb\nUsuario=sa\nClave=\nLoginTimeout=2\n";
+        QTest::newRow("CancelarProduccion") << QStringLiteral("CancelarProduccion") << qint64(5) << kErrorCosteos << sqlite;
+        QTest::newRow("EditarProduccion new") << QStringLiteral("EditarProduccion") << qint64(0) << kErrorProduccion << sqlite;
+        QTest::newRow("EditarProduccion 5") << QStringLiteral("EditarProduccion") << qint64(5) << kErrorProduccion << sqlite;
+        QTest::newRow("closed port") << QStringLiteral("CancelarProduccion") << qint64(5) << kErrorCosteos
+                                     << QByteArray(sqlServer).replace("%1", "1");
+        QTest::newRow("silent server") << QStringLiteral("EditarProduccion") << qint64(5) << kErrorProduccion
+                                       << sqlServer;
     }
     void sinBase()
     {
         QFETCH(QString, funcion);
         QFETCH(qint64, id);
         QFETCH(QString, error);
+        QFETCH(QByteArray, base);
+        ServidorMudo mudo;
         QFile ini(QDir(Carpeta()).filePath(QStringLiteral("config.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write("[DB]\nDriver=SQLite\nServidor=\nBase=noexiste.db\nUsuario=\nClave=\n");
+        ini.write("[DB]\n" + QByteArray(base).replace("%1", QByteArray::number(mudo.Puerto())));
         ini.close();
+        QElapsedTimer reloj;
+        reloj.start();
 
         Conductor conductor;
         conductor.Caja().Caja();
@@ -304,6 +358,8 @@ private slots:
         for (const modaldriver::Caja& c : conductor.Cajas()) QCOMPARE(c.Icono, QMessageBox::Critical);
         QVERIFY2(!QFileInfo::exists(QDir(Carpeta()).filePath(QStringLiteral("noexiste.db"))),
                  "a missing database is never made anew");
+        // the login timeout of 2 s, not a wait for good (a generous bound: this is no speed test)
+        QVERIFY2(reloj.elapsed() < 30000, qPrintable(QString::number(reloj.elapsed())));
     }
 
     // Ids the module does not reach: one box with the function's text, false, nothing stored, the id the

@@ -111,7 +111,12 @@ QString Connection::OdbcConnectionString() const
     if (!port.isEmpty()) parts << QStringLiteral("Port=") + OdbcValue(port);
     parts << QStringLiteral("Database=") + OdbcValue(FDatabase) << QStringLiteral("UID=") + OdbcValue(FUserName)
           << QStringLiteral("PWD=") + OdbcValue(FPassword, true) << QStringLiteral("Encrypt=No")
-          << QStringLiteral("ClientCharset=UTF-8");
+          << QStringLiteral("ClientCharset=UTF-8")
+          // FreeTDS's own protocol guess falls back to Sybase's after a silent server's first timeout, and
+          // that second try waits for good: SQL Server 2012's protocol (an older server answers with its own)
+          << QStringLiteral("TDS_Version=7.4")
+          // FreeTDS's timeout of each statement (and of the login, where the login timeout is not given)
+          << QStringLiteral("Timeout=%1").arg(FQueryTimeout);
     return parts.join(u';');
 }
 
@@ -131,6 +136,10 @@ void Connection::Open()
     if (UseOdbc()) {
         d = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), FName);
         d.setDatabaseName(OdbcConnectionString());
+        if (FDialect == DialectKind::MSSQL)
+            d.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%2")
+                                    .arg(FLoginTimeout)
+                                    .arg(FQueryTimeout));
     } else {
         d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FName);
         // mode=rw: never creates a missing file

@@ -51,6 +51,14 @@ public:
     void SetPassword(const QString& v) { FPassword = v; }  // never logged, never part of a message
     const QString& OdbcDriver() const { return FOdbcDriver; }  // default "FreeTDS"
     void SetOdbcDriver(const QString& v) { FOdbcDriver = v; }
+    // Seconds for SQL Server to accept the login, and to answer one statement; past them the call fails
+    // with the driver's text instead of waiting for a server that never answers.
+    static constexpr int kDefaultLoginTimeout = 15;
+    static constexpr int kDefaultQueryTimeout = 60;
+    int LoginTimeout() const { return FLoginTimeout; }
+    void SetLoginTimeout(int seconds) { FLoginTimeout = seconds; }
+    int QueryTimeout() const { return FQueryTimeout; }
+    void SetQueryTimeout(int seconds) { FQueryTimeout = seconds; }
     // Display format of date-time fields of this connection's datasets that have none of their own.
     const QString& DateTimeDisplayFormat() const { return FDateTimeDisplayFormat; }
     void SetDateTimeDisplayFormat(const QString& v) { FDateTimeDisplayFormat = v; }
@@ -119,6 +127,8 @@ private:
     QString FServer, FDatabase, FUserName, FPassword;
     QString FOdbcDriver = QStringLiteral("FreeTDS");
     QString FDateTimeDisplayFormat;
+    int FLoginTimeout = kDefaultLoginTimeout;
+    int FQueryTimeout = kDefaultQueryTimeout;
     bool FOpen = false;
     bool FEverOpened = false;
     bool FInTransaction = false;    // tracked for ODBC; QSQLITE asks the library itself
