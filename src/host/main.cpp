@@ -4,6 +4,7 @@
 #include "host/HostFunctions.h"
 #include "host/HostWindow.h"
 #include "platform/rtl/Exception.h"
+#include "platform/ui/Application.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -28,7 +29,9 @@ const char* const Usage =
     "On its first run (no config.ini beside the program) it creates the demo setup there: config.ini, the\n"
     "SQLite database vrx03demo.db with the demo data, the crypt key QuelbCrypt.key, cxsp.ini and the\n"
     "document folders. Demo users: admin (1), lmendez (2), jramirez (3), psalinas (4), cnunez (5).\n"
-    "Needs a display: without one, run it under xvfb-run -a, or with QT_QPA_PLATFORM=offscreen.\n"
+    "Needs a display: without one, run it under xvfb-run -a, or with QT_QPA_PLATFORM=offscreen. Offscreen (or\n"
+    "on the minimal platform) a --call writes each box's caption and text to standard error and answers it\n"
+    "with its default button, and a function that must show a window says so and returns 0.\n"
     "\n"
     "Functions (export ordinal, kind of id):\n";
 
@@ -127,6 +130,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("vrx03-host"));
     app.setApplicationDisplayName(host::HostWindow::Title());
+    // A call that nobody can see must not wait for an answer; the host's own window behaves as everywhere.
+    if (function && ui::Application::PlatformWithoutDisplay()) ui::Application::SetWithoutDisplay(true);
 
     const QString folder = QCoreApplication::applicationDirPath();
     QString status;

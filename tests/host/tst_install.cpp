@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -30,7 +31,13 @@ Salida Correr(const QString& programa, const QStringList& args, const QProcessEn
         return s;
     }
     p.closeWriteChannel();
-    p.waitForFinished(-1);
+    // a call that waits for a user nobody has must not hold the suite: it fails here instead
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished(-1);
+        s.Err = QStringLiteral("did not end within 120 s\n") + QString::fromUtf8(p.readAllStandardError());
+        return s;
+    }
     s.Codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     s.Out = QString::fromUtf8(p.readAllStandardOutput());
     s.Err = QString::fromUtf8(p.readAllStandardError());
@@ -132,6 +139,41 @@ private slots:
         QVERIFY2(!segunda.Err.contains(QStringLiteral("Configuración de demostración creada")), qPrintable(segunda.Err));
         QCOMPARE(Status(5), 9);
         QCOMPARE(Status(2), 9);
+    }
+
+    // Offscreen nobody sees a window or a box: each box is written to standard error (caption and text) and
+    // answered with its default button, and a function that must show a window says so and returns 0.
+    void sinPantalla_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("salida");
+        QTest::addColumn<QStringList>("cajas");
+        QTest::newRow("a window") << QStringList{QStringLiteral("--call"), QStringLiteral("EditarPlantillas")}
+                                  << QStringLiteral("EditarPlantillas: resultado 0, id 0\n")
+                                  << QStringList{QStringLiteral("necesita una pantalla")};
+        QTest::newRow("an error box") << QStringList{QStringLiteral("--call"), QStringLiteral("EditarProduccion"),
+                                                     QStringLiteral("--id"), QStringLiteral("999")}
+                                      << QStringLiteral("EditarProduccion: resultado 0, id 999\n")
+                                      << QStringList{QStringLiteral("Error el editar la produccion")};
+        QTest::newRow("a picker") << QStringList{QStringLiteral("--call"), QStringLiteral("NuevoProyectoDesdePedido")}
+                                  << QStringLiteral("NuevoProyectoDesdePedido: resultado 0, id 0\n")
+                                  << QStringList{QStringLiteral("necesita una pantalla")};
+    }
+    void sinPantalla()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, salida);
+        QFETCH(QStringList, cajas);
+        const Salida s = Correr(FHost, args, FEntorno);
+        QVERIFY2(s.Codigo == 1, qPrintable(s.Err));
+        QCOMPARE(s.Out, salida);
+        for (const QString& texto : cajas) {
+            // each box as "caption: text"
+            const QStringList lineas = s.Err.split(u'\n');
+            const auto linea = std::find_if(lineas.begin(), lineas.end(), [&](const QString& l) { return l.contains(texto); });
+            QVERIFY2(linea != lineas.end(), qPrintable(s.Err));
+            QVERIFY2(linea->startsWith(QStringLiteral("VRX03 - Proyectos de producción: ")), qPrintable(*linea));
+        }
     }
 };
 

@@ -13,6 +13,7 @@ namespace ui {
 namespace {
 QApplication* gOwnApplication = nullptr;
 QString gTranslationsFolder;
+constexpr char kWithoutDisplayProperty[] = "vrxWithoutDisplay";
 }
 
 bool IsPositiveResult(int modalResult)
@@ -113,6 +114,24 @@ void Application::SetTitle(const QString& title)
 {
     FTitle = title;
     FTitleSet = true;
+}
+
+bool Application::WithoutDisplay()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->property(kWithoutDisplayProperty).toBool();
+}
+
+void Application::SetWithoutDisplay(bool on)
+{
+    if (QCoreApplication* app = QCoreApplication::instance()) app->setProperty(kWithoutDisplayProperty, on);
+}
+
+bool Application::PlatformWithoutDisplay()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return true;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
 void Application::SetHandle(quint64 handle)

@@ -71,6 +71,15 @@ public:
     // The parent for a box or window about to open: the active modal window, else the active window.
     QWidget* ActiveWindow() const;
 
+    // Nobody can see or answer a window: boxes are written to standard error and answered with their default
+    // button, and modal windows do not open (ShowModal says so in a box and answers mrCancel). A host that
+    // runs without a display sets it; it is kept on the QApplication, so that every module of the process
+    // (each with its own copy of this layer) sees the same answer. Off when there is no QApplication.
+    static bool WithoutDisplay();
+    static void SetWithoutDisplay(bool on);
+    // The offscreen and minimal platforms draw into memory: nobody sees what they show.
+    static bool PlatformWithoutDisplay();
+
     // Windows without an owner belong to the application object and are freed with FreeOwned().
     void Own(QWidget* w);
     void FreeOwned();

@@ -1,6 +1,7 @@
 #include "platform/ui/Dialog.h"
 
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -63,6 +64,13 @@ void Form::SetModalResult(int result)
 int Form::ShowModal()
 {
     FModalResult = 0;
+    if (Application::WithoutDisplay()) {
+        MessageBox(QStringLiteral("La ventana \"%1\" necesita una pantalla para mostrarse, y no hay ninguna.")
+                       .arg(windowTitle()),
+                   App().Title(), MB_ICONERROR);
+        FModalResult = mrCancel;
+        return FModalResult;
+    }
     if (!parentWidget()) App().AdoptParent(this);
     exec();
     return FModalResult;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdio>
 
 namespace ui {
 
@@ -150,6 +151,15 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const QString& text, const QString
 int QtMessageBoxService::Show(const QString& text, const QString& caption, unsigned flags)
 {
     if (!EnsureApplication()) return EscapeAnswerOf(flags) ? EscapeAnswerOf(flags) : DefaultButtonOf(flags);
+    if (Application::WithoutDisplay()) {
+        // nobody can answer: the box goes where its reader is, and Enter's answer is taken
+        QString shown = caption + QStringLiteral(": ") + text + u'\n';
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QByteArray line = shown.toUtf8();
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
+        return DefaultButtonOf(flags);
+    }
     std::unique_ptr<QMessageBox> box = CreateMessageBox(text, caption, flags, App().ActiveWindow());
     App().AdoptParent(box.get());
     box->exec();
