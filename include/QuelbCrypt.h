@@ -31,6 +31,8 @@
  *   FreeString    frees a text this library returned (null is ignored).
  *   CreateKeyFile path -> writes a new random key there (hexadecimal, mode 0600); refuses to replace an
  *                 existing file. On success `*output` is the path written.
+ *   KeyFilePath   (input ignored) -> the path of the key file that Encrypt, Decrypt and Md5 read now,
+ *                 whether it exists or not.
  */
 #ifndef QUELBCRYPT_H
 #define QUELBCRYPT_H
@@ -69,6 +71,7 @@ QUELBCRYPT_API int32_t EncodeBase64(const char* input, char** output);
 QUELBCRYPT_API int32_t DecodeBase64(const char* input, char** output);
 QUELBCRYPT_API void FreeString(char* text);
 QUELBCRYPT_API int32_t CreateKeyFile(const char* path, char** output);
+QUELBCRYPT_API int32_t KeyFilePath(const char* input, char** output);
 
 #ifdef __cplusplus
 }

@@ -67,7 +67,7 @@ bool IsText(const QByteArray& bytes)
     return !decoder.hasError();
 }
 
-QString KeyFilePath()
+QString KeyFileLocation()
 {
     const char* fromEnvironment = std::getenv(QUELBCRYPT_KEYFILE_ENV);
     if (fromEnvironment && *fromEnvironment) return QFile::decodeName(fromEnvironment);
@@ -87,7 +87,7 @@ void DeriveSubkey(const Secret& key, const char* purpose, Secret& subkey)
 // Reads the deployment's key and derives the subkey for `purpose` from it.
 void LoadKey(const char* purpose, Secret& subkey)
 {
-    const QString path = KeyFilePath();
+    const QString path = KeyFileLocation();
     QFile file(path);
     if (!file.exists())
         throw Failure{QC_ERROR_KEY_MISSING,
@@ -325,6 +325,11 @@ QUELBCRYPT_API void FreeString(char* text)
 QUELBCRYPT_API int32_t CreateKeyFile(const char* path, char** output)
 {
     return Run(path, output, DoCreateKeyFile);
+}
+
+QUELBCRYPT_API int32_t KeyFilePath(const char* input, char** output)
+{
+    return Run(input, output, [](const QByteArray&) { return QFile::encodeName(KeyFileLocation()); });
 }
 
 }  // extern "C"

@@ -3,16 +3,66 @@
 #include "QuelbCrypt.h"
 #include "platform/os/Library.h"
 
+#include <QFile>
+#include <atomic>
+#include <mutex>
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kLineLength = 76;
 
+// Set by the library's load code, which may run before this file's globals are made: kept in a function.
+struct TAvisos {
+    std::mutex Mutex;
+    std::function<void(const QString&)> Funcion;
+};
+TAvisos& Avisos()
+{
+    static TAvisos avisos;
+    return avisos;
+}
+std::atomic_bool gLlaveRevisada{false};
+
+void Avisar(const QString& AAviso)
+{
+    TAvisos& a = Avisos();
+    std::lock_guard lock(a.Mutex);
+    if (a.Funcion) a.Funcion(AAviso);
+}
+
+// Once per process, before the key is first used: can every user of the machine read the key file? A
+// library without the KeyFilePath export (another maker's) is not asked.
+void RevisarLlave(const os::Library& ALibrary)
+{
+    if (gLlaveRevisada.exchange(true)) return;
+    QuelbCryptTextFunction keyFilePath = nullptr;
+    QuelbCryptFreeFunction freeString = nullptr;
+    try {
+        keyFilePath = ALibrary.Function<QuelbCryptTextFunction>("KeyFilePath");
+        freeString = ALibrary.Function<QuelbCryptFreeFunction>("FreeString");
+    } catch (const rtl::EOSError&) {
+        return;
+    }
+    char* output = nullptr;
+    const int32_t code = keyFilePath("", &output);
+    const QByteArray path = output ? QByteArray(output) : QByteArray();
+    freeString(output);
+    struct stat st {};
+    if (code != QC_OK || path.isEmpty() || ::stat(path.constData(), &st) != 0 || !(st.st_mode & S_IROTH)) return;
+    Avisar(QStringLiteral("El archivo de llave de cifrado \"%1\" tiene permisos %2: cualquier usuario de este "
+                          "equipo puede leerlo y, con \u00e9l, descifrar la contrase\u00f1a guardada de la base de "
+                          "datos. Restrinja su lectura a un grupo (chmod 640).")
+               .arg(QFile::decodeName(path), QString::asprintf("%04o", unsigned(st.st_mode & 07777))));
+}
+
 // One call into the crypt library: load, look up, call, take the result, free it, unload.
-QString Llamar(const char* exportName, const QString& text)
+QString Llamar(const char* exportName, const QString& text, bool AUsaLlave = false)
 {
     if (text.contains(QChar(u'\0')))
         throw EQuelbCrypt(QC_ERROR_ARGUMENT, QStringLiteral("El texto contiene un car\u00e1cter nulo"));
     os::Library library(TQuelbCrypt::NombreLibreria());
+    if (AUsaLlave) RevisarLlave(library);
     const auto function = library.Function<QuelbCryptTextFunction>(exportName);
     const auto freeString = library.Function<QuelbCryptFreeFunction>("FreeString");
     QByteArray input = text.toUtf8();
@@ -66,17 +116,17 @@ QString TQuelbCrypt::EncriptaXOR(const QString& cadena, const QString& clave)
 
 QString TQuelbCrypt::Encrypt(const QString& AClave)
 {
-    return Llamar("Encrypt", AClave);
+    return Llamar("Encrypt", AClave, true);
 }
 
 QString TQuelbCrypt::Decrypt(const QString& AClave)
 {
-    return Llamar("Decrypt", AClave);
+    return Llamar("Decrypt", AClave, true);
 }
 
 QString TQuelbCrypt::Md5(const QString& strData)
 {
-    return Llamar("Md5", strData);
+    return Llamar("Md5", strData, true);
 }
 
 QString TQuelbCrypt::EncodeBase64(const QString& strData)
@@ -87,4 +137,11 @@ QString TQuelbCrypt::EncodeBase64(const QString& strData)
 QString TQuelbCrypt::DecodeBase64(const QString& strData)
 {
     return Llamar("DecodeBase64", strData);
+}
+
+void TQuelbCrypt::SetAvisos(std::function<void(const QString&)> AAvisos)
+{
+    TAvisos& a = Avisos();
+    std::lock_guard lock(a.Mutex);
+    a.Funcion = std::move(AAvisos);
 }

@@ -6,6 +6,7 @@
 #include "platform/rtl/Exception.h"
 
 #include <QString>
+#include <functional>
 
 // A failure reported by the crypt library; Codigo() is one of the QC_ERROR_ codes of QuelbCrypt.h.
 class EQuelbCrypt : public rtl::Exception {
@@ -37,4 +38,9 @@ public:
     static QString Md5(const QString& strData);
     static QString EncodeBase64(const QString& strData);
     static QString DecodeBase64(const QString& strData);
+
+    // Where warnings about the deployment go (the log sets it at start-up). On the first use of the key in
+    // the process, a key file that every user of the machine can read gets one warning naming the file and
+    // its mode; the key is used all the same, since several users of one installation may need it.
+    static void SetAvisos(std::function<void(const QString&)> AAvisos);
 };

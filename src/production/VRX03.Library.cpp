@@ -1,6 +1,7 @@
 // Load and unload code of libVRX03.so: the process-wide objects every call uses, created when the library
 // is loaded and freed, in reverse order, when it is unloaded.
 #include "core/uXELForms.h"
+#include "foundation/Quelb.Crypt.h"
 #include "foundation/Quelb.Forms.h"
 #include "foundation/Quelb.Mensajes.h"
 #include "foundation/Quelb.Strings.h"
@@ -19,11 +20,15 @@ __attribute__((constructor)) void VRX03Load()
     CreateGlobalMsg();
     QuelbFormsStartup();
     CreateGlobalLog();
+    TQuelbCrypt::SetAvisos([](const QString& AAviso) {
+        if (GlobalLog) GlobalLog->LogWarning(AAviso);
+    });
     uXELFormsStartup();
 }
 
 __attribute__((destructor)) void VRX03Unload()
 {
+    TQuelbCrypt::SetAvisos(nullptr);
     FreeGlobalLog();
     QuelbFormsShutdown();
     FreeGlobalMsg();

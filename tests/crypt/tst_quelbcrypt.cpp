@@ -171,7 +171,10 @@ private slots:
             const Answer answer = Call("Encrypt", "s3cret");
             QCOMPARE(answer.code, int32_t(QC_ERROR_KEY_MISSING));
             QVERIFY2(answer.text.contains(QFile::encodeName(beside)), answer.text.constData());
+            QCOMPARE(Ok("KeyFilePath", ""), QFile::encodeName(beside));
         }
+        UseKey(QStringLiteral("/elsewhere/llave.key"));
+        QCOMPARE(Ok("KeyFilePath", ""), QByteArray("/elsewhere/llave.key"));
     }
 
     void digest()
@@ -229,7 +232,7 @@ private slots:
     void nullPointers()
     {
         os::Library library(QStringLiteral("QuelbCrypt.dll"));
-        for (const char* name : {"Encrypt", "Decrypt", "Md5", "EncodeBase64", "DecodeBase64", "CreateKeyFile"}) {
+        for (const char* name : {"Encrypt", "Decrypt", "Md5", "EncodeBase64", "DecodeBase64", "CreateKeyFile", "KeyFilePath"}) {
             const auto function = library.Function<QuelbCryptTextFunction>(name);
             QCOMPARE(function("x", nullptr), int32_t(QC_ERROR_ARGUMENT));
             char* out = nullptr;

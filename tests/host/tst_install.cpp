@@ -175,6 +175,36 @@ private slots:
             QVERIFY2(linea->startsWith(QStringLiteral("VRX03 - Proyectos de producción: ")), qPrintable(*linea));
         }
     }
+
+    // A key file every user can read still works, and the log says which file and its mode, once per run;
+    // a key file kept to its group says nothing.
+    void llaveQueTodosLeen()
+    {
+        const QString llave = QDir(FApp).filePath(QStringLiteral("QuelbCrypt.key"));
+        const QString bitacora = QDir(FLog.Path()).filePath(QStringLiteral("vrx03-host.log"));
+        const auto correr = [&](QFileDevice::Permissions permisos) {
+            QVERIFY(QFile::setPermissions(llave, permisos));
+            QFile::remove(bitacora);
+            const Salida s = Correr(FHost, {QStringLiteral("--call"), QStringLiteral("CancelarProduccion"),
+                                            QStringLiteral("--id"), QStringLiteral("5")}, FEntorno);
+            QVERIFY2(s.Codigo == 0, qPrintable(s.Err));
+        };
+        const auto leer = [&] {
+            QFile f(bitacora);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        const QFileDevice::Permissions dueno = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                               QFileDevice::WriteUser;
+        correr(dueno | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        const QString todos = leer();
+        QCOMPARE(todos.count(QStringLiteral("permisos 0644")), 1);
+        QVERIFY2(todos.contains(QStringLiteral("\"%1\" tiene permisos 0644").arg(QFileInfo(llave).canonicalFilePath())) ||
+                     todos.contains(QStringLiteral("\"%1\" tiene permisos 0644").arg(llave)),
+                 qPrintable(todos));
+        correr(dueno | QFileDevice::ReadGroup);
+        QVERIFY2(!leer().contains(QStringLiteral("permisos")), qPrintable(leer()));
+        QVERIFY(QFile::setPermissions(llave, dueno));
+    }
 };
 
 QTEST_MAIN(TestInstall)
