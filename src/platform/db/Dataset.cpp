@@ -246,10 +246,7 @@ void Dataset::Open()
         FRangeValid = false;
         if (!FIndexFieldNames.isEmpty()) FetchAll();
         RebuildView(false);
-        EnsureRow(0);
-        FCur = FView.empty() ? -1 : 0;
-        FBof = true;
-        FEof = FView.empty();
+        ShowFromFirstRow();
     } catch (...) {
         FCursor.reset();
         FState = DataSetState::Inactive;
@@ -372,10 +369,15 @@ void Dataset::First()
     CheckActive();
     CheckBrowseMode();
     DoEvent(FBeforeScroll);
+    ShowFromFirstRow();
+    Scrolled();
+}
+
+void Dataset::ShowFromFirstRow()
+{
     FCur = EnsureRow(0) ? 0 : -1;
     FBof = true;
     FEof = FCur < 0;
-    Scrolled();
 }
 
 void Dataset::Last()

@@ -204,6 +204,8 @@ private:
     void DropResultFields();
     bool FetchOne();
     bool EnsureRow(int viewIndex);
+    // The first row of the view current (fetched when it has not come yet), or none when the view is empty.
+    void ShowFromFirstRow();
     void ClearRows();
     void SetState(DataSetState s);
     void BeginInsertAppend(bool append);

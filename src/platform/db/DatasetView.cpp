@@ -186,10 +186,7 @@ void Dataset::SetFilter(const QString& text)
     if (Active() && FFiltered) {
         ParseFilter();
         RebuildView(false);
-        EnsureRow(0);
-        FCur = FView.empty() ? -1 : 0;
-        FBof = true;
-        FEof = FView.empty();
+        ShowFromFirstRow();
         Notify(int(DataEvent::DataSetChanged));
         Scrolled();
     }
@@ -261,10 +258,7 @@ void Dataset::MasterChanged(const Field* field)
             if (!IsMemory()) OpenCursor();
             RebuildView(false);
         }
-        EnsureRow(0);
-        FCur = FView.empty() ? -1 : 0;
-        FBof = true;
-        FEof = FView.empty();
+        ShowFromFirstRow();
     } catch (...) {
         FInMasterChange = false;
         throw;
