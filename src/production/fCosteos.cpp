@@ -129,7 +129,7 @@ TfrmCosteos::TfrmCosteos(const TCosteosVariante& AVariante, QWidget* AOwner)
     ui::Connect(N2, &QAction::triggered, this, [this](bool) { N2Click(); });
     QTableView* tabla = grdCosteosDBTV->Table();
     tabla->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tabla, &QWidget::customContextMenuRequested, this,
+    ui::Connect(tabla, &QWidget::customContextMenuRequested, this,
             [this, tabla](const QPoint& p) { ppCosteos->popup(tabla->viewport()->mapToGlobal(p)); });
 
     // 3. totals strip

@@ -206,8 +206,8 @@ TfrmEditarAvance::TfrmEditarAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     speAvance->OnChange = [this] { speAvancePropertiesChange(); };
     speAvance->OnEditValueChanged = [this] { speAvancePropertiesEditValueChanged(); };
     tbrAvance->OnChange = [this] { tbrAvancePropertiesChange(); };
-    connect(elegir, &QAction::triggered, this, [this] { ui::Guard([this] { bedDocumentoPropertiesButtonClick(0); }); });
-    connect(limpiar, &QAction::triggered, this, [this] { ui::Guard([this] { bedDocumentoPropertiesButtonClick(1); }); });
+    ui::Connect(elegir, &QAction::triggered, this, [this] { bedDocumentoPropertiesButtonClick(0); });
+    ui::Connect(limpiar, &QAction::triggered, this, [this] { bedDocumentoPropertiesButtonClick(1); });
     btnAceptar->SetOnClick([this] { btnAceptarClick(); });
     SetOnShow([this] { FormShow(); });
 }

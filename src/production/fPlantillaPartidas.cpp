@@ -170,16 +170,16 @@ TfrmPlantillaPartidas::TfrmPlantillaPartidas(QWidget* AOwner) : TXELFormEdit(AOw
 
     ui::SetPopupMenu(v, ppPartidas);
     ui::SetPopupMenu(s, ppPartidas);
-    connect(mnAgregar, &QAction::triggered, this, [this] { ui::Guard([this] { mnAgregarClick(); }); });
-    connect(mnEditar, &QAction::triggered, this, [this] { ui::Guard([this] { mnEditarClick(); }); });
-    connect(N2, &QAction::triggered, this, [this] { ui::Guard([this] { N2Click(); }); });
+    ui::Connect(mnAgregar, &QAction::triggered, this, [this] { mnAgregarClick(); });
+    ui::Connect(mnEditar, &QAction::triggered, this, [this] { mnEditarClick(); });
+    ui::Connect(N2, &QAction::triggered, this, [this] { N2Click(); });
 
     btnAceptar->SetOnClick([this] { btnAceptarClick(); });
     SetOnShow([this] { FormShow(); });
 
-    // 1.
+    // the checks of the lines before saving
     Validacion()->SetOnValidarExtra([this](bool& ACorrecto) { ValidarExtra(ACorrecto); });
-    // 2. - 4.
+    // the data first, then the controls that follow it
     AsignarDatos();
     ActualizarControles();
     s->SetHeaderVisible(false);
@@ -241,7 +241,8 @@ void TfrmPlantillaPartidas::grdElementosDBTVDescripcionPropertiesButtonClick()
 
 void TfrmPlantillaPartidas::SeleccionarProducto()
 {
-    // 8. whatever happens below, also when loading the lines fails midway
+    // whatever happens below, also when loading the lines fails midway: the indicator stops and the
+    // controls follow the data
     struct AlTerminar {
         TfrmPlantillaPartidas* F;
         ~AlTerminar()

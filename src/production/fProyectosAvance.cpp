@@ -184,7 +184,7 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     grdAvancesDBCV->Navigator()->SetInfoTextTemplate(QStringLiteral("[RecordIndex] de [RecordCount]"));
     grdAvancesDBCV->SetNavigatorVisible(true);
     grdAvancesDBCV->List()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdAvancesDBCV->List(), &QWidget::customContextMenuRequested, this,
+    ui::Connect(grdAvancesDBCV->List(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { ppAvance->popup(grdAvancesDBCV->List()->viewport()->mapToGlobal(p)); });
     grdAvances->addActions({mnAgregar, Agregar2, N2});
     auto* capaCartas = new QVBoxLayout(grdAvances);
@@ -265,9 +265,9 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
 
     SetOnShow([this] { FormShow(); });
     btnHoy->SetOnClick([this] { btnHoyClick(); });
-    connect(datFechaIr, &QDateEdit::dateChanged, this, [this] { ui::Guard([this] { datFechaIrPropertiesChange(); }); });
+    ui::Connect(datFechaIr, &QDateEdit::dateChanged, this, [this] { datFechaIrPropertiesChange(); });
     btnGenerar->SetOnClick([this] { btnGenerarClick(); });
-    connect(btnActualizar, &QToolButton::clicked, this, [this] { ui::Guard([this] { btnActualizarClick(); }); });
+    ui::Connect(btnActualizar, &QToolButton::clicked, this, [this] { btnActualizarClick(); });
     grdAvanceDBTV->SetOnDblClick([this] { grdAvanceDBTVDblClick(); });
     grdAvanceDBTV->Navigator()->SetOnButtonClick(
         [this](int AButtonIndex, bool& ADone) { grdAvanceDBTVNavigatorButtonsButtonClick(AButtonIndex, ADone); });
@@ -276,9 +276,9 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
         [this](int AButtonIndex, bool& ADone) { grdAvanceDBCVNavigatorButtonsButtonClick(AButtonIndex, ADone); });
     schAvance->OnDblClick = [this] { schAvanceDblClick(); };
     schAvance->OnKeyPress = [this](int& Key) { schAvanceKeyPress(Key); };
-    connect(mnAgregar, &QAction::triggered, this, [this] { ui::Guard([this] { mnAgregarClick(); }); });
-    connect(Agregar2, &QAction::triggered, this, [this] { ui::Guard([this] { Agregar2Click(); }); });
-    connect(N2, &QAction::triggered, this, [this] { ui::Guard([this] { N2Click(); }); });
+    ui::Connect(mnAgregar, &QAction::triggered, this, [this] { mnAgregarClick(); });
+    ui::Connect(Agregar2, &QAction::triggered, this, [this] { Agregar2Click(); });
+    ui::Connect(N2, &QAction::triggered, this, [this] { N2Click(); });
 }
 
 TfrmProyectosAvance::~TfrmProyectosAvance()

@@ -354,6 +354,11 @@ void GridDetailLevel::Relayout()
 
 bool GridDetailLevel::eventFilter(QObject* o, QEvent* e)
 {
+    // Only the events handled here reach the views: the filter also sees the events that the master's
+    // views send while they are being destroyed, when no member of theirs may be called.
+    const QEvent::Type type = e->type();
+    if (type != QEvent::KeyPress && type != QEvent::Resize && type != QEvent::MouseButtonDblClick)
+        return QObject::eventFilter(o, e);
     QTableView* t = FMaster->Table();
     if (o == t && e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);

@@ -66,16 +66,21 @@ DBGridView::~DBGridView()
     if (FDataSource && FToken) FDataSource->Unsubscribe(FToken);
     // The item view goes while the columns still exist: an open cell editor is dropped, never written or
     // laid out against a view that is half gone.
-    if (FItemView) {
-        if (FItemView->itemDelegate()) FItemView->itemDelegate()->blockSignals(true);
-        delete FItemView;
+    // The filters go first: the view's own destruction sends events to it and its viewport.
+    if (QAbstractItemView* view = FItemView) {
+        view->removeEventFilter(this);
+        if (FViewport) FViewport->removeEventFilter(this);
         FItemView = nullptr;
+        FViewport = nullptr;
+        if (view->itemDelegate()) view->itemDelegate()->blockSignals(true);
+        delete view;
     }
 }
 
 void DBGridView::SetItemView(QAbstractItemView* view, QWidget* body)
 {
     FItemView = view;
+    FViewport = view->viewport();
     view->setModel(FModel);
     view->setItemDelegate(new GridDelegate(this));
     view->installEventFilter(this);
@@ -470,7 +475,7 @@ void DBGridView::DataEvent(db::DataEvent e, db::Field* f)
 bool DBGridView::eventFilter(QObject* o, QEvent* e)
 {
     // a double click where there is no row (an empty view) is the view's double click too
-    if (FItemView && o == FItemView->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+    if (FItemView && o == FViewport && e->type() == QEvent::MouseButtonDblClick) {
         const QPoint pos = static_cast<QMouseEvent*>(e)->position().toPoint();
         if (!FItemView->indexAt(pos).isValid() && FOnDblClick) Guard(FOnDblClick);
     }

@@ -145,6 +145,8 @@ private:
     int FToken = 0;
     DatasetModel* FModel = nullptr;
     QAbstractItemView* FItemView = nullptr;
+    // kept apart so that the event filter never asks a view that is being destroyed for its viewport
+    QWidget* FViewport = nullptr;
     QWidget* FFindPanel = nullptr;
     QLineEdit* FFind = nullptr;
     QToolButton* FFindNext = nullptr;
