@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -140,7 +141,9 @@ int Hijo(const QString& lado)
         m = listo.Ms();
     }
     std::printf("%.4f %.4f\n", ms[0], ms[1]);
-    return ms[0] > 0 && ms[1] > 0 ? 0 : 1;
+    std::fflush(stdout);
+    // the figures are out: the process ends here, without the unload code of a module it still holds
+    std::_Exit(ms[0] > 0 && ms[1] > 0 ? 0 : 1);
 }
 
 bool Correr(const char* programa, const QString& lado, double& primera, double& segunda)

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -192,10 +193,34 @@ void DBMemo::Edited()
 
 // ---- DBDateEdit -----------------------------------------------------------------------------------------------
 
+namespace {
+
+// The style's down arrow, decoded once per style rather than once per date edit (a style icon reads its
+// pictures at every size it has); kept by the style, so that it goes with it.
+class ArrowIconHolder : public QObject {
+public:
+    QIcon Icon;
+};
+
+QIcon DownArrowIcon(QStyle* style)
+{
+    const QString name = QStringLiteral("vrxDownArrowIcon");
+    auto* holder = style->findChild<ArrowIconHolder*>(name, Qt::FindDirectChildrenOnly);
+    if (!holder) {
+        holder = new ArrowIconHolder;
+        holder->setObjectName(name);
+        holder->Icon = style->standardIcon(QStyle::SP_ArrowDown);
+        holder->setParent(style);
+    }
+    return holder->Icon;
+}
+
+}  // namespace
+
 DBDateEdit::DBDateEdit(QWidget* parent, Kind kind) : QLineEdit(parent), FLink([this] { DataChanged(); }), FKind(kind)
 {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { Edited(t); });
-    QAction* pick = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction* pick = addAction(DownArrowIcon(style()), QLineEdit::TrailingPosition);
     pick->setToolTip(QStringLiteral("Calendario"));
     connect(pick, &QAction::triggered, this, [this] { Guard([this] { ShowCalendar(); }); });
     setClearButtonEnabled(false);
