@@ -57,12 +57,10 @@ void RevisarLlave(const os::Library& ALibrary)
                .arg(QFile::decodeName(path), QString::asprintf("%04o", unsigned(st.st_mode & 07777))));
 }
 
-// The sessions open on this thread and the library they share, loaded at its first call.
-struct TSesiones {
-    int Abiertas = 0;
-    std::unique_ptr<os::Library> Libreria;
-};
-thread_local TSesiones gSesiones;
+// The sessions open on this thread and the library they share, loaded at its first call. Plain values: a
+// thread-local with a destructor would keep this library from unloading when its host lets it go.
+thread_local int gSesionesAbiertas = 0;
+thread_local os::Library* gLibreriaDeSesion = nullptr;
 
 // One call into the crypt library: load (unless a session has it), look up, call, take the result, free
 // it, unload (unless a session keeps it).
@@ -71,10 +69,9 @@ QString Llamar(const char* exportName, const QString& text, bool AUsaLlave = fal
     if (text.contains(QChar(u'\0')))
         throw EQuelbCrypt(QC_ERROR_ARGUMENT, QStringLiteral("El texto contiene un car\u00e1cter nulo"));
     std::unique_ptr<os::Library> propia;
-    if (gSesiones.Abiertas > 0 && !gSesiones.Libreria)
-        gSesiones.Libreria = std::make_unique<os::Library>(TQuelbCrypt::NombreLibreria());
-    if (gSesiones.Abiertas == 0) propia = std::make_unique<os::Library>(TQuelbCrypt::NombreLibreria());
-    const os::Library& library = propia ? *propia : *gSesiones.Libreria;
+    if (gSesionesAbiertas > 0 && !gLibreriaDeSesion) gLibreriaDeSesion = new os::Library(TQuelbCrypt::NombreLibreria());
+    if (gSesionesAbiertas == 0) propia = std::make_unique<os::Library>(TQuelbCrypt::NombreLibreria());
+    const os::Library& library = propia ? *propia : *gLibreriaDeSesion;
     if (AUsaLlave) RevisarLlave(library);
     const auto function = library.Function<QuelbCryptTextFunction>(exportName);
     const auto freeString = library.Function<QuelbCryptFreeFunction>("FreeString");
@@ -94,12 +91,15 @@ QString Llamar(const char* exportName, const QString& text, bool AUsaLlave = fal
 
 TQuelbCryptSesion::TQuelbCryptSesion()
 {
-    ++gSesiones.Abiertas;
+    ++gSesionesAbiertas;
 }
 
 TQuelbCryptSesion::~TQuelbCryptSesion()
 {
-    if (--gSesiones.Abiertas == 0) gSesiones.Libreria.reset();
+    if (--gSesionesAbiertas == 0) {
+        delete gLibreriaDeSesion;
+        gLibreriaDeSesion = nullptr;
+    }
 }
 
 QString TQuelbCrypt::Encode(const QString& AClave)

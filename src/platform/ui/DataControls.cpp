@@ -195,24 +195,20 @@ void DBMemo::Edited()
 
 namespace {
 
-// The style's down arrow, decoded once per style rather than once per date edit (a style icon reads its
-// pictures at every size it has); kept by the style, so that it goes with it.
-class ArrowIconHolder : public QObject {
-public:
-    QIcon Icon;
-};
-
-QIcon DownArrowIcon(QStyle* style)
+// The style's down arrow, decoded once per window rather than once per date edit (a style icon reads its
+// pictures at every size it has). Kept as a property of the edit's window, so that it goes with the
+// window: nothing of it outlives the window in the host's own objects.
+QIcon DownArrowIcon(QWidget* edit)
 {
-    const QString name = QStringLiteral("vrxDownArrowIcon");
-    auto* holder = style->findChild<ArrowIconHolder*>(name, Qt::FindDirectChildrenOnly);
-    if (!holder) {
-        holder = new ArrowIconHolder;
-        holder->setObjectName(name);
-        holder->Icon = style->standardIcon(QStyle::SP_ArrowDown);
-        holder->setParent(style);
+    static const char* const kName = "vrxDownArrowIcon";
+    QWidget* window = edit->parentWidget() ? edit->window() : nullptr;
+    if (window) {
+        const QVariant kept = window->property(kName);
+        if (kept.canConvert<QIcon>()) return kept.value<QIcon>();
     }
-    return holder->Icon;
+    const QIcon icon = edit->style()->standardIcon(QStyle::SP_ArrowDown);
+    if (window) window->setProperty(kName, QVariant::fromValue(icon));
+    return icon;
 }
 
 }  // namespace
@@ -220,7 +216,7 @@ QIcon DownArrowIcon(QStyle* style)
 DBDateEdit::DBDateEdit(QWidget* parent, Kind kind) : QLineEdit(parent), FLink([this] { DataChanged(); }), FKind(kind)
 {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { Edited(t); });
-    QAction* pick = addAction(DownArrowIcon(style()), QLineEdit::TrailingPosition);
+    QAction* pick = addAction(DownArrowIcon(this), QLineEdit::TrailingPosition);
     pick->setToolTip(QStringLiteral("Calendario"));
     connect(pick, &QAction::triggered, this, [this] { Guard([this] { ShowCalendar(); }); });
     setClearButtonEnabled(false);
