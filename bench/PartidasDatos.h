@@ -1,78 +1,185 @@
 #pragma once
-// What the line-item benchmarks share: a database of N projects of 2,000 lines with 5 sub-items each,
-// filled by the database itself, and the raw SQLite reads of one project's header, lines and sub-items.
+// What the line-item benchmarks share: a database with a product catalogue of a given size and projects of
+// 200, 2,000 and 20,000 lines (5 elements, 5 sub-items per line) among 20 more projects of 2,000 lines, filled
+// by the database itself; the raw SQLite reads of one project's header, elements, lines and sub-items (plain
+// C: sqlite3_prepare_v2, the id bound, every column read by its storage class, UTF-8 text); and the median
+// of per-run ratios.
 #include "platform/db/Connection.h"
 
 #include <QHash>
 #include <QString>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace benchpartidas {
 
-constexpr int kLineas = 2000;
 constexpr int kSubpartidas = 5;
+constexpr int kElementos = 5;
+constexpr int kRelleno = 20;         // projects of 2,000 lines after the measured ones
+constexpr int kLineasRelleno = 2000;
 
 inline void Exec(db::Connection& c, const QString& sql)
 {
     c.ExecSQL(sql);
 }
 
-// A database of `proyectos` projects, filled by the database itself.
-inline void Llenar(db::Connection& c, int proyectos)
+// Products 1..`productos`: every tenth a finished product (type 1), the rest raw material (2) and resale (3),
+// with distinct GUIDs and codes, names from a few families in no id order, and some codes, costs and notes
+// null. Projects 1..n get `lineas[i]` lines each, then kRelleno projects of kLineasRelleno; every line a raw
+// or resale product spread over the catalogue, some lines with no element, observation or description.
+inline void Llenar(db::Connection& c, int productos, const std::vector<int>& lineas)
 {
+    const QString n = QString::number(productos);
     c.StartTransaction();
-    // (no QString::arg here: it would take the "%01" of the printf format for its own marker)
-    Exec(c, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ") + QString::number(proyectos)
-                + QStringLiteral(") insert into Produccion (id_pedido, id_cliente, id_usuario, UID, Status, Fecha, Folio, Descripcion, Avance, Costo, Total) "
-                                 "select 0, 1, 1, '{00000000-0000-4000-8000-' || printf('%012d', i) || '}', 0, '2026-01-01T00:00:00.000', 1000 + i, "
-                                 "'Proyecto ' || i, 0, 0, 0 from n"));
+    Exec(c, QStringLiteral("insert into Productos_Tipos (id_productotipo, Tipo) values (1, 'Producto'), (2, 'Materia Prima'), (3, 'Reventa')"));
+    // (no QString::arg on texts with printf formats: it would take "%08X" for its own marker)
+    Exec(c, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ") + n
+                + QStringLiteral("), w(k, t) as (values (0, 'Lámina de acero calibre'), (1, 'PTR de 4 x 4 pulgadas'), "
+                                 "(2, 'Tornillo hexagonal grado 5'), (3, 'Eje de 13 toneladas'), (4, 'Panel de poliuretano'), "
+                                 "(5, 'Perfil estructural'), (6, 'Placa antiderrapante'), (7, 'Tubo de acero al carbón')) "
+                                 "insert into Productos (id_producto, id_productotipo, UID, Codigo, Descripcion, Precio, Costo, Notas) "
+                                 "select i, case when i % 10 = 0 then 1 when i % 2 = 1 then 2 else 3 end, "
+                                 "printf('{%08X-%04X-4%03X-8000-%012X}', (i * 2654435761) % 4294967296, i % 65536, i % 4096, i), "
+                                 "case when i % 13 = 0 then null else 'P-' || i end, "
+                                 "w.t || ' ' || ((i * 7919) % 100003), (i % 1000) * 12.5 + 0.25, "
+                                 "case when i % 7 = 0 then null else (i % 1000) * 10 end, "
+                                 "case when i % 3 = 0 then null else 'Notas del producto ' || i end "
+                                 "from n join w on w.k = (i * 37) % 8"));
+    std::vector<int> todos = lineas;
+    todos.insert(todos.end(), kRelleno, kLineasRelleno);
+    Exec(c, QStringLiteral("create temp table Tamanos (id integer primary key, lineas integer)"));
+    for (size_t i = 0; i < todos.size(); ++i)
+        Exec(c, QStringLiteral("insert into temp.Tamanos values (%1, %2)").arg(i + 1).arg(todos[i]));
+    Exec(c, QStringLiteral("insert into Produccion (id_produccion, id_pedido, id_cliente, id_usuario, UID, Status, Fecha, Folio, "
+                           "Descripcion, Avance, Costo, Total) select id, 0, 1, 1, ")
+                + QStringLiteral("printf('{%08X-0000-4000-8000-%012d}', (id * 2246822519) % 4294967296, id)")
+                + QStringLiteral(", 0, '2026-01-01 00:00:00.000', 1000 + id, 'Proyecto ' || id, 0, 0, 0 from temp.Tamanos"));
     Exec(c, QStringLiteral("with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
-                           "insert into Produccion_Partidas (id_produccion, id_producto, UID, Cantidad, Precio_Unitario, Importe, Observaciones, id_produccionelemento, Descripcion) "
-                           "select p.id_produccion, 101, p.UID, 2, 12.5, 25, 'Observaciones de la partida', null, 'Partida ' || k.j "
+                           "insert into Produccion_Elementos (id_produccion, id_producto, Descripcion, UID) "
+                           "select p.id_produccion, 10 * k.j, 'Elemento ' || k.j || ' del proyecto ' || p.id_produccion, p.UID "
                            "from Produccion p, k order by p.id_produccion, k.j")
-                .arg(kLineas));
+                .arg(kElementos));
+    // the product of line j of project p: spread over the catalogue, moved off the finished ones
+    const QString producto = QStringLiteral("(1 + (k.j * 7919 + p.id_produccion * 31) % ") + n + QStringLiteral(")");
+    Exec(c, QStringLiteral("with recursive k(j) as (select 1 union all select j + 1 from k where j < (select max(lineas) from temp.Tamanos)) "
+                           "insert into Produccion_Partidas (id_produccion, id_producto, UID, Cantidad, Precio_Unitario, Importe, "
+                           "Observaciones, id_produccionelemento, Descripcion) "
+                           "select p.id_produccion, case when %1 % 10 = 0 then min(%1 + 1, %2) - (%1 = %2) * 2 else %1 end, p.UID, "
+                           "1 + k.j % 9, 12.5, (1 + k.j % 9) * 12.5, "
+                           "case when k.j % 4 = 0 then null else 'Observaciones de la partida ' || k.j end, "
+                           "case when k.j % 97 = 0 then null else (select min(e.id_produccionelemento) from Produccion_Elementos e "
+                           "where e.id_produccion = p.id_produccion) + k.j % %3 end, "
+                           "case when k.j % 11 = 0 then null else 'Partida ' || k.j || ' del proyecto ' || p.id_produccion end "
+                           "from Produccion p join temp.Tamanos t on t.id = p.id_produccion join k on k.j <= t.lineas "
+                           "order by p.id_produccion, k.j")
+                .arg(producto, n)
+                .arg(kElementos));
     Exec(c, QStringLiteral("with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
                            "insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) "
-                           "select l.id_produccionPartida, l.UID, 'Subpartida ' || k.j || ' de la partida ' || l.id_produccionPartida "
+                           "select l.id_produccionPartida, l.UID, case when (l.id_produccionPartida + k.j) % 17 = 0 then null "
+                           "else 'Subpartida ' || k.j || ' de la partida ' || l.id_produccionPartida end "
                            "from Produccion_Partidas l, k order by l.id_produccionPartida, k.j")
                 .arg(kSubpartidas));
+    Exec(c, QStringLiteral("drop table temp.Tamanos"));
     c.Commit();
     Exec(c, QStringLiteral("analyze"));
 }
 
 struct Lectura {
+    qint64 Elementos = 0;
     qint64 Lineas = 0;
     qint64 Subpartidas = 0;
     qint64 Suma = 0;  // a checksum, so that nothing is optimised away
 };
 
-inline Lectura PorSQLite(sqlite3* db, int id)
+// Every column of the row by its storage class, as a reader of the row must take it.
+inline qint64 LeerFila(sqlite3_stmt* st)
 {
-    Lectura r;
-    auto correr = [&](const char* sql, auto&& fila) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        sqlite3_bind_int(st, 1, id);
-        while (sqlite3_step(st) == SQLITE_ROW) fila(st);
-        sqlite3_finalize(st);
-    };
-    correr("select * from Produccion where id_produccion = ?", [&](sqlite3_stmt* st) {
-        for (int i = 0; i < sqlite3_column_count(st); ++i) r.Suma += sqlite3_column_bytes(st, i);
-    });
-    correr("select * from Produccion_Partidas where id_produccion = ?", [&](sqlite3_stmt* st) {
-        ++r.Lineas;
-        for (int i = 0; i < sqlite3_column_count(st); ++i) r.Suma += sqlite3_column_bytes(st, i);
-    });
-    QHash<qint64, int> porLinea;
-    correr("select s.* from Produccion_Subpartidas s where s.id_produccionPartida in "
-           "(select id_produccionPartida from Produccion_Partidas where id_produccion = ?) order by s.id_produccionPartida",
-           [&](sqlite3_stmt* st) {
-               ++r.Subpartidas;
-               ++porLinea[sqlite3_column_int64(st, 1)];
-               for (int i = 0; i < sqlite3_column_count(st); ++i) r.Suma += sqlite3_column_bytes(st, i);
-           });
-    r.Suma += porLinea.size();
-    return r;
+    qint64 s = 0;
+    for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: s += sqlite3_column_int64(st, i); break;
+        case SQLITE_FLOAT: s += qint64(sqlite3_column_double(st, i)); break;
+        case SQLITE_TEXT: {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            s += sqlite3_column_bytes(st, i) + (t ? t[0] : 0);
+            break;
+        }
+        case SQLITE_BLOB: s += sqlite3_column_bytes(st, i); break;
+        default: break;
+        }
+    }
+    return s;
+}
+
+// The reads of one project on an open connection, with statements prepared now (cold) or kept (warm).
+class Crudo {
+public:
+    explicit Crudo(sqlite3* db) : FDb(db) {}
+    ~Crudo()
+    {
+        for (sqlite3_stmt* st : FSentencias) sqlite3_finalize(st);
+    }
+    Crudo(const Crudo&) = delete;
+    Crudo& operator=(const Crudo&) = delete;
+
+    Lectura Leer(int id)
+    {
+        Lectura r;
+        size_t k = 0;
+        auto correr = [&](const char* sql, auto&& fila) {
+            if (k == FSentencias.size()) {
+                sqlite3_stmt* nueva = nullptr;
+                sqlite3_prepare_v2(FDb, sql, -1, &nueva, nullptr);
+                FSentencias.push_back(nueva);
+            }
+            sqlite3_stmt* st = FSentencias[k++];
+            sqlite3_bind_int(st, 1, id);
+            while (sqlite3_step(st) == SQLITE_ROW) fila(st);
+            sqlite3_reset(st);
+        };
+        correr("select * from Produccion where id_produccion = ?", [&](sqlite3_stmt* st) { r.Suma += LeerFila(st); });
+        correr("select * from Produccion_Elementos where id_produccion = ?", [&](sqlite3_stmt* st) {
+            ++r.Elementos;
+            r.Suma += LeerFila(st);
+        });
+        correr("select * from Produccion_Partidas where id_produccion = ?", [&](sqlite3_stmt* st) {
+            ++r.Lineas;
+            r.Suma += LeerFila(st);
+        });
+        QHash<qint64, int> porLinea;
+        correr("select * from Produccion_Subpartidas where id_produccionPartida in "
+               "(select id_produccionPartida from Produccion_Partidas where id_produccion = ?) order by id_produccionPartida",
+               [&](sqlite3_stmt* st) {
+                   ++r.Subpartidas;
+                   ++porLinea[sqlite3_column_int64(st, 1)];
+                   r.Suma += LeerFila(st);
+               });
+        r.Suma += porLinea.size();
+        return r;
+    }
+
+private:
+    sqlite3* FDb;
+    std::vector<sqlite3_stmt*> FSentencias;
+};
+
+// A connection of its own, read-only, as a call that starts from nothing opens one.
+inline sqlite3* AbrirCrudo(const QByteArray& archivo)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(archivo.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    return db;
+}
+
+inline double Mediana(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
 }  // namespace benchpartidas

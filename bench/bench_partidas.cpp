@@ -1,7 +1,13 @@
-// Opening one project's line items: AbrirPartidas of one project, then reading every line and the
-// sub-items of every line, against raw SQLite queries of exactly those rows, on a database of 20 and of 200
-// projects (2,000 lines each, 5 sub-items per line). Prints the ratio to raw SQLite (goal: at most 3) and
-// the ratio between the two database sizes (goal: close to 1).
+// Opening one project's line items. The module's side: a new data module on a new connection (as every
+// exported call starts), AbrirPartidas of the project, then every line and the sub-items of every line read
+// through the fields. The raw side, the floor: plain C on SQLite, a new read-only connection, the same
+// header, elements, lines and sub-items through sqlite3_prepare_v2/step with the id bound, every column read
+// by its storage class (text as UTF-8). Each run times both sides back to back (the order alternating);
+// the ratio printed is the median of the runs' ratios. Cold is that, each run; warm keeps the data module,
+// its connection and statements (and the raw connection and statements) from run to run; the first call of
+// a process is timed in child processes, one per run. Projects of 200, 2,000 and 20,000 lines (5 sub-items
+// each) on a catalogue of 100 and of 100,000 products. Goals: at most 3 times raw at 200 lines with
+// 100,000 products, and the same cost whatever the catalogue's size.
 #include "PartidasDatos.h"
 #include "production/dVRX03.h"
 #include "support/TestDatabase.h"
@@ -10,34 +16,33 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QSqlQuery>
-#include <QTextStream>
-#include <sqlite3.h>
+#include <QProcess>
 
-#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
-constexpr int kRepeticiones = 5;
+constexpr int kCorridas = 9;
+constexpr int kPrimeras = 5;
+const std::vector<int> kTamanos{200, 2000, 20000};
 
-using benchpartidas::kLineas;
-using benchpartidas::kSubpartidas;
 using benchpartidas::Lectura;
-using benchpartidas::Llenar;
-using benchpartidas::PorSQLite;
+using benchpartidas::Mediana;
 
 [[gnu::noinline]] Lectura PorModulo(TdmVRX03& dm, int id)
 {
     Lectura r;
     dm.AbrirPartidas(id);
+    r.Elementos = dm.fdqProduccionElementos.RecordCount();
     db::Query& p = dm.fdqProduccionPartidas;
     db::Field& pid = p.FieldByName(QStringLiteral("id_produccionPartida"));
+    db::Field& prod = p.FieldByName(QStringLiteral("id_producto"));
     db::Field& imp = p.FieldByName(QStringLiteral("Importe"));
     db::Field& pdesc = p.FieldByName(QStringLiteral("Descripcion"));
     for (p.First(); !p.Eof(); p.Next()) {
         ++r.Lineas;
-        r.Suma += pid.AsLargeInt() + imp.AsCurrency().Raw() + pdesc.AsString().size();
+        r.Suma += pid.AsLargeInt() + prod.AsLargeInt() + imp.AsCurrency().Raw() + pdesc.AsString().size();
     }
     // the sub-items of every line: the dataset holds them in line order, as a detail level groups them
     db::Query& s = dm.fdqProduccionSubpartidas;
@@ -55,46 +60,119 @@ using benchpartidas::PorSQLite;
     return r;
 }
 
-struct Resultado {
-    double Modulo = 0;  // ms, best of the repetitions
-    double Crudo = 0;
-};
-
-Resultado Medir(int proyectos)
+std::unique_ptr<TdmVRX03> NuevoModulo(const QString& archivo)
 {
-    testsupport::TestFolder carpeta;
-    testsupport::TestDatabase base(carpeta);
-    {
-        auto c = base.Connect();
-        Llenar(*c, proyectos);
-    }
-    const int id = proyectos / 2;
-    TdmVRX03 dm;
-    dm.fdcMain.SetDriverName(QStringLiteral("SQLite"));
-    dm.fdcMain.SetDatabase(base.FilePath());
-    dm.fdcMain.Open();
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(base.FilePath()).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    auto dm = std::make_unique<TdmVRX03>();
+    dm->fdcMain.SetDriverName(QStringLiteral("SQLite"));
+    dm->fdcMain.SetDatabase(archivo);
+    dm->fdcMain.Open();
+    return dm;
+}
 
-    Resultado r{1e18, 1e18};
-    for (int k = 0; k < kRepeticiones; ++k) {
+void Revisar(const Lectura& m, const Lectura& s, int lineas)
+{
+    if (m.Lineas != lineas || s.Lineas != lineas || m.Subpartidas != s.Subpartidas || m.Elementos != s.Elementos
+        || s.Subpartidas != qint64(lineas) * benchpartidas::kSubpartidas)
+        std::fprintf(stderr, "unexpected rows: module %lld/%lld/%lld, sqlite %lld/%lld/%lld\n", m.Elementos, m.Lineas,
+                     m.Subpartidas, s.Elementos, s.Lineas, s.Subpartidas);
+}
+
+// One cold run: the module's side and the raw side, ms.
+std::pair<double, double> Frio(const QString& archivo, int id, int lineas, bool crudoPrimero)
+{
+    double modulo = 0, crudo = 0;
+    Lectura m, s;
+    auto ladoModulo = [&] {
         QElapsedTimer t;
         t.start();
-        const Lectura m = PorModulo(dm, id);
-        r.Modulo = std::min(r.Modulo, t.nsecsElapsed() / 1e6);
-        t.restart();
-        const Lectura s = PorSQLite(raw, id);
-        r.Crudo = std::min(r.Crudo, t.nsecsElapsed() / 1e6);
-        if (m.Lineas != kLineas || s.Lineas != kLineas || m.Subpartidas != kLineas * kSubpartidas
-            || s.Subpartidas != m.Subpartidas)
-            std::fprintf(stderr, "unexpected rows: module %lld/%lld, sqlite %lld/%lld\n", m.Lineas, m.Subpartidas,
-                         s.Lineas, s.Subpartidas);
+        auto dm = NuevoModulo(archivo);
+        m = PorModulo(*dm, id);
+        modulo = t.nsecsElapsed() / 1e6;
+    };
+    auto ladoCrudo = [&] {
+        QElapsedTimer t;
+        t.start();
+        sqlite3* db = benchpartidas::AbrirCrudo(QFile::encodeName(archivo));
+        {
+            benchpartidas::Crudo c(db);
+            s = c.Leer(id);
+            crudo = t.nsecsElapsed() / 1e6;
+        }
+        sqlite3_close(db);
+    };
+    if (crudoPrimero) {
+        ladoCrudo();
+        ladoModulo();
+    } else {
+        ladoModulo();
+        ladoCrudo();
     }
-    sqlite3_close(raw);
-    std::printf("%4d projects (%d line items, %d sub-items): AbrirPartidas and reading %.1f ms, raw SQLite %.1f ms, ratio %.2f\n",
-                proyectos, proyectos * kLineas, proyectos * kLineas * kSubpartidas, r.Modulo, r.Crudo, r.Modulo / r.Crudo);
+    Revisar(m, s, lineas);
+    return {modulo, crudo};
+}
+
+struct Fila {
+    double Primera = 0, Fria = 0, Tibia = 0;  // medians of the ratios
+    double FriaMs = 0, CrudoMs = 0;          // medians, ms, cold
+};
+
+Fila Medir(const QString& archivo, int id, int lineas, int productos, const char* programa)
+{
+    Fila f;
+    std::vector<double> razones, modulo, crudo;
+    // the first call of a process
+    for (int k = 0; k < kPrimeras; ++k) {
+        QProcess hijo;
+        hijo.start(QString::fromLocal8Bit(programa),
+                   {QStringLiteral("--primera"), archivo, QString::number(id), QString::number(lineas), QString::number(k % 2)});
+        hijo.waitForFinished(-1);
+        const QStringList v = QString::fromLatin1(hijo.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+        if (v.size() == 2) razones.push_back(v[0].toDouble() / v[1].toDouble());
+    }
+    f.Primera = Mediana(razones);
+    razones.clear();
+    for (int k = 0; k < kCorridas; ++k) {
+        const auto [m, c] = Frio(archivo, id, lineas, k % 2);
+        razones.push_back(m / c);
+        modulo.push_back(m);
+        crudo.push_back(c);
+    }
+    f.Fria = Mediana(razones);
+    f.FriaMs = Mediana(modulo);
+    f.CrudoMs = Mediana(crudo);
+    razones.clear();
+    {
+        auto dm = NuevoModulo(archivo);
+        sqlite3* db = benchpartidas::AbrirCrudo(QFile::encodeName(archivo));
+        benchpartidas::Crudo c(db);
+        PorModulo(*dm, id);
+        c.Leer(id);
+        for (int k = 0; k < kCorridas; ++k) {
+            QElapsedTimer t;
+            t.start();
+            const Lectura m = PorModulo(*dm, id);
+            const double tm = t.nsecsElapsed() / 1e6;
+            t.restart();
+            const Lectura s = c.Leer(id);
+            const double tc = t.nsecsElapsed() / 1e6;
+            Revisar(m, s, lineas);
+            razones.push_back(tm / tc);
+        }
+        sqlite3_close_v2(db);
+    }
+    f.Tibia = Mediana(razones);
+    std::printf("%7d products, %6d lines: cold %8.2f ms against raw %7.2f ms, ratio %5.2f; first in a process %5.2f; warm %5.2f\n",
+                productos, lineas, f.FriaMs, f.CrudoMs, f.Fria, f.Primera, f.Tibia);
     std::fflush(stdout);
-    return r;
+    return f;
+}
+
+// Child: the first call of this process, module and raw back to back; prints both in ms.
+int Primera(const QString& archivo, int id, int lineas, bool crudoPrimero)
+{
+    const auto [m, c] = Frio(archivo, id, lineas, crudoPrimero);
+    std::printf("%.4f %.4f\n", m, c);
+    return 0;
 }
 
 }  // namespace
@@ -103,14 +181,30 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // "bench_partidas N" measures one database of N projects only (for profiling)
-    if (argc > 1) {
-        Medir(std::max(2, QString::fromLocal8Bit(argv[1]).toInt()));
-        return 0;
+    const QStringList args = app.arguments();
+    if (args.size() == 6 && args[1] == QStringLiteral("--primera"))
+        return Primera(args[2], args[3].toInt(), args[4].toInt(), args[5] == QStringLiteral("1"));
+    // "bench_partidas N" measures the catalogue of N products only (for profiling)
+    std::vector<int> catalogos{100, 100000};
+    if (args.size() > 1) catalogos = {std::max(10, args[1].toInt())};
+
+    QHash<int, Fila> grande, chica;
+    for (int productos : catalogos) {
+        testsupport::TestFolder carpeta;
+        testsupport::TestDatabase base(carpeta);
+        {
+            auto c = base.Connect();
+            benchpartidas::Llenar(*c, productos, kTamanos);
+        }
+        for (size_t i = 0; i < kTamanos.size(); ++i) {
+            const Fila f = Medir(base.FilePath(), int(i + 1), kTamanos[i], productos, argv[0]);
+            (productos == 100 ? chica : grande)[kTamanos[i]] = f;
+        }
     }
-    const Resultado chica = Medir(20);
-    const Resultado grande = Medir(200);
-    std::printf("ratio to raw SQLite (goal <= 3): %.2f\n", grande.Modulo / grande.Crudo);
-    std::printf("200 projects against 20 (goal close to 1): %.2f\n", grande.Modulo / chica.Modulo);
+    if (grande.contains(200)) std::printf("cold, 200 lines, 100,000 products, ratio to raw (goal <= 3): %.2f\n", grande[200].Fria);
+    if (grande.contains(200) && chica.contains(200))
+        for (int l : kTamanos)
+            std::printf("%6d lines: 100,000 products against 100, cold (goal close to 1): %.2f\n", l,
+                        grande[l].FriaMs / chica[l].FriaMs);
     return 0;
 }

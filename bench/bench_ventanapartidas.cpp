@@ -1,8 +1,13 @@
-// The project line-items window: AbrirPartidas of one project, the window shown offscreen until its lines
-// grid has painted its first page, against raw SQLite reads of that project's header, lines and sub-items;
-// then one line opened to show its sub-items. On a database of 20 and of 200 projects (2,000 lines each, 5
-// sub-items per line). Prints the opening's ratio to raw SQLite (goal: at most 3) and the cost of opening
-// a line on both sizes (goal: the same).
+// The project line-items window. The module's side: a new data module on a new connection (as every
+// exported call starts), AbrirPartidas of the project, the window made and shown offscreen until its lines
+// grid has painted its first page (the product column's names included). The raw side, the floor: plain C
+// on SQLite, a new read-only connection, the project's header, elements, lines and sub-items through
+// sqlite3_prepare_v2/step with the id bound, every column read by its storage class (text as UTF-8). Each
+// run times both sides back to back (the order alternating); the ratio printed is the median of the runs'
+// ratios; the first call of a process is timed in child processes, one per run. Then one line opened to
+// show its sub-items. Projects of 200, 2,000 and 20,000 lines (5 sub-items each) on a catalogue of 100 and
+// of 100,000 products. Goals: at most 3 times raw, the same cost whatever the catalogue's size, and
+// opening a line the same on every project.
 #include "PartidasDatos.h"
 #include "production/dVRX03.h"
 #include "production/fProyectoPartidas.h"
@@ -11,79 +16,114 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QProcess>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 namespace {
 
-constexpr int kRepeticiones = 7;
+constexpr int kCorridas = 7;
+constexpr int kPrimeras = 5;
+const std::vector<int> kTamanos{200, 2000, 20000};
 
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchpartidas::Mediana;
 
-struct Resultado {
-    double Ventana = 0;   // ms, medians
-    double Crudo = 0;
-    double Expandir = 0;
+struct Corrida {
+    double Ventana = 0, Crudo = 0, Expandir = 0;  // ms
 };
 
-Resultado Medir(int proyectos)
+Corrida Una(const QString& archivo, int id, int lineas, bool crudoPrimero)
 {
-    testsupport::TestFolder carpeta;
-    testsupport::TestDatabase base(carpeta);
-    {
-        auto c = base.Connect();
-        benchpartidas::Llenar(*c, proyectos);
-    }
-    const int id = proyectos / 2;
-    TdmVRX03 dm;
-    dm.fdcMain.SetDriverName(QStringLiteral("SQLite"));
-    dm.fdcMain.SetDatabase(base.FilePath());
-    dm.fdcMain.Open();
-    dmVRX03 = &dm;
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(base.FilePath()).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-
-    std::vector<double> ventana, crudo, expandir;
-    for (int k = 0; k < kRepeticiones; ++k) {
+    Corrida r;
+    auto ladoModulo = [&] {
         QElapsedTimer t;
         t.start();
-        dm.AbrirPartidas(id);
+        auto dm = std::make_unique<TdmVRX03>();
+        dm->fdcMain.SetDriverName(QStringLiteral("SQLite"));
+        dm->fdcMain.SetDatabase(archivo);
+        dm->fdcMain.Open();
+        dmVRX03 = dm.get();
+        dm->AbrirPartidas(id);
         {
             TfrmProyectoPartidas frm;
             frm.show();
             QCoreApplication::processEvents();
             frm.grdPartidasDBTV->Table()->viewport()->repaint();
-            ventana.push_back(t.nsecsElapsed() / 1e6);
+            r.Ventana = t.nsecsElapsed() / 1e6;
 
             t.restart();
             frm.grdPartidasLevelSubpartidas->Expand(10);
             QCoreApplication::processEvents();
             frm.grdPartidasDBTVSubpartidas->Table()->viewport()->repaint();
-            expandir.push_back(t.nsecsElapsed() / 1e6);
+            r.Expandir = t.nsecsElapsed() / 1e6;
             if (frm.grdPartidasDBTVSubpartidas->Model()->rowCount() != benchpartidas::kSubpartidas)
                 std::fprintf(stderr, "unexpected sub-items: %d\n", frm.grdPartidasDBTVSubpartidas->Model()->rowCount());
+            // the product column names every line's product, the catalogue read or not
+            const int col = frm.grdPartidasDBTV->ColumnIndex(QStringLiteral("id_producto"));
+            if (col >= 0 && frm.grdPartidasDBTV->Model()->CellText(0, col).isEmpty())
+                std::fprintf(stderr, "the first line shows no product name\n");
         }
-        dm.fdqProduccion.Cancel();
-        dm.fdqProduccion.Close();
-
-        t.restart();
-        const benchpartidas::Lectura s = benchpartidas::PorSQLite(raw, id);
-        crudo.push_back(t.nsecsElapsed() / 1e6);
-        if (s.Lineas != benchpartidas::kLineas) std::fprintf(stderr, "unexpected rows: %lld\n", s.Lineas);
+        dmVRX03 = nullptr;
+    };
+    auto ladoCrudo = [&] {
+        QElapsedTimer t;
+        t.start();
+        sqlite3* db = benchpartidas::AbrirCrudo(QFile::encodeName(archivo));
+        benchpartidas::Lectura s;
+        {
+            benchpartidas::Crudo c(db);
+            s = c.Leer(id);
+            r.Crudo = t.nsecsElapsed() / 1e6;
+        }
+        sqlite3_close(db);
+        if (s.Lineas != lineas) std::fprintf(stderr, "unexpected rows: %lld\n", s.Lineas);
+    };
+    if (crudoPrimero) {
+        ladoCrudo();
+        ladoModulo();
+    } else {
+        ladoModulo();
+        ladoCrudo();
     }
-    dmVRX03 = nullptr;
-    sqlite3_close(raw);
-    const Resultado r{Mediana(ventana), Mediana(crudo), Mediana(expandir)};
-    std::printf("%4d projects: window open and painted %.1f ms, raw SQLite %.1f ms, ratio %.2f; opening a line %.2f ms\n",
-                proyectos, r.Ventana, r.Crudo, r.Ventana / r.Crudo, r.Expandir);
-    std::fflush(stdout);
     return r;
+}
+
+struct Fila {
+    double Primera = 0, Razon = 0, VentanaMs = 0, CrudoMs = 0, Expandir = 0;
+};
+
+Fila Medir(const QString& archivo, int id, int lineas, int productos, const char* programa)
+{
+    Fila f;
+    std::vector<double> razones, ventana, crudo, expandir;
+    for (int k = 0; k < kPrimeras; ++k) {
+        QProcess hijo;
+        hijo.start(QString::fromLocal8Bit(programa),
+                   {QStringLiteral("--primera"), archivo, QString::number(id), QString::number(lineas), QString::number(k % 2)});
+        hijo.waitForFinished(-1);
+        const QStringList v = QString::fromLatin1(hijo.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+        if (v.size() == 2) razones.push_back(v[0].toDouble() / v[1].toDouble());
+    }
+    f.Primera = Mediana(razones);
+    razones.clear();
+    for (int k = 0; k < kCorridas; ++k) {
+        const Corrida c = Una(archivo, id, lineas, k % 2);
+        razones.push_back(c.Ventana / c.Crudo);
+        ventana.push_back(c.Ventana);
+        crudo.push_back(c.Crudo);
+        expandir.push_back(c.Expandir);
+    }
+    f.Razon = Mediana(razones);
+    f.VentanaMs = Mediana(ventana);
+    f.CrudoMs = Mediana(crudo);
+    f.Expandir = Mediana(expandir);
+    std::printf("%7d products, %6d lines: window open and painted %7.2f ms against raw %7.2f ms, ratio %5.2f; "
+                "first in a process %5.2f; opening a line %.2f ms\n",
+                productos, lineas, f.VentanaMs, f.CrudoMs, f.Razon, f.Primera, f.Expandir);
+    std::fflush(stdout);
+    return f;
 }
 
 }  // namespace
@@ -92,9 +132,32 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const Resultado chica = Medir(20);
-    const Resultado grande = Medir(200);
-    std::printf("window against raw SQLite (goal <= 3): %.2f\n", grande.Ventana / grande.Crudo);
-    std::printf("opening a line, 200 projects against 20 (goal close to 1): %.2f\n", grande.Expandir / chica.Expandir);
+    const QStringList args = app.arguments();
+    if (args.size() == 6 && args[1] == QStringLiteral("--primera")) {
+        const Corrida c = Una(args[2], args[3].toInt(), args[4].toInt(), args[5] == QStringLiteral("1"));
+        std::printf("%.4f %.4f\n", c.Ventana, c.Crudo);
+        return 0;
+    }
+    std::vector<int> catalogos{100, 100000};
+    if (args.size() > 1) catalogos = {std::max(10, args[1].toInt())};
+
+    QHash<int, Fila> grande, chica;
+    for (int productos : catalogos) {
+        testsupport::TestFolder carpeta;
+        testsupport::TestDatabase base(carpeta);
+        {
+            auto c = base.Connect();
+            benchpartidas::Llenar(*c, productos, kTamanos);
+        }
+        for (size_t i = 0; i < kTamanos.size(); ++i)
+            (productos == 100 ? chica : grande)[kTamanos[i]] = Medir(base.FilePath(), int(i + 1), kTamanos[i], productos, argv[0]);
+    }
+    if (grande.contains(200)) std::printf("cold, 200 lines, 100,000 products, window against raw (goal <= 3): %.2f\n", grande[200].Razon);
+    if (grande.contains(200) && chica.contains(200))
+        for (int l : kTamanos)
+            std::printf("%6d lines: 100,000 products against 100 (goal close to 1): %.2f\n", l,
+                        grande[l].VentanaMs / chica[l].VentanaMs);
+    if (grande.contains(200) && grande.contains(20000))
+        std::printf("opening a line, 20,000 lines against 200 (goal close to 1): %.2f\n", grande[20000].Expandir / grande[200].Expandir);
     return 0;
 }

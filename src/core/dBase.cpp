@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIconEngine>
+#include <QPainter>
 #include <QTextStream>
 
 // The icon resources live in this static library: make sure they are linked in and registered.
@@ -18,6 +20,52 @@ static void RegistrarIconos()
 }
 
 namespace {
+
+// An icon of one size from a resource file, decoded when it is first drawn: the image lists hold over a
+// hundred icons at two sizes and a window draws a few of them.
+class TIconoDiferido : public QIconEngine {
+public:
+    TIconoDiferido(const QString& AArchivo, const QSize& ALado) : FArchivo(AArchivo), FLado(ALado) {}
+
+    void paint(QPainter* APainter, const QRect& ARect, QIcon::Mode AMode, QIcon::State AState) override
+    {
+        Cargado().paint(APainter, ARect, Qt::AlignCenter, AMode, AState);
+    }
+    QPixmap pixmap(const QSize& ASize, QIcon::Mode AMode, QIcon::State AState) override
+    {
+        return Cargado().pixmap(ASize, AMode, AState);
+    }
+    QPixmap scaledPixmap(const QSize& ASize, QIcon::Mode AMode, QIcon::State AState, qreal AScale) override
+    {
+        return Cargado().pixmap(ASize, AScale, AMode, AState);
+    }
+    // as a decoded icon answers: its own size, made smaller to fit, never larger
+    QSize actualSize(const QSize& ASize, QIcon::Mode, QIcon::State) override
+    {
+        QSize lado = FLado;
+        if (lado.width() > ASize.width() || lado.height() > ASize.height()) lado.scale(ASize, Qt::KeepAspectRatio);
+        return lado;
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {FLado}; }
+    bool isNull() override { return FCargado ? FIcono.isNull() : !QFile::exists(FArchivo); }
+    QString key() const override { return QStringLiteral("TIconoDiferido"); }
+    QIconEngine* clone() const override { return new TIconoDiferido(*this); }
+
+private:
+    const QIcon& Cargado()
+    {
+        if (!FCargado) {
+            FIcono.addFile(FArchivo, FLado);
+            FCargado = true;
+        }
+        return FIcono;
+    }
+
+    QString FArchivo;
+    QSize FLado;
+    QIcon FIcono;
+    bool FCargado = false;
+};
 
 const QString sArchivoTraduccion = QStringLiteral("cxsp.ini");
 const QString sNoTraduccion = QStringLiteral("No se encontro el archivo de traducci\u00f3n.");
@@ -126,9 +174,8 @@ void TdmBase::CargarImagenes()
         if (nombre.isEmpty()) continue;
         for (TIconList* lista : {&imlSmall, &imlBig}) {
             const int lado = lista->Width();
-            QIcon icono;
-            icono.addFile(QStringLiteral(":/icons/%1/%2.png").arg(lado).arg(nombre), QSize(lado, lado));
-            lista->Add(nombre, icono);
+            lista->Add(nombre, QIcon(new TIconoDiferido(QStringLiteral(":/icons/%1/%2.png").arg(lado).arg(nombre),
+                                                        QSize(lado, lado))));
         }
     }
 }

@@ -14,14 +14,15 @@ TQLBDatosBaseCustom::TQLBDatosBaseCustom() = default;
 
 TQLBDatosBaseCustom::~TQLBDatosBaseCustom() = default;
 
+// No password is stored as it is: there is nothing to encrypt or decrypt, and no library or key to ask.
 QString TQLBDatosBaseCustom::Clave() const
 {
-    return FUsarHASH ? TQuelbCrypt::Decrypt(FClave) : FClave;
+    return FUsarHASH && !FClave.isEmpty() ? TQuelbCrypt::Decrypt(FClave) : FClave;
 }
 
 void TQLBDatosBaseCustom::SetClave(const QString& AValue)
 {
-    FClave = FUsarHASH ? TQuelbCrypt::Encrypt(AValue) : AValue;
+    FClave = FUsarHASH && !AValue.isEmpty() ? TQuelbCrypt::Encrypt(AValue) : AValue;
 }
 
 void TQLBDatosBaseCustom::Asignar(const TQLBDatosBaseCustom& ADatos)

@@ -21,7 +21,8 @@ public:
     const QString& Usuario() const { return FUsuario; }
     void SetUsuario(const QString& AValue) { FUsuario = AValue; }
     // The password: decrypted on every read and encrypted on every write while UsarHASH is on (each a call
-    // of the crypt library, which raises when the library or its key can't be had).
+    // of the crypt library, which raises when the library or its key can't be had); an empty one is kept
+    // empty, with no call.
     QString Clave() const;
     void SetClave(const QString& AValue);
     bool UsarHASH() const { return FUsarHASH; }

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -56,12 +57,21 @@ void RevisarLlave(const os::Library& ALibrary)
                .arg(QFile::decodeName(path), QString::asprintf("%04o", unsigned(st.st_mode & 07777))));
 }
 
-// One call into the crypt library: load, look up, call, take the result, free it, unload.
+// The sessions open on this thread and the library they share, loaded at its first call. Plain values: a
+// thread-local with a destructor would keep this library from unloading when its host lets it go.
+thread_local int gSesionesAbiertas = 0;
+thread_local os::Library* gLibreriaDeSesion = nullptr;
+
+// One call into the crypt library: load (unless a session has it), look up, call, take the result, free
+// it, unload (unless a session keeps it).
 QString Llamar(const char* exportName, const QString& text, bool AUsaLlave = false)
 {
     if (text.contains(QChar(u'\0')))
         throw EQuelbCrypt(QC_ERROR_ARGUMENT, QStringLiteral("El texto contiene un car\u00e1cter nulo"));
-    os::Library library(TQuelbCrypt::NombreLibreria());
+    std::unique_ptr<os::Library> propia;
+    if (gSesionesAbiertas > 0 && !gLibreriaDeSesion) gLibreriaDeSesion = new os::Library(TQuelbCrypt::NombreLibreria());
+    if (gSesionesAbiertas == 0) propia = std::make_unique<os::Library>(TQuelbCrypt::NombreLibreria());
+    const os::Library& library = propia ? *propia : *gLibreriaDeSesion;
     if (AUsaLlave) RevisarLlave(library);
     const auto function = library.Function<QuelbCryptTextFunction>(exportName);
     const auto freeString = library.Function<QuelbCryptFreeFunction>("FreeString");
@@ -78,6 +88,19 @@ QString Llamar(const char* exportName, const QString& text, bool AUsaLlave = fal
 }
 
 }  // namespace
+
+TQuelbCryptSesion::TQuelbCryptSesion()
+{
+    ++gSesionesAbiertas;
+}
+
+TQuelbCryptSesion::~TQuelbCryptSesion()
+{
+    if (--gSesionesAbiertas == 0) {
+        delete gLibreriaDeSesion;
+        gLibreriaDeSesion = nullptr;
+    }
+}
 
 QString TQuelbCrypt::Encode(const QString& AClave)
 {

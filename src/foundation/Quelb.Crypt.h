@@ -1,7 +1,7 @@
 #pragma once
 // The crypt facade: Base64 and a character XOR done here; encryption, decryption and the password digest
 // handed to the crypt library "QuelbCrypt.dll" (libQuelbCrypt.so), loaded by name for every call and
-// unloaded afterwards. A library or export that can't be found raises rtl::EOSError; a failure the
+// unloaded afterwards, or once for all the calls made while a TQuelbCryptSesion lives. A library or export that can't be found raises rtl::EOSError; a failure the
 // library reports (no key, a text that doesn't decrypt, ...) raises EQuelbCrypt with the library's words.
 #include "platform/rtl/Exception.h"
 
@@ -17,6 +17,16 @@ public:
 
 private:
     int FCodigo;
+};
+
+// While one lives on a thread, the crypt calls of that thread share one loading of the library: the first
+// call loads it, the end of the outermost session unloads it. An exported call keeps one for its length.
+class TQuelbCryptSesion {
+public:
+    TQuelbCryptSesion();
+    ~TQuelbCryptSesion();
+    TQuelbCryptSesion(const TQuelbCryptSesion&) = delete;
+    TQuelbCryptSesion& operator=(const TQuelbCryptSesion&) = delete;
 };
 
 class TQuelbCrypt {

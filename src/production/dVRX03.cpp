@@ -261,8 +261,7 @@ void TdmVRX03::AbrirDisenos(int32_t AID)
 void TdmVRX03::AbrirPartidas(int32_t AID)
 {
     FIDProduccion = IdDe(AID);
-    Reabrir(fdqProductos_MP);
-    Reabrir(fdqProductos);
+    ProductosAlNecesitarlos();
     AbrirCon(fdqProduccionElementos, QStringLiteral("id"), AID, true);
     AbrirCon(fdqProduccionPartidas, QStringLiteral("id"), AID, true);
     // The whole sub-item table as far as the windows can tell: every sub-item of this project's lines.
@@ -272,6 +271,44 @@ void TdmVRX03::AbrirPartidas(int32_t AID)
     const qint64 pedido = fdqProduccion.FieldByName(QStringLiteral("id_pedido")).AsLargeInt();
     if (pedido > 0) AbrirPedido(int32_t(pedido));
     FUID = fdqProduccion.FieldByName(QStringLiteral("UID")).AsString();
+}
+
+void TdmVRX03::ProductosAlNecesitarlos()
+{
+    fdqProductos_MP.Close();
+    fdqProductos.Close();
+    FNombresProductoMP.clear();
+    FProductosPendientes = true;
+}
+
+void TdmVRX03::LeerProductos()
+{
+    if (!FProductosPendientes) return;
+    fdqProductos_MP.Open();
+    fdqProductos.Open();
+    FProductosPendientes = false;
+}
+
+QString TdmVRX03::NombreProductoMP(const QVariant& AIDProducto)
+{
+    if (AIDProducto.isNull()) return {};
+    const qint64 id = AIDProducto.toLongLong();
+    const auto hecho = FNombresProductoMP.constFind(id);
+    if (hecho != FNombresProductoMP.cend()) return *hecho;
+    if (!FNombreProducto) {
+        FNombreProducto = CreateComponent<db::Query>(QStringLiteral("fdqNombreProducto"), &fdcMain);
+        FNombreProducto->SetName(QStringLiteral("fdqNombreProducto"));
+        FNombreProducto->SetSQL(QStringLiteral("select Descripcion from vw_productos_mp_comercializacion where id_producto = :id"));
+        FNombreProducto->AddField(QStringLiteral("Descripcion"), db::FieldType::String, 150);
+        FNombreProducto->SetReadOnly(true);
+    }
+    FNombreProducto->Close();
+    FNombreProducto->ParamByName(QStringLiteral("id")).SetAsLargeInt(id);
+    FNombreProducto->Open();
+    const QString nombre = FNombreProducto->IsEmpty() ? QString() : FNombreProducto->Fields(0).AsString();
+    FNombreProducto->Close();
+    FNombresProductoMP.insert(id, nombre);
+    return nombre;
 }
 
 void TdmVRX03::AbrirPedido(int32_t AID)
@@ -310,8 +347,7 @@ void TdmVRX03::AbrirPlantillasDocumentos(int32_t AID)
 void TdmVRX03::AbrirPlantillasPartidas(int32_t AID)
 {
     FIDPlantilla = IdDe(AID);
-    Reabrir(fdqProductos_MP);
-    Reabrir(fdqProductos);
+    ProductosAlNecesitarlos();
     AbrirCon(fdqPlantillaElementos, QStringLiteral("id_plantilla"), AID, true);
     AbrirCon(fdqPlantillaPartidas, QStringLiteral("ID"), AID, true);
     fdqPlantillaSubpartidas.Acotar(sAcotarPlantillaSubpartidas, QStringLiteral("id"), AID);
@@ -451,6 +487,7 @@ bool TdmVRX03::EnFilaElegida(db::Dataset& ALista, const QString& AClave, const d
 
 void TdmVRX03::fdqProduccionPartidasid_productoChange(db::Field& Sender)
 {
+    if (!Sender.IsNull()) LeerProductos();
     if (!EnFilaElegida(fdqProductos_MP, QStringLiteral("id_producto"), Sender)) return;
     db::Dataset& d = *Sender.DataSet();
     d.FieldByName(QStringLiteral("Observaciones")).SetValue(fdqProductos_MP.FieldByName(QStringLiteral("Tipo")).Value());
@@ -460,6 +497,7 @@ void TdmVRX03::fdqProduccionPartidasid_productoChange(db::Field& Sender)
 
 void TdmVRX03::fdqPlantillaPartidasid_productoChange(db::Field& Sender)
 {
+    if (!Sender.IsNull()) LeerProductos();
     if (!EnFilaElegida(fdqProductos_MP, QStringLiteral("id_producto"), Sender)) return;
     db::Field& precio = Sender.DataSet()->FieldByName(QStringLiteral("Precio_Unitario"));
     if (precio.AsCurrency() == rtl::Currency(0))

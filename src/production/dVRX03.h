@@ -51,6 +51,13 @@ public:
     void AbrirPlantillasCosteos(int32_t AID);
     void AbrirPlantillasDocumentos(int32_t AID);
     void AbrirPlantillasPartidas(int32_t AID);
+    // The product lists of the line-item windows (fdqProductos_MP, fdqProductos): AbrirPartidas and
+    // AbrirPlantillasPartidas leave them to be read here, at their first need (an editor that lists them, a
+    // product chosen), since a catalogue may hold many thousand products. Does nothing otherwise.
+    void LeerProductos();
+    // The name of a raw-material or resale product as fdqProductos_MP shows it, read by its key without the
+    // list (empty when the list has no such product); kept until the lines open again.
+    QString NombreProductoMP(const QVariant& AIDProducto);
 
     // Progress: the project's Avance is the integer average of its costing lines'; a costing line's is the
     // sum of its events'. Both post what they change.
@@ -211,6 +218,8 @@ private:
     void RegistrarCampo(const QString& ANombre, db::Field& AField) { FCampos.insert(ANombre.toLower(), &AField); }
     void AbrirCon(db::Query& AQuery, const QString& AParam, int32_t AID, bool AReabrir);
     void AbrirArchivosProduccion(db::Query& AArchivos, int32_t AID);
+    // Closes the product lists until LeerProductos reads them.
+    void ProductosAlNecesitarlos();
     // Moves the pick list to the row whose AClave is Sender's value, unless it stands there already (the
     // list's current row is normally the one chosen). False when Sender is null, the list is closed or the
     // value is not in it.
@@ -230,6 +239,9 @@ private:
     QHash<QString, db::Field*> FCampos;
     db::Query* FBorrarAvance = nullptr;   // made on first use, owned by the module
     db::Query* FTotalPlantilla = nullptr; // made on first use, owned by the module
+    db::Query* FNombreProducto = nullptr; // made on first use, owned by the module
+    bool FProductosPendientes = false;
+    QHash<qint64, QString> FNombresProductoMP;
 };
 
 // The data module of the exported call in progress (none between calls).

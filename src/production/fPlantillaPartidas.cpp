@@ -200,7 +200,11 @@ void TfrmPlantillaPartidas::AsignarDatos()
 {
     TdmVRX03* dm = dmVRX03;
     grdElementosDBTV->SetDataSource(&dm->dtsPlantillaElementos);
-    grdPartidasDBTV->Column(QStringLiteral("id_producto"))->ListSource = &dm->dtsProductos_MP;
+    ui::GridColumn* producto = grdPartidasDBTV->Column(QStringLiteral("id_producto"));
+    producto->ListSource = &dm->dtsProductos_MP;
+    // the catalogue is read when an editor lists it; until then each line's product is found by its key
+    producto->LookupText = [dm](const QVariant& AID) { return dm->NombreProductoMP(AID); };
+    producto->OnListNeeded = [dm] { dm->LeerProductos(); };
     grdPartidasDBTV->SetDataSource(&dm->dtsPlantillaPartidas);
     grdPartidasDBTVSubPartidas->SetDataSource(&dm->dtsPlantillaSubpartidas);
     grdPartidasLevelSubPartidas->SetKeys(QStringLiteral("id_plantillaProducto"), QStringLiteral("id_plantillaProducto"));
@@ -264,6 +268,7 @@ void TfrmPlantillaPartidas::SeleccionarProducto()
         elemento.Edit();
     }
     db::Dataset& productos = dm->fdqProductos;
+    dm->LeerProductos();
     if (!productos.Locate(QStringLiteral("Descripcion"), descripcion)) {
         elemento.FieldByName(QStringLiteral("id_producto")).SetAsLargeInt(0);
     } else {

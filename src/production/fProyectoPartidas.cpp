@@ -206,7 +206,11 @@ void TfrmProyectoPartidas::AsignarDatos()
     dbtFolio->Bind(&dm->dtsProduccion, QStringLiteral("Folio"));
     dbtFolioPedido->Bind(&dm->dtsPedido, QStringLiteral("Folio"));
     dbtRazonSocial->Bind(&dm->dtsPedido, QStringLiteral("Razon_Social"));
-    grdPartidasDBTV->Column(QStringLiteral("id_producto"))->ListSource = &dm->dtsProductos_MP;
+    ui::GridColumn* producto = grdPartidasDBTV->Column(QStringLiteral("id_producto"));
+    producto->ListSource = &dm->dtsProductos_MP;
+    // the catalogue is read when an editor lists it; until then each line's product is found by its key
+    producto->LookupText = [dm](const QVariant& AID) { return dm->NombreProductoMP(AID); };
+    producto->OnListNeeded = [dm] { dm->LeerProductos(); };
     grdPartidasDBTV->SetDataSource(&dm->dtsProduccionPartidas);
     grdPartidasDBTVSubpartidas->SetDataSource(&dm->dtsProduccionSubpartidas);
     grdPartidasLevelSubpartidas->SetKeys(QStringLiteral("id_produccionPartida"), QStringLiteral("id_produccionPartida"));
@@ -245,6 +249,7 @@ void TfrmProyectoPartidas::grdPartidasDBTVBuscarPropertiesButtonClick()
     // The product chosen becomes the current row of the list, which the product-change rule reads; one the
     // list does not hold gives the line no price, kind or description of another product.
     auto asignarProducto = [&](qint64 AIDProducto) {
+        dm->LeerProductos();
         const bool enLista = productos.Locate(QStringLiteral("id_producto"), AIDProducto);
         partidas.FieldByName(QStringLiteral("id_produccionelemento"))
             .SetValue(elementos.FieldByName(QStringLiteral("id_produccionelemento")).Value());

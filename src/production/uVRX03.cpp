@@ -1,6 +1,7 @@
 #include "production/uVRX03.h"
 
 #include "core/uDLL.h"
+#include "foundation/Quelb.Crypt.h"
 #include "foundation/Quelb.Mensajes.h"
 #include "foundation/Quelb.Tools.h"
 #include "logging/uvornLogMgr.h"
@@ -168,6 +169,8 @@ bool TMarcoVRX03::Correr(uint64_t AHandle, int64_t AIDUsuario, int64_t AID)
         return false;
     }
     if (AHandle != ui::App().Handle()) ui::App().SetHandle(AHandle);
+    // the crypt library, when the call needs it, is loaded once for the whole call
+    const TQuelbCryptSesion cifrado;
     if (Antes && !Antes()) return false;
     const ui::ScopedWaitCursor espera;
 

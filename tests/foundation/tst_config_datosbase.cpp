@@ -204,7 +204,12 @@ private slots:
         os::ScopedLibrarySearch search({empty.Path()});
         QVERIFY_THROWS_EXCEPTION(rtl::EOSError, datos.Clave());
         QVERIFY_THROWS_EXCEPTION(rtl::EOSError, datos.SetClave(QStringLiteral("new")));
-        QVERIFY_THROWS_EXCEPTION(rtl::EOSError, Probe(FConfig.get()).Clave());  // even the empty stored form
+        // no password is nothing to decrypt or encrypt: that needs no library
+        QCOMPARE(Probe(FConfig.get()).Clave(), QString());
+        Probe vacia(FConfig.get());
+        vacia.SetClave(QString());
+        QCOMPARE(vacia.Guardada(), QString());
+        QCOMPARE(vacia.Clave(), QString());
 
         // Loading and saving pass the stored form through untouched, so they need no library.
         const QString stored = datos.Guardada();

@@ -133,6 +133,39 @@ private slots:
         QVERIFY(!Loaded(os::Library::ExecutableFolder() + QStringLiteral("/libQuelbCrypt.so")));
     }
 
+    // A session loads the library at its first call and keeps it for the calls after (found or not by then);
+    // a library it can't find fails that call only, a missing key still fails, and its end unloads it.
+    void sesion()
+    {
+        const QString path = os::Library::ExecutableFolder() + QStringLiteral("/libQuelbCrypt.so");
+        const QString sealed = TQuelbCrypt::Encrypt(QStringLiteral("s3cret"));
+        {
+            const TQuelbCryptSesion sesion;
+            QVERIFY(!Loaded(path));
+            {
+                TestFolder empty;
+                os::ScopedLibrarySearch search({empty.Path()});
+                QVERIFY_THROWS_EXCEPTION(rtl::EOSError, TQuelbCrypt::Decrypt(sealed));
+            }
+            QCOMPARE(TQuelbCrypt::Decrypt(sealed), QStringLiteral("s3cret"));
+            QVERIFY(Loaded(path));
+            {
+                TestFolder empty;
+                os::ScopedLibrarySearch search({empty.Path()});
+                QCOMPARE(TQuelbCrypt::Decrypt(TQuelbCrypt::Encrypt(QStringLiteral("otra"))), QStringLiteral("otra"));
+            }
+            const QByteArray previous = qgetenv(QUELBCRYPT_KEYFILE_ENV);
+            TestFolder nowhere;
+            qputenv(QUELBCRYPT_KEYFILE_ENV, QFile::encodeName(nowhere.File(QStringLiteral("missing.key"))));
+            QVERIFY_THROWS_EXCEPTION(EQuelbCrypt, TQuelbCrypt::Decrypt(sealed));
+            qputenv(QUELBCRYPT_KEYFILE_ENV, previous);
+        }
+        QVERIFY(!Loaded(path));
+        TestFolder empty;
+        os::ScopedLibrarySearch search({empty.Path()});
+        QVERIFY_THROWS_EXCEPTION(rtl::EOSError, TQuelbCrypt::Decrypt(sealed));
+    }
+
     void libraryFailures_data()
     {
         QTest::addColumn<Operation>("operation");

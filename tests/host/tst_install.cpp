@@ -1,5 +1,8 @@
 // The installed program: this build installed into a temporary prefix, then started from there as a user
 // would start it, offscreen. It must find its libraries in its own folder and make its demo setup there.
+#include "QuelbCrypt.h"
+#include "foundation/Quelb.Config.Base.h"
+#include "foundation/Quelb.Config.DatosBase.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -177,10 +180,25 @@ private slots:
     }
 
     // A key file every user can read still works, and the log says which file and its mode, once per run;
-    // a key file kept to its group says nothing.
+    // a key file kept to its group says nothing. The setup stores a password first, so that each run really
+    // uses the key to decrypt it (an empty one needs no key).
     void llaveQueTodosLeen()
     {
         const QString llave = QDir(FApp).filePath(QStringLiteral("QuelbCrypt.key"));
+        {
+            const QByteArray antes = qgetenv(QUELBCRYPT_KEYFILE_ENV);
+            qputenv(QUELBCRYPT_KEYFILE_ENV, QFile::encodeName(llave));
+            TQLBConfigBase config(QDir(FApp).filePath(QStringLiteral("config.ini")));
+            TQLBDatosBase datos(&config);
+            datos.CargarConfig();
+            datos.SetClave(QStringLiteral("clave-de-prueba"));
+            datos.GuardarConfig();
+            if (antes.isNull()) qunsetenv(QUELBCRYPT_KEYFILE_ENV);
+            else qputenv(QUELBCRYPT_KEYFILE_ENV, antes);
+            QFile ini(QDir(FApp).filePath(QStringLiteral("config.ini")));
+            QVERIFY(ini.open(QIODevice::ReadOnly));
+            QVERIFY(ini.readAll().contains("Clave=QC1:"));
+        }
         const QString bitacora = QDir(FLog.Path()).filePath(QStringLiteral("vrx03-host.log"));
         const auto correr = [&](QFileDevice::Permissions permisos) {
             QVERIFY(QFile::setPermissions(llave, permisos));

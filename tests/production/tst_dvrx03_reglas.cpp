@@ -269,7 +269,15 @@ private slots:
         QCOMPARE(dm.fdqPedidoDetalle.RecordCount(), 2);  // lines 4 and 5
         dm.fdqPedidoSubpartidas.Open();
         QCOMPARE(dm.fdqPedidoSubpartidas.RecordCount(), 5);  // order 1 has sub-items 1-5
+        // the product lists wait for their first need, then hold every product of their kinds
+        QVERIFY(!dm.fdqProductos_MP.Active() && !dm.fdqProductos.Active());
+        dm.LeerProductos();
         QVERIFY(dm.fdqProductos_MP.Active() && dm.fdqProductos.Active());
+        QCOMPARE(dm.fdqProductos_MP.RecordCount(), 9);
+        QCOMPARE(dm.fdqProductos.RecordCount(), 5);
+        // opening the lines again leaves them to be read again
+        dm.AbrirPartidas(1);
+        QVERIFY(!dm.fdqProductos_MP.Active());
     }
 
     void orderWithOnlyResaleLinesShowsNoLines()
@@ -419,12 +427,16 @@ private slots:
         Demo demo;
         TdmVRX03& dm = *demo.dm;
         dm.AbrirPartidas(5);
-        QVERIFY(dm.fdqProductos_MP.Locate(QStringLiteral("id_producto"), 201));
-        const rtl::Currency precio = dm.fdqProductos_MP.FieldByName(QStringLiteral("Precio")).AsCurrency();
+        // the first product chosen reads the list it comes from
         db::Query& p = dm.fdqProduccionPartidas;
         p.Append();
         p.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(2);
+        QVERIFY(!dm.fdqProductos_MP.Active());
         p.FieldByName(QStringLiteral("id_producto")).SetAsInteger(201);
+        QVERIFY(dm.fdqProductos_MP.Active());
+        QCOMPARE(dm.fdqProductos_MP.FieldByName(QStringLiteral("id_producto")).AsInteger(), 201);
+        const rtl::Currency precio = dm.fdqProductos_MP.FieldByName(QStringLiteral("Precio")).AsCurrency();
+        QCOMPARE(precio, rtl::Currency::FromString(QStringLiteral("38900")));
         QCOMPARE(p.FieldByName(QStringLiteral("Observaciones")).AsString(), dm.fdqProductos_MP.FieldByName(QStringLiteral("Tipo")).AsString());
         QCOMPARE(p.FieldByName(QStringLiteral("Descripcion")).AsString(), dm.fdqProductos_MP.FieldByName(QStringLiteral("Descripcion")).AsString());
         QCOMPARE(p.FieldByName(QStringLiteral("Precio_Unitario")).AsCurrency(), precio);

@@ -7,6 +7,7 @@
 #include "support/ModalDriver.h"
 #include "platform/os/Library.h"
 #include "platform/rtl/Currency.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
 #include "production/fBuscarPedidoDetalle.h"
@@ -171,6 +172,62 @@ private slots:
                                          QStringLiteral("Reventa"), 1}));
         QCOMPARE(demo->Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = 1")), 4);
         QCOMPARE(Total(1), SumaLineas(1));
+    }
+
+    // A catalogue of thousands of products: the window opens without reading it, a line whose product sorts
+    // last in the list still shows the product's name, and the product editor lists every product of the
+    // list; a product chosen there fills its line as a search does.
+    void catalogoGrande()
+    {
+        demo->Filas(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                                   "insert into Productos (id_producto, id_productotipo, UID, Codigo, Descripcion, Precio) "
+                                   "select 1000 + i, 2, printf('{30000000-0000-4000-8000-%012d}', i), 'MP-' || i, "
+                                   "'Abrazadera ' || i, 10 from n"));
+        demo->Filas(QStringLiteral("insert into Productos (id_producto, id_productotipo, UID, Codigo, Descripcion, Precio) "
+                                   "values (9999, 3, '{30000000-0000-4000-8000-000000009999}', 'RV-ZOC', "
+                                   "'Zócalo de aluminio', 1234.5)"));
+        demo->Filas(QStringLiteral("update Produccion_Partidas set id_producto = 9999 where id_produccionPartida = 6"));
+        const QString lejano = QStringLiteral("Zócalo de aluminio");
+        Guion g;
+        bool leidoAlAbrir = true;
+        QStringList nombres;
+        int listados = -1, elegido = -1;
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            leidoAlAbrir = dmVRX03->fdqProductos_MP.Active();
+            ui::DatasetModel* m = f->grdPartidasDBTV->Model();
+            const int col = f->grdPartidasDBTV->ColumnIndex(QStringLiteral("id_producto"));
+            for (int r = 0; r < m->rowCount() && !m->IsNewItemRow(r); ++r) nombres << m->CellText(r, col);
+            // the product editor of the first line (line 5)
+            QTableView* t = f->grdPartidasDBTV->Table();
+            t->setFocus();
+            t->setCurrentIndex(m->index(0, col));
+            t->edit(m->index(0, col));
+            QCoreApplication::processEvents();
+            auto* box = t->findChild<ui::DBLookupComboBox*>();
+            QVERIFY(box);
+            listados = box->count();
+            elegido = box->findText(lejano);
+            QVERIFY(elegido >= 0);
+            box->setCurrentIndex(elegido);
+            emit box->activated(elegido);
+            QTest::keyClick(box, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            g.Clic(f->btnAceptar);
+        });
+        QCOMPARE(PartidasProduccion(0, kUsuario, 2), uint8_t(1));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(FCajas.Records().size(), 0);
+        QVERIFY(!leidoAlAbrir);
+        QCOMPARE(nombres, (QStringList{QStringLiteral("PTR de 4 x 4 pulgadas calibre 11"), lejano,
+                                       QStringLiteral("Eje de 13 toneladas con frenos de aire"),
+                                       QStringLiteral("Lámina de acero inoxidable calibre 14")}));
+        QCOMPARE(listados, 9 + 3000 + 1);  // every raw-material and resale product
+        QCOMPARE(elegido, listados - 1);   // the last of the list
+        const QVariantList linea = Linea(5);
+        QCOMPARE(linea.value(0).toInt(), 9999);
+        QCOMPARE(rtl::Currency::FromVariant(linea.value(2)), rtl::Currency::FromString(QStringLiteral("1234.5")));
+        QCOMPARE(linea.value(4).toString(), lejano);
     }
 
     // An order element without production lines: nothing focused, "Selecionar" disabled, a double click does

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -192,10 +193,30 @@ void DBMemo::Edited()
 
 // ---- DBDateEdit -----------------------------------------------------------------------------------------------
 
+namespace {
+
+// The style's down arrow, decoded once per window rather than once per date edit (a style icon reads its
+// pictures at every size it has). Kept as a property of the edit's window, so that it goes with the
+// window: nothing of it outlives the window in the host's own objects.
+QIcon DownArrowIcon(QWidget* edit)
+{
+    static const char* const kName = "vrxDownArrowIcon";
+    QWidget* window = edit->parentWidget() ? edit->window() : nullptr;
+    if (window) {
+        const QVariant kept = window->property(kName);
+        if (kept.canConvert<QIcon>()) return kept.value<QIcon>();
+    }
+    const QIcon icon = edit->style()->standardIcon(QStyle::SP_ArrowDown);
+    if (window) window->setProperty(kName, QVariant::fromValue(icon));
+    return icon;
+}
+
+}  // namespace
+
 DBDateEdit::DBDateEdit(QWidget* parent, Kind kind) : QLineEdit(parent), FLink([this] { DataChanged(); }), FKind(kind)
 {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { Edited(t); });
-    QAction* pick = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction* pick = addAction(DownArrowIcon(this), QLineEdit::TrailingPosition);
     pick->setToolTip(QStringLiteral("Calendario"));
     connect(pick, &QAction::triggered, this, [this] { Guard([this] { ShowCalendar(); }); });
     setClearButtonEnabled(false);

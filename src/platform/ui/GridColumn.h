@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class QPainter;
@@ -34,6 +35,11 @@ public:
     QString KeyField, ListFields;
     int ListFieldIndex = 0;
     int DropDownWidth = 0;
+    // A lookup whose list is read only when it is needed (a catalogue of many thousand rows): the text a
+    // key shows, found without the list, and what reads the list before an editor lists its rows. Unset, a
+    // cell looks its key up in the list as the list stands.
+    std::function<QString(const QVariant& key)> LookupText;
+    std::function<void()> OnListNeeded;
     // Button column: its text and what a click does (the grid has moved to the row first).
     QString ButtonText = QStringLiteral("...");
     std::function<void()> OnButtonClick;

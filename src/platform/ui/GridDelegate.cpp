@@ -60,6 +60,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     };
     switch (EffectiveEditor(c, f)) {
     case ColumnEditor::Lookup: {
+        if (c.OnListNeeded && !Guard([&] { c.OnListNeeded(); })) return nullptr;
         auto* box = new DBLookupComboBox(parent);
         box->SetListSource(c.ListSource, c.KeyField, c.ListFields);
         box->SetListFieldIndex(c.ListFieldIndex);

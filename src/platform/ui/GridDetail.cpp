@@ -425,6 +425,7 @@ GridEditForm::GridEditForm(DBGridView* view, QWidget* parent) : Form(parent), FV
             m->Bind(ds, c.FieldName);
             editor = m;
         } else if (c.Editor == ColumnEditor::Lookup) {
+            if (c.OnListNeeded && !Guard([&] { c.OnListNeeded(); })) continue;
             auto* l = new DBLookupComboBox(this);
             l->Bind(ds, c.FieldName);
             l->SetListSource(c.ListSource, c.KeyField, c.ListFields);

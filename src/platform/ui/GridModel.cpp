@@ -101,6 +101,7 @@ QString DatasetModel::CellText(int row, int column) const
     if (ed == ColumnEditor::Check) return {};
     if (ed == ColumnEditor::Lookup) {
         const QVariant key = d->ValueAt(row, *f);
+        if (!key.isNull() && c.LookupText) return c.LookupText(key);
         db::Dataset* list = c.ListSource ? c.ListSource->DataSet() : nullptr;
         if (key.isNull() || !list || !list->Active()) return {};
         const QVariant v = list->Lookup(c.KeyField, {key}, c.ListDisplayField());

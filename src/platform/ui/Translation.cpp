@@ -60,10 +60,12 @@ bool Translation::Load(const QString& fileName, int language)
         const QString section = QString::number(language);
         ok = ini.SectionExists(section);
         if (ok) {
-            for (const QString& key : ini.ReadSection(section)) {
-                QString text = ini.ReadString(section, key, QString());
+            // one reading of the file for the whole section ("key=value": a key holds no "=")
+            for (const QString& line : ini.ReadSectionValues(section)) {
+                const qsizetype eq = line.indexOf(u'=');
+                QString text = line.mid(eq + 1);
                 text.replace(QLatin1String("\\n"), QLatin1String("\n"));
-                texts.insert(key, text);
+                texts.insert(line.left(eq), text);
             }
         }
     }
