@@ -9,7 +9,11 @@
 #include "logging/uvornLogAuto.h"
 #include "platform/ui/Application.h"
 
+#include <cstdlib>
+
 namespace {
+
+void VRX03Unload();
 
 __attribute__((constructor)) void VRX03Load()
 {
@@ -24,9 +28,12 @@ __attribute__((constructor)) void VRX03Load()
         if (GlobalLog) GlobalLog->LogWarning(AAviso);
     });
     uXELFormsStartup();
+    // Registered last, so it runs first: on dlclose and at the exit of a host that keeps the library
+    // loaded, the process-wide objects go while the library's static objects they use still exist.
+    std::atexit(VRX03Unload);
 }
 
-__attribute__((destructor)) void VRX03Unload()
+void VRX03Unload()
 {
     TQuelbCrypt::SetAvisos(nullptr);
     FreeGlobalLog();
