@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -149,6 +151,42 @@ public:
         return TWaitResult::wrSignaled;
     }
 
+    // Waits (within the pop time-out) until an item is queued; false on a time-out or a shut-down.
+    bool WaitForItems()
+    {
+        std::unique_lock lock(FLock);
+        auto ready = [this] { return FShutDown || !FItems.empty(); };
+        return Wait(lock, FNotEmpty, FPopTimeout, ready) && !FShutDown;
+    }
+
+    // Moves every queued item to the end of `AItems` under one lock, without waiting; the number moved.
+    int PopAll(std::deque<T>& AItems)
+    {
+        std::lock_guard lock(FLock);
+        if (FShutDown || FItems.empty()) return 0;
+        const int n = int(FItems.size());
+        if (AItems.empty()) AItems.swap(FItems);
+        else {
+            std::move(FItems.begin(), FItems.end(), std::back_inserter(AItems));
+            FItems.clear();
+        }
+        FNotFull.notify_all();
+        return n;
+    }
+
+    // Pushes the items in order under one lock, as many as there is room for without waiting; the rest are
+    // dropped, as a push onto a full queue is. The number pushed.
+    template <class It>
+    int PushItems(It AFirst, It ALast)
+    {
+        std::lock_guard lock(FLock);
+        if (FShutDown) return 0;
+        int n = 0;
+        for (; AFirst != ALast && int(FItems.size()) < FCapacity; ++AFirst, ++n) FItems.push_back(*AFirst);
+        if (n > 0) FNotEmpty.notify_one();
+        return n;
+    }
+
     // Releases every waiting push and pop; the items still queued are discarded.
     void DoShutDown()
     {
@@ -243,7 +281,11 @@ public:
 
     virtual void ThreadStarted() {}
     virtual void ThreadFinished() {}
+    // Writes what the queue holds as one batch between one open and one close of the channel: the queue is
+    // emptied under one lock. When an entry fails, the rest of the batch is kept and written first next time.
     virtual void WriteQueue(TLogEntryQueue& AQueue);
+    // True while a batch taken off the queue is not fully written.
+    bool HasPendingBatch();
     static QStringList WordWrap(const QString& S, uint16_t MaxLen);
     virtual void OpenLogChannel() {}
     virtual void CloseLogChannel() {}
@@ -261,6 +303,7 @@ private:
 
     std::recursive_mutex FLock;
     std::unique_ptr<TvornLogWriterThread> FThread;
+    std::deque<IvornLogEntryRef> FBatch;  // under FLock
     std::atomic<bool> FIsActive{true};
     std::array<std::atomic<TLogLevel>, 256> FLogLevel;
     std::atomic<uint8_t> FDebugVerbosityThreshold{0};
@@ -444,7 +487,8 @@ public:
     // The core operation every overload ends in.
     void DoLog(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& S) noexcept;
 
-    // The coordinator's queue while the separate-thread mode is on, else none (for diagnostics and tests).
+    // The queue the callers push onto while the separate-thread mode is on (the writer thread's own when the
+    // mode was turned on with one writer, else the coordinator's), else none (for diagnostics and tests).
     TLogEntryQueue* WriteQueue();
 
 private:
@@ -452,6 +496,8 @@ private:
 
     bool Passes(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity) const;
     bool PushToWriteThread(const IvornLogEntryRef& AEntry);
+    void PushLocked(const IvornLogEntryRef& AEntry);  // FWriteThreadLock held, the mode on
+    void RouteThroughCoordinator();                   // FWriteThreadLock not held
     void StopWriteThread();
     void FreeRegisteredWriters();
     void WriteCachedLogDirect();
@@ -472,6 +518,10 @@ private:
     std::atomic<bool> FUseSeparateThreadToWrite{false};
     std::unique_ptr<TvornLogWriteCoordinatorThread> FWriteThread;
     std::shared_mutex FWriteThreadLock;  // keeps the coordinator alive while a caller pushes onto its queue
+    // With one writer when the mode is turned on, callers push straight onto its thread's queue (under
+    // FWriteThreadLock); any change of the writer list while on goes back through the coordinator.
+    TvornLogWriter* FDirectWriter = nullptr;
+    TLogEntryQueue* FDirectQueue = nullptr;
     std::atomic<uint8_t> FDebugVerbosityThreshold{0};
     std::atomic<uint8_t> FTopicErrorLog{0};
 };

@@ -77,6 +77,9 @@ private slots:
     void folderCreatedAtFirstEntry();
     void failureIsSwallowedByTheLog();
     void openChannelKeepsItsFile();
+    void bufferedLinesReachTheFile_data();
+    void bufferedLinesReachTheFile();
+    void writeFailureIsRaisedAtClose();
 };
 
 void TestLogToDisk::defaults()
@@ -427,6 +430,41 @@ void TestLogToDisk::openChannelKeepsItsFile()
     QVERIFY(!QFileInfo::exists(dir.File("second")));
     WriteOne(*w, lsInfo, QStringLiteral("y"));
     QCOMPARE(ReadLines(dir.File("second/app.log")).size(), 1);
+}
+
+void TestLogToDisk::bufferedLinesReachTheFile_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("channel closed") << true;
+    QTest::newRow("writer destroyed with the channel open") << false;
+}
+
+void TestLogToDisk::bufferedLinesReachTheFile()
+{
+    QFETCH(bool, closed);
+    testsupport::TestFolder dir;
+    auto w = MakeWriter(dir.Path());
+    const QString file = w->LogFileName();
+    constexpr int kLines = 5000;  // several times the write buffer
+    w->OpenLogChannel();
+    for (int i = 0; i < kLines; ++i) w->Write(0, lsInfo, 0, QStringLiteral("line %1").arg(i), QString(), 1, kStamp);
+    if (closed) w->CloseLogChannel();
+    else w.reset();
+    const QStringList lines = ReadLines(file);
+    QCOMPARE(lines.size(), kLines);
+    for (int i = 0; i < kLines; ++i) QCOMPARE(lines[i], kTime + QStringLiteral(" 00000001 Info  line %1").arg(i));
+}
+
+void TestLogToDisk::writeFailureIsRaisedAtClose()
+{
+    TvornLogToDisk w(llAll);
+    w.SetBasePath(QStringLiteral("/dev"));
+    w.SetFileNameMain(QStringLiteral("full"));  // no room on the device
+    w.SetFileNameExtension(QString());
+    w.OpenLogChannel();
+    w.Write(0, lsInfo, 0, QStringLiteral("x"), QString(), 1, kStamp);
+    QVERIFY_THROWS_EXCEPTION(rtl::EInOutError, w.CloseLogChannel());
+    QVERIFY(!w.IsOpen());
 }
 
 QTEST_GUILESS_MAIN(TestLogToDisk)
