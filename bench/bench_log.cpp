@@ -2,11 +2,13 @@
 // - direct: the log with one disk writer and the separate-thread mode off; each entry is formatted on the
 //   caller's thread and written between an open and a close of the file;
 // - threaded: the same log with the separate-thread mode on, timed from the first call until every line is
-//   in the file (the caller formats and queues, the write thread writes);
+//   in the file (the caller formats and queues, the write thread writes); the caller's side alone (until
+//   the last call returns) is shown beside it;
 // - floor: plain code, no logging framework: the same lines (time stamp of the moment, thread id, tag,
 //   text) formatted with snprintf into a 64 KiB buffer that goes to the file in one write() when full.
 // Ratios are the median of the per-run ratios; the first run (cold) is shown apart. A last part sends a
-// burst larger than the queue through the threaded path and counts what was written and what was dropped.
+// burst larger than the queue through the threaded path and counts what was written and what was dropped,
+// once with the write thread free and once with it kept from the writer (its lock held) for the burst.
 #include "logging/uvornLogMgr.h"
 #include "logging/uvornLogToDisk.h"
 #include "support/TestFolder.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -61,7 +64,12 @@ double Direct(const QString& folder)
     return rate;
 }
 
-double Threaded(const QString& folder)
+struct ThreadedRate {
+    double InFile;
+    double Caller;
+};
+
+ThreadedRate Threaded(const QString& folder)
 {
     TvornLog log(llInfo, 0);
     auto* disk = NewDisk(folder, QStringLiteral("threaded"));
@@ -70,8 +78,9 @@ double Threaded(const QString& folder)
     log.SetUseSeparateThreadToWrite(true);
     const auto start = Clock::now();
     for (int i = 0; i < kEntries; ++i) log.LogInfo(kFormat, {i});
+    const auto returned = Clock::now();
     while (FileSizeOf(file) < kEntries * kLineBytes) std::this_thread::sleep_for(std::chrono::microseconds(100));
-    const double rate = kEntries / Seconds(start, Clock::now());
+    const ThreadedRate rate{kEntries / Seconds(start, Clock::now()), kEntries / Seconds(start, returned)};
     log.SetUseSeparateThreadToWrite(false);
     Check("threaded", file, kEntries);
     return rate;
@@ -110,16 +119,19 @@ double Floor(const QString& folder)
 
 // A burst of kBurst entries as fast as the caller can send them; waits until the queue is empty and the
 // file has stopped growing, then counts the lines.
-void FullQueue(const QString& folder)
+void FullQueue(const QString& folder, bool holdWriter)
 {
     TvornLog log(llInfo, 0);
     auto* disk = NewDisk(folder, QStringLiteral("burst"));
     const QString file = disk->LogFileName();
     log.RegisterLogWriter(disk);
     log.SetUseSeparateThreadToWrite(true);
+    std::unique_lock hold(disk->Lock(), std::defer_lock);
+    if (holdWriter) hold.lock();
     const auto start = Clock::now();
     for (int i = 0; i < kBurst; ++i) log.LogInfo(kFormat, {i % 100000});
     const double callerSeconds = Seconds(start, Clock::now());
+    if (holdWriter) hold.unlock();
     int64_t size = -1;
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -129,8 +141,9 @@ void FullQueue(const QString& folder)
     }
     log.SetUseSeparateThreadToWrite(false);
     const int64_t written = FileSizeOf(file) / kLineBytes;
-    std::printf("full queue: a burst of %d entries (queue of %d) in %.1f ms: %lld written, %lld dropped\n", kBurst,
-                LogQueueCapacity, callerSeconds * 1000, (long long)written, (long long)(kBurst - written));
+    std::printf("burst of %d entries (queue of %d), write thread %s: sent in %.1f ms, %lld written, %lld dropped\n",
+                kBurst, LogQueueCapacity, holdWriter ? "held" : "free", callerSeconds * 1000, (long long)written,
+                (long long)(kBurst - written));
 }
 
 double Median(std::vector<double> v)
@@ -149,21 +162,24 @@ int main(int argc, char** argv)
 
     std::printf("log entries per run: %d, lines of %lld bytes, TZ %s, %d runs (the first cold, apart)\n", kEntries,
                 (long long)kLineBytes, qEnvironmentVariableIsSet("TZ") ? "set" : "unset", kRuns);
-    std::printf("run    direct/s  threaded/s     floor/s  threaded/direct  threaded/floor\n");
-    std::vector<double> perDirect, perFloor;
+    std::printf("run    direct/s  threaded/s    caller/s     floor/s  threaded/direct  threaded/floor  caller/floor\n");
+    std::vector<double> perDirect, perFloor, perCaller;
     for (int run = 0; run < kRuns; ++run) {
         const double direct = Direct(dir.Path());
-        const double threaded = Threaded(dir.Path());
+        const ThreadedRate threaded = Threaded(dir.Path());
         const double floor = Floor(dir.Path());
-        std::printf("%-4s %10.0f  %10.0f  %10.0f  %15.2f  %14.2f\n", run == 0 ? "cold" : qPrintable(QString::number(run)),
-                    direct, threaded, floor, threaded / direct, threaded / floor);
+        std::printf("%-4s %10.0f  %10.0f  %10.0f  %10.0f  %15.2f  %14.2f  %12.2f\n",
+                    run == 0 ? "cold" : qPrintable(QString::number(run)), direct, threaded.InFile, threaded.Caller,
+                    floor, threaded.InFile / direct, threaded.InFile / floor, threaded.Caller / floor);
         if (run > 0) {
-            perDirect.push_back(threaded / direct);
-            perFloor.push_back(threaded / floor);
+            perDirect.push_back(threaded.InFile / direct);
+            perFloor.push_back(threaded.InFile / floor);
+            perCaller.push_back(threaded.Caller / floor);
         }
     }
-    std::printf("median of the warm runs: threaded/direct %.2f, threaded/floor %.2f\n", Median(perDirect),
-                Median(perFloor));
-    FullQueue(dir.Path());
+    std::printf("median of the warm runs: threaded/direct %.2f, threaded/floor %.2f (the caller's side alone %.2f)\n",
+                Median(perDirect), Median(perFloor), Median(perCaller));
+    FullQueue(dir.Path(), false);
+    FullQueue(dir.Path(), true);
     return 0;
 }

@@ -19,6 +19,9 @@ namespace {
 const QString kCacheBegin = QStringLiteral("Cached LOG Write BEGIN ********************");
 const QString kCacheEndDirect = QStringLiteral("Cached LOG Write END **********************");
 const QString kCacheEndQueued = QStringLiteral("Cached LOG Write END ********************");
+// After a batch the write threads wait this long for the next one to fill before they sleep until an entry
+// comes: a steady stream is written in large batches, a lone entry at once.
+constexpr int kGatherMs = 2;
 
 bool LevelPasses(TLogLevel ALevel, TLogSeverity ASeverity, uint8_t AVerbosity, uint8_t AThreshold)
 {
@@ -330,11 +333,15 @@ void TvornLogWriteCoordinatorThread::Execute()
     // Everything queued is taken at once and handed on per writer as one push.
     std::deque<IvornLogEntryRef> batch;
     std::vector<IvornLogEntryRef> accepted;
+    bool gathering = false;
     while (!Terminated()) {
-        if (!FEntryQueue.WaitForItems()) {
+        const bool ready = gathering ? FEntryQueue.GatherItems(kGatherMs) : FEntryQueue.WaitForItems();
+        if (!ready) {
             if (FEntryQueue.ShutDown()) break;
+            gathering = false;
             continue;
         }
+        gathering = true;
         FEntryQueue.PopAll(batch);
         if (Terminated()) break;
         auto& list = FLog->FRegisteredLogWriters.LockList();
@@ -390,11 +397,20 @@ void TvornLogWriterThread::Execute()
 {
     try {
         FWriter->ThreadStarted();
+        bool gathering = false;
         while (!Terminated()) {
             try {
                 // Sleeps on the queue until an entry comes or the thread is terminated.
-                if (FWriter->HasPendingBatch() || FEntryQueue.WaitForItems()) FWriter->WriteQueue(FEntryQueue);
-                else if (FEntryQueue.ShutDown()) break;
+                bool ready = FWriter->HasPendingBatch();
+                if (!ready) ready = gathering ? FEntryQueue.GatherItems(kGatherMs) : FEntryQueue.WaitForItems();
+                if (ready) {
+                    gathering = true;
+                    FWriter->WriteQueue(FEntryQueue);
+                } else if (FEntryQueue.ShutDown()) {
+                    break;
+                } else {
+                    gathering = false;
+                }
             } catch (const rtl::Exception& E) {
                 FLog->Log(FLog->TopicErrorLog(), lsError, QStringLiteral("Error writing log to ") + FWriter->FriendlyName(),
                           &E);

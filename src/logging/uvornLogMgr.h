@@ -116,7 +116,9 @@ IvornLogEntryRef NewLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADe
 using TvornLogEntryList = std::vector<IvornLogEntryRef>;
 
 // ---------------------------------------------------------------------------------------------------------
-// Bounded thread-safe queue with push and pop time-outs (milliseconds, -1 waits without limit).
+// Bounded thread-safe queue with push and pop time-outs (milliseconds, -1 waits without limit). A consumer
+// that writes in batches gathers with GatherItems: pushes wake it only once a sizeable batch is waiting, so
+// a busy producer does not pay a wake-up per item.
 
 enum class TWaitResult { wrSignaled, wrTimeout, wrAbandoned };
 
@@ -124,7 +126,8 @@ template <class T>
 class TBoundedQueue {
 public:
     TBoundedQueue(int ACapacity, int APushTimeout, int APopTimeout)
-        : FCapacity(ACapacity), FPushTimeout(APushTimeout), FPopTimeout(APopTimeout) {}
+        : FCapacity(ACapacity), FWakeAt(std::max(1, ACapacity / 64)), FPushTimeout(APushTimeout),
+          FPopTimeout(APopTimeout) {}
     TBoundedQueue(const TBoundedQueue&) = delete;
     TBoundedQueue& operator=(const TBoundedQueue&) = delete;
 
@@ -135,7 +138,7 @@ public:
         if (!Wait(lock, FNotFull, FPushTimeout, room)) return TWaitResult::wrTimeout;
         if (FShutDown) return TWaitResult::wrAbandoned;
         FItems.push_back(std::move(AItem));
-        FNotEmpty.notify_one();
+        WakeConsumers();
         return TWaitResult::wrSignaled;
     }
 
@@ -143,7 +146,7 @@ public:
     {
         std::unique_lock lock(FLock);
         auto ready = [this] { return FShutDown || !FItems.empty(); };
-        if (!Wait(lock, FNotEmpty, FPopTimeout, ready)) return TWaitResult::wrTimeout;
+        if (!WaitAsConsumer(lock, FPopTimeout, ready)) return TWaitResult::wrTimeout;
         if (FShutDown) return TWaitResult::wrAbandoned;
         AItem = std::move(FItems.front());
         FItems.pop_front();
@@ -156,7 +159,19 @@ public:
     {
         std::unique_lock lock(FLock);
         auto ready = [this] { return FShutDown || !FItems.empty(); };
-        return Wait(lock, FNotEmpty, FPopTimeout, ready) && !FShutDown;
+        return WaitAsConsumer(lock, FPopTimeout, ready) && !FShutDown;
+    }
+
+    // Waits at most `ATimeout` milliseconds for a sizeable batch (or a shut-down); true when anything is
+    // queued at the end.
+    bool GatherItems(int ATimeout)
+    {
+        std::unique_lock lock(FLock);
+        ++FGathering;
+        FNotEmpty.wait_for(lock, std::chrono::milliseconds(ATimeout),
+                           [this] { return FShutDown || int(FItems.size()) >= FWakeAt; });
+        --FGathering;
+        return !FShutDown && !FItems.empty();
     }
 
     // Moves every queued item to the end of `AItems` under one lock, without waiting; the number moved.
@@ -183,7 +198,7 @@ public:
         if (FShutDown) return 0;
         int n = 0;
         for (; AFirst != ALast && int(FItems.size()) < FCapacity; ++AFirst, ++n) FItems.push_back(*AFirst);
-        if (n > 0) FNotEmpty.notify_one();
+        if (n > 0) WakeConsumers();
         return n;
     }
 
@@ -205,20 +220,39 @@ public:
     int Capacity() const { return FCapacity; }
 
 private:
+    // Under FLock: a consumer waiting for any item is woken at once, a gathering one at a sizeable batch.
+    void WakeConsumers()
+    {
+        if (FWaiting > 0 || (FGathering > 0 && int(FItems.size()) >= FWakeAt)) FNotEmpty.notify_all();
+    }
+
+    template <class Pred>
+    bool WaitAsConsumer(std::unique_lock<std::mutex>& lock, int timeout, Pred pred)
+    {
+        ++FWaiting;
+        const bool ready = Wait(lock, FNotEmpty, timeout, pred);
+        --FWaiting;
+        return ready;
+    }
+
     template <class Pred>
     static bool Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, int timeout, Pred pred)
     {
         if (timeout < 0) { cv.wait(lock, pred); return true; }
+        if (timeout == 0) return pred();  // no time-out: answered at once, without a round through the kernel
         return cv.wait_for(lock, std::chrono::milliseconds(timeout), pred);
     }
 
     const int FCapacity;
+    const int FWakeAt;
     const int FPushTimeout;
     const int FPopTimeout;
     mutable std::mutex FLock;
     std::condition_variable FNotEmpty;
     std::condition_variable FNotFull;
     std::deque<T> FItems;
+    int FWaiting = 0;    // consumers waiting for any item
+    int FGathering = 0;  // consumers gathering a batch
     bool FShutDown = false;
 };
 
