@@ -239,7 +239,7 @@ private:
     static bool Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, int timeout, Pred pred)
     {
         if (timeout < 0) { cv.wait(lock, pred); return true; }
-        if (timeout == 0) return pred();  // no time-out: answered at once, without a round through the kernel
+        if (timeout == 0) return pred();  // answered at once, without a round through the kernel
         return cv.wait_for(lock, std::chrono::milliseconds(timeout), pred);
     }
 
