@@ -60,6 +60,7 @@ QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); 
 }
 
 constexpr size_t kFlushBytes = 65536;
+constexpr qint64 kMsPerDay = 86400000;
 const QString kDefaultDateTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz");
 
 void AppendUtf8(std::string& out, QStringView s)
@@ -83,37 +84,6 @@ void AppendDigits(std::string& out, int v, int width)
     char digits[8];
     for (int i = width - 1; i >= 0; --i, v /= 10) digits[i] = char('0' + v % 10);
     out.append(digits, size_t(width));
-}
-
-// The stamp in the default format, as vornlog::FormatLogDateTime writes it; false for a year it leaves to
-// the general formatter.
-bool AppendDefaultStamp(std::string& out, const QDateTime& stamp)
-{
-    const QDate d = stamp.date();
-    const QTime t = stamp.time();
-    if (d.year() < 0 || d.year() > 9999) return false;
-    const QChar sep = rtl::LocaleSettings().TimeSeparator;
-    char sepText[4] = {char(sep.unicode()), 0, 0, 0};
-    size_t sepBytes = 1;
-    if (sep.unicode() >= 0x80) {
-        const QByteArray bytes = QString(sep).toUtf8();
-        sepBytes = size_t(std::min<qsizetype>(bytes.size(), 3));
-        std::memcpy(sepText, bytes.constData(), sepBytes);
-    }
-    AppendDigits(out, d.year(), 4);
-    out += '-';
-    AppendDigits(out, d.month(), 2);
-    out += '-';
-    AppendDigits(out, d.day(), 2);
-    out += ' ';
-    AppendDigits(out, t.hour(), 2);
-    out.append(sepText, sepBytes);
-    AppendDigits(out, t.minute(), 2);
-    out.append(sepText, sepBytes);
-    AppendDigits(out, t.second(), 2);
-    out += '.';
-    AppendDigits(out, t.msec(), 3);
-    return true;
 }
 
 void AppendThreadID(std::string& out, uint32_t id)
@@ -333,47 +303,101 @@ void TvornLogToDisk::CloseLogChannel()
     if (closeError != 0) RaiseIO(QStringLiteral("Cannot close"), FLogFileName, closeError);
 }
 
+bool TvornLogToDisk::AppendDefaultStamp(const QDateTime& AStamp)
+{
+    int hour, minute, second, msec;
+    const Qt::TimeSpec spec = AStamp.timeSpec();
+    if (spec == Qt::UTC || spec == Qt::OffsetFromUTC) {
+        // The wall time from the stamp's instant and offset; the date text is kept for the day.
+        const qint64 local = AStamp.toMSecsSinceEpoch() + qint64(AStamp.offsetFromUtc()) * 1000;
+        qint64 day = local / kMsPerDay;
+        qint64 rest = local % kMsPerDay;
+        if (rest < 0) {
+            rest += kMsPerDay;
+            --day;
+        }
+        if (day != FStampDay) {
+            const QDate d = QDate(1970, 1, 1).addDays(day);
+            if (d.year() < 0 || d.year() > 9999) return false;
+            std::string text;
+            AppendDigits(text, d.year(), 4);
+            text += '-';
+            AppendDigits(text, d.month(), 2);
+            text += '-';
+            AppendDigits(text, d.day(), 2);
+            std::memcpy(FStampDate, text.data(), sizeof(FStampDate));
+            FStampDay = day;
+        }
+        FBuffer.append(FStampDate, sizeof(FStampDate));
+        hour = int(rest / 3600000);
+        minute = int(rest / 60000 % 60);
+        second = int(rest / 1000 % 60);
+        msec = int(rest % 1000);
+    } else {
+        const QDate d = AStamp.date();
+        const QTime t = AStamp.time();
+        if (d.year() < 0 || d.year() > 9999) return false;
+        AppendDigits(FBuffer, d.year(), 4);
+        FBuffer += '-';
+        AppendDigits(FBuffer, d.month(), 2);
+        FBuffer += '-';
+        AppendDigits(FBuffer, d.day(), 2);
+        hour = t.hour();
+        minute = t.minute();
+        second = t.second();
+        msec = t.msec();
+    }
+    const QChar sep = rtl::LocaleSettings().TimeSeparator;
+    char sepText[4] = {char(sep.unicode()), 0, 0, 0};
+    size_t sepBytes = 1;
+    if (sep.unicode() >= 0x80) {
+        const QByteArray bytes = QString(sep).toUtf8();
+        sepBytes = size_t(std::min<qsizetype>(bytes.size(), 3));
+        std::memcpy(sepText, bytes.constData(), sepBytes);
+    }
+    FBuffer += ' ';
+    AppendDigits(FBuffer, hour, 2);
+    FBuffer.append(sepText, sepBytes);
+    AppendDigits(FBuffer, minute, 2);
+    FBuffer.append(sepText, sepBytes);
+    AppendDigits(FBuffer, second, 2);
+    FBuffer += '.';
+    AppendDigits(FBuffer, msec, 3);
+    return true;
+}
+
 void TvornLogToDisk::Write(uint8_t, TLogSeverity ASeverity, uint8_t, const QString& S, const QString& AIndentSpaces,
                            uint32_t AThreadID, const QDateTime& ATimeStamp)
 {
     if (!FIsOpen) throw rtl::EInOutError(QStringLiteral("File not open"));
-    // The header: stamp, thread id, severity tag padded to five; its width in characters sets the indent of
-    // continuation lines.
-    std::string header;
-    qsizetype headerChars = 0;
-    if (FDateTimeFormat == kDefaultDateTimeFormat && AppendDefaultStamp(header, ATimeStamp)) {
-        headerChars = 23;
-    } else {
+    // The header, straight into the buffer: stamp, thread id, severity tag padded to five; its width in
+    // characters sets the indent of continuation lines.
+    qsizetype headerChars = 23;
+    if (FDateTimeFormat != kDefaultDateTimeFormat || !AppendDefaultStamp(ATimeStamp)) {
         const QString stamp = vornlog::FormatLogDateTime(FDateTimeFormat, ATimeStamp);
-        AppendUtf8(header, stamp);
+        AppendUtf8(FBuffer, stamp);
         headerChars = stamp.size();
     }
-    header += ' ';
-    AppendThreadID(header, AThreadID);
-    header += ' ';
+    FBuffer += ' ';
+    AppendThreadID(FBuffer, AThreadID);
+    FBuffer += ' ';
     const QString tag = LogSeverityAbbrev(ASeverity);
-    AppendUtf8(header, tag);
-    for (qsizetype i = tag.size(); i < 5; ++i) header += ' ';
+    AppendUtf8(FBuffer, tag);
+    for (qsizetype i = tag.size(); i < 5; ++i) FBuffer += ' ';
     headerChars += 1 + 8 + 1 + std::max<qsizetype>(tag.size(), 5);
+    FBuffer += ' ';
+    AppendUtf8(FBuffer, AIndentSpaces);
 
     const bool oneLine = S.size() <= FMaxLineSize && !S.contains(u'\r') && !S.contains(u'\n');
     if (oneLine) {
-        FBuffer += header;
-        FBuffer += ' ';
-        AppendUtf8(FBuffer, AIndentSpaces);
         AppendUtf8(FBuffer, S);
         FBuffer += "\r\n";
     } else {
         const QStringList pieces = WordWrap(S, FMaxLineSize);
-        std::string continuation(size_t(headerChars + 1), ' ');
-        AppendUtf8(continuation, AIndentSpaces);
         for (qsizetype i = 0; i < pieces.size(); ++i) {
-            if (i == 0) {
-                FBuffer += header;
-                FBuffer += ' ';
+            if (i > 0) {
+                FBuffer.append(size_t(headerChars + 1), ' ');
                 AppendUtf8(FBuffer, AIndentSpaces);
-            } else {
-                FBuffer += continuation;
             }
             AppendUtf8(FBuffer, pieces[i]);
             FBuffer += "\r\n";

@@ -50,6 +50,8 @@ private:
     void UpdateLogFileName();
     // Writes out the buffer and empties it, also on failure; the error number, 0 when all was written.
     int FlushBuffer();
+    // Appends the stamp in the default format; false, with nothing appended, for a year out of its range.
+    bool AppendDefaultStamp(const QDateTime& AStamp);
 
     QString FBasePath;
     QString FFileNamePrefix;
@@ -59,6 +61,8 @@ private:
     QString FLogFileName;
     int FLogFile = -1;
     std::string FBuffer;  // UTF-8 lines not yet in the file
+    int64_t FStampDay = INT64_MIN;  // the day of FStampDate, in days since 1970-01-01 local time
+    char FStampDate[10] = {};       // "yyyy-mm-dd"
     bool FIsOpen = false;
     uint64_t FMaxFileSize = DefaultMaxFileSize;
     uint16_t FMaxLineSize = DefaultMaxLineSize;

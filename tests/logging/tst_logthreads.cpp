@@ -413,7 +413,8 @@ void TestLogThreads::diskFailureIsReported()
     log.LogInfo(QStringLiteral("lost"));
     QVERIFY(memory->WaitUntil([](const std::vector<WrittenEntry>& entries) {
         return std::any_of(entries.begin(), entries.end(), [](const WrittenEntry& e) {
-            return e.Text.startsWith(QStringLiteral("Error writing log to Disk\rEInOutError\rCannot write \"/dev/full\""));
+            return e.Text.startsWith(
+                QStringLiteral("Error writing log to Disk\rEInOutError\rCannot write \"/dev/full\""));
         });
     }));
 }
