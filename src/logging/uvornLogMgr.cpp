@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cxxabi.h>
 #include <cstdlib>
+#include <ctime>
+#include <limits>
 #include <typeinfo>
 #include <unistd.h>
 
@@ -17,6 +19,9 @@ namespace {
 const QString kCacheBegin = QStringLiteral("Cached LOG Write BEGIN ********************");
 const QString kCacheEndDirect = QStringLiteral("Cached LOG Write END **********************");
 const QString kCacheEndQueued = QStringLiteral("Cached LOG Write END ********************");
+// After a batch the write threads wait this long for the next one to fill before they sleep until an entry
+// comes: a steady stream is written in large batches, a lone entry at once.
+constexpr int kGatherMs = 2;
 
 bool LevelPasses(TLogLevel ALevel, TLogSeverity ASeverity, uint8_t AVerbosity, uint8_t AThreshold)
 {
@@ -112,7 +117,24 @@ uint32_t CurrentThreadID()
     return id;
 }
 
-QDateTime Now() { return rtl::Clock::Now(); }
+QDateTime Now()
+{
+    if (rtl::Clock::IsFixed()) return rtl::Clock::Now();
+    // The local time from the UTC clock and the zone's offset, which each thread asks the C library for once
+    // a minute (offsets change on whole minutes); the system's local time would read the zone again on
+    // every call when TZ is unset.
+    thread_local qint64 cachedMinute = std::numeric_limits<qint64>::min();
+    thread_local int cachedOffset = 0;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const qint64 minute = ms >= 0 ? ms / 60000 : (ms - 59999) / 60000;
+    if (minute != cachedMinute) {
+        const time_t seconds = time_t(minute * 60);
+        tm local{};
+        if (::localtime_r(&seconds, &local)) cachedOffset = int(local.tm_gmtoff);
+        cachedMinute = minute;
+    }
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, cachedOffset);
+}
 
 }  // namespace vornlog
 
@@ -190,11 +212,14 @@ bool TvornLogWriter::Accepts(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADe
 void TvornLogWriter::WriteQueue(TLogEntryQueue& AQueue)
 {
     std::lock_guard lock(GetLock());
+    if (FBatch.empty()) AQueue.PopAll(FBatch);
+    if (FBatch.empty()) return;
     OpenLogChannel();
     try {
-        while (!AQueue.ShutDown() && AQueue.QueueSize() > 0) {
-            IvornLogEntryRef entry;
-            if (AQueue.PopItem(entry) != TWaitResult::wrSignaled) break;
+        // A batch once taken is written to its end, also when the queue is shut down meanwhile.
+        while (!FBatch.empty()) {
+            IvornLogEntryRef entry = std::move(FBatch.front());
+            FBatch.pop_front();
             WriteEntry(entry);
         }
     } catch (...) {
@@ -202,6 +227,12 @@ void TvornLogWriter::WriteQueue(TLogEntryQueue& AQueue)
         throw;
     }
     CloseLogChannel();
+}
+
+bool TvornLogWriter::HasPendingBatch()
+{
+    std::lock_guard lock(GetLock());
+    return !FBatch.empty();
 }
 
 QStringList TvornLogWriter::WordWrap(const QString& S, uint16_t MaxLen)
@@ -299,20 +330,38 @@ void TvornLogWriteCoordinatorThread::FreeWriterThreads()
 
 void TvornLogWriteCoordinatorThread::Execute()
 {
+    // Everything queued is taken at once and handed on per writer as one push.
+    std::deque<IvornLogEntryRef> batch;
+    std::vector<IvornLogEntryRef> accepted;
+    bool gathering = false;
     while (!Terminated()) {
-        IvornLogEntryRef entry;
-        if (FEntryQueue.PopItem(entry) != TWaitResult::wrSignaled || !entry) continue;
+        const bool ready = gathering ? FEntryQueue.GatherItems(kGatherMs) : FEntryQueue.WaitForItems();
+        if (!ready) {
+            if (FEntryQueue.ShutDown()) break;
+            gathering = false;
+            continue;
+        }
+        gathering = true;
+        FEntryQueue.PopAll(batch);
         if (Terminated()) break;
         auto& list = FLog->FRegisteredLogWriters.LockList();
         for (TvornLogWriter* writer : list) {
             if (Terminated() || !writer->IsActive()) continue;
-            if (!writer->Accepts(entry->GetTopic(), entry->GetSeverity(), entry->GetDebugVerbosity())) continue;
+            TvornLogWriterThread* thread = writer->Thread();
+            if (!thread) continue;
+            accepted.clear();
             try {
-                if (TvornLogWriterThread* thread = writer->Thread()) thread->EntryQueue().PushItem(entry);
+                for (const IvornLogEntryRef& entry : batch) {
+                    if (entry && writer->Accepts(entry->GetTopic(), entry->GetSeverity(), entry->GetDebugVerbosity()))
+                        accepted.push_back(entry);
+                }
+                thread->EntryQueue().PushItems(accepted.begin(), accepted.end());  // a full queue drops the rest
             } catch (...) {
             }
         }
         FLog->FRegisteredLogWriters.UnlockList();
+        accepted.clear();
+        batch.clear();
     }
 }
 
@@ -348,10 +397,20 @@ void TvornLogWriterThread::Execute()
 {
     try {
         FWriter->ThreadStarted();
+        bool gathering = false;
         while (!Terminated()) {
             try {
-                if (!FEntryQueue.ShutDown() && FEntryQueue.QueueSize() > 0) FWriter->WriteQueue(FEntryQueue);
-                else FTerminatedEvent.WaitFor(50);
+                // Sleeps on the queue until an entry comes or the thread is terminated.
+                bool ready = FWriter->HasPendingBatch();
+                if (!ready) ready = gathering ? FEntryQueue.GatherItems(kGatherMs) : FEntryQueue.WaitForItems();
+                if (ready) {
+                    gathering = true;
+                    FWriter->WriteQueue(FEntryQueue);
+                } else if (FEntryQueue.ShutDown()) {
+                    break;
+                } else {
+                    gathering = false;
+                }
             } catch (const rtl::Exception& E) {
                 FLog->Log(FLog->TopicErrorLog(), lsError, QStringLiteral("Error writing log to ") + FWriter->FriendlyName(),
                           &E);
@@ -513,13 +572,30 @@ bool TvornLog::PushToWriteThread(const IvornLogEntryRef& AEntry)
 {
     std::shared_lock lock(FWriteThreadLock);
     if (!FWriteThread) return false;
-    FWriteThread->EntryQueue().PushItem(AEntry);  // a full queue drops the entry
+    PushLocked(AEntry);
     return true;
+}
+
+void TvornLog::PushLocked(const IvornLogEntryRef& AEntry)
+{
+    // A full queue drops the entry.
+    if (!FDirectWriter) FWriteThread->EntryQueue().PushItem(AEntry);
+    else if (FDirectWriter->IsActive() &&
+             FDirectWriter->Accepts(AEntry->GetTopic(), AEntry->GetSeverity(), AEntry->GetDebugVerbosity()))
+        FDirectQueue->PushItem(AEntry);
+}
+
+void TvornLog::RouteThroughCoordinator()
+{
+    std::unique_lock lock(FWriteThreadLock);
+    FDirectWriter = nullptr;
+    FDirectQueue = nullptr;
 }
 
 TLogEntryQueue* TvornLog::WriteQueue()
 {
     std::shared_lock lock(FWriteThreadLock);
+    if (FDirectQueue) return FDirectQueue;
     return FWriteThread ? &FWriteThread->EntryQueue() : nullptr;
 }
 
@@ -576,6 +652,9 @@ void TvornLog::RegisterLogWriter(TvornLogWriter* ALogWriter)
     const bool present = std::find(list.begin(), list.end(), ALogWriter) != list.end();
     try {
         if (!present) {
+            // Entries pushed straight onto the single writer's queue are all there before the first one
+            // goes through the coordinator, so the order holds.
+            if (FUseSeparateThreadToWrite.load()) RouteThroughCoordinator();
             list.push_back(ALogWriter);
             // A writer registered again keeps the thread it has; a new one gets its own.
             if (FUseSeparateThreadToWrite.load())
@@ -595,6 +674,7 @@ void TvornLog::UnRegisterLogWriter(TvornLogWriter* ALogWriter)
     auto& list = FRegisteredLogWriters.LockList();
     auto it = std::find(list.begin(), list.end(), ALogWriter);
     if (it != list.end()) {
+        if (FUseSeparateThreadToWrite.load()) RouteThroughCoordinator();
         list.erase(it);
         if (FUseSeparateThreadToWrite.load() && ALogWriter->Thread()) {
             thread = ALogWriter->Thread();
@@ -724,10 +804,9 @@ void TvornLog::WriteCachedLogQueued()
     TvornLogEntryList& entries = FCache->EntryList();
     std::shared_lock lock(FWriteThreadLock);
     if (FWriteThread) {
-        TLogEntryQueue& queue = FWriteThread->EntryQueue();
-        queue.PushItem(NewLogEntry(0, lsInfo, 0, QString(), kCacheBegin));
-        for (const IvornLogEntryRef& entry : entries) queue.PushItem(entry);
-        queue.PushItem(NewLogEntry(0, lsInfo, 0, QString(), kCacheEndQueued));
+        PushLocked(NewLogEntry(0, lsInfo, 0, QString(), kCacheBegin));
+        for (const IvornLogEntryRef& entry : entries) PushLocked(entry);
+        PushLocked(NewLogEntry(0, lsInfo, 0, QString(), kCacheEndQueued));
     }
     entries.clear();
 }
@@ -740,10 +819,17 @@ void TvornLog::SetUseSeparateThreadToWrite(bool AValue)
     if (AValue == FUseSeparateThreadToWrite.load()) return;
     if (AValue) {
         auto coordinator = std::make_unique<TvornLogWriteCoordinatorThread>(this);
+        auto& list = FRegisteredLogWriters.LockList();
         {
             std::unique_lock lock(FWriteThreadLock);
             FWriteThread = std::move(coordinator);
+            // With one writer the callers skip the coordinator and push onto its thread's queue.
+            if (list.size() == 1 && list.front()->Thread()) {
+                FDirectWriter = list.front();
+                FDirectQueue = &FDirectWriter->Thread()->EntryQueue();
+            }
         }
+        FRegisteredLogWriters.UnlockList();
         FUseSeparateThreadToWrite.store(true);
     } else {
         FUseSeparateThreadToWrite.store(false);
@@ -758,6 +844,8 @@ void TvornLog::StopWriteThread()
         // No caller pushes onto the queue once the coordinator is out of reach.
         std::unique_lock lock(FWriteThreadLock);
         coordinator = std::move(FWriteThread);
+        FDirectWriter = nullptr;
+        FDirectQueue = nullptr;
     }
     if (!coordinator) return;
     coordinator->Terminate();

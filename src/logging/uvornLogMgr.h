@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -114,7 +116,9 @@ IvornLogEntryRef NewLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADe
 using TvornLogEntryList = std::vector<IvornLogEntryRef>;
 
 // ---------------------------------------------------------------------------------------------------------
-// Bounded thread-safe queue with push and pop time-outs (milliseconds, -1 waits without limit).
+// Bounded thread-safe queue with push and pop time-outs (milliseconds, -1 waits without limit). A consumer
+// that writes in batches gathers with GatherItems: pushes wake it only once a sizeable batch is waiting, so
+// a busy producer does not pay a wake-up per item.
 
 enum class TWaitResult { wrSignaled, wrTimeout, wrAbandoned };
 
@@ -122,7 +126,8 @@ template <class T>
 class TBoundedQueue {
 public:
     TBoundedQueue(int ACapacity, int APushTimeout, int APopTimeout)
-        : FCapacity(ACapacity), FPushTimeout(APushTimeout), FPopTimeout(APopTimeout) {}
+        : FCapacity(ACapacity), FWakeAt(std::max(1, ACapacity / 64)), FPushTimeout(APushTimeout),
+          FPopTimeout(APopTimeout) {}
     TBoundedQueue(const TBoundedQueue&) = delete;
     TBoundedQueue& operator=(const TBoundedQueue&) = delete;
 
@@ -133,7 +138,7 @@ public:
         if (!Wait(lock, FNotFull, FPushTimeout, room)) return TWaitResult::wrTimeout;
         if (FShutDown) return TWaitResult::wrAbandoned;
         FItems.push_back(std::move(AItem));
-        FNotEmpty.notify_one();
+        WakeConsumers();
         return TWaitResult::wrSignaled;
     }
 
@@ -141,12 +146,60 @@ public:
     {
         std::unique_lock lock(FLock);
         auto ready = [this] { return FShutDown || !FItems.empty(); };
-        if (!Wait(lock, FNotEmpty, FPopTimeout, ready)) return TWaitResult::wrTimeout;
+        if (!WaitAsConsumer(lock, FPopTimeout, ready)) return TWaitResult::wrTimeout;
         if (FShutDown) return TWaitResult::wrAbandoned;
         AItem = std::move(FItems.front());
         FItems.pop_front();
         FNotFull.notify_one();
         return TWaitResult::wrSignaled;
+    }
+
+    // Waits (within the pop time-out) until an item is queued; false on a time-out or a shut-down.
+    bool WaitForItems()
+    {
+        std::unique_lock lock(FLock);
+        auto ready = [this] { return FShutDown || !FItems.empty(); };
+        return WaitAsConsumer(lock, FPopTimeout, ready) && !FShutDown;
+    }
+
+    // Waits at most `ATimeout` milliseconds for a sizeable batch (or a shut-down); true when anything is
+    // queued at the end.
+    bool GatherItems(int ATimeout)
+    {
+        std::unique_lock lock(FLock);
+        ++FGathering;
+        FNotEmpty.wait_for(lock, std::chrono::milliseconds(ATimeout),
+                           [this] { return FShutDown || int(FItems.size()) >= FWakeAt; });
+        --FGathering;
+        return !FShutDown && !FItems.empty();
+    }
+
+    // Moves every queued item to the end of `AItems` under one lock, without waiting; the number moved.
+    int PopAll(std::deque<T>& AItems)
+    {
+        std::lock_guard lock(FLock);
+        if (FShutDown || FItems.empty()) return 0;
+        const int n = int(FItems.size());
+        if (AItems.empty()) AItems.swap(FItems);
+        else {
+            std::move(FItems.begin(), FItems.end(), std::back_inserter(AItems));
+            FItems.clear();
+        }
+        FNotFull.notify_all();
+        return n;
+    }
+
+    // Pushes the items in order under one lock, as many as there is room for without waiting; the rest are
+    // dropped, as a push onto a full queue is. The number pushed.
+    template <class It>
+    int PushItems(It AFirst, It ALast)
+    {
+        std::lock_guard lock(FLock);
+        if (FShutDown) return 0;
+        int n = 0;
+        for (; AFirst != ALast && int(FItems.size()) < FCapacity; ++AFirst, ++n) FItems.push_back(*AFirst);
+        if (n > 0) WakeConsumers();
+        return n;
     }
 
     // Releases every waiting push and pop; the items still queued are discarded.
@@ -167,20 +220,39 @@ public:
     int Capacity() const { return FCapacity; }
 
 private:
+    // Under FLock: a consumer waiting for any item is woken at once, a gathering one at a sizeable batch.
+    void WakeConsumers()
+    {
+        if (FWaiting > 0 || (FGathering > 0 && int(FItems.size()) >= FWakeAt)) FNotEmpty.notify_all();
+    }
+
+    template <class Pred>
+    bool WaitAsConsumer(std::unique_lock<std::mutex>& lock, int timeout, Pred pred)
+    {
+        ++FWaiting;
+        const bool ready = Wait(lock, FNotEmpty, timeout, pred);
+        --FWaiting;
+        return ready;
+    }
+
     template <class Pred>
     static bool Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, int timeout, Pred pred)
     {
         if (timeout < 0) { cv.wait(lock, pred); return true; }
+        if (timeout == 0) return pred();  // answered at once, without a round through the kernel
         return cv.wait_for(lock, std::chrono::milliseconds(timeout), pred);
     }
 
     const int FCapacity;
+    const int FWakeAt;
     const int FPushTimeout;
     const int FPopTimeout;
     mutable std::mutex FLock;
     std::condition_variable FNotEmpty;
     std::condition_variable FNotFull;
     std::deque<T> FItems;
+    int FWaiting = 0;    // consumers waiting for any item
+    int FGathering = 0;  // consumers gathering a batch
     bool FShutDown = false;
 };
 
@@ -243,7 +315,11 @@ public:
 
     virtual void ThreadStarted() {}
     virtual void ThreadFinished() {}
+    // Writes what the queue holds as one batch between one open and one close of the channel: the queue is
+    // emptied under one lock. When an entry fails, the rest of the batch is kept and written first next time.
     virtual void WriteQueue(TLogEntryQueue& AQueue);
+    // True while a batch taken off the queue is not fully written.
+    bool HasPendingBatch();
     static QStringList WordWrap(const QString& S, uint16_t MaxLen);
     virtual void OpenLogChannel() {}
     virtual void CloseLogChannel() {}
@@ -261,6 +337,7 @@ private:
 
     std::recursive_mutex FLock;
     std::unique_ptr<TvornLogWriterThread> FThread;
+    std::deque<IvornLogEntryRef> FBatch;  // under FLock
     std::atomic<bool> FIsActive{true};
     std::array<std::atomic<TLogLevel>, 256> FLogLevel;
     std::atomic<uint8_t> FDebugVerbosityThreshold{0};
@@ -444,7 +521,8 @@ public:
     // The core operation every overload ends in.
     void DoLog(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& S) noexcept;
 
-    // The coordinator's queue while the separate-thread mode is on, else none (for diagnostics and tests).
+    // The queue the callers push onto while the separate-thread mode is on (the writer thread's own when the
+    // mode was turned on with one writer, else the coordinator's), else none (for diagnostics and tests).
     TLogEntryQueue* WriteQueue();
 
 private:
@@ -452,6 +530,8 @@ private:
 
     bool Passes(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity) const;
     bool PushToWriteThread(const IvornLogEntryRef& AEntry);
+    void PushLocked(const IvornLogEntryRef& AEntry);  // FWriteThreadLock held, the mode on
+    void RouteThroughCoordinator();                   // FWriteThreadLock not held
     void StopWriteThread();
     void FreeRegisteredWriters();
     void WriteCachedLogDirect();
@@ -472,6 +552,10 @@ private:
     std::atomic<bool> FUseSeparateThreadToWrite{false};
     std::unique_ptr<TvornLogWriteCoordinatorThread> FWriteThread;
     std::shared_mutex FWriteThreadLock;  // keeps the coordinator alive while a caller pushes onto its queue
+    // With one writer when the mode is turned on, callers push straight onto its thread's queue (under
+    // FWriteThreadLock); any change of the writer list while on goes back through the coordinator.
+    TvornLogWriter* FDirectWriter = nullptr;
+    TLogEntryQueue* FDirectQueue = nullptr;
     std::atomic<uint8_t> FDebugVerbosityThreshold{0};
     std::atomic<uint8_t> FTopicErrorLog{0};
 };

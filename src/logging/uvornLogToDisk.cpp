@@ -1,11 +1,14 @@
 #include "logging/uvornLogToDisk.h"
 
+#include "platform/rtl/FormatSettings.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -54,6 +57,41 @@ QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); 
 [[noreturn]] void RaiseIO(const QString& what, const QString& path, int err)
 {
     throw rtl::EInOutError(QStringLiteral("%1 \"%2\": %3").arg(what, path, ErrnoText(err)));
+}
+
+constexpr size_t kFlushBytes = 65536;
+constexpr qint64 kMsPerDay = 86400000;
+const QString kDefaultDateTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz");
+
+void AppendUtf8(std::string& out, QStringView s)
+{
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    qsizetype ascii = 0;
+    while (ascii < n && p[ascii] < 0x80) ++ascii;
+    if (ascii == n) {
+        const size_t at = out.size();
+        out.resize(at + size_t(n));
+        for (qsizetype i = 0; i < n; ++i) out[at + size_t(i)] = char(p[i]);
+        return;
+    }
+    const QByteArray bytes = s.toUtf8();
+    out.append(bytes.constData(), size_t(bytes.size()));
+}
+
+void AppendDigits(std::string& out, int v, int width)
+{
+    char digits[8];
+    for (int i = width - 1; i >= 0; --i, v /= 10) digits[i] = char('0' + v % 10);
+    out.append(digits, size_t(width));
+}
+
+void AppendThreadID(std::string& out, uint32_t id)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    char text[8];
+    for (int i = 7; i >= 0; --i, id >>= 4) text[i] = kHex[id & 0xF];
+    out.append(text, 8);
 }
 
 bool FileExists(const QByteArray& path)
@@ -233,43 +271,139 @@ void TvornLogToDisk::OpenLogChannel()
     FIsOpen = true;
 }
 
+int TvornLogToDisk::FlushBuffer()
+{
+    const char* p = FBuffer.data();
+    size_t left = FBuffer.size();
+    int err = 0;
+    while (left > 0) {
+        const ssize_t done = ::write(FLogFile, p, left);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            break;
+        }
+        p += done;
+        left -= size_t(done);
+    }
+    FBuffer.clear();
+    return err;
+}
+
 void TvornLogToDisk::CloseLogChannel()
 {
     if (!FIsOpen) return;
+    const int writeError = FlushBuffer();
     const int fd = FLogFile;
     FLogFile = -1;
-    // The descriptor is gone even when close reports an error; the failure is still raised.
-    if (::close(fd) != 0 && errno != EINTR) {
-        FIsOpen = false;
-        RaiseIO(QStringLiteral("Cannot close"), FLogFileName, errno);
-    }
     FIsOpen = false;
+    // The descriptor is gone even when close reports an error; the failure is still raised.
+    const int closeError = ::close(fd) != 0 && errno != EINTR ? errno : 0;
+    if (writeError != 0) RaiseIO(QStringLiteral("Cannot write"), FLogFileName, writeError);
+    if (closeError != 0) RaiseIO(QStringLiteral("Cannot close"), FLogFileName, closeError);
+}
+
+bool TvornLogToDisk::AppendDefaultStamp(const QDateTime& AStamp)
+{
+    int hour, minute, second, msec;
+    const Qt::TimeSpec spec = AStamp.timeSpec();
+    if (spec == Qt::UTC || spec == Qt::OffsetFromUTC) {
+        // The wall time from the stamp's instant and offset; the date text is kept for the day.
+        const qint64 local = AStamp.toMSecsSinceEpoch() + qint64(AStamp.offsetFromUtc()) * 1000;
+        qint64 day = local / kMsPerDay;
+        qint64 rest = local % kMsPerDay;
+        if (rest < 0) {
+            rest += kMsPerDay;
+            --day;
+        }
+        if (day != FStampDay) {
+            const QDate d = QDate(1970, 1, 1).addDays(day);
+            if (d.year() < 0 || d.year() > 9999) return false;
+            std::string text;
+            AppendDigits(text, d.year(), 4);
+            text += '-';
+            AppendDigits(text, d.month(), 2);
+            text += '-';
+            AppendDigits(text, d.day(), 2);
+            std::memcpy(FStampDate, text.data(), sizeof(FStampDate));
+            FStampDay = day;
+        }
+        FBuffer.append(FStampDate, sizeof(FStampDate));
+        hour = int(rest / 3600000);
+        minute = int(rest / 60000 % 60);
+        second = int(rest / 1000 % 60);
+        msec = int(rest % 1000);
+    } else {
+        const QDate d = AStamp.date();
+        const QTime t = AStamp.time();
+        if (d.year() < 0 || d.year() > 9999) return false;
+        AppendDigits(FBuffer, d.year(), 4);
+        FBuffer += '-';
+        AppendDigits(FBuffer, d.month(), 2);
+        FBuffer += '-';
+        AppendDigits(FBuffer, d.day(), 2);
+        hour = t.hour();
+        minute = t.minute();
+        second = t.second();
+        msec = t.msec();
+    }
+    const QChar sep = rtl::LocaleSettings().TimeSeparator;
+    char sepText[4] = {char(sep.unicode()), 0, 0, 0};
+    size_t sepBytes = 1;
+    if (sep.unicode() >= 0x80) {
+        const QByteArray bytes = QString(sep).toUtf8();
+        sepBytes = size_t(std::min<qsizetype>(bytes.size(), 3));
+        std::memcpy(sepText, bytes.constData(), sepBytes);
+    }
+    FBuffer += ' ';
+    AppendDigits(FBuffer, hour, 2);
+    FBuffer.append(sepText, sepBytes);
+    AppendDigits(FBuffer, minute, 2);
+    FBuffer.append(sepText, sepBytes);
+    AppendDigits(FBuffer, second, 2);
+    FBuffer += '.';
+    AppendDigits(FBuffer, msec, 3);
+    return true;
 }
 
 void TvornLogToDisk::Write(uint8_t, TLogSeverity ASeverity, uint8_t, const QString& S, const QString& AIndentSpaces,
                            uint32_t AThreadID, const QDateTime& ATimeStamp)
 {
     if (!FIsOpen) throw rtl::EInOutError(QStringLiteral("File not open"));
-    const QString header = vornlog::FormatLogDateTime(FDateTimeFormat, ATimeStamp) + u' ' +
-                           vornlog::FormatThreadID(AThreadID) + u' ' +
-                           LogSeverityAbbrev(ASeverity).leftJustified(5);
-    const QStringList pieces = WordWrap(S, FMaxLineSize);
-    const QString continuation = QString(header.size() + 1, u' ') + AIndentSpaces;
+    // The header, straight into the buffer: stamp, thread id, severity tag padded to five; its width in
+    // characters sets the indent of continuation lines.
+    qsizetype headerChars = 23;
+    if (FDateTimeFormat != kDefaultDateTimeFormat || !AppendDefaultStamp(ATimeStamp)) {
+        const QString stamp = vornlog::FormatLogDateTime(FDateTimeFormat, ATimeStamp);
+        AppendUtf8(FBuffer, stamp);
+        headerChars = stamp.size();
+    }
+    FBuffer += ' ';
+    AppendThreadID(FBuffer, AThreadID);
+    FBuffer += ' ';
+    const QString tag = LogSeverityAbbrev(ASeverity);
+    AppendUtf8(FBuffer, tag);
+    for (qsizetype i = tag.size(); i < 5; ++i) FBuffer += ' ';
+    headerChars += 1 + 8 + 1 + std::max<qsizetype>(tag.size(), 5);
+    FBuffer += ' ';
+    AppendUtf8(FBuffer, AIndentSpaces);
 
-    auto writeLine = [&](const QString& line) {
-        const QByteArray bytes = line.toUtf8() + "\r\n";
-        const char* p = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t done = ::write(FLogFile, p, size_t(left));
-            if (done < 0) {
-                if (errno == EINTR) continue;
-                RaiseIO(QStringLiteral("Cannot write"), FLogFileName, errno);
+    const bool oneLine = S.size() <= FMaxLineSize && !S.contains(u'\r') && !S.contains(u'\n');
+    if (oneLine) {
+        AppendUtf8(FBuffer, S);
+        FBuffer += "\r\n";
+    } else {
+        const QStringList pieces = WordWrap(S, FMaxLineSize);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0) {
+                FBuffer.append(size_t(headerChars + 1), ' ');
+                AppendUtf8(FBuffer, AIndentSpaces);
             }
-            p += done;
-            left -= done;
+            AppendUtf8(FBuffer, pieces[i]);
+            FBuffer += "\r\n";
         }
-    };
-    for (qsizetype i = 0; i < pieces.size(); ++i)
-        writeLine(i == 0 ? header + u' ' + AIndentSpaces + pieces[i] : continuation + pieces[i]);
+    }
+    if (FBuffer.size() >= kFlushBytes) {
+        if (const int err = FlushBuffer()) RaiseIO(QStringLiteral("Cannot write"), FLogFileName, err);
+    }
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Disk writer: appends entries to a text file, opened and closed around each entry or batch, and keeps a
-// fixed number of older files by rotation (H.log, H.1.log ... H.5.log, .1 the newest).
+// fixed number of older files by rotation (H.log, H.1.log ... H.5.log, .1 the newest). The lines of a batch
+// are gathered in a buffer that goes to the file in few large writes, the last one when the channel closes.
 #include "logging/uvornLogMgr.h"
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 RTL_DECLARE_EXCEPTION(EInvalidCharsInFileName, rtl::Exception);
 
@@ -46,6 +48,10 @@ public:
 
 private:
     void UpdateLogFileName();
+    // Writes out the buffer and empties it, also on failure; the error number, 0 when all was written.
+    int FlushBuffer();
+    // Appends the stamp in the default format; false, with nothing appended, for a year out of its range.
+    bool AppendDefaultStamp(const QDateTime& AStamp);
 
     QString FBasePath;
     QString FFileNamePrefix;
@@ -54,6 +60,9 @@ private:
     QString FFileNameExtension;
     QString FLogFileName;
     int FLogFile = -1;
+    std::string FBuffer;  // UTF-8 lines not yet in the file
+    int64_t FStampDay = INT64_MIN;  // the day of FStampDate, in days since 1970-01-01 local time
+    char FStampDate[10] = {};       // "yyyy-mm-dd"
     bool FIsOpen = false;
     uint64_t FMaxFileSize = DefaultMaxFileSize;
     uint16_t FMaxLineSize = DefaultMaxLineSize;

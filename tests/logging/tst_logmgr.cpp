@@ -1,4 +1,5 @@
-// The log manager on the caller's thread: filters, texts of the overloads, topics, indent, cache, writers.
+// The log manager on the caller's thread: filters, texts of the overloads, topics, indent, cache, writers,
+// the local time of the stamps.
 #include "support/MemoryWriter.h"
 #include "logging/uvornLogMgr.h"
 #include "logging/uvornLogToConsole.h"
@@ -6,6 +7,7 @@
 
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -32,6 +34,8 @@ class TestLogMgr : public QObject {
 
 private slots:
     void severityTags();
+    void stampIsTheLocalTime_data();
+    void stampIsTheLocalTime();
     void filter_data();
     void filter();
     void debugVerbosity();
@@ -403,6 +407,41 @@ void TestLogMgr::friendlyNames()
     QCOMPARE(disk.FriendlyName(), QStringLiteral("Disk"));
     QCOMPARE(console.FriendlyName(), QStringLiteral("Console"));
     QCOMPARE(disk.ClassName(), QStringLiteral("TvornLogToDisk"));
+}
+
+void TestLogMgr::stampIsTheLocalTime_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("UTC") << QByteArray("UTC0");
+    QTest::newRow("five hours behind") << QByteArray("EST5");
+    QTest::newRow("five and a half hours ahead") << QByteArray("<+0530>-5:30");
+}
+
+void TestLogMgr::stampIsTheLocalTime()
+{
+    QFETCH(QByteArray, zone);
+    const QByteArray saved = qgetenv("TZ");
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", zone);
+    ::tzset();
+    // A fresh thread: its stamps read the zone as it is now. The system's local time is compared before the
+    // zone is put back, since it is read again whenever it is used.
+    qint64 apart = 0, wallApart = 0;
+    int offset = 0, systemOffset = 0;
+    std::thread([&] {
+        const QDateTime stamp = vornlog::Now();
+        const QDateTime system = QDateTime::currentDateTime();
+        apart = stamp.msecsTo(system);
+        const QDateTime wall(stamp.date(), stamp.time(), Qt::UTC);
+        wallApart = wall.msecsTo(QDateTime(system.date(), system.time(), Qt::UTC));
+        offset = stamp.offsetFromUtc();
+        systemOffset = system.offsetFromUtc();
+    }).join();
+    if (wasSet) qputenv("TZ", saved); else qunsetenv("TZ");
+    ::tzset();
+    QVERIFY(qAbs(apart) < 1000);
+    QVERIFY(qAbs(wallApart) < 1000);
+    QCOMPARE(offset, systemOffset);
 }
 
 QTEST_GUILESS_MAIN(TestLogMgr)

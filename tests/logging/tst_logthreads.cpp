@@ -1,5 +1,6 @@
-// The separate-thread mode: the bounded queues, distribution to the writer threads, failures reported by a
-// writer thread, stopping, and logging from many threads. No test waits for a time: each waits for an event.
+// The separate-thread mode: the bounded queues, distribution to the writer threads, batches, failures
+// reported by a writer thread, stopping, and logging from many threads. No test waits for a time: each waits
+// for an event.
 #include "support/MemoryWriter.h"
 #include "logging/uvornLogMgr.h"
 #include "logging/uvornLogToDisk.h"
@@ -7,6 +8,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -33,6 +35,73 @@ bool SpinUntil(Pred pred)
     return true;
 }
 
+// A memory writer that stops inside Write at the given texts until the test lets each one go.
+class THoldAtWriter : public TMemoryWriter {
+public:
+    explicit THoldAtWriter(const QStringList& AHoldAt) : FHoldAt(AHoldAt) {}
+    ~THoldAtWriter() override
+    {
+        {
+            std::lock_guard lock(FGate);
+            FHoldAt.clear();
+        }
+        FGateCond.notify_all();
+        if (Thread()) {
+            Thread()->Terminate();
+            Thread()->WaitFor();
+        }
+    }
+
+    void Write(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& S,
+               const QString& AIndentSpaces, uint32_t AThreadID, const QDateTime& ATimeStamp) override
+    {
+        {
+            std::unique_lock lock(FGate);
+            if (FHoldAt.contains(S)) {
+                FReached << S;
+                FGateCond.notify_all();
+                FGateCond.wait(lock, [&] { return !FHoldAt.contains(S); });
+            }
+        }
+        TMemoryWriter::Write(ATopic, ASeverity, ADebugVerbosity, S, AIndentSpaces, AThreadID, ATimeStamp);
+    }
+
+    bool WaitReached(const QString& AText)
+    {
+        std::unique_lock lock(FGate);
+        return FGateCond.wait_for(lock, std::chrono::seconds(60), [&] { return FReached.contains(AText); });
+    }
+    void Release(const QString& AText)
+    {
+        {
+            std::lock_guard lock(FGate);
+            FHoldAt.removeAll(AText);
+        }
+        FGateCond.notify_all();
+    }
+
+private:
+    std::mutex FGate;
+    std::condition_variable FGateCond;
+    QStringList FHoldAt;
+    QStringList FReached;
+};
+
+// True when `texts` holds, for every producer, "p<producer> 0" up to "p<producer> <count - 1>" in that
+// order (the producers' entries may interleave).
+bool InOrderPerProducer(const QStringList& texts, int producers, int count)
+{
+    std::vector<int> next(size_t(producers), 0);
+    for (const QString& text : texts) {
+        const QStringList parts = text.mid(1).split(u' ');
+        if (parts.size() != 2) return false;
+        const int p = parts[0].toInt();
+        if (p < 0 || p >= producers || parts[1].toInt() != next[size_t(p)]) return false;
+        ++next[size_t(p)];
+    }
+    return std::all_of(next.begin(), next.end(), [&](int n) { return n == count; });
+}
+
 }  // namespace
 
 class TestLogThreads : public QObject {
@@ -45,7 +114,14 @@ private slots:
     void entriesReachTheFile();
     void threadStartedAndFinishedOnTheWriterThread();
     void stoppingDiscardsTheQueue();
+    void batchTakenIsWrittenOnStop_data();
+    void batchTakenIsWrittenOnStop();
+    void entriesInOrderFromEveryThread_data();
+    void entriesInOrderFromEveryThread();
     void fullQueueDropsWithoutBlocking();
+    void fullQueueKeepsTheFirstEntries_data();
+    void fullQueueKeepsTheFirstEntries();
+    void diskFailureIsReported();
     void failingWriterReportsAndKeepsWriting();
     void registeringWhileOn();
     void cachedLogThroughTheQueue();
@@ -179,6 +255,85 @@ void TestLogThreads::stoppingDiscardsTheQueue()
     QCOMPARE(writer->Texts(), (QStringList{"first", "direct again"}));
 }
 
+void TestLogThreads::batchTakenIsWrittenOnStop_data()
+{
+    QTest::addColumn<int>("writers");
+    QTest::newRow("one writer: straight onto its queue") << 1;
+    QTest::newRow("two writers: through the coordinator") << 2;
+}
+
+void TestLogThreads::batchTakenIsWrittenOnStop()
+{
+    QFETCH(int, writers);
+    TvornLog log(llAll, 0);
+    auto* writer = new THoldAtWriter({QStringLiteral("gate"), QStringLiteral("b0")});
+    log.RegisterLogWriter(writer);
+    for (int i = 1; i < writers; ++i) log.RegisterLogWriter(new TMemoryWriter);
+    log.SetUseSeparateThreadToWrite(true);
+    TLogEntryQueue* queue = &writer->Thread()->EntryQueue();
+    log.LogInfo(QStringLiteral("gate"));
+    QVERIFY(writer->WaitReached(QStringLiteral("gate")));
+    QStringList expected{QStringLiteral("gate")};
+    for (int i = 0; i < 10; ++i) {
+        log.LogInfo(QStringLiteral("b%1").arg(i));
+        expected << QStringLiteral("b%1").arg(i);
+    }
+    QVERIFY(SpinUntil([&] { return queue->QueueSize() == 10; }));
+    writer->Release(QStringLiteral("gate"));
+    QVERIFY(writer->WaitReached(QStringLiteral("b0")));  // the ten are one batch, the writer inside its first
+    QCOMPARE(queue->QueueSize(), 0);
+
+    std::thread stopper([&] { log.SetUseSeparateThreadToWrite(false); });
+    QVERIFY(SpinUntil([&] { return queue->ShutDown(); }));
+    writer->Release(QStringLiteral("b0"));
+    stopper.join();
+    QCOMPARE(writer->Texts(), expected);
+}
+
+void TestLogThreads::entriesInOrderFromEveryThread_data()
+{
+    QTest::addColumn<int>("memoryWriters");
+    QTest::addColumn<int>("producers");
+    QTest::newRow("disk alone, one thread") << 0 << 1;
+    QTest::newRow("disk alone, four threads") << 0 << 4;
+    QTest::newRow("disk and two memory writers, four threads") << 2 << 4;
+}
+
+void TestLogThreads::entriesInOrderFromEveryThread()
+{
+    QFETCH(int, memoryWriters);
+    QFETCH(int, producers);
+    constexpr int kPerThread = 2000;  // all of them fit in the queues: nothing is dropped
+    testsupport::TestFolder dir;
+    TvornLog log(llAll, 0);
+    auto* disk = new TvornLogToDisk(llAll);
+    disk->SetBasePath(dir.Path());
+    disk->SetFileNameMain(QStringLiteral("ordered"));
+    const QString file = disk->LogFileName();
+    log.RegisterLogWriter(disk);
+    std::vector<TMemoryWriter*> memories;
+    for (int i = 0; i < memoryWriters; ++i) {
+        memories.push_back(new TMemoryWriter);
+        log.RegisterLogWriter(memories.back());
+    }
+    log.SetUseSeparateThreadToWrite(true);
+    std::vector<std::thread> threads;
+    for (int p = 0; p < producers; ++p)
+        threads.emplace_back([&, p] {
+            for (int i = 0; i < kPerThread; ++i) log.LogInfo(QStringLiteral("p%1 %2").arg(p).arg(i));
+        });
+    for (auto& t : threads) t.join();
+    const int total = producers * kPerThread;
+    QVERIFY(SpinUntil([&] { return ReadLines(file).size() >= total; }));
+    for (TMemoryWriter* memory : memories) QVERIFY(memory->WaitForCount(total));
+    log.SetUseSeparateThreadToWrite(false);
+
+    QStringList diskTexts;
+    for (const QString& line : ReadLines(file)) diskTexts << line.mid(39);  // after stamp, thread and tag
+    QVERIFY(InOrderPerProducer(diskTexts, producers, kPerThread));
+    for (TMemoryWriter* memory : memories) QVERIFY(InOrderPerProducer(memory->Texts(), producers, kPerThread));
+}
+
 void TestLogThreads::fullQueueDropsWithoutBlocking()
 {
     TvornLog log(llAll, 0);
@@ -199,6 +354,69 @@ void TestLogThreads::fullQueueDropsWithoutBlocking()
     // At most one full queue in each of the two threads besides the entry being written; the rest dropped.
     QVERIFY(writer->Count() <= 1 + 2 * LogQueueCapacity);
     QVERIFY(writer->Count() < 1 + logged);
+}
+
+void TestLogThreads::fullQueueKeepsTheFirstEntries_data()
+{
+    QTest::addColumn<int>("writers");
+    QTest::newRow("one writer: straight onto its queue") << 1;
+    QTest::newRow("two writers: through the coordinator") << 2;
+}
+
+void TestLogThreads::fullQueueKeepsTheFirstEntries()
+{
+    QFETCH(int, writers);
+    TvornLog log(llAll, 0);
+    auto* writer = new THoldAtWriter({QStringLiteral("first")});
+    log.RegisterLogWriter(writer);
+    for (int i = 1; i < writers; ++i) log.RegisterLogWriter(new TMemoryWriter);
+    log.SetUseSeparateThreadToWrite(true);
+    TLogEntryQueue* queue = &writer->Thread()->EntryQueue();
+    log.LogInfo(QStringLiteral("first"));
+    QVERIFY(writer->WaitReached(QStringLiteral("first")));
+    const int logged = 3 * LogQueueCapacity;
+    for (int i = 0; i < logged; ++i) log.LogInfo(QString::number(i));
+    QVERIFY(SpinUntil([&] { return queue->QueueSize() == LogQueueCapacity; }));
+    writer->Release(QStringLiteral("first"));
+    QVERIFY(writer->WaitForCount(1 + LogQueueCapacity));
+    if (writers == 1) {
+        // Everything after the first full queue was dropped; there is room again.
+        log.LogInfo(QStringLiteral("end"));
+        QVERIFY(writer->WaitForText(QStringLiteral("end")));
+    }
+    log.SetUseSeparateThreadToWrite(false);
+
+    // The entries that found room are the first ones, in order; the coordinator holds one more queue.
+    const QStringList texts = writer->Texts();
+    QCOMPARE(texts.first(), QStringLiteral("first"));
+    for (int i = 0; i < LogQueueCapacity; ++i) QCOMPARE(texts[1 + i], QString::number(i));
+    if (writers == 1) {
+        QCOMPARE(texts.size(), LogQueueCapacity + 2);
+        QCOMPARE(texts.last(), QStringLiteral("end"));
+    } else {
+        QVERIFY(texts.size() <= 1 + 2 * LogQueueCapacity);
+        for (qsizetype i = 2; i < texts.size(); ++i) QVERIFY(texts[i - 1].toInt() < texts[i].toInt());
+    }
+}
+
+void TestLogThreads::diskFailureIsReported()
+{
+    TvornLog log(llAll, 0);
+    auto* disk = new TvornLogToDisk(llAll);
+    disk->SetBasePath(QStringLiteral("/dev"));
+    disk->SetFileNameMain(QStringLiteral("full"));  // every write fails: no room on the device
+    disk->SetFileNameExtension(QString());
+    auto* memory = new TMemoryWriter;
+    log.RegisterLogWriter(disk);
+    log.RegisterLogWriter(memory);
+    log.SetUseSeparateThreadToWrite(true);
+    log.LogInfo(QStringLiteral("lost"));
+    QVERIFY(memory->WaitUntil([](const std::vector<WrittenEntry>& entries) {
+        return std::any_of(entries.begin(), entries.end(), [](const WrittenEntry& e) {
+            return e.Text.startsWith(
+                QStringLiteral("Error writing log to Disk\rEInOutError\rCannot write \"/dev/full\""));
+        });
+    }));
 }
 
 void TestLogThreads::failingWriterReportsAndKeepsWriting()

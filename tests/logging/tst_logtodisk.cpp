@@ -77,6 +77,11 @@ private slots:
     void folderCreatedAtFirstEntry();
     void failureIsSwallowedByTheLog();
     void openChannelKeepsItsFile();
+    void stampOfEveryTimeSpec_data();
+    void stampOfEveryTimeSpec();
+    void bufferedLinesReachTheFile_data();
+    void bufferedLinesReachTheFile();
+    void writeFailureIsRaisedAtClose();
 };
 
 void TestLogToDisk::defaults()
@@ -427,6 +432,71 @@ void TestLogToDisk::openChannelKeepsItsFile()
     QVERIFY(!QFileInfo::exists(dir.File("second")));
     WriteOne(*w, lsInfo, QStringLiteral("y"));
     QCOMPARE(ReadLines(dir.File("second/app.log")).size(), 1);
+}
+
+void TestLogToDisk::stampOfEveryTimeSpec_data()
+{
+    QTest::addColumn<QDateTime>("stamp");
+    QTest::addColumn<QStringList>("times");  // the stamp's wall time and that of one millisecond later
+
+    const QDate d(2024, 3, 5);
+    const QTime t(7, 8, 9, 45);
+    const QStringList same{kTime, QStringLiteral("2024-03-05 07:08:09.046")};
+    QTest::newRow("local time") << QDateTime(d, t) << same;
+    QTest::newRow("UTC") << QDateTime(d, t, Qt::UTC) << same;
+    QTest::newRow("an hour ahead of UTC") << QDateTime(d, t, Qt::OffsetFromUTC, 3600) << same;
+    QTest::newRow("five hours behind, the next day one millisecond later")
+        << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999), Qt::OffsetFromUTC, -5 * 3600)
+        << QStringList{QStringLiteral("2024-12-31 23:59:59.999"), QStringLiteral("2025-01-01 00:00:00.000")};
+}
+
+void TestLogToDisk::stampOfEveryTimeSpec()
+{
+    QFETCH(QDateTime, stamp);
+    QFETCH(QStringList, times);
+    testsupport::TestFolder dir;
+    auto w = MakeWriter(dir.Path());
+    w->OpenLogChannel();
+    w->Write(0, lsInfo, 0, QStringLiteral("a"), QString(), 1, stamp);
+    w->Write(0, lsInfo, 0, QStringLiteral("b"), QString(), 1, stamp.addMSecs(1));
+    w->CloseLogChannel();
+    QCOMPARE(ReadLines(w->LogFileName()), (QStringList{times[0] + QStringLiteral(" 00000001 Info  a"),
+                                                       times[1] + QStringLiteral(" 00000001 Info  b")}));
+}
+
+void TestLogToDisk::bufferedLinesReachTheFile_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("channel closed") << true;
+    QTest::newRow("writer destroyed with the channel open") << false;
+}
+
+void TestLogToDisk::bufferedLinesReachTheFile()
+{
+    QFETCH(bool, closed);
+    testsupport::TestFolder dir;
+    auto w = MakeWriter(dir.Path());
+    const QString file = w->LogFileName();
+    constexpr int kLines = 5000;  // several times the write buffer
+    w->OpenLogChannel();
+    for (int i = 0; i < kLines; ++i) w->Write(0, lsInfo, 0, QStringLiteral("line %1").arg(i), QString(), 1, kStamp);
+    if (closed) w->CloseLogChannel();
+    else w.reset();
+    const QStringList lines = ReadLines(file);
+    QCOMPARE(lines.size(), kLines);
+    for (int i = 0; i < kLines; ++i) QCOMPARE(lines[i], kTime + QStringLiteral(" 00000001 Info  line %1").arg(i));
+}
+
+void TestLogToDisk::writeFailureIsRaisedAtClose()
+{
+    TvornLogToDisk w(llAll);
+    w.SetBasePath(QStringLiteral("/dev"));
+    w.SetFileNameMain(QStringLiteral("full"));  // no room on the device
+    w.SetFileNameExtension(QString());
+    w.OpenLogChannel();
+    w.Write(0, lsInfo, 0, QStringLiteral("x"), QString(), 1, kStamp);
+    QVERIFY_THROWS_EXCEPTION(rtl::EInOutError, w.CloseLogChannel());
+    QVERIFY(!w.IsOpen());
 }
 
 QTEST_GUILESS_MAIN(TestLogToDisk)

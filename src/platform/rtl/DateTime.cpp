@@ -20,6 +20,8 @@ void Clock::SetFixed(const QDateTime* fixed)
 
 QDateTime Clock::Now() { return gFixedNow ? *gFixedNow : QDateTime::currentDateTime(); }
 
+bool Clock::IsFixed() { return gFixedNow.has_value(); }
+
 TDateTime TDateTime::FromDate(const QDate& d) { return TDateTime(double(kEpoch.daysTo(d))); }
 
 TDateTime TDateTime::FromQDateTime(const QDateTime& dt)

@@ -42,6 +42,7 @@ private:
 namespace Clock {
 void SetFixed(const QDateTime* fixed);
 QDateTime Now();
+bool IsFixed();  // a test has fixed the time
 }  // namespace Clock
 
 }  // namespace rtl
