@@ -96,6 +96,18 @@ private slots:
         const QString salida = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
         QVERIFY2(salida.contains(texto), qPrintable(salida));
     }
+    // A host that never unloads the module: its unload code runs at exit, and must not touch what the
+    // exit has already destroyed (the sanitizer build reports such a use; any build, a crash).
+    void salirConLaBibliotecaCargada()
+    {
+        QProcess p;
+        p.start(QStringLiteral(VRX_BIN_DIR "/KeepLoaded"), {QStringLiteral(VRX_BIN_DIR "/libVRX03.so")});
+        QVERIFY(p.waitForFinished(-1));
+        const QString salida = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 0, qPrintable(salida));
+        QVERIFY2(!salida.contains(QStringLiteral("Sanitizer")), qPrintable(salida));
+    }
 };
 
 QTEST_MAIN(TestHost)
