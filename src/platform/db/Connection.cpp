@@ -205,6 +205,7 @@ void Connection::Close()
     }
     FColumns.clear();
     DropIdleStatements();
+    FKnownSchema = -1;
     if (FSchemaQuery) {
         sqlite3_finalize(static_cast<sqlite3_stmt*>(FSchemaQuery));
         FSchemaQuery = nullptr;
@@ -258,22 +259,26 @@ void Connection::DropIdleStatements()
 
 std::unique_ptr<Statement> Connection::TakeStatement(const QString& sql)
 {
-    if (FSqliteHandle && FIdleCount > 0) {
+    if (!FSqliteHandle) return std::make_unique<Statement>(*this, sql);
+    // After a schema change (here or through another connection) no kept statement is handed out, and the
+    // connection reads the schema again before preparing: a statement describes its columns before its
+    // first step, from the schema the connection last read.
+    const int version = SchemaVersion();
+    if (version != FKnownSchema || version < 0) {
+        DropIdleStatements();
+        sqlite3_exec(static_cast<sqlite3*>(FSqliteHandle), "select 1 from sqlite_master where 0", nullptr, nullptr, nullptr);
+        FKnownSchema = version;
+    } else if (FIdleCount > 0) {
         auto it = FIdleStatements.find(sql);
         if (it != FIdleStatements.end() && !it->second.empty()) {
-            // a schema change since it was prepared: every kept statement may describe old columns
-            const int version = SchemaVersion();
-            if (it->second.back()->FSchema == version && version >= 0) {
-                std::unique_ptr<Statement> st = std::move(it->second.back());
-                it->second.pop_back();
-                --FIdleCount;
-                return st;
-            }
-            DropIdleStatements();
+            std::unique_ptr<Statement> st = std::move(it->second.back());
+            it->second.pop_back();
+            --FIdleCount;
+            return st;
         }
     }
     auto st = std::make_unique<Statement>(*this, sql);
-    if (FSqliteHandle) st->FSchema = SchemaVersion();
+    st->FSchema = version;
     return st;
 }
 
@@ -281,7 +286,7 @@ void Connection::ReleaseStatement(std::unique_ptr<Statement> st)
 {
     if (!st || !st->IsNative() || !FSqliteHandle || &st->FConnection != this) return;
     if (sqlite3_db_handle(static_cast<sqlite3_stmt*>(st->FStmt)) != FSqliteHandle) return;
-    if (FIdleCount >= kIdleStatementLimit) return;
+    if (FIdleCount >= kIdleStatementLimit || st->FSchema != FKnownSchema) return;
     st->Reset();
     FIdleStatements[st->SQL()].push_back(std::move(st));
     ++FIdleCount;

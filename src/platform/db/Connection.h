@@ -148,6 +148,7 @@ private:
     QHash<QString, std::vector<ColumnInfo>> FColumns;
     std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>> FIdleStatements;
     int FIdleCount = 0;
+    int FKnownSchema = -1;  // the schema version the kept statements were prepared under
     void* FSchemaQuery = nullptr;  // sqlite3_stmt* of "pragma schema_version"
 };
 

@@ -91,6 +91,7 @@ Statement::Statement(Connection& connection, const QString& sql) : FConnection(c
             throw EDatabaseError(msg);
         }
         FKeep.resize(size_t(sqlite3_bind_parameter_count(FStmt)));
+        FTexts.resize(FKeep.size());
         return;
     }
     FQuery = std::make_unique<QSqlQuery>(connection.SqlDatabase());
@@ -154,14 +155,23 @@ void Statement::Bind(int pos, const QVariant& value, FieldType type)
         return;
     }
     case QMetaType::QString:
-        FKeep[size_t(pos)] = value;
-        break;
+        BindText(pos, *static_cast<const QString*>(value.constData()));
+        return;
     default:
-        FKeep[size_t(pos)] = FConnection.ToDriverValue(value).toString();
-        break;
+        BindText(pos, FConnection.ToDriverValue(value).toString());
+        return;
     }
-    const QString* s = static_cast<const QString*>(FKeep[size_t(pos)].constData());
-    sqlite3_bind_text16(FStmt, i, s->utf16(), int(s->size() * 2), SQLITE_STATIC);
+}
+
+void Statement::BindText(int pos, const QString& text)
+{
+    // UTF-8, the database's own encoding; the same string bound again (a copy's GUID) is not converted again
+    BoundText& b = FTexts[size_t(pos)];
+    if (text.constData() != b.Text.constData() || text.size() != b.Text.size()) {
+        b.Text = text;
+        b.Utf8 = text.toUtf8();
+    }
+    sqlite3_bind_text(FStmt, pos + 1, b.Utf8.constData(), int(b.Utf8.size()), SQLITE_STATIC);
 }
 
 void Statement::Exec()

@@ -3,6 +3,7 @@
 // the native driver (no per-row Qt overhead), through QSqlQuery otherwise.
 #include "platform/db/Field.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -63,7 +64,14 @@ private:
     QString FSQL;
     sqlite3_stmt* FStmt = nullptr;
     std::unique_ptr<QSqlQuery> FQuery;
-    std::vector<QVariant> FKeep;  // texts bound without copying live until the statement has run
+    void BindText(int pos, const QString& text);
+    std::vector<QVariant> FKeep;  // values bound without copying live until the statement has run
+    // per parameter: the last text bound and its UTF-8 form, which the statement reads until the next bind
+    struct BoundText {
+        QString Text;
+        QByteArray Utf8;
+    };
+    std::vector<BoundText> FTexts;
     int FRowsAffected = -1;
 };
 
