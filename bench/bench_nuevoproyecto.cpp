@@ -1,6 +1,13 @@
-// A new project from an order of 2,000 lines (4 elements of 500) with 5 sub-items each: the module's copy
-// (NuevoProyectoDesdePedidoCopia on the demo database) against the same reads and inserts through raw SQLite
-// prepared statements in one transaction. Prints the best time of each and their ratio (goal: at most 3).
+// A new project from an order of 2,000 and of 20,000 lines (4 elements) with 5 sub-items each.
+// Module side: NuevoProyectoDesdePedidoCopia on the demo database's data module, as an exported call makes it
+// (opening the order, reading its elements, lines and sub-items through the data module's datasets, writing
+// the header, elements, lines and sub-items through the copy datasets in one transaction).
+// Raw side: plain C on SQLite with the same connection settings: the same reads and inserts through prepared
+// statements with bound UTF-8 text, in one transaction.
+// Each run is a process of its own: its first copy is the cold one (nothing prepared, nothing cached), three
+// more are warm; each copy is measured back to back with the raw side. Prints the median over the runs of
+// the per-run ratios (cold, and the median of each run's warm ones) and the growth of the peak resident
+// memory over the cold copy (VmHWM reset before it), which should not depend on the size of the copy.
 #include "support/DemoVRX03.h"
 #include "production/uNuevoProyecto.h"
 #include "platform/ui/MessageBox.h"
@@ -9,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -19,10 +27,11 @@
 namespace {
 
 constexpr int kElementos = 4;
-constexpr int kLineasPorElemento = 500;
 constexpr int kSubpartidas = 5;
-constexpr int kRepeticiones = 5;
+constexpr int kCorridas = 5;   // processes per size
+constexpr int kCalientes = 3;  // warm copies per process
 constexpr int kPedido = 100;
+int gLineasPorElemento = 500;
 
 // The order, written by the database itself beside the demo data.
 void CrearPedido(const demovrx03::Demo& demo)
@@ -44,7 +53,7 @@ void CrearPedido(const demovrx03::Demo& demo)
         "select %2, 101, e.UID, 2.5 + (k.j % 3), 'Línea ' || k.j || ' del elemento ' || e.id_pedidoelemento, 1320.5, "
         "3301.25, 'Notas de la línea', e.id_pedidoelemento from Pedidos_Elementos e, k where e.id_pedido = %2 "
         "order by e.id_pedidoelemento, k.j")
-                  .arg(kLineasPorElemento).arg(kPedido));
+                  .arg(gLineasPorElemento).arg(kPedido));
     demo.Exec(QStringLiteral(
         "with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
         "insert into Pedidos_Subpartidas (id_pedidodetalle, UID, Descripcion) "
@@ -69,7 +78,7 @@ void Texto(sqlite3_stmt* s, int i, sqlite3_stmt* de, int col)
 
 // The same copy by hand: read the order, its elements, their lines without a commercialisation type and the
 // lines' sub-items; write the header, elements, line items and sub-items, in one transaction.
-qint64 PorSQLite(sqlite3* db)
+long long PorSQLite(sqlite3* db)
 {
     const char* uid = "{0A1B2C3D-0000-4000-8000-000000000001}";
     sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
@@ -92,12 +101,14 @@ qint64 PorSQLite(sqlite3* db)
     sqlite3_bind_int64(insP.S, 2, sqlite3_column_int64(pedido.S, 1));
     sqlite3_bind_text(insP.S, 3, uid, -1, SQLITE_STATIC);
     Texto(insP.S, 4, pedido.S, 2);
-    const QByteArray descripcion = "Proyecto desde pedido " + QByteArray::number(sqlite3_column_int64(pedido.S, 3));
-    sqlite3_bind_text(insP.S, 5, descripcion.constData(), -1, SQLITE_STATIC);
+    char descripcion[64];
+    std::snprintf(descripcion, sizeof descripcion, "Proyecto desde pedido %lld",
+                  static_cast<long long>(sqlite3_column_int64(pedido.S, 3)));
+    sqlite3_bind_text(insP.S, 5, descripcion, -1, SQLITE_STATIC);
     sqlite3_bind_double(insP.S, 6, sqlite3_column_double(pedido.S, 4));
     Texto(insP.S, 7, pedido.S, 5);
     sqlite3_step(insP.S);
-    const qint64 proyecto = sqlite3_last_insert_rowid(db);
+    const sqlite3_int64 proyecto = sqlite3_last_insert_rowid(db);
 
     sqlite3_bind_int(elementos.S, 1, kPedido);
     while (sqlite3_step(elementos.S) == SQLITE_ROW) {
@@ -107,7 +118,7 @@ qint64 PorSQLite(sqlite3* db)
         sqlite3_bind_text(insE.S, 3, uid, -1, SQLITE_STATIC);
         Texto(insE.S, 4, elementos.S, 2);
         sqlite3_step(insE.S);
-        const qint64 elemento = sqlite3_last_insert_rowid(db);
+        const sqlite3_int64 elemento = sqlite3_last_insert_rowid(db);
         lineas.Reset();
         sqlite3_bind_int64(lineas.S, 1, sqlite3_column_int64(elementos.S, 0));
         while (sqlite3_step(lineas.S) == SQLITE_ROW) {
@@ -116,13 +127,13 @@ qint64 PorSQLite(sqlite3* db)
             sqlite3_bind_int64(insL.S, 2, proyecto);
             sqlite3_bind_int64(insL.S, 3, sqlite3_column_int64(lineas.S, 1));
             sqlite3_bind_text(insL.S, 4, uid, -1, SQLITE_STATIC);
-            sqlite3_bind_int64(insL.S, 5, qint64(std::nearbyint(sqlite3_column_double(lineas.S, 2))));
+            sqlite3_bind_int64(insL.S, 5, sqlite3_int64(std::nearbyint(sqlite3_column_double(lineas.S, 2))));
             sqlite3_bind_double(insL.S, 6, sqlite3_column_double(lineas.S, 3));
             sqlite3_bind_double(insL.S, 7, sqlite3_column_double(lineas.S, 4));
             Texto(insL.S, 8, lineas.S, 5);
             Texto(insL.S, 9, lineas.S, 6);
             sqlite3_step(insL.S);
-            const qint64 linea = sqlite3_last_insert_rowid(db);
+            const sqlite3_int64 linea = sqlite3_last_insert_rowid(db);
             subs.Reset();
             sqlite3_bind_int64(subs.S, 1, sqlite3_column_int64(lineas.S, 0));
             while (sqlite3_step(subs.S) == SQLITE_ROW) {
@@ -139,16 +150,37 @@ qint64 PorSQLite(sqlite3* db)
     return proyecto;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Peak resident memory in kB since the last reset, and the reset.
+long PicoKB()
 {
-    QApplication app(argc, argv);
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+void ReiniciarPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+double Mediana(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One run in this process: prints "cold-module cold-raw warm-ratio peak-growth-kB".
+int Corrida()
+{
     ui::ScriptedMessageBoxService cajas;
     testsupport::ModuleEnvironment entorno(&cajas);
     demovrx03::Demo demo;
     CrearPedido(demo);
-    const int lineas = kElementos * kLineasPorElemento;
+    const int lineas = kElementos * gLineasPorElemento;
 
     sqlite3* raw = nullptr;
     sqlite3_open_v2(QFile::encodeName(demo.Carpeta().File(QStringLiteral("demo.db"))).constData(), &raw,
@@ -156,29 +188,80 @@ int main(int argc, char** argv)
     sqlite3_exec(raw, "pragma foreign_keys = on", nullptr, nullptr, nullptr);  // as the module's connection
     sqlite3_busy_timeout(raw, 5000);
 
-    double modulo = 1e18, crudo = 1e18;
-    for (int k = 0; k < kRepeticiones; ++k) {
-        QElapsedTimer t;
-        t.start();
-        const qint64 id = NuevoProyectoDesdePedidoCopia(*demo.dm, kPedido);
-        modulo = std::min(modulo, t.nsecsElapsed() / 1e6);
+    auto comprobar = [&](qint64 id, long long idCrudo) {
         const int copiadas = demo.Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = %1").arg(id));
         const int subs = demo.Contar(QStringLiteral("Produccion_Subpartidas"),
                                      QStringLiteral("id_produccionPartida in (select id_produccionPartida from "
                                                     "Produccion_Partidas where id_produccion = %1)").arg(id));
-        t.restart();
-        const qint64 idCrudo = PorSQLite(raw);
-        crudo = std::min(crudo, t.nsecsElapsed() / 1e6);
         const int copiadasCrudo = demo.Contar(QStringLiteral("Produccion_Partidas"),
                                               QStringLiteral("id_produccion = %1").arg(idCrudo));
         if (copiadas != lineas || subs != lineas * kSubpartidas || copiadasCrudo != lineas)
             std::fprintf(stderr, "unexpected rows: module %d lines / %d sub-items, sqlite %d lines\n", copiadas, subs,
                          copiadasCrudo);
+    };
+    double frioModulo = 0, frioCrudo = 0;
+    long crecimiento = 0;
+    std::vector<double> calientes;
+    for (int k = 0; k <= kCalientes; ++k) {
+        if (k == 0) ReiniciarPico();
+        const long antes = PicoKB();
+        QElapsedTimer t;
+        t.start();
+        const qint64 id = NuevoProyectoDesdePedidoCopia(*demo.dm, kPedido);
+        const double modulo = t.nsecsElapsed() / 1e6;
+        if (k == 0) crecimiento = PicoKB() - antes;
+        t.restart();
+        const long long idCrudo = PorSQLite(raw);
+        const double crudo = t.nsecsElapsed() / 1e6;
+        comprobar(id, idCrudo);
+        if (k == 0) {
+            frioModulo = modulo;
+            frioCrudo = crudo;
+        } else {
+            calientes.push_back(modulo / crudo);
+        }
     }
     sqlite3_close(raw);
-    std::printf("new project from an order of %d lines with %d sub-items each (best of %d)\n", lineas, kSubpartidas,
-                kRepeticiones);
-    std::printf("  module:     %9.2f ms\n  raw SQLite: %9.2f ms\n  ratio:      %9.2f (goal: at most 3)\n", modulo, crudo,
-                modulo / crudo);
+    std::printf("%.3f %.3f %.4f %ld\n", frioModulo, frioCrudo, Mediana(calientes), crecimiento);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // "--corrida N": one run of N lines per element in this process (what the parent starts)
+    if (argc > 2 && qstrcmp(argv[1], "--corrida") == 0) {
+        gLineasPorElemento = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
+        return Corrida();
+    }
+    for (const int porElemento : {500, 5000}) {
+        std::vector<double> frios, calientes, modulos, crudos, pico;
+        for (int r = 0; r < kCorridas; ++r) {
+            QProcess p;
+            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--corrida"), QString::number(porElemento)});
+            p.waitForFinished(-1);
+            const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
+            std::fputs(p.readAllStandardError().constData(), stderr);
+            if (p.exitCode() != 0 || v.size() != 4) {
+                std::fprintf(stderr, "run %d failed\n", r + 1);
+                continue;
+            }
+            modulos.push_back(v[0].toDouble());
+            crudos.push_back(v[1].toDouble());
+            frios.push_back(v[0].toDouble() / v[1].toDouble());
+            calientes.push_back(v[2].toDouble());
+            pico.push_back(v[3].toDouble() / 1024.0);
+        }
+        std::printf("new project from an order of %d lines with %d sub-items each (%d runs, median)\n",
+                    kElementos * porElemento, kSubpartidas, int(frios.size()));
+        std::printf("  cold: module %8.1f ms, raw SQLite %8.1f ms, ratio %.2f (goal: at most 1.3)\n", Mediana(modulos),
+                    Mediana(crudos), Mediana(frios));
+        std::printf("  warm: ratio %.2f\n", Mediana(calientes));
+        std::printf("  peak memory growth over the cold copy: %.1f MB\n", Mediana(pico));
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Guid.h"
+#include "platform/db/DataSource.h"
 #include "production/dVRX03.h"
 
 #include <QHash>
@@ -40,11 +41,11 @@ qint64 Unidades(const db::Field& ACantidad)
 }
 
 // The header, then every element with its line items and their sub-items; ALinea sets what differs between
-// an order line and a template line. The line items follow the current element through their link.
-template <class TLinea>
+// an order line and a template line, ASubpartidas copies a line's sub-items. The line items follow the
+// current element through their link.
+template <class TLinea, class TSubpartidas>
 int64_t CopiarProyecto(TdmVRX03& dm, const TEncabezadoCopia& AEncabezado, db::Dataset& AElementos,
-                       db::Dataset& ALineas, const QHash<qint64, QList<QVariant>>& ASubpartidas,
-                       const char* AClaveLinea, TLinea&& ALinea)
+                       db::Dataset& ALineas, TLinea&& ALinea, TSubpartidas&& ASubpartidas)
 {
     return CopiaTodoONada(dm, [&] {
         TCopiaProyecto copia(dm);
@@ -53,13 +54,19 @@ int64_t CopiarProyecto(TdmVRX03& dm, const TEncabezadoCopia& AEncabezado, db::Da
             const qint64 idElemento = copia.Elemento(AElementos);
             for (ALineas.First(); !ALineas.Eof(); ALineas.Next()) {
                 ALinea(copia.NuevaPartida(idElemento, ALineas));
-                const qint64 idPartida = copia.Partida();
-                copia.Subpartidas(idPartida, ASubpartidas.value(F(ALineas, AClaveLinea).AsLargeInt()));
+                ASubpartidas(copia, copia.Partida());
             }
         }
         return id;
     });
 }
+
+// What the copy reads of an order's lines, and of a line's sub-items.
+const QString sCopiaPedidoDetalle = QStringLiteral(
+    "select id_pedidodetalle, id_producto, Cantidad, Descripcion, Precio_Unitario, Importe, Notas\n"
+    "from Pedidos_Detalle with (nolock)\nwhere Tipo_Comercializacion is null and id_pedidoelemento = :id_pedidoelemento");
+const QString sCopiaPedidoSubpartidas = QStringLiteral(
+    "select Descripcion from Pedidos_Subpartidas with (nolock) where id_pedidodetalle = :id_pedidodetalle");
 
 }  // namespace
 
@@ -69,10 +76,35 @@ int64_t NuevoProyectoDesdePedidoCopia(TdmVRX03& dm, int32_t AIDPedido)
     db::Query& pedido = dm.fdqPedido;
     if (pedido.IsEmpty()) throw ERegistroInexistente(QStringLiteral("No existe el pedido con id %1.").arg(AIDPedido));
     db::Query& elementos = dm.fdqPedidoElementos;
-    db::Query& lineas = dm.fdqPedidoDetalle;
+    // The lines follow the current element and the sub-items the current line, so that only one element's
+    // lines and one line's sub-items are in memory at a time.
+    using FT = db::FieldType;
+    db::Query lineas(&dm.fdcMain);
+    lineas.SetName(S("fdqCopiaPedidoDetalle"));
+    lineas.SetSQL(sCopiaPedidoDetalle);
+    db::Field& idLinea = lineas.AddField(S("id_pedidodetalle"), FT::LargeInt);
+    lineas.AddField(S("id_producto"), FT::LargeInt);
+    db::Field& cantidad = lineas.AddField(S("Cantidad"), FT::BCD);
+    db::Field& descripcion = lineas.AddField(S("Descripcion"), FT::String, 50);
+    lineas.AddField(S("Precio_Unitario"), FT::Currency);
+    lineas.AddField(S("Importe"), FT::Currency);
+    db::Field& notas = lineas.AddField(S("Notas"), FT::String, 512);
+    lineas.ParamByName(S("id_pedidoelemento")).SetDataType(FT::LargeInt);
+    lineas.SetReadOnly(true);
+    lineas.SetMasterSource(&dm.dtsPedidoElementos);
+    lineas.SetMasterFields(S("id_pedidoelemento"));
+    db::DataSource dtsLineas(&lineas);
+    db::Query subpartidas(&dm.fdcMain);
+    subpartidas.SetName(S("fdqCopiaPedidoSubpartidas"));
+    subpartidas.SetSQL(sCopiaPedidoSubpartidas);
+    db::Field& subDescripcion = subpartidas.AddField(S("Descripcion"), FT::WideMemo);
+    subpartidas.ParamByName(S("id_pedidodetalle")).SetDataType(FT::LargeInt);
+    subpartidas.SetReadOnly(true);
+    subpartidas.SetMasterSource(&dtsLineas);
+    subpartidas.SetMasterFields(S("id_pedidodetalle"));
     lineas.Open();
-    dm.fdqPedidoSubpartidas.Open();
-    const QHash<qint64, QList<QVariant>> subpartidas = DescripcionesPorLinea(dm.fdqPedidoSubpartidas, S("id_pedidodetalle"));
+    subpartidas.Open();
+    Q_UNUSED(idLinea);
     CursorEspera();
 
     TEncabezadoCopia h;
@@ -83,11 +115,21 @@ int64_t NuevoProyectoDesdePedidoCopia(TdmVRX03& dm, int32_t AIDPedido)
     h.Total = F(pedido, "Total").Value();
     h.Notas = F(pedido, "Observaciones").Value();
 
-    return CopiarProyecto(dm, h, elementos, lineas, subpartidas, "id_pedidodetalle", [&](db::Query& l) {
-        F(l, "Cantidad").SetValue(Unidades(F(lineas, "Cantidad")));
-        F(l, "Observaciones").SetValue(F(lineas, "Notas").Value());
-        F(l, "Descripcion").SetValue(F(lineas, "Descripcion").Value());
-    });
+    db::Query& destino = dm.fdqClonarPartidas;
+    db::Field& dCantidad = F(destino, "Cantidad");
+    db::Field& dObservaciones = F(destino, "Observaciones");
+    db::Field& dDescripcion = F(destino, "Descripcion");
+    return CopiarProyecto(
+        dm, h, elementos, lineas,
+        [&](db::Query&) {
+            dCantidad.SetValue(Unidades(cantidad));
+            dObservaciones.SetValue(notas.Value());
+            dDescripcion.SetValue(descripcion.Value());
+        },
+        [&](TCopiaProyecto& copia, qint64 AIDPartida) {
+            for (subpartidas.First(); !subpartidas.Eof(); subpartidas.Next())
+                copia.Subpartida(AIDPartida, subDescripcion.Value());
+        });
 }
 
 int64_t NuevoProyectoDesdePlantillaCopia(TdmVRX03& dm, int32_t AIDPlantilla)
@@ -111,19 +153,62 @@ int64_t NuevoProyectoDesdePlantillaCopia(TdmVRX03& dm, int32_t AIDPlantilla)
     h.Total = F(plantilla, "Total").Value();
     h.Notas = F(plantilla, "Notas").Value();
 
-    return CopiarProyecto(dm, h, elementos, lineas, subpartidas, "id_plantillaProducto", [&](db::Query& l) {
-        F(l, "Cantidad").SetValue(F(lineas, "Cantidad").Value());
-        F(l, "Observaciones").SetValue(F(lineas, "Observaciones").Value());
-    });
+    db::Field& clave = F(lineas, "id_plantillaProducto");
+    db::Field& cantidad = F(lineas, "Cantidad");
+    db::Field& observaciones = F(lineas, "Observaciones");
+    db::Query& destino = dm.fdqClonarPartidas;
+    db::Field& dCantidad = F(destino, "Cantidad");
+    db::Field& dObservaciones = F(destino, "Observaciones");
+    return CopiarProyecto(
+        dm, h, elementos, lineas,
+        [&](db::Query&) {
+            dCantidad.SetValue(cantidad.Value());
+            dObservaciones.SetValue(observaciones.Value());
+        },
+        [&](TCopiaProyecto& copia, qint64 AIDPartida) {
+            copia.Subpartidas(AIDPartida, subpartidas.value(clave.AsLargeInt()));
+        });
 }
 
 // ---- the pieces every copy is made of --------------------------------------------------------------------
 
-TCopiaProyecto::TCopiaProyecto(TdmVRX03& dm) : FDM(dm), FUID(rtl::NewGuidText()) {}
+TCopiaProyecto::TCopiaProyecto(TdmVRX03& dm)
+    : FDM(dm), FUID(rtl::NewGuidText()),
+      FElemProduccion(&F(dm.fdqClonarElementos, "id_produccion")),
+      FElemProducto(&F(dm.fdqClonarElementos, "id_producto")),
+      FElemUID(&F(dm.fdqClonarElementos, "UID")),
+      FElemDescripcion(&F(dm.fdqClonarElementos, "Descripcion")),
+      FElemID(&F(dm.fdqClonarElementos, "id_produccionelemento")),
+      FPartElemento(&F(dm.fdqClonarPartidas, "id_produccionelemento")),
+      FPartProduccion(&F(dm.fdqClonarPartidas, "id_produccion")),
+      FPartProducto(&F(dm.fdqClonarPartidas, "id_producto")),
+      FPartUID(&F(dm.fdqClonarPartidas, "UID")),
+      FPartPrecio(&F(dm.fdqClonarPartidas, "Precio_Unitario")),
+      FPartImporte(&F(dm.fdqClonarPartidas, "Importe")),
+      FPartID(&F(dm.fdqClonarPartidas, "id_produccionPartida")),
+      FSubPartida(&F(dm.fdqClonarSubpartidas, "id_produccionPartida")),
+      FSubUID(&F(dm.fdqClonarSubpartidas, "UID")),
+      FSubDescripcion(&F(dm.fdqClonarSubpartidas, "Descripcion"))
+{
+}
+
+const TCopiaProyecto::TOrigen& TCopiaProyecto::Origen(TOrigen& AOrigen, db::Dataset& ADataSet, bool ALinea)
+{
+    if (AOrigen.DataSet == &ADataSet) return AOrigen;
+    AOrigen.DataSet = &ADataSet;
+    AOrigen.IDProducto = &F(ADataSet, "id_producto");
+    AOrigen.Descripcion = ALinea ? nullptr : &F(ADataSet, "Descripcion");
+    AOrigen.PrecioUnitario = ALinea ? &F(ADataSet, "Precio_Unitario") : nullptr;
+    AOrigen.Importe = ALinea ? &F(ADataSet, "Importe") : nullptr;
+    return AOrigen;
+}
 
 int64_t TCopiaProyecto::Encabezado(const TEncabezadoCopia& AValores)
 {
     db::Query& p = FDM.fdqClonarProyecto;
+    for (db::Query* q : {&FDM.fdqClonarProyecto, &FDM.fdqClonarElementos, &FDM.fdqClonarPartidas,
+                         &FDM.fdqClonarSubpartidas})
+        q->SetAppendOnly(true);
     p.Open();
     p.Append();
     F(p, "id_pedido").SetValue(AValores.IDPedido);
@@ -152,46 +237,50 @@ int64_t TCopiaProyecto::Encabezado(const TEncabezadoCopia& AValores)
 
 qint64 TCopiaProyecto::Elemento(db::Dataset& AOrigen)
 {
+    const TOrigen& o = Origen(FOrigenElementos, AOrigen, false);
     db::Query& e = FDM.fdqClonarElementos;
     e.Append();
-    F(e, "id_produccion").SetAsLargeInt(FIDProduccion);
-    F(e, "id_producto").SetValue(F(AOrigen, "id_producto").Value());
-    F(e, "UID").SetAsString(FUID);
-    F(e, "Descripcion").SetValue(F(AOrigen, "Descripcion").Value());
+    FElemProduccion->SetAsLargeInt(FIDProduccion);
+    FElemProducto->SetValue(o.IDProducto->Value());
+    FElemUID->SetAsString(FUID);
+    FElemDescripcion->SetValue(o.Descripcion->Value());
     e.Post();
-    return F(e, "id_produccionelemento").AsLargeInt();
+    return FElemID->AsLargeInt();
 }
 
 db::Query& TCopiaProyecto::NuevaPartida(const QVariant& AIDElemento, db::Dataset& AOrigen)
 {
+    const TOrigen& o = Origen(FOrigenLineas, AOrigen, true);
     db::Query& l = FDM.fdqClonarPartidas;
     l.Append();
-    F(l, "id_produccionelemento").SetValue(AIDElemento);
-    F(l, "id_produccion").SetAsLargeInt(FIDProduccion);
-    F(l, "id_producto").SetValue(F(AOrigen, "id_producto").Value());
-    F(l, "UID").SetAsString(FUID);
-    F(l, "Precio_Unitario").SetValue(F(AOrigen, "Precio_Unitario").Value());
-    F(l, "Importe").SetValue(F(AOrigen, "Importe").Value());
+    FPartElemento->SetValue(AIDElemento);
+    FPartProduccion->SetAsLargeInt(FIDProduccion);
+    FPartProducto->SetValue(o.IDProducto->Value());
+    FPartUID->SetAsString(FUID);
+    FPartPrecio->SetValue(o.PrecioUnitario->Value());
+    FPartImporte->SetValue(o.Importe->Value());
     return l;
 }
 
 qint64 TCopiaProyecto::Partida()
 {
-    db::Query& l = FDM.fdqClonarPartidas;
-    l.Post();
-    return F(l, "id_produccionPartida").AsLargeInt();
+    FDM.fdqClonarPartidas.Post();
+    return FPartID->AsLargeInt();
+}
+
+void TCopiaProyecto::Subpartida(qint64 AIDPartida, const QVariant& ADescripcion)
+{
+    db::Query& s = FDM.fdqClonarSubpartidas;
+    s.Append();
+    FSubPartida->SetAsLargeInt(AIDPartida);
+    FSubUID->SetAsString(FUID);
+    FSubDescripcion->SetValue(ADescripcion);
+    s.Post();
 }
 
 void TCopiaProyecto::Subpartidas(qint64 AIDPartida, const QList<QVariant>& ADescripciones)
 {
-    db::Query& s = FDM.fdqClonarSubpartidas;
-    for (const QVariant& d : ADescripciones) {
-        s.Append();
-        F(s, "id_produccionPartida").SetAsLargeInt(AIDPartida);
-        F(s, "UID").SetAsString(FUID);
-        F(s, "Descripcion").SetValue(d);
-        s.Post();
-    }
+    for (const QVariant& d : ADescripciones) Subpartida(AIDPartida, d);
 }
 
 int64_t CopiaTodoONada(TdmVRX03& dm, const std::function<int64_t()>& ACopiar)

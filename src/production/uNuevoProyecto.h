@@ -18,6 +18,7 @@
 class TdmVRX03;
 namespace db {
 class Dataset;
+class Field;
 class Query;
 }  // namespace db
 
@@ -46,7 +47,8 @@ struct TEncabezadoCopia {
 
 // Writes one new project through the copy datasets of the data module (fdqClonar*), which carry no record
 // rules: every value is the one set here or by the caller. Each row is posted at once, so that its id is
-// known to its children. The GUID is made with the object.
+// known to its children; the copy datasets keep only the row just posted (append only), so that a copy's
+// memory does not grow with its size. The GUID is made with the object; fields are found once per copy.
 class TCopiaProyecto {
 public:
     explicit TCopiaProyecto(TdmVRX03& dm);
@@ -60,12 +62,27 @@ public:
     // amount; the caller sets what differs between sources, then Partida posts it and returns its id.
     db::Query& NuevaPartida(const QVariant& AIDElemento, db::Dataset& AOrigen);
     qint64 Partida();
+    void Subpartida(qint64 AIDPartida, const QVariant& ADescripcion);
     void Subpartidas(qint64 AIDPartida, const QList<QVariant>& ADescripciones);
 
 private:
+    // The fields a copy writes, and those it reads from the last source dataset of elements and of lines.
+    struct TOrigen {
+        db::Dataset* DataSet = nullptr;
+        db::Field* IDProducto = nullptr;
+        db::Field* Descripcion = nullptr;
+        db::Field* PrecioUnitario = nullptr;
+        db::Field* Importe = nullptr;
+    };
+    const TOrigen& Origen(TOrigen& AOrigen, db::Dataset& ADataSet, bool ALinea);
+
     TdmVRX03& FDM;
     QString FUID;
     qint64 FIDProduccion = 0;
+    TOrigen FOrigenElementos, FOrigenLineas;
+    db::Field *FElemProduccion, *FElemProducto, *FElemUID, *FElemDescripcion, *FElemID;
+    db::Field *FPartElemento, *FPartProduccion, *FPartProducto, *FPartUID, *FPartPrecio, *FPartImporte, *FPartID;
+    db::Field *FSubPartida, *FSubUID, *FSubDescripcion;
 };
 
 // Runs ACopiar in one transaction of the module's connection (see the top of this file for a caller's

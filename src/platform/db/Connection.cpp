@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Statement.h"
 
 #include <QAtomicInt>
 #include <QDate>
@@ -203,6 +204,12 @@ void Connection::Close()
         }
     }
     FColumns.clear();
+    DropIdleStatements();
+    FKnownSchema = -1;
+    if (FSchemaQuery) {
+        sqlite3_finalize(static_cast<sqlite3_stmt*>(FSchemaQuery));
+        FSchemaQuery = nullptr;
+    }
     {
         QSqlDatabase d = SqlDatabase();
         d.close();
@@ -224,6 +231,65 @@ void Connection::CheckConnected()
     if (!FEverOpened && FDatabase.isEmpty() && FServer.isEmpty())
         throw EConnectionError(QStringLiteral("The connection has no database settings"));
     Open();
+}
+
+namespace {
+constexpr int kIdleStatementLimit = 64;
+}  // namespace
+
+int Connection::SchemaVersion()
+{
+    auto* h = static_cast<sqlite3*>(FSqliteHandle);
+    auto* q = static_cast<sqlite3_stmt*>(FSchemaQuery);
+    if (!q && sqlite3_prepare_v2(h, "pragma schema_version", -1, &q, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(q);
+        return -1;
+    }
+    FSchemaQuery = q;
+    const int version = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : -1;
+    sqlite3_reset(q);
+    return version;
+}
+
+void Connection::DropIdleStatements()
+{
+    FIdleStatements.clear();
+    FIdleCount = 0;
+}
+
+std::unique_ptr<Statement> Connection::TakeStatement(const QString& sql)
+{
+    if (!FSqliteHandle) return std::make_unique<Statement>(*this, sql);
+    // After a schema change (here or through another connection) no kept statement is handed out, and the
+    // connection reads the schema again before preparing: a statement describes its columns before its
+    // first step, from the schema the connection last read.
+    const int version = SchemaVersion();
+    if (version != FKnownSchema || version < 0) {
+        DropIdleStatements();
+        sqlite3_exec(static_cast<sqlite3*>(FSqliteHandle), "select 1 from sqlite_master where 0", nullptr, nullptr, nullptr);
+        FKnownSchema = version;
+    } else if (FIdleCount > 0) {
+        auto it = FIdleStatements.find(sql);
+        if (it != FIdleStatements.end() && !it->second.empty()) {
+            std::unique_ptr<Statement> st = std::move(it->second.back());
+            it->second.pop_back();
+            --FIdleCount;
+            return st;
+        }
+    }
+    auto st = std::make_unique<Statement>(*this, sql);
+    st->FSchema = version;
+    return st;
+}
+
+void Connection::ReleaseStatement(std::unique_ptr<Statement> st)
+{
+    if (!st || !st->IsNative() || !FSqliteHandle || &st->FConnection != this) return;
+    if (sqlite3_db_handle(static_cast<sqlite3_stmt*>(st->FStmt)) != FSqliteHandle) return;
+    if (FIdleCount >= kIdleStatementLimit || st->FSchema != FKnownSchema) return;
+    st->Reset();
+    FIdleStatements[st->SQL()].push_back(std::move(st));
+    ++FIdleCount;
 }
 
 void Connection::RegisterDataset(Dataset* ds)

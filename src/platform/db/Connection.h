@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QSqlQuery;
@@ -17,6 +18,7 @@ class QSqlQuery;
 namespace db {
 
 class Dataset;
+class Statement;
 
 // What a table's column says about itself: declared type text, width of text columns, key and identity.
 struct ColumnInfo {
@@ -110,6 +112,13 @@ public:
     QString SafeText(const QString& text) const;  // the driver's text with the password blanked out
     void* SqliteHandle() const { return FSqliteHandle; }  // sqlite3* on the native SQLite driver, else null
 
+    // Prepared statements kept for reuse on the native SQLite driver, by their SQL text. TakeStatement gives
+    // one that no one else holds: an idle one prepared under the current schema, else a new one (raises
+    // EDatabaseError when it does not prepare). ReleaseStatement takes it back reset, or frees it.
+    std::unique_ptr<Statement> TakeStatement(const QString& sql);
+    void ReleaseStatement(std::unique_ptr<Statement> st);
+    int IdleStatementCount() const { return FIdleCount; }
+
     void RegisterDataset(Dataset* ds);
     void UnregisterDataset(Dataset* ds);
 
@@ -120,6 +129,8 @@ private:
     void RunControlStatement(const QString& sql);
     QString OdbcConnectionString() const;
     void ConfigureSQLite();
+    int SchemaVersion();
+    void DropIdleStatements();
 
     QString FName;
     DialectKind FDialect = DialectKind::MSSQL;
@@ -135,6 +146,10 @@ private:
     void* FSqliteHandle = nullptr;  // sqlite3* when on QSQLITE
     std::vector<Dataset*> FDatasets;
     QHash<QString, std::vector<ColumnInfo>> FColumns;
+    std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>> FIdleStatements;
+    int FIdleCount = 0;
+    int FKnownSchema = -1;  // the schema version the kept statements were prepared under
+    void* FSchemaQuery = nullptr;  // sqlite3_stmt* of "pragma schema_version"
 };
 
 // A transaction object bound to a connection; several objects on one connection share its one transaction.

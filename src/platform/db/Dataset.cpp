@@ -235,6 +235,7 @@ void Dataset::Open()
     try {
         if (!IsMemory()) OpenCursor();
         CreateFieldsFromResult();
+        if (FAppendOnly) FCursor.reset();  // its rows are not wanted
         ResolveUpdateTarget();
         FFetchedCount = 0;
         FTailCount = 0;
@@ -280,8 +281,7 @@ void Dataset::Close()
     if (!Active()) return;
     DoEvent(FBeforeClose);
     FCursor.reset();
-    FInsertQuery = nullptr;
-    FStatements.clear();
+    ReleaseStatements();
     ClearRows();
     FState = DataSetState::Inactive;
     FModified = false;
@@ -296,8 +296,7 @@ void Dataset::Close()
 void Dataset::ConnectionClosing()
 {
     Close();
-    FInsertQuery = nullptr;
-    FStatements.clear();
+    ReleaseStatements();
 }
 
 void Dataset::Refresh()
@@ -310,6 +309,7 @@ void Dataset::Refresh()
     FCursor.reset();
     ClearRows();
     if (!IsMemory()) OpenCursor();
+    if (FAppendOnly) FCursor.reset();
     if (!FIndexFieldNames.isEmpty()) FetchAll();
     RebuildView(false);
     FCur = -1;
@@ -572,6 +572,15 @@ void Dataset::BeginInsertAppend(bool append)
     CheckBrowseMode();
     DoEvent(FBeforeInsert);
     DoEvent(FBeforeScroll);
+    if (FAppendOnly) {
+        FCursor.reset();
+        FOrder.clear();
+        FView.clear();
+        FRows.clear();
+        FTailCount = 0;
+        FPostedKeys.clear();
+        FCur = -1;
+    }
     auto row = NewRow();
     Row* raw = row.get();
     FOrderValid = false;

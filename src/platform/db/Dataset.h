@@ -139,6 +139,13 @@ public:
     void EnableControls();
     bool ControlsDisabled() const { return FDisableCount > 0; }
 
+    // For datasets that only write new rows (copies): opening reads no rows, and each Append or Insert drops
+    // the rows before it, so that memory stays flat however many rows are posted. The row just posted stays
+    // current, with its identity, until the next one.
+    bool AppendOnly() const { return FAppendOnly; }
+    void SetAppendOnly(bool on) { FAppendOnly = on; }
+    int HeldRowCount() const { return int(FRows.size()); }
+
     // Rows read from the database per block while the cursor moves.
     int FetchBlockSize() const { return FBlockSize; }
     void SetFetchBlockSize(int n) { FBlockSize = n > 0 ? n : 1; }
@@ -217,6 +224,7 @@ private:
     void CheckRequired(const Row& row) const;
     void ResolveUpdateTarget();
     Statement& CachedStatement(const QString& sql);
+    void ReleaseStatements();  // back to the connection for reuse
     void DoEvent(const NotifyEvent& e) { if (e) e(*this); }
     void Scrolled();
     void Notify(int event, const Field* field = nullptr);
@@ -246,6 +254,7 @@ private:
     DataSetState FState = DataSetState::Inactive;
     bool FModified = false;
     bool FReadOnly = false;
+    bool FAppendOnly = false;
     bool FEof = true, FBof = true;
 
     // rows: every row in cursor order; the view: the visible ones in order
@@ -264,6 +273,9 @@ private:
     struct Cursor;
     std::unique_ptr<Cursor> FCursor;
     std::vector<int> FColumnOfField;   // result column of each field, -1 for none
+    QString FCursorSQL, FCursorText;   // the select as last given and as sent, with its parameter names
+    QStringList FCursorParams;
+    DialectKind FCursorDialect = DialectKind::MSSQL;
     int FBlockSize = 50;
     int FFetchedCount = 0;
     QSet<QString> FPostedKeys;         // rows this dataset wrote while its cursor was pending

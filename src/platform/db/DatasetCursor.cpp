@@ -13,6 +13,11 @@ namespace db {
 
 // ---- the cursor ---------------------------------------------------------------------------------------------
 
+Dataset::Cursor::~Cursor()
+{
+    if (Native && Owner) Owner->ReleaseStatement(std::move(Native));
+}
+
 bool Dataset::Cursor::Next(const Connection* connection, QString& error)
 {
     if (Native) {
@@ -60,11 +65,17 @@ void Dataset::OpenCursor()
         for (int i = 0; i < names.size(); ++i)
             if (Param* p = params->FindParam(names[i].trimmed())) p->SetValue(vals.value(i));
     }
-    QStringList names;
-    const QString text = Dialect::ExtractParams(FConnection->RewriteSQL(sql), names);
+    // the rewritten text and its parameters, worked out once per SQL text (a detail re-runs on every move)
+    if (sql != FCursorSQL || FConnection->SqlDialect() != FCursorDialect) {
+        FCursorText = Dialect::ExtractParams(FConnection->RewriteSQL(sql), FCursorParams);
+        FCursorSQL = sql;
+        FCursorDialect = FConnection->SqlDialect();
+    }
+    const QStringList& names = FCursorParams;
+    const QString& text = FCursorText;
     FConnection->BeforeStatement();
     const bool declaredData = HasDeclaredDataFields();
-    FCursor = std::make_unique<Cursor>();
+    FCursor = std::make_unique<Cursor>(FConnection);
     try {
         auto param = [&](int i) -> Param& {
             Param* p = params ? params->FindParam(names[i]) : nullptr;
@@ -72,7 +83,8 @@ void Dataset::OpenCursor()
             return *p;
         };
         if (declaredData && FConnection->SqliteHandle()) {
-            FCursor->Native = std::make_unique<Statement>(*FConnection, text);
+            FCursor->Native = FConnection->TakeStatement(text);
+            FCursor->Texts.resize(size_t(FCursor->Native->ColumnCount()));
             for (int i = 0; i < names.size(); ++i) {
                 const Param& p = param(i);
                 const QVariant& v = p.Value();
@@ -211,9 +223,13 @@ bool Dataset::FetchOne()
         return false;
     }
     auto row = NewRow();
+    Statement* native = FCursor->Native.get();
     for (size_t i = 0; i < FFields.size(); ++i) {
         const int col = FColumnOfField[i];
         if (col < 0) continue;
+        // one conversion straight from the column where the value allows, the general one otherwise
+        if (native && native->ReadStored(col, FFields[i]->DataType(), FCursor->Texts[size_t(col)], row->Values[i]))
+            continue;
         const QVariant raw = FCursor->Value(col);
         if (raw.isNull()) continue;
         try {

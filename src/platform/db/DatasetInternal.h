@@ -22,8 +22,15 @@ struct Dataset::Row {
 // The rows of an open select: straight from the SQLite library on the native driver (declared fields only,
 // which need no column types from the driver), through QSqlQuery otherwise.
 struct Dataset::Cursor {
+    explicit Cursor(Connection* owner) : Owner(owner) {}
+    ~Cursor();  // a native statement goes back to the connection for reuse
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    Connection* Owner;
     std::unique_ptr<QSqlQuery> Query;
     std::unique_ptr<Statement> Native;
+    std::vector<LastText> Texts;  // per result column, on the native driver
 
     // Moves to the next row; false after the last or on an error, whose text goes to error.
     bool Next(const Connection* connection, QString& error);

@@ -58,11 +58,20 @@ Statement& Dataset::CachedStatement(const QString& sql)
     for (auto& st : FStatements)
         if (st->SQL() == sql) return *st;
     if (FStatements.size() >= 16) {
+        FConnection->ReleaseStatement(std::move(FStatements.front()));
         FStatements.erase(FStatements.begin());
         FInsertQuery = nullptr;
     }
-    FStatements.push_back(std::make_unique<Statement>(*FConnection, sql));
+    FStatements.push_back(FConnection->TakeStatement(sql));
     return *FStatements.back();
+}
+
+void Dataset::ReleaseStatements()
+{
+    FInsertQuery = nullptr;
+    for (auto& st : FStatements)
+        if (FConnection) FConnection->ReleaseStatement(std::move(st));
+    FStatements.clear();
 }
 
 void Dataset::InsertRow(Row& row)

@@ -256,6 +256,7 @@ void Dataset::MasterChanged(const Field* field)
             FCursor.reset();
             ClearRows();
             if (!IsMemory()) OpenCursor();
+            if (FAppendOnly) FCursor.reset();
             RebuildView(false);
         }
         ShowFromFirstRow();

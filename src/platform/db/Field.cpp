@@ -129,16 +129,6 @@ bool IsCanonicalGuid(const QString& s)
     return true;
 }
 
-// A double that is exactly the nearest double to a decimal of at most four places (what a money column
-// gives back): that decimal, which is also the one the general path finds through its fifteen digits.
-bool TryCurrencyFromDouble(double d, rtl::Currency& out)
-{
-    if (!(std::fabs(d) < 1e11)) return false;
-    const qint64 n = std::llround(d * double(rtl::Currency::Scale));
-    if (double(n) / double(rtl::Currency::Scale) != d) return false;
-    out = rtl::Currency::FromRaw(n);
-    return true;
-}
 
 int Digits(const QChar* p, int n)
 {
@@ -179,6 +169,16 @@ bool TryParseIsoDateTime(const QString& s, QDateTime& out)
 }
 
 }  // namespace
+
+// That decimal is also the one the general path finds through its fifteen digits.
+bool TryCurrencyFromDouble(double d, rtl::Currency& out)
+{
+    if (!(std::fabs(d) < 1e11)) return false;
+    const qint64 n = std::llround(d * double(rtl::Currency::Scale));
+    if (double(n) / double(rtl::Currency::Scale) != d) return false;
+    out = rtl::Currency::FromRaw(n);
+    return true;
+}
 
 QString FieldTypeName(FieldType t)
 {

@@ -25,6 +25,9 @@ QString FieldTypeName(FieldType t);
 // The field type for a declared column type ("varchar(50)" -> String, size 50; "money" -> Currency ...).
 FieldType FieldTypeFromDeclared(const QString& declared, int* size = nullptr);
 bool IsTextType(FieldType t);
+// A double that is exactly the nearest double to a decimal of at most four places (what a money column
+// gives back) as that amount; false for any other double.
+bool TryCurrencyFromDouble(double d, rtl::Currency& out);
 bool IsNumericType(FieldType t);
 
 class Field {

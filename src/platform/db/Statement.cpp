@@ -3,6 +3,8 @@
 #include "platform/db/Connection.h"
 
 #include <QSqlQuery>
+#include <cstring>
+#include <limits>
 #include <sqlite3.h>
 
 namespace db {
@@ -26,6 +28,57 @@ int FixedText(qint64 raw, char* buf)
     return len;
 }
 
+int Digits(const unsigned char* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9') return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+// "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-ddTHH:mm:ss.zzz" as stored, read by position from the
+// column's bytes: the same answer as the field's conversion of the text.
+bool ParseStoredDateTime(const unsigned char* p, int n, QDateTime& out)
+{
+    if (n != 10 && n != 19 && n != 23) return false;
+    if (p[4] != '-' || p[7] != '-') return false;
+    const int y = Digits(p, 4), mo = Digits(p + 5, 2), d = Digits(p + 8, 2);
+    if (y < 0 || mo < 0 || d < 0) return false;
+    int h = 0, mi = 0, se = 0, ms = 0;
+    if (n > 10) {
+        if ((p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':') return false;
+        h = Digits(p + 11, 2), mi = Digits(p + 14, 2), se = Digits(p + 17, 2);
+        if (h < 0 || mi < 0 || se < 0) return false;
+        if (n == 23) {
+            if (p[19] != '.') return false;
+            ms = Digits(p + 20, 3);
+            if (ms < 0) return false;
+        }
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, se, ms);
+    if (!date.isValid() || !time.isValid()) return false;
+    out = QDateTime(date, time);
+    return out.isValid();
+}
+
+// A GUID in the stored form: 38 characters, braces, upper-case hexadecimal digits.
+bool IsStoredGuid(const unsigned char* p, int n)
+{
+    if (n != 38 || p[0] != '{' || p[37] != '}') return false;
+    for (int i = 1; i < 37; ++i) {
+        const unsigned char c = p[i];
+        if (i == 9 || i == 14 || i == 19 || i == 24) {
+            if (c != '-') return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Statement::Statement(Connection& connection, const QString& sql) : FConnection(connection), FSQL(sql)
@@ -38,6 +91,7 @@ Statement::Statement(Connection& connection, const QString& sql) : FConnection(c
             throw EDatabaseError(msg);
         }
         FKeep.resize(size_t(sqlite3_bind_parameter_count(FStmt)));
+        FTexts.resize(FKeep.size());
         return;
     }
     FQuery = std::make_unique<QSqlQuery>(connection.SqlDatabase());
@@ -101,14 +155,23 @@ void Statement::Bind(int pos, const QVariant& value, FieldType type)
         return;
     }
     case QMetaType::QString:
-        FKeep[size_t(pos)] = value;
-        break;
+        BindText(pos, *static_cast<const QString*>(value.constData()));
+        return;
     default:
-        FKeep[size_t(pos)] = FConnection.ToDriverValue(value).toString();
-        break;
+        BindText(pos, FConnection.ToDriverValue(value).toString());
+        return;
     }
-    const QString* s = static_cast<const QString*>(FKeep[size_t(pos)].constData());
-    sqlite3_bind_text16(FStmt, i, s->utf16(), int(s->size() * 2), SQLITE_STATIC);
+}
+
+void Statement::BindText(int pos, const QString& text)
+{
+    // UTF-8, the database's own encoding; the same string bound again (a copy's GUID) is not converted again
+    BoundText& b = FTexts[size_t(pos)];
+    if (text.constData() != b.Text.constData() || text.size() != b.Text.size()) {
+        b.Text = text;
+        b.Utf8 = text.toUtf8();
+    }
+    sqlite3_bind_text(FStmt, pos + 1, b.Utf8.constData(), int(b.Utf8.size()), SQLITE_STATIC);
 }
 
 void Statement::Exec()
@@ -168,6 +231,96 @@ QVariant Statement::ColumnValue(int col) const
         return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(FStmt, col)));
     }
     }
+}
+
+bool Statement::ReadStored(int col, FieldType type, LastText& last, QVariant& out) const
+{
+    const int kind = sqlite3_column_type(FStmt, col);
+    if (kind == SQLITE_NULL) return true;
+    // text kept as it is: a row with the same bytes as the last one shares its string
+    auto text = [&] {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, col));
+        const int n = sqlite3_column_bytes(FStmt, col);
+        if (last.Bytes.size() != size_t(n) || std::memcmp(last.Bytes.data(), p, size_t(n)) != 0) {
+            last.Bytes.assign(p, size_t(n));
+            last.Text = QString::fromUtf8(p, n);
+        }
+        out = QVariant(last.Text);
+        return true;
+    };
+    switch (type) {
+    case FieldType::LargeInt:
+        if (kind != SQLITE_INTEGER) return false;
+        out = QVariant(qint64(sqlite3_column_int64(FStmt, col)));
+        return true;
+    case FieldType::Integer:
+    case FieldType::SmallInt: {
+        if (kind != SQLITE_INTEGER) return false;
+        const qint64 n = sqlite3_column_int64(FStmt, col);
+        const qint64 lo = type == FieldType::SmallInt ? -32768 : std::numeric_limits<int>::min();
+        const qint64 hi = type == FieldType::SmallInt ? 32767 : std::numeric_limits<int>::max();
+        if (n < lo || n > hi) return false;
+        out = QVariant(int(n));
+        return true;
+    }
+    case FieldType::Boolean:
+        if (kind != SQLITE_INTEGER) return false;
+        out = QVariant(sqlite3_column_int64(FStmt, col) != 0);
+        return true;
+    case FieldType::Float:
+        if (kind == SQLITE_INTEGER) out = QVariant(double(sqlite3_column_int64(FStmt, col)));
+        else if (kind == SQLITE_FLOAT) out = QVariant(sqlite3_column_double(FStmt, col));
+        else return false;
+        return true;
+    case FieldType::Currency:
+    case FieldType::BCD: {
+        if (kind == SQLITE_INTEGER) {
+            const qint64 n = sqlite3_column_int64(FStmt, col);
+            constexpr qint64 limit = std::numeric_limits<qint64>::max() / rtl::Currency::Scale;
+            if (n > limit || n < -limit) return false;
+            out = QVariant::fromValue(rtl::Currency::FromRaw(n * rtl::Currency::Scale));
+            return true;
+        }
+        rtl::Currency amount;
+        if (kind != SQLITE_FLOAT || !TryCurrencyFromDouble(sqlite3_column_double(FStmt, col), amount)) return false;
+        out = QVariant::fromValue(amount);
+        return true;
+    }
+    case FieldType::DateTime: {
+        if (kind != SQLITE_TEXT) return false;
+        const unsigned char* p = sqlite3_column_text(FStmt, col);
+        QDateTime when;
+        if (!ParseStoredDateTime(p, sqlite3_column_bytes(FStmt, col), when)) return false;
+        out = QVariant(when);
+        return true;
+    }
+    case FieldType::Guid:
+        if (kind != SQLITE_TEXT || !IsStoredGuid(sqlite3_column_text(FStmt, col), sqlite3_column_bytes(FStmt, col)))
+            return false;
+        return text();
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::WideMemo:
+        if (kind != SQLITE_TEXT) return false;
+        return text();
+    case FieldType::Blob: {
+        if (kind != SQLITE_BLOB) return false;
+        const void* data = sqlite3_column_blob(FStmt, col);
+        out = QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(FStmt, col)));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void Statement::Reset()
+{
+    if (FStmt) {
+        sqlite3_reset(FStmt);
+        sqlite3_clear_bindings(FStmt);
+    }
+    for (QVariant& v : FKeep) v = QVariant();
 }
 
 QVariant Statement::LastIdentity()

@@ -3,9 +3,11 @@
 // the native driver (no per-row Qt overhead), through QSqlQuery otherwise.
 #include "platform/db/Field.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QSqlQuery;
@@ -14,6 +16,12 @@ struct sqlite3_stmt;
 namespace db {
 
 class Connection;
+
+// The last text read from one result column: a next row with the same bytes shares its string.
+struct LastText {
+    std::string Bytes;
+    QString Text;
+};
 
 // A parameter value as the connection's driver takes it; a null carries the column type of its field type.
 QVariant DriverValue(const Connection& connection, const QVariant& value, FieldType type);
@@ -43,13 +51,27 @@ public:
     int ColumnCount() const;
     QString ColumnName(int col) const;
     QVariant ColumnValue(int col) const;
+    // The column's value as a field of the type holds it, read straight from the row (null leaves out
+    // unset); false when the value needs the general conversion (Field::ConvertStored of ColumnValue).
+    bool ReadStored(int col, FieldType type, LastText& last, QVariant& out) const;
+    // Back to before the first run, with every parameter unbound: ready for a next user.
+    void Reset();
 
 private:
+    friend class Connection;
     Connection& FConnection;
+    int FSchema = 0;  // the schema version it was prepared under (kept statements)
     QString FSQL;
     sqlite3_stmt* FStmt = nullptr;
     std::unique_ptr<QSqlQuery> FQuery;
-    std::vector<QVariant> FKeep;  // texts bound without copying live until the statement has run
+    void BindText(int pos, const QString& text);
+    std::vector<QVariant> FKeep;  // values bound without copying live until the statement has run
+    // per parameter: the last text bound and its UTF-8 form, which the statement reads until the next bind
+    struct BoundText {
+        QString Text;
+        QByteArray Utf8;
+    };
+    std::vector<BoundText> FTexts;
     int FRowsAffected = -1;
 };
 
