@@ -149,7 +149,8 @@ GridDetailLevel::GridDetailLevel(DBTableView* master) : QObject(master), FMaster
 
     t->installEventFilter(this);
     t->viewport()->installEventFilter(this);
-    FView->Table()->viewport()->installEventFilter(this);
+    FDetailViewport = FView->Table()->viewport();
+    FDetailViewport->installEventFilter(this);
 
     DatasetModel* m = master->Model();
     connect(m, &QAbstractItemModel::modelReset, this, [this] { ModelReset(); });
@@ -372,7 +373,7 @@ bool GridDetailLevel::eventFilter(QObject* o, QEvent* e)
     } else if (o == t->viewport() && e->type() == QEvent::Resize) {
         if (FRow >= 0) SetRowHeight(FRow, BaseRowHeight() + DetailHeight());
         Relayout();
-    } else if (o == FView->Table()->viewport() && e->type() == QEvent::MouseButtonDblClick && FEditForm) {
+    } else if (o == FDetailViewport && e->type() == QEvent::MouseButtonDblClick && FEditForm) {
         const QModelIndex idx = FView->Table()->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
         if (idx.isValid() && !FView->Model()->IsNewItemRow(idx.row())) {
             FView->FocusRow(idx.row());

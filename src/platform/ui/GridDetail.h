@@ -83,6 +83,9 @@ private:
     DBTableView* FMaster;
     DBTableView* FView;
     QWidget* FHost;
+    // Compared with, never followed: the master's table sends the filter its last events (a child
+    // removed) after the nested view inside it has been deleted.
+    QObject* FDetailViewport = nullptr;
     QString FMasterKey, FDetailKey;
     // the detail dataset's own link, given back at the end
     db::Dataset* FLinked = nullptr;

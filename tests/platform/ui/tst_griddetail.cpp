@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -270,6 +271,21 @@ private slots:
         QCOMPARE(fx->subs.RecordCount(), 4);
         QVERIFY(!fx->subs.MasterSource());
         QCOMPARE(fx->subs.IndexFieldNames(), QString());
+    }
+
+    // Deleting the master grid deletes its table with the nested view inside it; the table's last events
+    // (a child removed) still reach the level, which must not touch the nested view that went first.
+    // Run under a sanitizer build (asan, tsan) to see a fault here.
+    void theMasterGridGoesWithItsNestedView()
+    {
+        auto fx = std::make_unique<Fixture>();
+        fx->ClickBox(0);
+        QVERIFY(fx->level->DetailHost()->isVisible());
+        QPointer<GridDetailLevel> level(fx->level);
+        QPointer<DBTableView> nested(fx->level->View());
+        delete fx->view;
+        QVERIFY(!nested);
+        QVERIFY(!level);
     }
 
     void aRefusedDetailRowKeepsItsRowOpen()
