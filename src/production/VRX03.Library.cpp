@@ -28,13 +28,19 @@ __attribute__((constructor)) void VRX03Load()
         if (GlobalLog) GlobalLog->LogWarning(AAviso);
     });
     uXELFormsStartup();
-    // Registered last, so it runs first: on dlclose and at the exit of a host that keeps the library
-    // loaded, the process-wide objects go while the library's static objects they use still exist.
+    // A host that exits with the library still loaded destroys the library's static objects before its
+    // unload function runs: registered now, the unload runs before the static objects made so far go.
     std::atexit(VRX03Unload);
 }
 
+// Runs once: on dlclose as the library's unload function (before its static objects go), or at the exit of
+// a host that keeps it loaded.
+bool gDescargada = false;
+
 void VRX03Unload()
 {
+    if (gDescargada) return;
+    gDescargada = true;
     TQuelbCrypt::SetAvisos(nullptr);
     FreeGlobalLog();
     QuelbFormsShutdown();
@@ -43,6 +49,11 @@ void VRX03Unload()
     FreeGlobalStrings();
     // Our own QApplication, if a host without one made us create it.
     ui::ReleaseApplication();
+}
+
+__attribute__((destructor)) void VRX03Fini()
+{
+    VRX03Unload();
 }
 
 }  // namespace
