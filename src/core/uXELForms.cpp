@@ -2,7 +2,7 @@
 
 void uXELFormsStartup()
 {
-    RutaRegistroForms += QStringLiteral("\\") + QStringLiteral("Quelb Norvia");
+    RutaRegistroForms() += QStringLiteral("\\") + QStringLiteral("Quelb Norvia");
 }
 
 TXELFormEdit::TXELFormEdit(QWidget* AOwner) : TQuelbFormEdit(AOwner), FValidacion(std::make_unique<TValidacion>()) {}

@@ -1,15 +1,19 @@
 #include "foundation/Quelb.Forms.h"
 
-QString RutaRegistroForms;
+QString& RutaRegistroForms()
+{
+    static QString ruta;
+    return ruta;
+}
 
 void QuelbFormsStartup()
 {
-    RutaRegistroForms = QStringLiteral("\\software\\qlb\\Forms");
+    RutaRegistroForms() = QStringLiteral("\\software\\qlb\\Forms");
 }
 
 void QuelbFormsShutdown()
 {
-    RutaRegistroForms.clear();
+    RutaRegistroForms().clear();
 }
 
 TQuelbFormEdit::TQuelbFormEdit(QWidget* AOwner) : ui::Form(AOwner), FValidacion(std::make_unique<TValidacion>()) {}

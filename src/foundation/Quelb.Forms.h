@@ -7,8 +7,10 @@
 #include <QString>
 #include <memory>
 
-// Registry path of the suite's edit windows ("\software\qlb\Forms", completed by the suite at load).
-extern QString RutaRegistroForms;
+// Registry path of the suite's edit windows ("\software\qlb\Forms", completed by the suite at load). Made
+// at its first use, during the library's load code, so that it outlives the unload code also when a host
+// exits with the library still loaded.
+QString& RutaRegistroForms();
 
 // Load and unload code of the source file: sets the path; clears it.
 void QuelbFormsStartup();

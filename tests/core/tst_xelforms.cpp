@@ -159,9 +159,9 @@ private slots:
     {
         QuelbFormsStartup();
         uXELFormsStartup();
-        QCOMPARE(RutaRegistroForms, QStringLiteral("\\software\\qlb\\Forms\\Quelb Norvia"));
+        QCOMPARE(RutaRegistroForms(), QStringLiteral("\\software\\qlb\\Forms\\Quelb Norvia"));
         QuelbFormsShutdown();
-        QVERIFY(RutaRegistroForms.isEmpty());
+        QVERIFY(RutaRegistroForms().isEmpty());
     }
 
     void sampleWindowOnSqlite()

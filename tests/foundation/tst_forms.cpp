@@ -50,9 +50,9 @@ private slots:
     void registryPath()
     {
         QuelbFormsStartup();
-        QCOMPARE(RutaRegistroForms, QStringLiteral("\\software\\qlb\\Forms"));
+        QCOMPARE(RutaRegistroForms(), QStringLiteral("\\software\\qlb\\Forms"));
         QuelbFormsShutdown();
-        QVERIFY(RutaRegistroForms.isEmpty());
+        QVERIFY(RutaRegistroForms().isEmpty());
     }
 };
 
