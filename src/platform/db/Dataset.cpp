@@ -19,6 +19,8 @@ Dataset::~Dataset()
         Close();
     } catch (...) {
     }
+    FEditRow.reset();
+    DestroyRows();
     if (FMasterSource) FMasterSource->RemoveDetail(this);
     const std::vector<DataSource*> sources = FDataSources;
     for (DataSource* ds : sources) ds->DataSetDestroyed();
@@ -114,14 +116,64 @@ std::vector<Field*> Dataset::ParseFieldList(const QString& names) const
     return out;
 }
 
+// ---- row blocks ------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Full-size blocks given up by closed datasets, kept for the next ones (up to a cap): a block handed back to
+// the C library lets it return the pages, and the next dataset pays the first touch of every page again.
+thread_local bool tSpareGone = false;  // the thread is ending: blocks go straight back
+struct SpareBlocks {
+    static constexpr std::size_t kKept = 512;  // 32 MB
+    std::vector<RowBlocks::Block> Blocks;
+    ~SpareBlocks() { tSpareGone = true; }
+};
+thread_local SpareBlocks tSpare;
+
+}  // namespace
+
+void RowBlocks::AddBlock(std::size_t bytes)
+{
+    std::size_t size = FBlocks.empty() ? kFirst : std::min(FBlocks.back().Size * 2, kLargest);
+    if (size < bytes) size = bytes;
+    if (size == kLargest && !tSpareGone && !tSpare.Blocks.empty()) {
+        FBlocks.push_back(std::move(tSpare.Blocks.back()));
+        tSpare.Blocks.pop_back();
+    } else {
+        FBlocks.push_back({std::make_unique_for_overwrite<std::max_align_t[]>(size / kAlign), size});
+    }
+    FUsed = 0;
+}
+
+void RowBlocks::Release()
+{
+    for (Block& b : FBlocks)
+        if (b.Size == kLargest && !tSpareGone && tSpare.Blocks.size() < SpareBlocks::kKept) tSpare.Blocks.push_back(std::move(b));
+    FBlocks.clear();
+    FUsed = 0;
+}
+
 // ---- rows ---------------------------------------------------------------------------------------------------
 
-std::unique_ptr<Dataset::Row> Dataset::NewRow()
+Dataset::Row* Dataset::NewRow()
 {
-    auto r = std::make_unique<Row>();
+    if (!FBlocks) FBlocks = std::make_unique<RowBlocks>();
+    Row* r = new (FBlocks->Allocate(sizeof(Row))) Row(RowAllocator<QVariant>(FBlocks.get()));
     r->Id = FNextRowId++;
     r->Values.resize(FFields.size());
     return r;
+}
+
+void Dataset::DestroyRow(Row* row)
+{
+    row->~Row();
+}
+
+void Dataset::DestroyRows()
+{
+    for (Row* r : FRows) DestroyRow(r);
+    FRows.clear();
+    if (FBlocks) FBlocks->Release();
 }
 
 Dataset::Row* Dataset::ActiveRow() const
@@ -222,8 +274,9 @@ void Dataset::RemoveRow(Row* row)
     const int vi = ViewIndexOf(row);
     if (vi >= 0) FView.erase(FView.begin() + vi);
     if (row->Tail) --FTailCount;
-    for (auto it = FRows.begin(); it != FRows.end(); ++it)
-        if (it->get() == row) { FRows.erase(it); break; }
+    const auto it = std::find(FRows.begin(), FRows.end(), row);
+    if (it != FRows.end()) FRows.erase(it);
+    DestroyRow(row);
 }
 
 // ---- opening and closing ------------------------------------------------------------------------------------
@@ -266,9 +319,9 @@ void Dataset::ClearRows()
     FOrderValid = false;
     FOrder.clear();
     FView.clear();
-    FRows.clear();
-    FCur = -1;
     FEditRow.reset();
+    DestroyRows();
+    FCur = -1;
     FInsertRow = nullptr;
     FCalcRow = nullptr;
     FTempRow = nullptr;
@@ -576,28 +629,26 @@ void Dataset::BeginInsertAppend(bool append)
         FCursor.reset();
         FOrder.clear();
         FView.clear();
-        FRows.clear();
+        DestroyRows();
         FTailCount = 0;
         FPostedKeys.clear();
         FCur = -1;
     }
-    auto row = NewRow();
-    Row* raw = row.get();
+    Row* raw = NewRow();
     FOrderValid = false;
     if (append || FCur < 0 || FCur >= int(FView.size())) {
         if (FCursor) {
             raw->Tail = true;
             ++FTailCount;
         }
-        FRows.push_back(std::move(row));
+        FRows.push_back(raw);
         FView.push_back(raw);
         FCur = int(FView.size()) - 1;
     } else {
         Row* before = FView[size_t(FCur)];
         raw->Tail = before->Tail;
         if (raw->Tail) ++FTailCount;
-        auto it = std::find_if(FRows.begin(), FRows.end(), [&](const auto& p) { return p.get() == before; });
-        FRows.insert(it, std::move(row));
+        FRows.insert(std::find(FRows.begin(), FRows.end(), before), raw);
         FView.insert(FView.begin() + FCur, raw);
     }
     FInsertRow = raw;

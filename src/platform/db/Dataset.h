@@ -21,6 +21,7 @@ namespace db {
 
 class DataSource;
 class Statement;
+class RowBlocks;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
 
@@ -240,7 +241,9 @@ private:
     QString KeyText(const Row& row) const;
     QVariant RowFieldValue(Row& row, const Field& f) const;
     QVariant LookupValue(const Field& f, Row& row) const;
-    std::unique_ptr<Row> NewRow() ;
+    Row* NewRow();
+    void DestroyRow(Row* row);  // its values freed, its place left in the blocks
+    void DestroyRows();         // every held row, then the blocks
     void RemoveRow(Row* row);
     bool IsRangeLink() const;
     void CheckCanModify() const;
@@ -258,7 +261,8 @@ private:
     bool FEof = true, FBof = true;
 
     // rows: every row in cursor order; the view: the visible ones in order
-    std::vector<std::unique_ptr<Row>> FRows;
+    std::vector<Row*> FRows;          // carved from FBlocks
+    std::unique_ptr<RowBlocks> FBlocks;
     std::vector<Row*> FView;
     int FCur = -1;
     qint64 FNextRowId = 1;

@@ -217,31 +217,39 @@ bool Dataset::FetchOne()
     if (!FCursor->Next(FConnection, error)) {
         FCursor.reset();
         FPostedKeys.clear();
-        for (auto& r : FRows) r->Tail = false;
+        for (Row* r : FRows) r->Tail = false;
         FTailCount = 0;
         if (!error.isEmpty()) throw EDatabaseError(error);
         return false;
     }
-    auto row = NewRow();
-    Statement* native = FCursor->Native.get();
-    for (size_t i = 0; i < FFields.size(); ++i) {
-        const int col = FColumnOfField[i];
-        if (col < 0) continue;
-        // one conversion straight from the column where the value allows, the general one otherwise
-        if (native && native->ReadStored(col, FFields[i]->DataType(), FCursor->Texts[size_t(col)], row->Values[i]))
-            continue;
-        const QVariant raw = FCursor->Value(col);
-        if (raw.isNull()) continue;
-        try {
-            row->Values[i] = FFields[i]->ConvertStored(raw);
-        } catch (const rtl::Exception&) {
-            row->Values[i] = raw;
+    Row* row = NewRow();
+    try {
+        Statement* native = FCursor->Native.get();
+        for (size_t i = 0; i < FFields.size(); ++i) {
+            const int col = FColumnOfField[i];
+            if (col < 0) continue;
+            // one conversion straight from the column where the value allows, the general one otherwise
+            if (native && native->ReadStored(col, FFields[i]->DataType(), FCursor->Texts[size_t(col)], row->Values[i]))
+                continue;
+            const QVariant raw = FCursor->Value(col);
+            if (raw.isNull()) continue;
+            try {
+                row->Values[i] = FFields[i]->ConvertStored(raw);
+            } catch (const rtl::Exception&) {
+                row->Values[i] = raw;
+            }
         }
+    } catch (...) {
+        DestroyRow(row);
+        throw;
     }
     ++FFetchedCount;
-    if (!FPostedKeys.isEmpty() && FKeyField && FPostedKeys.contains(KeyText(*row))) return true;  // ours, already here
-    Row* raw = row.get();
-    FRows.insert(FRows.end() - FTailCount, std::move(row));
+    if (!FPostedKeys.isEmpty() && FKeyField && FPostedKeys.contains(KeyText(*row))) {
+        DestroyRow(row);
+        return true;  // ours, already here
+    }
+    Row* raw = row;
+    FRows.insert(FRows.end() - FTailCount, raw);
     FOrderValid = false;
     if (RowVisible(*raw)) {
         auto pos = FView.end();

@@ -62,7 +62,7 @@ void Dataset::PrepareOrder()
     PrepareRange();
     FOrder.clear();
     FOrder.reserve(FRows.size());
-    for (auto& r : FRows) FOrder.push_back(r.get());
+    FOrder.insert(FOrder.end(), FRows.begin(), FRows.end());
     const std::vector<Field*>& idx = FIndexFields;
     auto less = [&](Row* a, Row* b) {
         for (Field* f : idx) {
@@ -121,8 +121,8 @@ void Dataset::RebuildView(bool keepPosition)
         for (auto it = first; it != last; ++it)
             if (RowVisible(**it)) FView.push_back(*it);
     } else {
-        for (auto& r : FRows)
-            if (r.get() == FInsertRow || RowVisible(*r)) FView.push_back(r.get());
+        for (Row* r : FRows)
+            if (r == FInsertRow || RowVisible(*r)) FView.push_back(r);
     }
     if (!FIndexFieldNames.isEmpty() && !kept) {
         const std::vector<Field*> idx = ParseFieldList(FIndexFieldNames);

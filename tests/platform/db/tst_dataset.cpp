@@ -995,6 +995,57 @@ private slots:
         m.Open();
         QVERIFY(m.IsEmpty());  // closing drops the rows
     }
+
+    // Rows are carved from blocks: many rows past a block's end, deletes and cancelled inserts among them,
+    // edits kept apart until posted, and a reopened table starting from nothing.
+    void manyRowsSurviveDeletesEditsAndReopening()
+    {
+        MemTable m;
+        m.AddField(QStringLiteral("n"), FieldType::Integer);
+        m.AddField(QStringLiteral("Texto"), FieldType::String, 20);
+        const auto add = [&](int n) {
+            m.Append();
+            m.FieldByName(QStringLiteral("n")).SetAsInteger(n);
+            m.FieldByName(QStringLiteral("Texto")).SetAsString(QStringLiteral("fila %1").arg(n));
+            m.Post();
+        };
+        const auto contents = [&] {
+            QStringList out;
+            for (m.First(); !m.Eof(); m.Next())
+                out << QStringLiteral("%1:%2").arg(m.FieldByName(QStringLiteral("n")).AsInteger())
+                                             .arg(m.FieldByName(QStringLiteral("Texto")).AsString());
+            return out;
+        };
+        for (int round = 0; round < 2; ++round) {
+            m.Open();
+            QVERIFY(m.IsEmpty());
+            constexpr int kRows = 5000;
+            QStringList expected;
+            for (int i = 0; i < kRows; ++i) {
+                add(i);
+                if (i % 3 == 0) {
+                    m.Delete();  // the row just added
+                } else if (i % 7 == 0) {
+                    m.Append();
+                    m.FieldByName(QStringLiteral("n")).SetAsInteger(-1);
+                    m.Cancel();
+                } else if (i % 11 == 0) {
+                    m.Edit();
+                    m.FieldByName(QStringLiteral("Texto")).SetAsString(QStringLiteral("cambiada"));
+                    if (i % 2) m.Post();
+                    else m.Cancel();
+                }
+                if (i % 3 != 0) expected << QStringLiteral("%1:%2").arg(i).arg(i % 11 == 0 && i % 7 != 0 && i % 2 ? QStringLiteral("cambiada") : QStringLiteral("fila %1").arg(i));
+            }
+            for (int i = kRows; i < kRows + 300; ++i) {  // appended after the deletes
+                add(i);
+                expected << QStringLiteral("%1:fila %1").arg(i);
+            }
+            QCOMPARE(m.RecordCount(), int(expected.size()));
+            QCOMPARE(contents(), expected);
+            m.Close();
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataset)
