@@ -1,5 +1,6 @@
 #include "platform/db/Field.h"
 
+#include "platform/db/StoredDateTime.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "platform/rtl/Convert.h"
@@ -130,43 +131,8 @@ bool IsCanonicalGuid(const QString& s)
 }
 
 
-int Digits(const QChar* p, int n)
-{
-    int v = 0;
-    for (int i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c < u'0' || c > u'9') return -1;
-        v = v * 10 + (c - u'0');
-    }
-    return v;
-}
-
-// "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-ddTHH:mm:ss.zzz" (the forms the drivers store), read by position.
-bool TryParseIsoDateTime(const QString& s, QDateTime& out)
-{
-    const qsizetype n = s.size();
-    if (n != 10 && n != 19 && n != 23) return false;
-    const QChar* p = s.constData();
-    if (p[4] != u'-' || p[7] != u'-') return false;
-    const int y = Digits(p, 4), mo = Digits(p + 5, 2), d = Digits(p + 8, 2);
-    if (y < 0 || mo < 0 || d < 0) return false;
-    int h = 0, mi = 0, se = 0, ms = 0;
-    if (n > 10) {
-        if ((p[10] != u' ' && p[10] != u'T') || p[13] != u':' || p[16] != u':') return false;
-        h = Digits(p + 11, 2), mi = Digits(p + 14, 2), se = Digits(p + 17, 2);
-        if (h < 0 || mi < 0 || se < 0) return false;
-        if (n == 23) {
-            if (p[19] != u'.') return false;
-            ms = Digits(p + 20, 3);
-            if (ms < 0) return false;
-        }
-    }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, se, ms);
-    if (!date.isValid() || !time.isValid()) return false;
-    out = QDateTime(date, time);
-    return out.isValid();
-}
+// the forms the drivers store
+bool TryParseIsoDateTime(const QString& s, QDateTime& out) { return stored::ParseDateTime(s.constData(), s.size(), out); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/db/Statement.h"
 
+#include "platform/db/StoredDateTime.h"
 #include "platform/db/Connection.h"
 
 #include <QSqlQuery>
@@ -28,41 +29,8 @@ int FixedText(qint64 raw, char* buf)
     return len;
 }
 
-int Digits(const unsigned char* p, int n)
-{
-    int v = 0;
-    for (int i = 0; i < n; ++i) {
-        if (p[i] < '0' || p[i] > '9') return -1;
-        v = v * 10 + (p[i] - '0');
-    }
-    return v;
-}
-
-// "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-ddTHH:mm:ss.zzz" as stored, read by position from the
-// column's bytes: the same answer as the field's conversion of the text.
-bool ParseStoredDateTime(const unsigned char* p, int n, QDateTime& out)
-{
-    if (n != 10 && n != 19 && n != 23) return false;
-    if (p[4] != '-' || p[7] != '-') return false;
-    const int y = Digits(p, 4), mo = Digits(p + 5, 2), d = Digits(p + 8, 2);
-    if (y < 0 || mo < 0 || d < 0) return false;
-    int h = 0, mi = 0, se = 0, ms = 0;
-    if (n > 10) {
-        if ((p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':') return false;
-        h = Digits(p + 11, 2), mi = Digits(p + 14, 2), se = Digits(p + 17, 2);
-        if (h < 0 || mi < 0 || se < 0) return false;
-        if (n == 23) {
-            if (p[19] != '.') return false;
-            ms = Digits(p + 20, 3);
-            if (ms < 0) return false;
-        }
-    }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, se, ms);
-    if (!date.isValid() || !time.isValid()) return false;
-    out = QDateTime(date, time);
-    return out.isValid();
-}
+// the same answer as the field's conversion of the text
+bool ParseStoredDateTime(const unsigned char* p, int n, QDateTime& out) { return stored::ParseDateTime(p, n, out); }
 
 // A GUID in the stored form: 38 characters, braces, upper-case hexadecimal digits.
 bool IsStoredGuid(const unsigned char* p, int n)
