@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 
 #include <QHash>
+#include <QProcess>
 #include <QString>
 #include <sqlite3.h>
 
@@ -180,6 +181,22 @@ inline double Mediana(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t m = v.size() / 2;
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The first call of a process, timed in `veces` child processes of `programa` (started with "--primera"),
+// each printing the module's and the raw side's times: the median of their ratios.
+inline double PrimeraEnProceso(const char* programa, const QString& archivo, int id, int lineas, int veces)
+{
+    std::vector<double> razones;
+    for (int k = 0; k < veces; ++k) {
+        QProcess hijo;
+        hijo.start(QString::fromLocal8Bit(programa),
+                   {QStringLiteral("--primera"), archivo, QString::number(id), QString::number(lineas), QString::number(k % 2)});
+        hijo.waitForFinished(-1);
+        const QStringList v = QString::fromLatin1(hijo.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+        if (v.size() == 2) razones.push_back(v[0].toDouble() / v[1].toDouble());
+    }
+    return Mediana(razones);
 }
 
 }  // namespace benchpartidas

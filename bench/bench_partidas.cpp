@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QProcess>
 
 #include <cstdio>
 #include <memory>
@@ -120,17 +119,7 @@ Fila Medir(const QString& archivo, int id, int lineas, int productos, const char
 {
     Fila f;
     std::vector<double> razones, modulo, crudo;
-    // the first call of a process
-    for (int k = 0; k < kPrimeras; ++k) {
-        QProcess hijo;
-        hijo.start(QString::fromLocal8Bit(programa),
-                   {QStringLiteral("--primera"), archivo, QString::number(id), QString::number(lineas), QString::number(k % 2)});
-        hijo.waitForFinished(-1);
-        const QStringList v = QString::fromLatin1(hijo.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
-        if (v.size() == 2) razones.push_back(v[0].toDouble() / v[1].toDouble());
-    }
-    f.Primera = Mediana(razones);
-    razones.clear();
+    f.Primera = benchpartidas::PrimeraEnProceso(programa, archivo, id, lineas, kPrimeras);
     for (int k = 0; k < kCorridas; ++k) {
         const auto [m, c] = Frio(archivo, id, lineas, k % 2);
         razones.push_back(m / c);

@@ -306,8 +306,8 @@ void TvornLogToDisk::CloseLogChannel()
 bool TvornLogToDisk::AppendDefaultStamp(const QDateTime& AStamp)
 {
     int hour, minute, second, msec;
-    const Qt::TimeSpec spec = AStamp.timeSpec();
-    if (spec == Qt::UTC || spec == Qt::OffsetFromUTC) {
+    const Qt::TimeSpec kind = AStamp.timeSpec();
+    if (kind == Qt::UTC || kind == Qt::OffsetFromUTC) {
         // The wall time from the stamp's instant and offset; the date text is kept for the day.
         const qint64 local = AStamp.toMSecsSinceEpoch() + qint64(AStamp.offsetFromUtc()) * 1000;
         qint64 day = local / kMsPerDay;

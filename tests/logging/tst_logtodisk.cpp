@@ -77,8 +77,8 @@ private slots:
     void folderCreatedAtFirstEntry();
     void failureIsSwallowedByTheLog();
     void openChannelKeepsItsFile();
-    void stampOfEveryTimeSpec_data();
-    void stampOfEveryTimeSpec();
+    void stampOfEveryTimeKind_data();
+    void stampOfEveryTimeKind();
     void bufferedLinesReachTheFile_data();
     void bufferedLinesReachTheFile();
     void writeFailureIsRaisedAtClose();
@@ -434,7 +434,7 @@ void TestLogToDisk::openChannelKeepsItsFile()
     QCOMPARE(ReadLines(dir.File("second/app.log")).size(), 1);
 }
 
-void TestLogToDisk::stampOfEveryTimeSpec_data()
+void TestLogToDisk::stampOfEveryTimeKind_data()
 {
     QTest::addColumn<QDateTime>("stamp");
     QTest::addColumn<QStringList>("times");  // the stamp's wall time and that of one millisecond later
@@ -450,7 +450,7 @@ void TestLogToDisk::stampOfEveryTimeSpec_data()
         << QStringList{QStringLiteral("2024-12-31 23:59:59.999"), QStringLiteral("2025-01-01 00:00:00.000")};
 }
 
-void TestLogToDisk::stampOfEveryTimeSpec()
+void TestLogToDisk::stampOfEveryTimeKind()
 {
     QFETCH(QDateTime, stamp);
     QFETCH(QStringList, times);
