@@ -1,5 +1,6 @@
 #include "platform/db/DataSource.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace db {
@@ -64,6 +65,7 @@ bool DataSource::Edit()
 void DataSource::Notify(DataEvent event, Field* field)
 {
     if (!FEnabled && event != DataEvent::ActiveChanged) return;
+    if (FObservers.empty()) return;
     // observers may unsubscribe while being told
     const auto observers = FObservers;
     for (const auto& [token, obs] : observers)
@@ -72,7 +74,8 @@ void DataSource::Notify(DataEvent event, Field* field)
 
 void DataSource::NotifyDetails(const Field* field)
 {
-    const std::vector<Dataset*> details = FDetails;
+    if (FDetails.empty()) return;
+    const QVarLengthArray<Dataset*, 8> details(FDetails.begin(), FDetails.end());
     for (Dataset* d : details) d->MasterChanged(field);
 }
 

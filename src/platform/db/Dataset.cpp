@@ -4,6 +4,7 @@
 #include "platform/db/DatasetInternal.h"
 #include "platform/rtl/Exception.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace db {
@@ -235,6 +236,13 @@ QVariant Dataset::FieldValue(const Field& f) const
     return RowFieldValue(*r, f);
 }
 
+const QVariant* Dataset::StoredValue(const Field& f) const
+{
+    if (f.FKind != FieldKind::Data) return nullptr;
+    Row* r = ActiveRow();
+    return r ? &r->Values[size_t(f.FIndex)] : nullptr;
+}
+
 QVariant Dataset::FieldOldValue(const Field& f) const
 {
     if (FState == DataSetState::Insert) return QVariant();
@@ -298,10 +306,16 @@ void Dataset::Open()
         if (FFiltered) ParseFilter();
         FLastMasterValues = MasterValues();
         FRangeValid = false;
-        if (!FIndexFieldNames.isEmpty()) FetchAll();
+        if (!FIndexFieldNames.isEmpty()) {
+            // the view is made afresh from every row just after: the fetch leaves it alone
+            FViewRebuilt = true;
+            FetchAll();
+            FViewRebuilt = false;
+        }
         RebuildView(false);
         ShowFromFirstRow();
     } catch (...) {
+        FViewRebuilt = false;
         FCursor.reset();
         FState = DataSetState::Inactive;
         FRangeValid = false;
@@ -822,7 +836,8 @@ void Dataset::Notify(int event, const Field* field)
     const DataEvent e = DataEvent(event);
     const bool masterMatters = e == DataEvent::ActiveChanged || e == DataEvent::DataSetChanged || e == DataEvent::Scrolled
         || (e == DataEvent::RecordChanged && field);
-    const std::vector<DataSource*> sources = FDataSources;
+    // a source may detach while being told: the ones of this moment, held without a heap copy
+    const QVarLengthArray<DataSource*, 8> sources(FDataSources.begin(), FDataSources.end());
     for (DataSource* ds : sources) {
         if (masterMatters) ds->NotifyDetails(field);
         if (FDisableCount > 0) {

@@ -201,6 +201,9 @@ private:
     Row* ActiveRow() const;
     void FieldAssigned(Field& f, const QVariant& v);
     QVariant FieldValue(const Field& f) const;
+    // The current row's value of a data field as held, without a copy; null when there is no current row or
+    // the field is calculated or a lookup (FieldValue works those out).
+    const QVariant* StoredValue(const Field& f) const;
     QVariant FieldOldValue(const Field& f) const;
     void AttachDataSource(DataSource* ds);
     void DetachDataSource(DataSource* ds);
@@ -284,6 +287,7 @@ private:
     int FFetchedCount = 0;
     QSet<QString> FPostedKeys;         // rows this dataset wrote while its cursor was pending
     int FTailCount = 0;                // rows appended after the fetched ones while the cursor was pending
+    bool FViewRebuilt = false;         // rows fetched now go to the view by the rebuild that follows
 
     // posting
     QString FUpdateTable;

@@ -249,12 +249,18 @@ bool Dataset::FetchOne()
         return true;  // ours, already here
     }
     Row* raw = row;
-    FRows.insert(FRows.end() - FTailCount, raw);
+    if (FTailCount == 0)
+        FRows.push_back(raw);
+    else
+        FRows.insert(FRows.end() - FTailCount, raw);
     FOrderValid = false;
-    if (RowVisible(*raw)) {
+    if (!FViewRebuilt && RowVisible(*raw)) {
         auto pos = FView.end();
         while (pos != FView.begin() && (*(pos - 1))->Tail) --pos;
-        FView.insert(pos, raw);
+        if (pos == FView.end())
+            FView.push_back(raw);
+        else
+            FView.insert(pos, raw);
     }
     return true;
 }

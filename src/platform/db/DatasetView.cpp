@@ -14,6 +14,12 @@ int CompareForSort(const QVariant& a, const QVariant& b)
 {
     const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
     if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+    const QMetaType ta = a.metaType();
+    if (ta.id() == QMetaType::LongLong && b.metaType() == ta) {
+        const qint64 x = *static_cast<const qint64*>(a.constData()), y = *static_cast<const qint64*>(b.constData());
+        // unequal ones as the general path below orders them, through doubles
+        return x == y ? 0 : (double(x) < double(y) ? -1 : 1);
+    }
     if (ValuesEqual(a, b)) return 0;
     const QMetaType cur = QMetaType::fromType<rtl::Currency>();
     if (a.metaType() == cur || b.metaType() == cur)

@@ -12,6 +12,7 @@
 #include <QUuid>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace db {
 
@@ -222,6 +223,10 @@ bool ValuesEqual(const QVariant& a, const QVariant& b)
 {
     const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
     if (an || bn) return an && bn;
+    // the common case of keys and links, two 64-bit integers, without the general tests
+    const QMetaType ta = a.metaType();
+    if (ta.id() == QMetaType::LongLong && b.metaType() == ta)
+        return *static_cast<const qint64*>(a.constData()) == *static_cast<const qint64*>(b.constData());
     if (IsNumber(a) && IsNumber(b)) {
         if (IsIntegral(a) && IsIntegral(b)) return a.toLongLong() == b.toLongLong();
         if (IsCurrency(a) || IsCurrency(b)) {
@@ -329,14 +334,27 @@ QVariant Field::OldValue() const
     return FDataSet->FieldOldValue(*this);
 }
 
+bool Field::IsNull() const
+{
+    std::optional<QVariant> hold;
+    return CurrentValue(hold).isNull();
+}
+
 void Field::SetValue(const QVariant& v)
 {
     FDataSet->FieldAssigned(*this, v);
 }
 
+const QVariant& Field::CurrentValue(std::optional<QVariant>& hold) const
+{
+    if (const QVariant* held = FDataSet->StoredValue(*this)) return *held;
+    return hold.emplace(Value());
+}
+
 int Field::AsInteger() const
 {
-    const QVariant v = Value();
+    std::optional<QVariant> hold;
+    const QVariant& v = CurrentValue(hold);
     if (v.isNull()) return 0;
     const qint64 n = ToInt64(v);
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
@@ -346,13 +364,15 @@ int Field::AsInteger() const
 
 qint64 Field::AsLargeInt() const
 {
-    const QVariant v = Value();
+    std::optional<QVariant> hold;
+    const QVariant& v = CurrentValue(hold);
     return v.isNull() ? 0 : ToInt64(v);
 }
 
 double Field::AsFloat() const
 {
-    const QVariant v = Value();
+    std::optional<QVariant> hold;
+    const QVariant& v = CurrentValue(hold);
     if (v.isNull()) return 0.0;
     if (IsCurrency(v)) return v.value<rtl::Currency>().ToDouble();
     if (v.metaType().id() == QMetaType::QDateTime) return rtl::TDateTime::FromQDateTime(v.toDateTime()).Value();
@@ -378,7 +398,8 @@ QVariant Field::ConvertStored(const QVariant& v) const
 
 rtl::Currency Field::AsCurrency() const
 {
-    const QVariant v = Value();
+    std::optional<QVariant> hold;
+    const QVariant& v = CurrentValue(hold);
     if (v.isNull()) return rtl::Currency();
     if (v.metaType().id() == QMetaType::Bool) return rtl::Currency(v.toBool() ? 1 : 0);
     return rtl::Currency::FromVariant(v);
@@ -386,7 +407,8 @@ rtl::Currency Field::AsCurrency() const
 
 QString Field::AsString() const
 {
-    const QVariant v = Value();
+    std::optional<QVariant> hold;
+    const QVariant& v = CurrentValue(hold);
     if (v.isNull() || !v.isValid()) return QString();
     if (IsCurrency(v)) return v.value<rtl::Currency>().ToString();
     switch (v.metaType().id()) {
@@ -411,7 +433,8 @@ void Field::SetAsString(const QString& v)
 
 bool Field::AsBoolean() const
 {
-    const QVariant v = Value();
+    std::optional<QVariant> hold;
+    const QVariant& v = CurrentValue(hold);
     if (v.isNull()) return false;
     const QVariant b = FType == FieldType::Boolean ? v : [&] {
         Field probe(nullptr, FName, FieldType::Boolean, 0, FieldKind::Data);
@@ -422,14 +445,16 @@ bool Field::AsBoolean() const
 
 rtl::TDateTime Field::AsDateTime() const
 {
-    const QVariant v = Value();
+    std::optional<QVariant> hold;
+    const QVariant& v = CurrentValue(hold);
     if (v.isNull()) return rtl::TDateTime();
     return rtl::TDateTime::FromQDateTime(ParseDateTime(v));
 }
 
 QDateTime Field::AsQDateTime() const
 {
-    const QVariant v = Value();
+    std::optional<QVariant> hold;
+    const QVariant& v = CurrentValue(hold);
     if (v.isNull()) return QDateTime();
     return ParseDateTime(v);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace db {
 
@@ -71,7 +72,7 @@ public:
     void SetAsVariant(const QVariant& v) { SetValue(v); }
     // The value the row had when it was read or last posted.
     QVariant OldValue() const;
-    bool IsNull() const { return Value().isNull(); }
+    bool IsNull() const;
     void Clear() { SetValue(QVariant()); }
 
     int AsInteger() const;
@@ -119,6 +120,8 @@ public:
 
 private:
     friend class Dataset;
+    // The value of the current row: the dataset's own where it holds it as it is (no copy), else Value() in hold.
+    const QVariant& CurrentValue(std::optional<QVariant>& hold) const;
     QString FormatValue(const QVariant& v, bool display) const;
     QString DefaultDateTimeFormat() const;
 

@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <utility>
 #include <sqlite3.h>
 
 namespace db {
@@ -205,22 +207,16 @@ bool Statement::ReadStored(int col, FieldType type, LastText& last, QVariant& ou
 {
     const int kind = sqlite3_column_type(FStmt, col);
     if (kind == SQLITE_NULL) return true;
-    // text kept as it is: a row with the same bytes as the last one shares its string
-    auto text = [&] {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, col));
-        const int n = sqlite3_column_bytes(FStmt, col);
-        if (last.Bytes.size() != size_t(n) || std::memcmp(last.Bytes.data(), p, size_t(n)) != 0) {
-            last.Bytes.assign(p, size_t(n));
-            last.Text = QString::fromUtf8(p, n);
-        }
-        out = QVariant(last.Text);
+    // out holds nothing (a new row's value): the value is made in its place, without the temporaries and
+    // the two releases of an assignment
+    auto place = [&out](auto&& value) {
+        new (&out) QVariant(std::forward<decltype(value)>(value));
         return true;
     };
     switch (type) {
     case FieldType::LargeInt:
         if (kind != SQLITE_INTEGER) return false;
-        out = QVariant(qint64(sqlite3_column_int64(FStmt, col)));
-        return true;
+        return place(qint64(sqlite3_column_int64(FStmt, col)));
     case FieldType::Integer:
     case FieldType::SmallInt: {
         if (kind != SQLITE_INTEGER) return false;
@@ -228,54 +224,54 @@ bool Statement::ReadStored(int col, FieldType type, LastText& last, QVariant& ou
         const qint64 lo = type == FieldType::SmallInt ? -32768 : std::numeric_limits<int>::min();
         const qint64 hi = type == FieldType::SmallInt ? 32767 : std::numeric_limits<int>::max();
         if (n < lo || n > hi) return false;
-        out = QVariant(int(n));
-        return true;
+        return place(int(n));
     }
     case FieldType::Boolean:
         if (kind != SQLITE_INTEGER) return false;
-        out = QVariant(sqlite3_column_int64(FStmt, col) != 0);
-        return true;
+        return place(sqlite3_column_int64(FStmt, col) != 0);
     case FieldType::Float:
-        if (kind == SQLITE_INTEGER) out = QVariant(double(sqlite3_column_int64(FStmt, col)));
-        else if (kind == SQLITE_FLOAT) out = QVariant(sqlite3_column_double(FStmt, col));
-        else return false;
-        return true;
+        if (kind == SQLITE_INTEGER) return place(double(sqlite3_column_int64(FStmt, col)));
+        if (kind == SQLITE_FLOAT) return place(sqlite3_column_double(FStmt, col));
+        return false;
     case FieldType::Currency:
     case FieldType::BCD: {
         if (kind == SQLITE_INTEGER) {
             const qint64 n = sqlite3_column_int64(FStmt, col);
             constexpr qint64 limit = std::numeric_limits<qint64>::max() / rtl::Currency::Scale;
             if (n > limit || n < -limit) return false;
-            out = QVariant::fromValue(rtl::Currency::FromRaw(n * rtl::Currency::Scale));
-            return true;
+            return place(QVariant::fromValue(rtl::Currency::FromRaw(n * rtl::Currency::Scale)));
         }
         rtl::Currency amount;
         if (kind != SQLITE_FLOAT || !TryCurrencyFromDouble(sqlite3_column_double(FStmt, col), amount)) return false;
-        out = QVariant::fromValue(amount);
-        return true;
+        return place(QVariant::fromValue(amount));
     }
     case FieldType::DateTime: {
         if (kind != SQLITE_TEXT) return false;
         const unsigned char* p = sqlite3_column_text(FStmt, col);
         QDateTime when;
         if (!ParseStoredDateTime(p, sqlite3_column_bytes(FStmt, col), when)) return false;
-        out = QVariant(when);
-        return true;
+        return place(std::move(when));
     }
     case FieldType::Guid:
-        if (kind != SQLITE_TEXT || !IsStoredGuid(sqlite3_column_text(FStmt, col), sqlite3_column_bytes(FStmt, col)))
-            return false;
-        return text();
     case FieldType::String:
     case FieldType::Memo:
-    case FieldType::WideMemo:
+    case FieldType::WideMemo: {
         if (kind != SQLITE_TEXT) return false;
-        return text();
+        // text kept as it is: a row with the same bytes as the last one shares its string (a GUID that was
+        // checked then needs no check again)
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, col));
+        const int n = sqlite3_column_bytes(FStmt, col);
+        if (last.Bytes.size() != size_t(n) || std::memcmp(last.Bytes.data(), p, size_t(n)) != 0) {
+            if (type == FieldType::Guid && !IsStoredGuid(reinterpret_cast<const unsigned char*>(p), n)) return false;
+            last.Bytes.assign(p, size_t(n));
+            last.Text = QString::fromUtf8(p, n);
+        }
+        return place(last.Text);
+    }
     case FieldType::Blob: {
         if (kind != SQLITE_BLOB) return false;
         const void* data = sqlite3_column_blob(FStmt, col);
-        out = QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(FStmt, col)));
-        return true;
+        return place(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(FStmt, col)));
     }
     default:
         return false;

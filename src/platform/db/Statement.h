@@ -51,8 +51,9 @@ public:
     int ColumnCount() const;
     QString ColumnName(int col) const;
     QVariant ColumnValue(int col) const;
-    // The column's value as a field of the type holds it, read straight from the row (null leaves out
-    // unset); false when the value needs the general conversion (Field::ConvertStored of ColumnValue).
+    // The column's value as a field of the type holds it, read straight from the row into out, which holds
+    // nothing yet (null leaves it so); false, out untouched, when the value needs the general conversion
+    // (Field::ConvertStored of ColumnValue).
     bool ReadStored(int col, FieldType type, LastText& last, QVariant& out) const;
     // Back to before the first run, with every parameter unbound: ready for a next user.
     void Reset();

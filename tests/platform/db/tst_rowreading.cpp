@@ -134,6 +134,9 @@ private slots:
         const QString g2 = QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FE}");
         for (int i = 0; i < a.size(); ++i)
             fx.Conn->ExecSQL(QStringLiteral("insert into T (a, g) values ('%1', '%2')").arg(a[i], i % 3 ? g1 : g2));
+        // a GUID not in the stored form, twice in a row after one that is: each converted to the stored form
+        const QString lower = g1.toLower();
+        for (int i = 0; i < 2; ++i) fx.Conn->ExecSQL(QStringLiteral("insert into T (a, g) values ('x', '%1')").arg(lower));
         fx.Conn->ExecSQL(QStringLiteral("insert into T (a, g) values (null, null)"));
         auto q = Declared(fx.Conn.get(), QStringLiteral("select * from T order by id"),
                           {{"id", FieldType::LargeInt, 0}, {"a", FieldType::String, 10}, {"g", FieldType::Guid, 38}});
@@ -142,6 +145,7 @@ private slots:
             QCOMPARE(q->FieldByName(QStringLiteral("a")).AsString(), a[i]);
             QCOMPARE(q->FieldByName(QStringLiteral("g")).AsString(), i % 3 ? g1 : g2);
         }
+        for (int i = 0; i < 2; ++i, q->Next()) QCOMPARE(q->FieldByName(QStringLiteral("g")).AsString(), g1);
         QVERIFY(q->FieldByName(QStringLiteral("a")).IsNull());
         QVERIFY(q->FieldByName(QStringLiteral("g")).IsNull());
     }
