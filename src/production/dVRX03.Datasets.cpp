@@ -22,6 +22,17 @@ const QString sFechaHora = QStringLiteral("dd-mmm-yyyy hh:mm ampm");
 const QString sPesos = QStringLiteral("$ #,###,##0.00");
 const QString sPorcentaje = QStringLiteral("0.00%");
 
+// A column name as QString::toLower gives it, for names of ASCII letters, digits and underscores.
+QString MinusculasAscii(const char* ANombre)
+{
+    QString s = QString::fromLatin1(ANombre);
+    for (QChar& c : s) {
+        Q_ASSERT(c.unicode() < 0x80);
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return s;
+}
+
 }  // namespace
 
 void TdmVRX03::Declarar(db::Query& AQuery, const QString& ANombre, const QString& ASQL,
@@ -31,10 +42,13 @@ void TdmVRX03::Declarar(db::Query& AQuery, const QString& ANombre, const QString
     AQuery.SetName(ANombre);
     AQuery.SetConnection(&fdcMain);
     AQuery.SetSQL(ASQL);
+    // the registry's key, the lower-case component name, made without a lower-casing per field: the column
+    // names are plain ASCII
+    const QString prefijo = ANombre.toLower();
     for (const TCampoDecl& c : ACampos) {
         const QString col = QString::fromLatin1(c.Nombre);
         db::Field& f = c.Calculado ? AQuery.AddCalcField(col, c.Tipo, c.Tam) : AQuery.AddField(col, c.Tipo, c.Tam);
-        RegistrarCampo(ANombre + col, f);
+        FCampos.insert(prefijo + MinusculasAscii(c.Nombre), &f);
     }
 }
 

@@ -419,16 +419,47 @@ const std::vector<ColumnInfo>& Connection::TableColumns(const QString& table)
     std::vector<ColumnInfo> cols;
     CheckConnected();
     BeforeStatement();
+    // the width of each declared type, worked out once per type (columns repeat a few types)
+    QHash<QString, int> sizes;
+    auto sizeOf = [&](const QString& typeName) {
+        const auto known = sizes.constFind(typeName);
+        if (known != sizes.cend()) return *known;
+        int size = 0;
+        FieldTypeFromDeclared(typeName, &size);
+        sizes.insert(typeName, size);
+        return size;
+    };
+    const QString pragma = QStringLiteral("pragma table_info(%1)").arg(QuoteIdentifier(table));
+    if (auto* h = static_cast<sqlite3*>(FSqliteHandle)) {
+        // straight from the library: the same rows as through the driver, without its per-row work
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare16_v2(h, pragma.utf16(), int(pragma.size() * 2), &st, nullptr) == SQLITE_OK) {
+            auto text = [st](int col) {
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                                         sqlite3_column_bytes(st, col));
+            };
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                ColumnInfo c;
+                c.Name = text(1);
+                c.TypeName = text(2);
+                c.PrimaryKey = sqlite3_column_int64(st, 5) > 0;
+                c.Size = sizeOf(c.TypeName);
+                cols.push_back(c);
+            }
+        }
+        sqlite3_finalize(st);
+        return FColumns.insert(key, cols).value();
+    }
     QSqlQuery q(SqlDatabase());
     q.setForwardOnly(true);
     if (FDialect == DialectKind::SQLite) {
-        if (q.exec(QStringLiteral("pragma table_info(%1)").arg(QuoteIdentifier(table)))) {
+        if (q.exec(pragma)) {
             while (q.next()) {
                 ColumnInfo c;
                 c.Name = q.value(1).toString();
                 c.TypeName = q.value(2).toString();
                 c.PrimaryKey = q.value(5).toInt() > 0;
-                FieldTypeFromDeclared(c.TypeName, &c.Size);
+                c.Size = sizeOf(c.TypeName);
                 cols.push_back(c);
             }
         }
@@ -449,7 +480,7 @@ const std::vector<ColumnInfo>& Connection::TableColumns(const QString& table)
                     type += QStringLiteral("(%1,%2)").arg(q.value(3).toInt()).arg(q.value(4).toInt());
                 c.TypeName = type;
                 c.PrimaryKey = q.value(5).toInt() == 1;
-                FieldTypeFromDeclared(c.TypeName, &c.Size);
+                c.Size = sizeOf(c.TypeName);
                 cols.push_back(c);
             }
         }

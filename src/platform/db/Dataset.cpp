@@ -63,12 +63,14 @@ void Dataset::CheckCanModify() const
 Field& Dataset::AddField(const QString& name, FieldType type, int size)
 {
     CheckInactive("add a field");
-    if (FindField(name)) throw EDatabaseError(DisplayName() + QStringLiteral("Duplicate field name '%1'").arg(name));
+    const QString key = name.toLower();
+    if (FFieldIndex.contains(key))
+        throw EDatabaseError(DisplayName() + QStringLiteral("Duplicate field name '%1'").arg(name));
     auto f = std::make_unique<Field>(this, name, type, size, FieldKind::Data);
     f->FDeclared = true;
     f->FIndex = int(FFields.size());
     Field& ref = *f;
-    FFieldIndex.insert(name.toLower(), f.get());
+    FFieldIndex.insert(key, f.get());
     FFields.push_back(std::move(f));
     return ref;
 }

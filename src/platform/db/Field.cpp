@@ -19,6 +19,9 @@ namespace db {
 namespace {
 
 const QMetaType kCurrencyType = QMetaType::fromType<rtl::Currency>();
+const QMetaType kLongLongType = QMetaType::fromType<qlonglong>();
+const QMetaType kIntType = QMetaType::fromType<int>();
+const QMetaType kStringType = QMetaType::fromType<QString>();
 
 bool IsCurrency(const QVariant& v) { return v.metaType() == kCurrencyType; }
 
@@ -355,6 +358,9 @@ int Field::AsInteger() const
 {
     std::optional<QVariant> hold;
     const QVariant& v = CurrentValue(hold);
+    // the type a field of the kind holds (a typed null holds the default value, what a null reads as)
+    const QMetaType type = v.metaType();
+    if (type == kIntType) return *static_cast<const int*>(v.constData());
     if (v.isNull()) return 0;
     const qint64 n = ToInt64(v);
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
@@ -366,6 +372,9 @@ qint64 Field::AsLargeInt() const
 {
     std::optional<QVariant> hold;
     const QVariant& v = CurrentValue(hold);
+    const QMetaType type = v.metaType();
+    if (type == kLongLongType) return *static_cast<const qint64*>(v.constData());
+    if (type == kIntType) return *static_cast<const int*>(v.constData());
     return v.isNull() ? 0 : ToInt64(v);
 }
 
@@ -400,6 +409,7 @@ rtl::Currency Field::AsCurrency() const
 {
     std::optional<QVariant> hold;
     const QVariant& v = CurrentValue(hold);
+    if (v.metaType() == kCurrencyType) return *static_cast<const rtl::Currency*>(v.constData());
     if (v.isNull()) return rtl::Currency();
     if (v.metaType().id() == QMetaType::Bool) return rtl::Currency(v.toBool() ? 1 : 0);
     return rtl::Currency::FromVariant(v);
@@ -409,6 +419,7 @@ QString Field::AsString() const
 {
     std::optional<QVariant> hold;
     const QVariant& v = CurrentValue(hold);
+    if (v.metaType() == kStringType) return *static_cast<const QString*>(v.constData());
     if (v.isNull() || !v.isValid()) return QString();
     if (IsCurrency(v)) return v.value<rtl::Currency>().ToString();
     switch (v.metaType().id()) {
