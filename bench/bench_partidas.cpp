@@ -7,7 +7,10 @@
 // its connection and statements (and the raw connection and statements) from run to run; the first call of
 // a process is timed in child processes, one per run. Projects of 200, 2,000 and 20,000 lines (5 sub-items
 // each) on a catalogue of 100 and of 100,000 products. Goals: at most 3 times raw at 200 lines with
-// 100,000 products, and the same cost whatever the catalogue's size.
+// 100,000 products, at most 1.5 times raw at 2,000 and 20,000 lines, and the same cost whatever the
+// catalogue's size. The bigger catalogue makes a bigger file, which slows the raw reads as much as the
+// module's: the catalogue's part is the cold ratio to raw with 100,000 products against the same ratio
+// with 100, which stays close to 1 while the module's own cost does not depend on the catalogue.
 #include "PartidasDatos.h"
 #include "production/dVRX03.h"
 #include "support/TestDatabase.h"
@@ -156,6 +159,22 @@ Fila Medir(const QString& archivo, int id, int lineas, int productos, const char
     return f;
 }
 
+// One side, cold, on project 1 (profiling): what a profiler's collection can be limited to.
+[[gnu::noinline]] void UnaVezFria(const QString& archivo, bool crudo)
+{
+    if (crudo) {
+        sqlite3* db = benchpartidas::AbrirCrudo(QFile::encodeName(archivo));
+        {
+            benchpartidas::Crudo c(db);
+            c.Leer(1);
+        }
+        sqlite3_close(db);
+    } else {
+        auto dm = NuevoModulo(archivo);
+        PorModulo(*dm, 1);
+    }
+}
+
 // Child: the first call of this process, module and raw back to back; prints both in ms.
 int Primera(const QString& archivo, int id, int lineas, bool crudoPrimero)
 {
@@ -173,7 +192,30 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 6 && args[1] == QStringLiteral("--primera"))
         return Primera(args[2], args[3].toInt(), args[4].toInt(), args[5] == QStringLiteral("1"));
-    // "bench_partidas N" measures the catalogue of N products only (for profiling)
+    // "bench_partidas --perfil N LINES RUNS [raw]": one side only, cold, RUNS times on the catalogue of N
+    // products and the project of LINES lines (for profiling); prints the median in ms
+    if (args.size() >= 5 && args[1] == QStringLiteral("--perfil")) {
+        const int productos = std::max(10, args[2].toInt()), lineas = args[3].toInt(),
+                  veces = std::max(1, args[4].toInt());
+        const bool crudo = args.size() > 5 && args[5] == QStringLiteral("raw");
+        testsupport::TestFolder carpeta;
+        testsupport::TestDatabase base(carpeta);
+        {
+            auto c = base.Connect();
+            benchpartidas::Llenar(*c, productos, {lineas});
+        }
+        std::vector<double> t;
+        for (int k = 0; k < veces; ++k) {
+            QElapsedTimer reloj;
+            reloj.start();
+            UnaVezFria(base.FilePath(), crudo);
+            t.push_back(reloj.nsecsElapsed() / 1e6);
+        }
+        std::printf("%s, %d products, %d lines: %.3f ms (min %.3f, max %.3f)\n", crudo ? "raw" : "module", productos,
+                    lineas, Mediana(t), *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()));
+        return 0;
+    }
+    // "bench_partidas N" measures the catalogue of N products only
     std::vector<int> catalogos{100, 100000};
     if (args.size() > 1) catalogos = {std::max(10, args[1].toInt())};
 
@@ -191,9 +233,13 @@ int main(int argc, char** argv)
         }
     }
     if (grande.contains(200)) std::printf("cold, 200 lines, 100,000 products, ratio to raw (goal <= 3): %.2f\n", grande[200].Fria);
+    for (const QHash<int, Fila>* h : {&chica, &grande})
+        if (h->contains(2000))
+            std::printf("cold, %d products, ratio to raw at 2,000 and 20,000 lines (goal <= 1.5): %.2f, %.2f\n",
+                        h == &chica ? 100 : catalogos.back(), h->value(2000).Fria, h->value(20000).Fria);
     if (grande.contains(200) && chica.contains(200))
         for (int l : kTamanos)
-            std::printf("%6d lines: 100,000 products against 100, cold (goal close to 1): %.2f\n", l,
-                        grande[l].FriaMs / chica[l].FriaMs);
+            std::printf("%6d lines: cold ratio to raw, 100,000 products against 100 (goal close to 1): %.2f\n", l,
+                        grande[l].Fria / chica[l].Fria);
     return 0;
 }
