@@ -161,9 +161,8 @@ void RowBlocks::Release()
 Dataset::Row* Dataset::NewRow()
 {
     if (!FBlocks) FBlocks = std::make_unique<RowBlocks>();
-    Row* r = new (FBlocks->Allocate(sizeof(Row))) Row(RowAllocator<QVariant>(FBlocks.get()));
+    Row* r = new (FBlocks->Allocate(sizeof(Row))) Row(FFields.size(), RowAllocator<QVariant>(FBlocks.get()));
     r->Id = FNextRowId++;
-    r->Values.resize(FFields.size());
     return r;
 }
 

@@ -77,6 +77,7 @@ struct RowAllocator {
 
 struct Dataset::Row {
     explicit Row(RowAllocator<QVariant> a = {}) : Values(a) {}
+    Row(std::size_t values, RowAllocator<QVariant> a) : Values(values, a) {}
     qint64 Id = 0;
     std::vector<QVariant, RowAllocator<QVariant>> Values;
     bool CalcValid = false;

@@ -205,22 +205,25 @@ QVariant Statement::ColumnValue(int col) const
 
 bool Statement::ReadStored(int col, FieldType type, LastText& last, QVariant& out) const
 {
-    const int kind = sqlite3_column_type(FStmt, col);
+    // the column's value once, then its parts: each column call would enter the library's checks again (the
+    // value stays valid until the next step, and this connection is used by one thread at a time)
+    sqlite3_value* value = sqlite3_column_value(FStmt, col);
+    const int kind = sqlite3_value_type(value);
     if (kind == SQLITE_NULL) return true;
     // out holds nothing (a new row's value): the value is made in its place, without the temporaries and
     // the two releases of an assignment
-    auto place = [&out](auto&& value) {
-        new (&out) QVariant(std::forward<decltype(value)>(value));
+    auto place = [&out](auto&& v) {
+        new (&out) QVariant(std::forward<decltype(v)>(v));
         return true;
     };
     switch (type) {
     case FieldType::LargeInt:
         if (kind != SQLITE_INTEGER) return false;
-        return place(qint64(sqlite3_column_int64(FStmt, col)));
+        return place(qint64(sqlite3_value_int64(value)));
     case FieldType::Integer:
     case FieldType::SmallInt: {
         if (kind != SQLITE_INTEGER) return false;
-        const qint64 n = sqlite3_column_int64(FStmt, col);
+        const qint64 n = sqlite3_value_int64(value);
         const qint64 lo = type == FieldType::SmallInt ? -32768 : std::numeric_limits<int>::min();
         const qint64 hi = type == FieldType::SmallInt ? 32767 : std::numeric_limits<int>::max();
         if (n < lo || n > hi) return false;
@@ -228,28 +231,28 @@ bool Statement::ReadStored(int col, FieldType type, LastText& last, QVariant& ou
     }
     case FieldType::Boolean:
         if (kind != SQLITE_INTEGER) return false;
-        return place(sqlite3_column_int64(FStmt, col) != 0);
+        return place(sqlite3_value_int64(value) != 0);
     case FieldType::Float:
-        if (kind == SQLITE_INTEGER) return place(double(sqlite3_column_int64(FStmt, col)));
-        if (kind == SQLITE_FLOAT) return place(sqlite3_column_double(FStmt, col));
+        if (kind == SQLITE_INTEGER) return place(double(sqlite3_value_int64(value)));
+        if (kind == SQLITE_FLOAT) return place(sqlite3_value_double(value));
         return false;
     case FieldType::Currency:
     case FieldType::BCD: {
         if (kind == SQLITE_INTEGER) {
-            const qint64 n = sqlite3_column_int64(FStmt, col);
+            const qint64 n = sqlite3_value_int64(value);
             constexpr qint64 limit = std::numeric_limits<qint64>::max() / rtl::Currency::Scale;
             if (n > limit || n < -limit) return false;
             return place(QVariant::fromValue(rtl::Currency::FromRaw(n * rtl::Currency::Scale)));
         }
         rtl::Currency amount;
-        if (kind != SQLITE_FLOAT || !TryCurrencyFromDouble(sqlite3_column_double(FStmt, col), amount)) return false;
+        if (kind != SQLITE_FLOAT || !TryCurrencyFromDouble(sqlite3_value_double(value), amount)) return false;
         return place(QVariant::fromValue(amount));
     }
     case FieldType::DateTime: {
         if (kind != SQLITE_TEXT) return false;
-        const unsigned char* p = sqlite3_column_text(FStmt, col);
+        const unsigned char* p = sqlite3_value_text(value);
         QDateTime when;
-        if (!ParseStoredDateTime(p, sqlite3_column_bytes(FStmt, col), when)) return false;
+        if (!ParseStoredDateTime(p, sqlite3_value_bytes(value), when)) return false;
         return place(std::move(when));
     }
     case FieldType::Guid:
@@ -259,8 +262,8 @@ bool Statement::ReadStored(int col, FieldType type, LastText& last, QVariant& ou
         if (kind != SQLITE_TEXT) return false;
         // text kept as it is: a row with the same bytes as the last one shares its string (a GUID that was
         // checked then needs no check again)
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, col));
-        const int n = sqlite3_column_bytes(FStmt, col);
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int n = sqlite3_value_bytes(value);
         if (last.Bytes.size() != size_t(n) || std::memcmp(last.Bytes.data(), p, size_t(n)) != 0) {
             if (type == FieldType::Guid && !IsStoredGuid(reinterpret_cast<const unsigned char*>(p), n)) return false;
             last.Bytes.assign(p, size_t(n));
@@ -270,8 +273,8 @@ bool Statement::ReadStored(int col, FieldType type, LastText& last, QVariant& ou
     }
     case FieldType::Blob: {
         if (kind != SQLITE_BLOB) return false;
-        const void* data = sqlite3_column_blob(FStmt, col);
-        return place(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(FStmt, col)));
+        const void* data = sqlite3_value_blob(value);
+        return place(QByteArray(static_cast<const char*>(data), sqlite3_value_bytes(value)));
     }
     default:
         return false;
