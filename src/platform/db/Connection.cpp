@@ -419,14 +419,9 @@ const std::vector<ColumnInfo>& Connection::TableColumns(const QString& table)
     std::vector<ColumnInfo> cols;
     CheckConnected();
     BeforeStatement();
-    // the width of each declared type, worked out once per type (columns repeat a few types)
-    QHash<QString, int> sizes;
-    auto sizeOf = [&](const QString& typeName) {
-        const auto known = sizes.constFind(typeName);
-        if (known != sizes.cend()) return *known;
+    auto sizeOf = [](const QString& typeName) {
         int size = 0;
         FieldTypeFromDeclared(typeName, &size);
-        sizes.insert(typeName, size);
         return size;
     };
     const QString pragma = QStringLiteral("pragma table_info(%1)").arg(QuoteIdentifier(table));

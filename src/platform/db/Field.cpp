@@ -8,11 +8,14 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Guid.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QUuid>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace db {
 
@@ -170,9 +173,11 @@ QString FieldTypeName(FieldType t)
     }
 }
 
-FieldType FieldTypeFromDeclared(const QString& declared, int* size)
+namespace {
+
+FieldType ParseDeclaredType(const QString& declared, int& size)
 {
-    if (size) *size = 0;
+    size = 0;
     const QString t = declared.trimmed().toLower();
     static const QRegularExpression re(QStringLiteral("^([a-z_ ]+?)\\s*(?:\\(\\s*(max|\\d+)\\s*(?:,\\s*\\d+\\s*)?\\))?$"));
     const QRegularExpressionMatch m = re.match(t);
@@ -188,7 +193,7 @@ FieldType FieldTypeFromDeclared(const QString& declared, int* size)
     if (base == QStringLiteral("decimal") || base == QStringLiteral("numeric")) return FieldType::BCD;
     // SQLite schemas spell GUID columns "uniqueidentifier char(38)" to get text affinity.
     if (base.startsWith(QStringLiteral("uniqueidentifier"))) {
-        if (size) *size = 38;
+        size = 38;
         return FieldType::Guid;
     }
     if (base == QStringLiteral("bit") || base == QStringLiteral("boolean") || base == QStringLiteral("bool")) return FieldType::Boolean;
@@ -203,12 +208,40 @@ FieldType FieldTypeFromDeclared(const QString& declared, int* size)
     if (plain == QStringLiteral("varchar") || plain == QStringLiteral("char") || plain == QStringLiteral("character")
         || plain == QStringLiteral("varying character") || plain == QStringLiteral("character varying")) {
         if (arg.isEmpty() || arg == QStringLiteral("max")) return wide ? FieldType::WideMemo : FieldType::Memo;
-        if (size) *size = arg.toInt();
+        size = arg.toInt();
         return FieldType::String;
     }
     if (base == QStringLiteral("ntext")) return FieldType::WideMemo;
     if (base == QStringLiteral("text") || base == QStringLiteral("clob")) return FieldType::Memo;
     return FieldType::Unknown;
+}
+
+// What each declared type text gave, for the process: every open of a dataset over a table asks again for
+// the same few types, and the parse is a regular expression.
+QMutex gDeclaredTypesLock;
+QHash<QString, std::pair<FieldType, int>> gDeclaredTypes;
+constexpr qsizetype kDeclaredTypesKept = 1024;
+
+}  // namespace
+
+FieldType FieldTypeFromDeclared(const QString& declared, int* size)
+{
+    {
+        QMutexLocker lock(&gDeclaredTypesLock);
+        const auto known = gDeclaredTypes.constFind(declared);
+        if (known != gDeclaredTypes.cend()) {
+            if (size) *size = known->second;
+            return known->first;
+        }
+    }
+    int n = 0;
+    const FieldType type = ParseDeclaredType(declared, n);
+    {
+        QMutexLocker lock(&gDeclaredTypesLock);
+        if (gDeclaredTypes.size() < kDeclaredTypesKept) gDeclaredTypes.insert(declared, {type, n});
+    }
+    if (size) *size = n;
+    return type;
 }
 
 bool IsTextType(FieldType t)
