@@ -233,6 +233,7 @@ private:
     void Scrolled();
     void Notify(int event, const Field* field = nullptr);
     bool RowVisible(const Row& row) const;
+    bool MatchesFilter(const Row& row) const;
     void RebuildView(bool keepPosition);
     void PlaceInView(Row* row);
     int ViewIndexOf(const Row* row) const;

@@ -92,11 +92,16 @@ int Dataset::CompareToRange(const Row& row) const
     return 0;
 }
 
+bool Dataset::MatchesFilter(const Row& row) const
+{
+    for (const auto& [f, v] : FFilterTerms)
+        if (!ValuesEqual(row.Values[size_t(f->FIndex)], v)) return false;
+    return true;
+}
+
 bool Dataset::RowVisible(const Row& row) const
 {
-    if (FFiltered)
-        for (const auto& [f, v] : FFilterTerms)
-            if (!ValuesEqual(row.Values[size_t(f->FIndex)], v)) return false;
+    if (FFiltered && !MatchesFilter(row)) return false;
     if (IsRangeLink()) {
         PrepareRange();
         for (int i = 0; i < FRangeValues.size(); ++i)
@@ -124,8 +129,10 @@ void Dataset::RebuildView(bool keepPosition)
             first = std::lower_bound(FOrder.begin(), FOrder.end(), 0, [&](Row* r, int) { return CompareToRange(*r) < 0; });
             last = std::upper_bound(first, FOrder.end(), 0, [&](int, Row* r) { return CompareToRange(*r) > 0; });
         }
+        // the stretch's rows match the range link (its order compares equal exactly where the values are
+        // equal): only a filter is left to test
         for (auto it = first; it != last; ++it)
-            if (RowVisible(**it)) FView.push_back(*it);
+            if (!FFiltered || MatchesFilter(**it)) FView.push_back(*it);
     } else {
         for (Row* r : FRows)
             if (r == FInsertRow || RowVisible(*r)) FView.push_back(r);
