@@ -167,11 +167,12 @@ private:
     std::vector<sqlite3_stmt*> FSentencias;
 };
 
-// A connection of its own, read-only, as a call that starts from nothing opens one.
+// A connection of its own, read-only, as a call that starts from nothing opens one; without SQLite's
+// per-call mutex, as the module's connections are opened.
 inline sqlite3* AbrirCrudo(const QByteArray& archivo)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(archivo.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(archivo.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     return db;
 }
 

@@ -92,7 +92,7 @@ Resultado Medir(int eventos)
     dm.fdcMain.Open();
     dm.AbrirAvance(id);
     sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(base.FilePath()).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(QFile::encodeName(base.FilePath()).constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
 
     Resultado r;
     {

@@ -154,7 +154,7 @@ int main(int argc, char** argv)
 
     sqlite3* raw = nullptr;
     sqlite3_open_v2(QFile::encodeName(demo.Carpeta().File(QStringLiteral("demo.db"))).constData(), &raw,
-                    SQLITE_OPEN_READWRITE, nullptr);
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(raw, "pragma foreign_keys = on", nullptr, nullptr, nullptr);  // as the module's connection
     sqlite3_busy_timeout(raw, 5000);
 

@@ -109,7 +109,7 @@ int main(int argc, char** argv)
         testsupport::TestDatabase raw(folder, QString::fromLatin1(kTable), QStringLiteral("raw%1.db").arg(round));
         {
             sqlite3* h = nullptr;
-            sqlite3_open_v2(raw.FilePath().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_open_v2(raw.FilePath().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
             QElapsedTimer t;
             t.start();
             sqlite3_stmt* st = nullptr;
