@@ -105,13 +105,14 @@ private slots:
         QTest::newRow("no section DB") << QByteArray("[Login]\r\nUsuario=ana\r\n") << QString() << QString() << 0;
         QTest::newRow("some keys") << QByteArray("[DB]\r\nBase=Norvia\r\n") << "Norvia" << QString() << 0;
         QTest::newRow("stored form kept as it is")
-            << QByteArray("[DB]\r\nServidor=s\r\nBase=b\r\nUsuario=u\r\nClave=QC1:abc+/=\r\n") << "b" << "QC1:abc+/="
-            << 0;
+            << QByteArray("[DB]\r\nServidor=s\r\nBase=b\r\nUsuario=u\r\nClave=QC1:abc+/=\r\n") << "b"
+            << "QC1:abc+/=" << 0;
         // as a reading of each key finds it: any letter case, blanks dropped, the first of a name and of a
         // section, numbers in hexadecimal, a bad number as none
         QTest::newRow("keys as a person writes them")
-            << QByteArray("; conexion\r\n[db]\r\n base = Norvia \r\nBASE=otra\r\nlogintimeout=0x1E\r\n"
-                          "QueryTimeout=pronto\r\n[DB]\r\nClave=x\r\n")
+            << QByteArray(
+                   "; conexion\r\n[db]\r\n base = Norvia \r\nBASE=otra\r\nlogintimeout=0x1E\r\n"
+                   "QueryTimeout=pronto\r\n[DB]\r\nClave=x\r\n")
             << "Norvia" << QString() << 30;
     }
     void cargarConfig()
