@@ -496,8 +496,12 @@ void DBSpinEdit::Edited(double v)
 
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), FLink([this] { DataChanged(); })
 {
-    // the list's table is made at its first need (see EnsureListView): the closed box reads the model alone
-    setModel(new QStandardItemModel(this));
+    // the list's table is made at its first need (see EnsureListView): the closed box reads the model alone.
+    // The rows go into the box's own item model, emptied of its one column, rather than a second one.
+    if (auto* own = qobject_cast<QStandardItemModel*>(model()))
+        own->setColumnCount(0);
+    else
+        setModel(new QStandardItemModel(this));
     setCurrentIndex(-1);
     connect(this, &QComboBox::activated, this, [this](int i) { Choose(i); });
 }
