@@ -109,9 +109,9 @@ void TIconList::Add(const QString& AName, const QIcon& AIcon)
 
 const TIconList& TIconList::Cargada() const
 {
-    if (FCargar) {
-        const std::function<void(TIconList&)> cargar = std::move(FCargar);
-        FCargar = nullptr;
+    if (FCargador) {
+        const std::function<void(TIconList&)> cargar = std::move(FCargador);
+        FCargador = nullptr;
         cargar(const_cast<TIconList&>(*this));
     }
     return *this;
@@ -189,8 +189,8 @@ void TdmBase::CargarImagenes()
                                                         QSize(lado, lado))));
         }
     };
-    imlSmall.SetCargar(cargar);
-    imlBig.SetCargar(cargar);
+    imlSmall.SetCargador(cargar);
+    imlBig.SetCargador(cargar);
 }
 
 bool TdmBase::AbrirDB()

@@ -46,7 +46,7 @@ public:
     const QStringList& Names() const { return Cargada().FNames; }
     void Add(const QString& AName, const QIcon& AIcon);
     // Fills the list (through Add) at its first use rather than now: most windows draw none of its icons.
-    void SetCargar(std::function<void(TIconList&)> ACargar) { FCargar = std::move(ACargar); }
+    void SetCargador(std::function<void(TIconList&)> ACargador) { FCargador = std::move(ACargador); }
 
 private:
     const TIconList& Cargada() const;
@@ -54,7 +54,7 @@ private:
     int FSize;
     QList<QIcon> FIcons;
     QStringList FNames;
-    mutable std::function<void(TIconList&)> FCargar;
+    mutable std::function<void(TIconList&)> FCargador;
 };
 
 class TdmBase : public ui::DataModule, public IDataModuleConnection {
