@@ -95,15 +95,26 @@ TStyle ConLetra(const QColor& AColor, int APixeles, const QColor& ATexto)
 QList<QPixmap> TIconList::Pixmaps() const
 {
     QList<QPixmap> out;
-    out.reserve(FIcons.size());
+    out.reserve(Count());
     for (int i = 0; i < Count(); ++i) out.append(Pixmap(i));
     return out;
 }
 
 void TIconList::Add(const QString& AName, const QIcon& AIcon)
 {
+    Cargada();
     FNames.append(AName);
     FIcons.append(AIcon);
+}
+
+const TIconList& TIconList::Cargada() const
+{
+    if (FCargador) {
+        const std::function<void(TIconList&)> cargar = std::move(FCargador);
+        FCargador = nullptr;
+        cargar(const_cast<TIconList&>(*this));
+    }
+    return *this;
 }
 
 TdmBase::TdmBase(QObject* AOwner) : ui::DataModule(AOwner), fdtRO(&fdcMain), fdtRW(&fdcMain), fdtConfig(&fdcMain),
@@ -166,18 +177,20 @@ void TdmBase::CargarImagenes()
 {
     RegistrarIconos();
     // index.txt gives the order, so that an icon keeps its index.
-    QFile indice(QStringLiteral(":/icons/index.txt"));
-    if (!indice.open(QIODevice::ReadOnly | QIODevice::Text)) return;
-    QTextStream lineas(&indice);
-    while (!lineas.atEnd()) {
-        const QString nombre = lineas.readLine().trimmed();
-        if (nombre.isEmpty()) continue;
-        for (TIconList* lista : {&imlSmall, &imlBig}) {
-            const int lado = lista->Width();
-            lista->Add(nombre, QIcon(new TIconoDiferido(QStringLiteral(":/icons/%1/%2.png").arg(lado).arg(nombre),
+    const auto cargar = [](TIconList& ALista) {
+        QFile indice(QStringLiteral(":/icons/index.txt"));
+        if (!indice.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+        QTextStream lineas(&indice);
+        const int lado = ALista.Width();
+        while (!lineas.atEnd()) {
+            const QString nombre = lineas.readLine().trimmed();
+            if (nombre.isEmpty()) continue;
+            ALista.Add(nombre, QIcon(new TIconoDiferido(QStringLiteral(":/icons/%1/%2.png").arg(lado).arg(nombre),
                                                         QSize(lado, lado))));
         }
-    }
+    };
+    imlSmall.SetCargador(cargar);
+    imlBig.SetCargador(cargar);
 }
 
 bool TdmBase::AbrirDB()

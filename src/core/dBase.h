@@ -19,6 +19,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QSize>
+#include <functional>
 #include <memory>
 
 // A grid style: background, and a font with its colour where the style sets one.
@@ -35,20 +36,25 @@ public:
     explicit TIconList(int ASize) : FSize(ASize) {}
     int Width() const { return FSize; }
     int Height() const { return FSize; }
-    int Count() const { return int(FIcons.size()); }
-    const QIcon& Icon(int AIndex) const { return FIcons.at(AIndex); }
-    QPixmap Pixmap(int AIndex) const { return FIcons.at(AIndex).pixmap(QSize(FSize, FSize)); }
+    int Count() const { return int(Cargada().FIcons.size()); }
+    const QIcon& Icon(int AIndex) const { return Cargada().FIcons.at(AIndex); }
+    QPixmap Pixmap(int AIndex) const { return Icon(AIndex).pixmap(QSize(FSize, FSize)); }
     // Every icon as a picture of the list's size (what the balloon hint takes).
     QList<QPixmap> Pixmaps() const;
     // Index of the icon loaded under that name, -1 when none.
-    int IndexOf(const QString& AName) const { return FNames.indexOf(AName); }
-    const QStringList& Names() const { return FNames; }
+    int IndexOf(const QString& AName) const { return Cargada().FNames.indexOf(AName); }
+    const QStringList& Names() const { return Cargada().FNames; }
     void Add(const QString& AName, const QIcon& AIcon);
+    // Fills the list (through Add) at its first use rather than now: most windows draw none of its icons.
+    void SetCargador(std::function<void(TIconList&)> ACargador) { FCargador = std::move(ACargador); }
 
 private:
+    const TIconList& Cargada() const;
+
     int FSize;
     QList<QIcon> FIcons;
     QStringList FNames;
+    mutable std::function<void(TIconList&)> FCargador;
 };
 
 class TdmBase : public ui::DataModule, public IDataModuleConnection {

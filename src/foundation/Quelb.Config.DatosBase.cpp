@@ -2,6 +2,7 @@
 
 #include "foundation/Quelb.Config.Base.h"
 #include "foundation/Quelb.Crypt.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/IniFile.h"
 
 #include <utility>
@@ -52,15 +53,24 @@ void TQLBDatosBase::Asignar(const TQLBDatosBase& ADatos)
 
 void TQLBDatosBase::CargarConfig()
 {
-    const rtl::IniFile* ini = FOwner->INIConfig();
-    FClave = ini->ReadString(kSeccion, QStringLiteral("Clave"), QString());
-    FServidor = ini->ReadString(kSeccion, QStringLiteral("Servidor"), QString());
-    FBase = ini->ReadString(kSeccion, QStringLiteral("Base"), QString());
-    FUsuario = ini->ReadString(kSeccion, QStringLiteral("Usuario"), QString());
-    FDriver = ini->ReadString(kSeccion, QStringLiteral("Driver"), QString());
-    FODBC = ini->ReadString(kSeccion, QStringLiteral("ODBC"), QString());
-    SetLoginTimeout(ini->ReadInteger(kSeccion, QStringLiteral("LoginTimeout"), 0));
-    SetQueryTimeout(ini->ReadInteger(kSeccion, QStringLiteral("QueryTimeout"), 0));
+    // One reading of the file for the whole section; a key is found as ReadString finds it (any letter
+    // case, the first of its name) and holds no "=".
+    const QStringList lineas = FOwner->INIConfig()->ReadSectionValues(kSeccion);
+    const auto leer = [&lineas](const QString& AClave) {
+        for (const QString& linea : lineas) {
+            const qsizetype igual = linea.indexOf(u'=');
+            if (QStringView(linea).left(igual).compare(AClave, Qt::CaseInsensitive) == 0) return linea.mid(igual + 1);
+        }
+        return QString();
+    };
+    FClave = leer(QStringLiteral("Clave"));
+    FServidor = leer(QStringLiteral("Servidor"));
+    FBase = leer(QStringLiteral("Base"));
+    FUsuario = leer(QStringLiteral("Usuario"));
+    FDriver = leer(QStringLiteral("Driver"));
+    FODBC = leer(QStringLiteral("ODBC"));
+    SetLoginTimeout(rtl::StrToIntDef(leer(QStringLiteral("LoginTimeout")), 0));
+    SetQueryTimeout(rtl::StrToIntDef(leer(QStringLiteral("QueryTimeout")), 0));
     FDescripcion = FBase;
 }
 

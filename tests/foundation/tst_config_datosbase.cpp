@@ -100,24 +100,37 @@ private slots:
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("clave");
-        QTest::newRow("no file") << QByteArray() << QString() << QString();
-        QTest::newRow("no section DB") << QByteArray("[Login]\r\nUsuario=ana\r\n") << QString() << QString();
-        QTest::newRow("some keys") << QByteArray("[DB]\r\nBase=Norvia\r\n") << "Norvia" << QString();
+        QTest::addColumn<int>("loginTimeout");
+        QTest::newRow("no file") << QByteArray() << QString() << QString() << 0;
+        QTest::newRow("no section DB") << QByteArray("[Login]\r\nUsuario=ana\r\n") << QString() << QString() << 0;
+        QTest::newRow("some keys") << QByteArray("[DB]\r\nBase=Norvia\r\n") << "Norvia" << QString() << 0;
         QTest::newRow("stored form kept as it is")
-            << QByteArray("[DB]\r\nServidor=s\r\nBase=b\r\nUsuario=u\r\nClave=QC1:abc+/=\r\n") << "b" << "QC1:abc+/=";
+            << QByteArray("[DB]\r\nServidor=s\r\nBase=b\r\nUsuario=u\r\nClave=QC1:abc+/=\r\n") << "b"
+            << "QC1:abc+/=" << 0;
+        // as a reading of each key finds it: any letter case, blanks dropped, the first of a name and of a
+        // section, numbers in hexadecimal, a bad number as none
+        QTest::newRow("keys as a person writes them")
+            << QByteArray(
+                   "; conexion\r\n[db]\r\n base = Norvia \r\nBASE=otra\r\nlogintimeout=0x1E\r\n"
+                   "QueryTimeout=pronto\r\n[DB]\r\nClave=x\r\n")
+            << "Norvia" << QString() << 30;
     }
     void cargarConfig()
     {
         QFETCH(QByteArray, ini);
         QFETCH(QString, base);
         QFETCH(QString, clave);
+        QFETCH(int, loginTimeout);
         if (!ini.isNull()) FFolder->Write(QStringLiteral("config.ini"), ini);
         Probe datos(FConfig.get());
         datos.SetDescripcion(QStringLiteral("previous"));
+        datos.SetQueryTimeout(9);
         datos.CargarConfig();
         QCOMPARE(datos.Base(), base);
         QCOMPARE(datos.Descripcion(), base);
         QCOMPARE(datos.Guardada(), clave);  // no decryption on loading
+        QCOMPARE(datos.LoginTimeout(), loginTimeout);
+        QCOMPARE(datos.QueryTimeout(), 0);
     }
 
     void guardarConfigWritesStoredFormBack()

@@ -10,6 +10,7 @@
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionComboBox>
@@ -495,6 +496,19 @@ void DBSpinEdit::Edited(double v)
 
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), FLink([this] { DataChanged(); })
 {
+    // the list's table is made at its first need (see EnsureListView): the closed box reads the model alone.
+    // The rows go into the box's own item model, emptied of its one column, rather than a second one.
+    if (auto* own = qobject_cast<QStandardItemModel*>(model()))
+        own->setColumnCount(0);
+    else
+        setModel(new QStandardItemModel(this));
+    setCurrentIndex(-1);
+    connect(this, &QComboBox::activated, this, [this](int i) { Choose(i); });
+}
+
+QTableView* DBLookupComboBox::EnsureListView()
+{
+    if (FListView) return FListView;
     auto* view = new QTableView(this);
     view->horizontalHeader()->setVisible(false);
     view->verticalHeader()->setVisible(false);
@@ -502,10 +516,17 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), FLink([
     view->setShowGrid(false);
     view->setWordWrap(false);
     view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    setModel(new QStandardItemModel(this));
     setView(view);
-    setCurrentIndex(-1);
-    connect(this, &QComboBox::activated, this, [this](int i) { Choose(i); });
+    FListView = view;
+    return view;
+}
+
+void DBLookupComboBox::SetModelColumn(int column)
+{
+    if (column == modelColumn()) return;
+    // setting a column makes QComboBox build a list of its own: ours is made first, to be the one kept
+    EnsureListView();
+    setModelColumn(column);
 }
 
 DBLookupComboBox::~DBLookupComboBox()
@@ -530,7 +551,7 @@ void DBLookupComboBox::SetListSource(db::DataSource* list, const QString& keyFie
 void DBLookupComboBox::SetListFieldIndex(int i)
 {
     FListFieldIndex = i;
-    setModelColumn(i);
+    SetModelColumn(i);
 }
 
 void DBLookupComboBox::SetListColumnWidth(int column, int width)
@@ -566,7 +587,7 @@ void DBLookupComboBox::ReloadList()
             }
         }
     }
-    setModelColumn(qBound(0, FListFieldIndex, qMax(0, int(names.size()) - 1)));
+    SetModelColumn(qBound(0, FListFieldIndex, qMax(0, int(names.size()) - 1)));
     FUpdating = false;
     ShowKey(shown);
 }
@@ -674,12 +695,21 @@ void DBLookupComboBox::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    // a typed character searches the list through its view
+    const QString typed = e->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint()) EnsureListView();
     QComboBox::keyPressEvent(e);
+}
+
+void DBLookupComboBox::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (!e->commitString().isEmpty()) EnsureListView();
+    QComboBox::inputMethodEvent(e);
 }
 
 void DBLookupComboBox::showPopup()
 {
-    auto* v = static_cast<QTableView*>(view());
+    QTableView* v = EnsureListView();
     v->resizeColumnsToContents();
     int total = 0;
     for (int c = 0; c < model()->columnCount(); ++c) {

@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 
+class QTableView;
+
 namespace ui {
 
 // The binding part every control has.
@@ -182,7 +184,7 @@ private:
 // with an ellipsis when it does not fit, then whole in the tool tip);
 // choosing an item first makes it the list dataset's current row (locate on the key), then sets the field,
 // so that field-change rules read the chosen row. Without a bound field it only moves the list's row.
-// Delete clears the field.
+// Delete clears the field. The drop-down's table is made when the list is first opened or searched.
 class DBLookupComboBox : public QComboBox {
     Q_OBJECT
     Q_PROPERTY(QString text READ text)
@@ -215,15 +217,19 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void showPopup() override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    QTableView* EnsureListView();
+    void SetModelColumn(int column);
     void UpdateFit();
     void DataChanged();
     void ShowKey(const QVariant& key);
     void Choose(int index);
+    QTableView* FListView = nullptr;
     db::DataSource* FListSource = nullptr;
     int FListToken = 0;
     QString FKeyField, FListFields;

@@ -58,15 +58,15 @@ bool Translation::Load(const QString& fileName, int language)
     if (ok) {
         const rtl::IniFile ini(fileName);
         const QString section = QString::number(language);
-        ok = ini.SectionExists(section);
-        if (ok) {
-            // one reading of the file for the whole section ("key=value": a key holds no "=")
-            for (const QString& line : ini.ReadSectionValues(section)) {
-                const qsizetype eq = line.indexOf(u'=');
-                QString text = line.mid(eq + 1);
-                text.replace(QLatin1String("\\n"), QLatin1String("\n"));
-                texts.insert(line.left(eq), text);
-            }
+        // one reading of the file for the whole section ("key=value": a key holds no "="); a second one
+        // only to tell an empty section from a missing one
+        const QStringList lines = ini.ReadSectionValues(section);
+        ok = !lines.isEmpty() || ini.SectionExists(section);
+        for (const QString& line : lines) {
+            const qsizetype eq = line.indexOf(u'=');
+            QString text = line.mid(eq + 1);
+            text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+            texts.insert(line.left(eq), text);
         }
     }
     QMutexLocker lock(&gLock);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFormLayout>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -242,6 +243,66 @@ private slots:
         fx.list.Post();
         QCOMPARE(h.control->count(), 4);
         QCOMPARE(h.control->text(), QStringLiteral("Duelas"));
+    }
+
+    // The closed box shows the chosen row's column and searches it as the user types; the drop-down is a
+    // table of every row with every list column, the chosen row current, and it follows the list's rows.
+    void lookupListIsATableOfEveryRow_data()
+    {
+        QTest::addColumn<QString>("listFields");
+        QTest::addColumn<int>("shownIndex");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("typedKey");
+        QTest::addColumn<QString>("typedShown");
+        QTest::newRow("one column") << QStringLiteral("razon_social") << 0 << QStringLiteral("Bombas")
+                                    << QStringLiteral("c") << qint64(30) << QStringLiteral("Cables");
+        QTest::newRow("second of two") << QStringLiteral("id_cliente;razon_social") << 1 << QStringLiteral("Bombas")
+                                       << QStringLiteral("a") << qint64(10) << QStringLiteral("Aceros");
+        QTest::newRow("first of two") << QStringLiteral("id_cliente;razon_social") << 0 << QStringLiteral("20")
+                                      << QStringLiteral("3") << qint64(30) << QStringLiteral("30");
+    }
+    void lookupListIsATableOfEveryRow()
+    {
+        QFETCH(QString, listFields);
+        QFETCH(int, shownIndex);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(qint64, typedKey);
+        QFETCH(QString, typedShown);
+        Fixture fx;
+        Host<DBLookupComboBox> h;
+        h.control->Bind(&fx.src, QStringLiteral("id_cliente"));
+        h.control->SetListSource(&fx.listSrc, QStringLiteral("id_cliente"), listFields);
+        h.control->SetListFieldIndex(shownIndex);
+        h.control->SetKeyValue(20);
+        QCOMPARE(h.control->text(), shown);
+
+        QTest::keyClicks(h.control, typed);
+        QCOMPARE(fx.F("id_cliente").AsLargeInt(), typedKey);
+        QCOMPARE(h.control->text(), typedShown);
+
+        const int columns = int(listFields.split(u';').size());
+        QTest::keyClick(h.control, Qt::Key_F4);  // opened as the user opens it
+        auto* table = qobject_cast<QTableView*>(h.control->view());
+        QVERIFY(table);
+        QTRY_VERIFY(table->isVisible());
+        QCOMPARE(table->model()->rowCount(), 3);
+        QCOMPARE(table->model()->columnCount(), columns);
+        QCOMPARE(table->currentIndex().row(), h.control->currentIndex());
+        QCOMPARE(table->model()->index(2, columns - 1).data().toString(), QStringLiteral("Cables"));
+        h.control->hidePopup();
+
+        fx.list.Append();
+        fx.list.FieldByName(QStringLiteral("id_cliente")).SetAsLargeInt(40);
+        fx.list.FieldByName(QStringLiteral("razon_social")).SetAsString(QStringLiteral("Duelas"));
+        fx.list.Post();
+        QTest::keyClick(h.control, Qt::Key_F4);
+        QCOMPARE(h.control->view(), table);
+        QCOMPARE(table->model()->rowCount(), 4);
+        QCOMPARE(table->model()->index(3, columns - 1).data().toString(), QStringLiteral("Duelas"));
+        h.control->hidePopup();
+        QCOMPARE(h.control->text(), typedShown);  // the reloaded list still shows the field's row
     }
 
     void checkToggleSpinAndProgress()

@@ -649,6 +649,19 @@ private slots:
             QCOMPARE(nav.ButtonHint(nbFirst), QStringLiteral("Primer registro"));
             QCOMPARE(nav.InfoTextTemplate(), QStringLiteral("[RecordIndex] de [RecordCount]"));
         }
+        // the language's section with no texts is loaded, empty; a file without it loads nothing
+        for (const auto& [contents, loads] :
+             {std::pair{QByteArray("[2058]\n[1033]\nNavigator.Last=To the end\n"), true},
+              std::pair{QByteArray("[1033]\nNavigator.Last=To the end\n"), false}}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contents);
+            f.close();
+            QCOMPARE(Translation::Load(file, 2058), loads);
+            QCOMPARE(Translation::Active(), loads);
+            QCOMPARE(Translation::Count(), 0);
+            QCOMPARE(Translation::Text(TextKeys::NavigatorLast), QStringLiteral("Último registro"));
+        }
         Translation::Clear();
         DBTableView grid;
         QCOMPARE(grid.FindEdit()->placeholderText(), QStringLiteral("Buscar..."));
