@@ -4,6 +4,8 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cxxabi.h>
 #include <cstdlib>
@@ -39,7 +41,134 @@ QString DemangledName(const std::type_info& type)
     return colon >= 0 ? result.mid(colon + 2) : result;
 }
 
-QString FormatArgs(const QString& fmt, const QVariantList& args) { return rtl::Format(fmt, args); }
+// The value of an integer of the kinds rtl::Format takes for d, u and x, with its sign and width; false for
+// any other value.
+bool IntegerValue(const QVariant& v, qint64& AValue, bool& AUnsigned, bool& AWide)
+{
+    const void* p = v.constData();
+    AUnsigned = false;
+    AWide = false;
+    switch (v.metaType().id()) {
+    case QMetaType::Int: AValue = *static_cast<const int*>(p); return true;
+    case QMetaType::Short: AValue = *static_cast<const short*>(p); return true;
+    case QMetaType::SChar: AValue = *static_cast<const signed char*>(p); return true;
+    case QMetaType::Long: AValue = *static_cast<const long*>(p); AWide = sizeof(long) > 4; return true;
+    case QMetaType::LongLong: AValue = *static_cast<const qlonglong*>(p); AWide = true; return true;
+    case QMetaType::UInt: AValue = *static_cast<const uint*>(p); break;
+    case QMetaType::UShort: AValue = *static_cast<const ushort*>(p); break;
+    case QMetaType::UChar: AValue = *static_cast<const uchar*>(p); break;
+    case QMetaType::ULong: AValue = qint64(*static_cast<const ulong*>(p)); AWide = sizeof(long) > 4; break;
+    case QMetaType::ULongLong: AValue = qint64(*static_cast<const qulonglong*>(p)); AWide = true; break;
+    default: return false;
+    }
+    AUnsigned = true;
+    return true;
+}
+
+using TFormatBuffer = QVarLengthArray<char16_t, 256>;
+
+void AppendPadding(TFormatBuffer& out, qsizetype count)
+{
+    for (; count > 0; --count) out.append(u' ');
+}
+
+// The formats logged most, written without the general formatter's temporary strings: literal text, "%%",
+// and d, u, x and s with an optional "-", width and precision, taking integers and QString. Anything else
+// (an index, "*", other types, a value of another kind, too few values, a broken placeholder) answers false,
+// for rtl::Format to give the text or raise.
+bool FormatCommon(const QString& fmt, const QVariantList& args, QString& AText)
+{
+    const char16_t* f = reinterpret_cast<const char16_t*>(fmt.constData());
+    const qsizetype n = fmt.size();
+    TFormatBuffer out;
+    qsizetype next = 0;
+    qsizetype i = 0;
+    auto readNumber = [&](int& number) {
+        if (i >= n || f[i] < u'0' || f[i] > u'9') return true;
+        qint64 value = 0;
+        while (i < n && f[i] >= u'0' && f[i] <= u'9') {
+            value = value * 10 + (f[i] - u'0');
+            if (value > 100000) return false;
+            ++i;
+        }
+        number = int(value);
+        return true;
+    };
+    while (i < n) {
+        const qsizetype literal = i;
+        while (i < n && f[i] != u'%') ++i;
+        out.append(f + literal, i - literal);
+        if (i >= n) break;
+        ++i;
+        if (i < n && f[i] == u'%') {
+            out.append(u'%');
+            ++i;
+            continue;
+        }
+        const bool left = i < n && f[i] == u'-';
+        if (left) ++i;
+        int width = -1;
+        int precision = -1;
+        if (!readNumber(width)) return false;
+        if (i < n && f[i] == u'.') {
+            ++i;
+            precision = 0;
+            if (!readNumber(precision)) return false;
+        }
+        if (i >= n || next >= args.size()) return false;
+        const char16_t type = f[i] >= u'a' && f[i] <= u'z' ? char16_t(f[i] - u'a' + u'A') : f[i];
+        ++i;
+        const QVariant& v = args[next++];
+        if (type == u'S') {
+            if (v.metaType().id() != QMetaType::QString) return false;
+            const QString& text = *static_cast<const QString*>(v.constData());
+            const qsizetype size = precision >= 0 && precision < text.size() ? precision : text.size();
+            if (!left) AppendPadding(out, width - size);
+            out.append(reinterpret_cast<const char16_t*>(text.constData()), size);
+            if (left) AppendPadding(out, width - size);
+            continue;
+        }
+        if (type != u'D' && type != u'U' && type != u'X') return false;
+        qint64 value;
+        bool isUnsigned, wide;
+        if (!IntegerValue(v, value, isUnsigned, wide)) return false;
+        // d shows the sign; u and x show a negative value's two's complement, in 32 bits for a narrow type.
+        bool negative = false;
+        quint64 magnitude;
+        if (type == u'D' && !isUnsigned) {
+            negative = value < 0;
+            magnitude = negative ? quint64(-(value + 1)) + 1 : quint64(value);
+        } else if (!isUnsigned && !wide) {
+            magnitude = quint32(qint32(value));
+        } else {
+            magnitude = quint64(value);
+        }
+        char16_t digits[24];
+        qsizetype at = 24;
+        const unsigned base = type == u'X' ? 16 : 10;
+        do {
+            digits[--at] = u"0123456789ABCDEF"[magnitude % base];
+            magnitude /= base;
+        } while (magnitude != 0);
+        const qsizetype digitCount = 24 - at;
+        const qsizetype zeros = precision > digitCount ? precision - digitCount : 0;
+        const qsizetype size = (negative ? 1 : 0) + zeros + digitCount;
+        if (!left) AppendPadding(out, width - size);
+        if (negative) out.append(u'-');
+        for (qsizetype z = 0; z < zeros; ++z) out.append(u'0');
+        out.append(digits + at, digitCount);
+        if (left) AppendPadding(out, width - size);
+    }
+    AText = QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
+    return true;
+}
+
+QString FormatArgs(const QString& fmt, const QVariantList& args)
+{
+    QString text;
+    if (FormatCommon(fmt, args, text)) return text;
+    return rtl::Format(fmt, args);
+}
 
 QString WithException(const QString& S, const std::exception* E) { return S + u'\r' + FormatException(E); }
 
@@ -120,6 +249,11 @@ uint32_t CurrentThreadID()
 QDateTime Now()
 {
     if (rtl::Clock::IsFixed()) return rtl::Clock::Now();
+    return StampOf(ReadClock());
+}
+
+TClockReading ReadClock()
+{
     // The local time from the UTC clock and the zone's offset, which each thread asks the C library for once
     // a minute (offsets change on whole minutes); the system's local time would read the zone again on
     // every call when TZ is unset.
@@ -133,7 +267,12 @@ QDateTime Now()
         if (::localtime_r(&seconds, &local)) cachedOffset = int(local.tm_gmtoff);
         cachedMinute = minute;
     }
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, cachedOffset);
+    return {ms, cachedOffset};
+}
+
+QDateTime StampOf(const TClockReading& AReading)
+{
+    return QDateTime::fromMSecsSinceEpoch(AReading.MSecs, Qt::OffsetFromUTC, AReading.Offset);
 }
 
 }  // namespace vornlog
@@ -141,23 +280,30 @@ QDateTime Now()
 // ---------------------------------------------------------------------------------------------------------
 // Entries
 
-TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& AIndent,
-                     const QString& ALogString)
-    : TLogEntry(ATopic, ASeverity, ADebugVerbosity, AIndent, ALogString, vornlog::CurrentThreadID(), vornlog::Now())
+TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
+                     QString ALogString)
+    : FLogString(std::move(ALogString)), FIndent(std::move(AIndent)), FThreadID(vornlog::CurrentThreadID()),
+      FSeverity(ASeverity), FTopic(ATopic), FDebugVerbosity(ADebugVerbosity)
+{
+    // The clock is read raw; a fixed clock's answer is kept as it is.
+    if (rtl::Clock::IsFixed()) FTimeStamp = rtl::Clock::Now();
+    else {
+        FReading = vornlog::ReadClock();
+        FHasReading = true;
+    }
+}
+
+TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
+                     QString ALogString, uint32_t AThreadID, const QDateTime& ATimeStamp)
+    : FLogString(std::move(ALogString)), FIndent(std::move(AIndent)), FTimeStamp(ATimeStamp), FThreadID(AThreadID),
+      FSeverity(ASeverity), FTopic(ATopic), FDebugVerbosity(ADebugVerbosity)
 {
 }
 
-TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& AIndent,
-                     const QString& ALogString, uint32_t AThreadID, const QDateTime& ATimeStamp)
-    : FLogString(ALogString), FIndent(AIndent), FThreadID(AThreadID), FTimeStamp(ATimeStamp), FSeverity(ASeverity),
-      FTopic(ATopic), FDebugVerbosity(ADebugVerbosity)
+IvornLogEntryRef NewLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
+                             QString ALogString)
 {
-}
-
-IvornLogEntryRef NewLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity,
-                             const QString& AIndent, const QString& ALogString)
-{
-    return std::make_shared<TLogEntry>(ATopic, ASeverity, ADebugVerbosity, AIndent, ALogString);
+    return std::make_shared<TLogEntry>(ATopic, ASeverity, ADebugVerbosity, std::move(AIndent), std::move(ALogString));
 }
 
 void TLogEvent::SetEvent()
@@ -568,21 +714,21 @@ bool TvornLog::Passes(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerb
     return LevelPasses(GetLogLevel(ATopic), ASeverity, ADebugVerbosity, DebugVerbosityThreshold());
 }
 
-bool TvornLog::PushToWriteThread(const IvornLogEntryRef& AEntry)
+bool TvornLog::PushToWriteThread(IvornLogEntryRef& AEntry)
 {
     std::shared_lock lock(FWriteThreadLock);
     if (!FWriteThread) return false;
-    PushLocked(AEntry);
+    PushLocked(std::move(AEntry));
     return true;
 }
 
-void TvornLog::PushLocked(const IvornLogEntryRef& AEntry)
+void TvornLog::PushLocked(IvornLogEntryRef AEntry)
 {
     // A full queue drops the entry.
-    if (!FDirectWriter) FWriteThread->EntryQueue().PushItem(AEntry);
+    if (!FDirectWriter) FWriteThread->EntryQueue().PushItem(std::move(AEntry));
     else if (FDirectWriter->IsActive() &&
              FDirectWriter->Accepts(AEntry->GetTopic(), AEntry->GetSeverity(), AEntry->GetDebugVerbosity()))
-        FDirectQueue->PushItem(AEntry);
+        FDirectQueue->PushItem(std::move(AEntry));
 }
 
 void TvornLog::RouteThroughCoordinator()
@@ -604,18 +750,21 @@ void TvornLog::DoLog(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbo
     try {
         if (!IsActive()) return;
         if (!Passes(ATopic, ASeverity, ADebugVerbosity)) return;
-        const QString text = IncludeTopicName() ? u'[' + GetTopicName(ATopic) + u']' + S : S;
-        const QString indent = GetIndentSpaces();
+        QString text = IncludeTopicName() ? u'[' + GetTopicName(ATopic) + u']' + S : S;
+        QString indent = GetIndentSpaces();
 
         if (IsCached()) {
-            IvornLogEntryRef entry = NewLogEntry(ATopic, ASeverity, ADebugVerbosity, indent, text);
+            IvornLogEntryRef entry = NewLogEntry(ATopic, ASeverity, ADebugVerbosity, std::move(indent), std::move(text));
             std::lock_guard lock(FCacheCS);
             FCache->EntryList().push_back(std::move(entry));
             return;
         }
         if (UseSeparateThreadToWrite()) {
-            if (PushToWriteThread(NewLogEntry(ATopic, ASeverity, ADebugVerbosity, indent, text))) return;
+            IvornLogEntryRef entry = NewLogEntry(ATopic, ASeverity, ADebugVerbosity, std::move(indent), std::move(text));
+            if (PushToWriteThread(entry)) return;
             // The mode is being turned off: the caller's thread writes.
+            text = entry->GetLogString();
+            indent = entry->GetIndent();
         }
 
         const uint32_t threadID = vornlog::CurrentThreadID();

@@ -65,6 +65,17 @@ QString FormatThreadID(uint32_t AThreadID);
 uint32_t CurrentThreadID();
 // "now" as the log stamps it (through the clock seam, so tests can fix it).
 QDateTime Now();
+
+// A reading of the system clock: the UTC milliseconds and the zone's offset in seconds at that moment.
+// Entries keep it raw, so the QDateTime is built (or not at all) where the entry is written.
+struct TClockReading {
+    qint64 MSecs = 0;
+    int Offset = 0;
+};
+// The system clock as Now() reads it when no test has fixed the time.
+TClockReading ReadClock();
+// The stamp Now() gives for a reading.
+QDateTime StampOf(const TClockReading& AReading);
 }  // namespace vornlog
 
 // ---------------------------------------------------------------------------------------------------------
@@ -80,6 +91,13 @@ public:
     virtual TLogSeverity GetSeverity() const = 0;
     virtual uint8_t GetTopic() const = 0;
     virtual uint8_t GetDebugVerbosity() const = 0;
+    // The time stamp as the clock reading it was made from, when the entry keeps one; false when only
+    // GetTimeStamp answers (a fixed clock, a given stamp).
+    virtual bool GetClockReading(vornlog::TClockReading& AReading) const
+    {
+        (void)AReading;
+        return false;
+    }
 };
 
 // Entries are shared between the queues of several threads: the reference count is atomic.
@@ -87,31 +105,38 @@ using IvornLogEntryRef = std::shared_ptr<const IvornLogEntry>;
 
 class TLogEntry final : public IvornLogEntry {
 public:
-    TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& AIndent,
-              const QString& ALogString);
-    TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& AIndent,
-              const QString& ALogString, uint32_t AThreadID, const QDateTime& ATimeStamp);
+    // Stamped now, on the calling thread.
+    TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent, QString ALogString);
+    TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent, QString ALogString,
+              uint32_t AThreadID, const QDateTime& ATimeStamp);
 
     QString GetLogString() const override { return FLogString; }
     QString GetIndent() const override { return FIndent; }
     uint32_t GetThreadID() const override { return FThreadID; }
-    QDateTime GetTimeStamp() const override { return FTimeStamp; }
+    QDateTime GetTimeStamp() const override { return FHasReading ? vornlog::StampOf(FReading) : FTimeStamp; }
     TLogSeverity GetSeverity() const override { return FSeverity; }
     uint8_t GetTopic() const override { return FTopic; }
     uint8_t GetDebugVerbosity() const override { return FDebugVerbosity; }
+    bool GetClockReading(vornlog::TClockReading& AReading) const override
+    {
+        if (FHasReading) AReading = FReading;
+        return FHasReading;
+    }
 
 private:
     QString FLogString;
     QString FIndent;
-    uint32_t FThreadID;
+    vornlog::TClockReading FReading;  // the stamp while FHasReading, else FTimeStamp
     QDateTime FTimeStamp;
+    uint32_t FThreadID;
+    bool FHasReading = false;
     TLogSeverity FSeverity;
     uint8_t FTopic;
     uint8_t FDebugVerbosity;
 };
 
-IvornLogEntryRef NewLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity,
-                             const QString& AIndent, const QString& ALogString);
+IvornLogEntryRef NewLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
+                             QString ALogString);
 
 using TvornLogEntryList = std::vector<IvornLogEntryRef>;
 
@@ -529,8 +554,9 @@ private:
     friend class TvornLogWriteCoordinatorThread;
 
     bool Passes(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity) const;
-    bool PushToWriteThread(const IvornLogEntryRef& AEntry);
-    void PushLocked(const IvornLogEntryRef& AEntry);  // FWriteThreadLock held, the mode on
+    // Takes the entry when the mode is on; false, the entry left, when it is not.
+    bool PushToWriteThread(IvornLogEntryRef& AEntry);
+    void PushLocked(IvornLogEntryRef AEntry);  // FWriteThreadLock held, the mode on
     void RouteThroughCoordinator();                   // FWriteThreadLock not held
     void StopWriteThread();
     void FreeRegisteredWriters();
