@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <ctime>
@@ -75,12 +76,11 @@ void AppendPadding(TFormatBuffer& out, qsizetype count)
 // The formats logged most, written without the general formatter's temporary strings: literal text, "%%",
 // and d, u, x and s with an optional "-", width and precision, taking integers and QString. Anything else
 // (an index, "*", other types, a value of another kind, too few values, a broken placeholder) answers false,
-// for rtl::Format to give the text or raise.
-bool FormatCommon(const QString& fmt, const QVariantList& args, QString& AText)
+// for rtl::Format to give the text or raise; `out` is then left partly written.
+bool FormatCommon(const QString& fmt, const QVariantList& args, TFormatBuffer& out)
 {
     const char16_t* f = reinterpret_cast<const char16_t*>(fmt.constData());
     const qsizetype n = fmt.size();
-    TFormatBuffer out;
     qsizetype next = 0;
     qsizetype i = 0;
     auto readNumber = [&](int& number) {
@@ -159,14 +159,13 @@ bool FormatCommon(const QString& fmt, const QVariantList& args, QString& AText)
         out.append(digits + at, digitCount);
         if (left) AppendPadding(out, width - size);
     }
-    AText = QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
     return true;
 }
 
 QString FormatArgs(const QString& fmt, const QVariantList& args)
 {
-    QString text;
-    if (FormatCommon(fmt, args, text)) return text;
+    TFormatBuffer text;
+    if (FormatCommon(fmt, args, text)) return QString(reinterpret_cast<const QChar*>(text.constData()), text.size());
     return rtl::Format(fmt, args);
 }
 
@@ -282,8 +281,23 @@ QDateTime StampOf(const TClockReading& AReading)
 
 TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
                      QString ALogString)
-    : FLogString(std::move(ALogString)), FIndent(std::move(AIndent)), FThreadID(vornlog::CurrentThreadID()),
-      FSeverity(ASeverity), FTopic(ATopic), FDebugVerbosity(ADebugVerbosity)
+    : FIndent(std::move(AIndent)), FThreadID(vornlog::CurrentThreadID()), FSeverity(ASeverity), FTopic(ATopic),
+      FDebugVerbosity(ADebugVerbosity)
+{
+    SetText(std::move(ALogString));
+    StampNow();
+}
+
+TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
+                     QStringView ALogText)
+    : FIndent(std::move(AIndent)), FThreadID(vornlog::CurrentThreadID()), FSeverity(ASeverity), FTopic(ATopic),
+      FDebugVerbosity(ADebugVerbosity)
+{
+    SetText(ALogText);
+    StampNow();
+}
+
+void TLogEntry::StampNow()
 {
     // The clock is read raw; a fixed clock's answer is kept as it is.
     if (rtl::Clock::IsFixed()) FTimeStamp = rtl::Clock::Now();
@@ -295,16 +309,155 @@ TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbo
 
 TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
                      QString ALogString, uint32_t AThreadID, const QDateTime& ATimeStamp)
-    : FLogString(std::move(ALogString)), FIndent(std::move(AIndent)), FTimeStamp(ATimeStamp), FThreadID(AThreadID),
-      FSeverity(ASeverity), FTopic(ATopic), FDebugVerbosity(ADebugVerbosity)
+    : FIndent(std::move(AIndent)), FTimeStamp(ATimeStamp), FThreadID(AThreadID), FSeverity(ASeverity),
+      FTopic(ATopic), FDebugVerbosity(ADebugVerbosity)
 {
+    SetText(std::move(ALogString));
 }
+
+void TLogEntry::SetText(QString AText)
+{
+    FInline = !AText.isNull() && AText.size() <= InlineChars;
+    if (!FInline) {
+        FLogString = std::move(AText);
+        return;
+    }
+    FCharCount = uint16_t(AText.size());
+    std::memcpy(FChars, AText.constData(), size_t(FCharCount) * sizeof(char16_t));
+}
+
+void TLogEntry::SetText(QStringView AText)
+{
+    FInline = AText.size() <= InlineChars;
+    if (!FInline) {
+        FLogString = AText.toString();
+        return;
+    }
+    FCharCount = uint16_t(AText.size());
+    std::memcpy(FChars, AText.data(), size_t(FCharCount) * sizeof(char16_t));
+}
+
+namespace {
+
+// Entry blocks are recycled: the write thread frees what the callers allocate, and a block that goes back
+// through malloc's lists to another thread costs that thread a cache miss and an atomic. Each thread keeps
+// the blocks it freed in a list of its own; lists move to and from a shared one in chunks, under one lock.
+class TBlockPool {
+public:
+    explicit TBlockPool(size_t ABlockSize) : FBlockSize(ABlockSize) {}
+
+    void* Take(std::vector<void*>& ALocal)
+    {
+        if (ALocal.empty()) {
+            std::lock_guard lock(FLock);
+            const size_t n = std::min(FFree.size(), kChunk);
+            ALocal.insert(ALocal.end(), FFree.end() - ptrdiff_t(n), FFree.end());
+            FFree.resize(FFree.size() - n);
+        }
+        if (ALocal.empty()) return ::operator new(FBlockSize);
+        void* block = ALocal.back();
+        ALocal.pop_back();
+        return block;
+    }
+
+    void Give(std::vector<void*>& ALocal, void* ABlock)
+    {
+        if (ALocal.capacity() == 0) ALocal.reserve(2 * kChunk);
+        ALocal.push_back(ABlock);
+        if (ALocal.size() >= 2 * kChunk) Return(ALocal, kChunk);
+    }
+
+    // Moves the last `ACount` blocks of a thread's list to the shared one; those beyond what it keeps are
+    // freed.
+    void Return(std::vector<void*>& ALocal, size_t ACount)
+    {
+        std::vector<void*> surplus;
+        {
+            std::lock_guard lock(FLock);
+            const size_t keep = std::min(ACount, kKept > FFree.size() ? kKept - FFree.size() : 0);
+            FFree.insert(FFree.end(), ALocal.end() - ptrdiff_t(ACount), ALocal.end() - ptrdiff_t(ACount - keep));
+            surplus.assign(ALocal.end() - ptrdiff_t(ACount - keep), ALocal.end());
+        }
+        ALocal.resize(ALocal.size() - ACount);
+        for (void* block : surplus) ::operator delete(block);
+    }
+
+private:
+    static constexpr size_t kChunk = 256;
+    static constexpr size_t kKept = 8192;
+    const size_t FBlockSize;
+    std::mutex FLock;
+    std::vector<void*> FFree;
+};
+
+// Set when the thread's own list is gone; blocks freed later in the thread's end go straight to the system.
+thread_local bool gLocalBlocksGone = false;
+
+// A thread's own list; at the thread's end its blocks go back to the shared list.
+struct TLocalBlocks {
+    TBlockPool* Pool;
+    std::vector<void*> Blocks;
+    ~TLocalBlocks()
+    {
+        if (!Blocks.empty()) Pool->Return(Blocks, Blocks.size());
+        gLocalBlocksGone = true;
+    }
+};
+
+// Allocates single blocks of T from the pool; the pool lives for the process, as entries can be freed late.
+template <class T>
+struct TPooledAllocator {
+    using value_type = T;
+    TPooledAllocator() = default;
+    template <class U>
+    TPooledAllocator(const TPooledAllocator<U>&) {}
+
+    static TBlockPool& Pool()
+    {
+        static TBlockPool* pool = new TBlockPool(sizeof(T));
+        return *pool;
+    }
+    static TLocalBlocks& Local()
+    {
+        thread_local TLocalBlocks local{&Pool(), {}};
+        return local;
+    }
+    T* allocate(size_t n)
+    {
+        if (n != 1) return std::allocator<T>().allocate(n);
+        if (gLocalBlocksGone) return static_cast<T*>(::operator new(sizeof(T)));
+        return static_cast<T*>(Pool().Take(Local().Blocks));
+    }
+    void deallocate(T* p, size_t n)
+    {
+        if (n != 1) std::allocator<T>().deallocate(p, n);
+        else if (gLocalBlocksGone) ::operator delete(p);
+        else Pool().Give(Local().Blocks, p);
+    }
+    friend bool operator==(const TPooledAllocator&, const TPooledAllocator&) { return true; }
+};
+
+}  // namespace
 
 IvornLogEntryRef NewLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
                              QString ALogString)
 {
-    return std::make_shared<TLogEntry>(ATopic, ASeverity, ADebugVerbosity, std::move(AIndent), std::move(ALogString));
+    return std::allocate_shared<TLogEntry>(TPooledAllocator<TLogEntry>(), ATopic, ASeverity, ADebugVerbosity,
+                                           std::move(AIndent), std::move(ALogString));
 }
+
+namespace {
+
+// An entry of the text, sharing `AString` when given (a long text is not copied).
+IvornLogEntryRef NewLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
+                             QStringView AText, const QString* AString)
+{
+    if (AString) return NewLogEntry(ATopic, ASeverity, ADebugVerbosity, std::move(AIndent), *AString);
+    return std::allocate_shared<TLogEntry>(TPooledAllocator<TLogEntry>(), ATopic, ASeverity, ADebugVerbosity,
+                                           std::move(AIndent), AText);
+}
+
+}  // namespace
 
 void TLogEvent::SetEvent()
 {
@@ -635,7 +788,7 @@ void TvornLog::SetTopicName(uint8_t ATopic, const QString& AValue)
     void TvornLog::Name(uint8_t ATopic, const QString& S) { DoLog(ATopic, Severity, 0, S); }                       \
     void TvornLog::Name(uint8_t ATopic, const QString& S, const QVariantList& Args)                               \
     {                                                                                                             \
-        DoLog(ATopic, Severity, 0, FormatArgs(S, Args));                                                          \
+        DoLogArgs(ATopic, Severity, S, Args);                                                                      \
     }                                                                                                             \
     void TvornLog::Name(uint8_t ATopic, const std::exception* E) { DoLog(ATopic, Severity, 0, FormatException(E)); } \
     void TvornLog::Name(uint8_t ATopic, const QString& ExtraMsg, const std::exception* E)                         \
@@ -649,7 +802,7 @@ void TvornLog::SetTopicName(uint8_t ATopic, const QString& AValue)
     void TvornLog::Name(const QString& S) { DoLog(DefaultTopic(), Severity, 0, S); }                               \
     void TvornLog::Name(const QString& S, const QVariantList& Args)                                               \
     {                                                                                                             \
-        DoLog(DefaultTopic(), Severity, 0, FormatArgs(S, Args));                                                  \
+        DoLogArgs(DefaultTopic(), Severity, S, Args);                                                              \
     }                                                                                                             \
     void TvornLog::Name(const std::exception* E) { DoLog(DefaultTopic(), Severity, 0, FormatException(E)); }       \
     void TvornLog::Name(const QString& ExtraMsg, const std::exception* E)                                         \
@@ -674,7 +827,7 @@ VORN_LOG_FAMILY_IMPL(LogDebug, lsDebug)
 void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& S) { DoLog(ATopic, ALogSeverity, 0, S); }
 void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& S, const QVariantList& Args)
 {
-    DoLog(ATopic, ALogSeverity, 0, FormatArgs(S, Args));
+    DoLogArgs(ATopic, ALogSeverity, S, Args);
 }
 void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const std::exception* E)
 {
@@ -692,7 +845,7 @@ void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& S, 
 void TvornLog::Log(TLogSeverity ALogSeverity, const QString& S) { DoLog(DefaultTopic(), ALogSeverity, 0, S); }
 void TvornLog::Log(TLogSeverity ALogSeverity, const QString& S, const QVariantList& Args)
 {
-    DoLog(DefaultTopic(), ALogSeverity, 0, FormatArgs(S, Args));
+    DoLogArgs(DefaultTopic(), ALogSeverity, S, Args);
 }
 void TvornLog::Log(TLogSeverity ALogSeverity, const std::exception* E)
 {
@@ -745,28 +898,48 @@ TLogEntryQueue* TvornLog::WriteQueue()
     return FWriteThread ? &FWriteThread->EntryQueue() : nullptr;
 }
 
+void TvornLog::DoLogArgs(uint8_t ATopic, TLogSeverity ASeverity, const QString& S, const QVariantList& Args)
+{
+    TFormatBuffer text;
+    if (FormatCommon(S, Args, text)) DoLogText(ATopic, ASeverity, 0, QStringView(text.constData(), text.size()), nullptr);
+    else DoLog(ATopic, ASeverity, 0, rtl::Format(S, Args));
+}
+
 void TvornLog::DoLog(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& S) noexcept
+{
+    DoLogText(ATopic, ASeverity, ADebugVerbosity, S, &S);
+}
+
+void TvornLog::DoLogText(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QStringView S,
+                         const QString* AString) noexcept
 {
     try {
         if (!IsActive()) return;
         if (!Passes(ATopic, ASeverity, ADebugVerbosity)) return;
-        QString text = IncludeTopicName() ? u'[' + GetTopicName(ATopic) + u']' + S : S;
+        QString named;
+        if (IncludeTopicName()) {
+            named = u'[' + GetTopicName(ATopic) + u']';
+            named.append(S);
+            S = named;
+            AString = &named;
+        }
         QString indent = GetIndentSpaces();
 
         if (IsCached()) {
-            IvornLogEntryRef entry = NewLogEntry(ATopic, ASeverity, ADebugVerbosity, std::move(indent), std::move(text));
+            IvornLogEntryRef entry = NewLogEntry(ATopic, ASeverity, ADebugVerbosity, std::move(indent), S, AString);
             std::lock_guard lock(FCacheCS);
             FCache->EntryList().push_back(std::move(entry));
             return;
         }
         if (UseSeparateThreadToWrite()) {
-            IvornLogEntryRef entry = NewLogEntry(ATopic, ASeverity, ADebugVerbosity, std::move(indent), std::move(text));
+            IvornLogEntryRef entry = NewLogEntry(ATopic, ASeverity, ADebugVerbosity, std::move(indent), S, AString);
             if (PushToWriteThread(entry)) return;
             // The mode is being turned off: the caller's thread writes.
-            text = entry->GetLogString();
             indent = entry->GetIndent();
         }
 
+        const QString copy = AString ? QString() : S.toString();
+        const QString& text = AString ? *AString : copy;
         const uint32_t threadID = vornlog::CurrentThreadID();
         auto& list = FRegisteredLogWriters.LockList();
         for (TvornLogWriter* writer : list) {

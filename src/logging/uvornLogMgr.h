@@ -85,6 +85,8 @@ class IvornLogEntry {
 public:
     virtual ~IvornLogEntry() = default;
     virtual QString GetLogString() const = 0;
+    // The same text without a copy, valid while the entry lives.
+    virtual QStringView GetLogText() const = 0;
     virtual QString GetIndent() const = 0;
     virtual uint32_t GetThreadID() const = 0;
     virtual QDateTime GetTimeStamp() const = 0;
@@ -103,14 +105,23 @@ public:
 // Entries are shared between the queues of several threads: the reference count is atomic.
 using IvornLogEntryRef = std::shared_ptr<const IvornLogEntry>;
 
+// A text of up to InlineChars characters is kept inside the entry, so an entry made on one thread and freed on
+// another is one block (recycled, see NewLogEntry); a longer or null text is shared.
 class TLogEntry final : public IvornLogEntry {
 public:
-    // Stamped now, on the calling thread.
+    static constexpr qsizetype InlineChars = 120;
+
+    // Stamped now, on the calling thread; the second form copies the text.
     TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent, QString ALogString);
+    TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent, QStringView ALogText);
     TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent, QString ALogString,
               uint32_t AThreadID, const QDateTime& ATimeStamp);
 
-    QString GetLogString() const override { return FLogString; }
+    QString GetLogString() const override
+    {
+        return FInline ? QString(reinterpret_cast<const QChar*>(FChars), FCharCount) : FLogString;
+    }
+    QStringView GetLogText() const override { return FInline ? QStringView(FChars, FCharCount) : QStringView(FLogString); }
     QString GetIndent() const override { return FIndent; }
     uint32_t GetThreadID() const override { return FThreadID; }
     QDateTime GetTimeStamp() const override { return FHasReading ? vornlog::StampOf(FReading) : FTimeStamp; }
@@ -124,15 +135,22 @@ public:
     }
 
 private:
-    QString FLogString;
+    void StampNow();
+    void SetText(QString AText);
+    void SetText(QStringView AText);
+
+    QString FLogString;  // the text unless FInline
     QString FIndent;
     vornlog::TClockReading FReading;  // the stamp while FHasReading, else FTimeStamp
     QDateTime FTimeStamp;
     uint32_t FThreadID;
     bool FHasReading = false;
+    bool FInline = false;
     TLogSeverity FSeverity;
     uint8_t FTopic;
     uint8_t FDebugVerbosity;
+    uint16_t FCharCount = 0;
+    char16_t FChars[InlineChars];
 };
 
 IvornLogEntryRef NewLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
@@ -554,6 +572,12 @@ private:
     friend class TvornLogWriteCoordinatorThread;
 
     bool Passes(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity) const;
+    // The overloads with values: the text formatted on the stack for the common formats, else by rtl::Format
+    // (which raises for a format that does not match its values).
+    void DoLogArgs(uint8_t ATopic, TLogSeverity ASeverity, const QString& S, const QVariantList& Args);
+    // DoLog of a text given as a view; `AString` is the same text as a QString when the caller has one.
+    void DoLogText(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QStringView S,
+                   const QString* AString) noexcept;
     // Takes the entry when the mode is on; false, the entry left, when it is not.
     bool PushToWriteThread(IvornLogEntryRef& AEntry);
     void PushLocked(IvornLogEntryRef AEntry);  // FWriteThreadLock held, the mode on

@@ -63,18 +63,29 @@ constexpr size_t kFlushBytes = 65536;
 constexpr qint64 kMsPerDay = 86400000;
 const QString kDefaultDateTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz");
 
-void AppendUtf8(std::string& out, QStringView s)
+// Appends the text as it stands when every character is ASCII other than CR and LF (when `ALine`) and
+// answers true; else appends nothing and answers false.
+bool AppendAscii(std::string& out, QStringView s, bool ALine)
 {
     const char16_t* p = s.utf16();
     const qsizetype n = s.size();
-    qsizetype ascii = 0;
-    while (ascii < n && p[ascii] < 0x80) ++ascii;
-    if (ascii == n) {
-        const size_t at = out.size();
-        out.resize(at + size_t(n));
-        for (qsizetype i = 0; i < n; ++i) out[at + size_t(i)] = char(p[i]);
-        return;
+    const size_t at = out.size();
+    out.resize(at + size_t(n));
+    char* d = out.data() + at;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c >= 0x80 || (ALine && (c == u'\r' || c == u'\n'))) {
+            out.resize(at);
+            return false;
+        }
+        d[i] = char(c);
     }
+    return true;
+}
+
+void AppendUtf8(std::string& out, QStringView s)
+{
+    if (AppendAscii(out, s, false)) return;
     const QByteArray bytes = s.toUtf8();
     out.append(bytes.constData(), size_t(bytes.size()));
 }
@@ -398,11 +409,11 @@ void TvornLogToDisk::WriteEntry(const IvornLogEntryRef& AEntry)
         TvornLogWriter::WriteEntry(AEntry);
         return;
     }
-    WriteLine(AEntry->GetSeverity(), AEntry->GetLogString(), AEntry->GetIndent(), AEntry->GetThreadID(), nullptr,
+    WriteLine(AEntry->GetSeverity(), AEntry->GetLogText(), AEntry->GetIndent(), AEntry->GetThreadID(), nullptr,
               &reading);
 }
 
-void TvornLogToDisk::WriteLine(TLogSeverity ASeverity, const QString& S, const QString& AIndentSpaces,
+void TvornLogToDisk::WriteLine(TLogSeverity ASeverity, QStringView S, const QString& AIndentSpaces,
                                uint32_t AThreadID, const QDateTime* AStamp, const vornlog::TClockReading* AReading)
 {
     if (!FIsOpen) throw rtl::EInOutError(QStringLiteral("File not open"));
@@ -429,12 +440,15 @@ void TvornLogToDisk::WriteLine(TLogSeverity ASeverity, const QString& S, const Q
     FBuffer += ' ';
     AppendUtf8(FBuffer, AIndentSpaces);
 
-    const bool oneLine = S.size() <= FMaxLineSize && !S.contains(u'\r') && !S.contains(u'\n');
-    if (oneLine) {
+    // Most lines are short plain ASCII: copied as they stand in one pass that also finds no line break.
+    const bool fits = S.size() <= FMaxLineSize;
+    if (fits && AppendAscii(FBuffer, S, true)) {
+        FBuffer += "\r\n";
+    } else if (fits && !S.contains(u'\r') && !S.contains(u'\n')) {
         AppendUtf8(FBuffer, S);
         FBuffer += "\r\n";
     } else {
-        const QStringList pieces = WordWrap(S, FMaxLineSize);
+        const QStringList pieces = WordWrap(S.toString(), FMaxLineSize);
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             if (i > 0) {
                 FBuffer.append(size_t(headerChars + 1), ' ');

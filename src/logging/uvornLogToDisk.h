@@ -53,7 +53,7 @@ private:
     // Writes out the buffer and empties it, also on failure; the error number, 0 when all was written.
     int FlushBuffer();
     // The line of Write, stamped from `AStamp`, or from `AReading` when given.
-    void WriteLine(TLogSeverity ASeverity, const QString& S, const QString& AIndentSpaces, uint32_t AThreadID,
+    void WriteLine(TLogSeverity ASeverity, QStringView S, const QString& AIndentSpaces, uint32_t AThreadID,
                    const QDateTime* AStamp, const vornlog::TClockReading* AReading);
     // Appends the stamp in the default format; false, with nothing appended, for a year out of its range.
     bool AppendDefaultStamp(const QDateTime& AStamp);
