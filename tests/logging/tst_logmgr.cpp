@@ -4,9 +4,12 @@
 #include "logging/uvornLogMgr.h"
 #include "logging/uvornLogToConsole.h"
 #include "logging/uvornLogToDisk.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 
 #include <QtTest>
 
+#include <climits>
 #include <ctime>
 #include <memory>
 #include <stdexcept>
@@ -43,6 +46,11 @@ private slots:
     void overloadTexts_data();
     void overloadTexts();
     void formatMismatchRaisesBeforeLogging();
+    void formatsAsTheRunTime_data();
+    void formatsAsTheRunTime();
+    void entryKeepsItsText_data();
+    void entryKeepsItsText();
+    void entryStampAsNowGivesIt();
     void includeTopicName();
     void indent();
     void inactiveLogAndWriter();
@@ -200,6 +208,137 @@ void TestLogMgr::formatMismatchRaisesBeforeLogging()
     QVERIFY_THROWS_EXCEPTION(rtl::EFormatError, f.log->LogInfo(QStringLiteral("%d"), {QStringLiteral("text")}));
     QVERIFY_THROWS_EXCEPTION(rtl::EFormatError, f.log->LogInfo(QStringLiteral("%s %s"), {QStringLiteral("one")}));
     QCOMPARE(f.writer->Count(), 0);
+}
+
+void TestLogMgr::formatsAsTheRunTime_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QVariantList>("args");
+    const QString s = QStringLiteral("abcdef");
+    QTest::newRow("no placeholder") << "plain text" << QVariantList{};
+    QTest::newRow("percent sign") << "100%% sure %d%%" << QVariantList{5};
+    QTest::newRow("integers") << "%d %d %d" << QVariantList{0, 42, -42};
+    QTest::newRow("precision pads with zeros after the sign") << "%.5d|%.5d|%.d|%.3d" << QVariantList{42, -42, 7, 42};
+    QTest::newRow("width right, left, below the digits") << "%8d|%-8d|%2d" << QVariantList{-42, 42, 12345};
+    QTest::newRow("width and precision") << "%8.4d|%-8.4d|" << QVariantList{-3, 3};
+    QTest::newRow("upper-case types") << "%D %X %U %S" << QVariantList{10, 255, 7, s};
+    QTest::newRow("u and x of negative 32-bit values") << "%u %x %.10x" << QVariantList{-2, -1, -1};
+    QTest::newRow("u and x of negative 64-bit values") << "%u %x" << QVariantList{qlonglong(-2), qlonglong(-1)};
+    QTest::newRow("64-bit extremes") << "%d %d %u"
+                                     << QVariantList{qlonglong(LLONG_MIN), qulonglong(ULLONG_MAX), uint(UINT_MAX)};
+    QTest::newRow("short and byte kinds") << "%d %d %u %x"
+                                          << QVariantList{QVariant::fromValue(short(-5)),
+                                                          QVariant::fromValue<signed char>(-6),
+                                                          QVariant::fromValue(uchar(250)),
+                                                          QVariant::fromValue(ushort(65535))};
+    QTest::newRow("long kinds") << "%d %x %u" << QVariantList{QVariant::fromValue(long(-1)),
+                                                              QVariant::fromValue(long(-1)),
+                                                              QVariant::fromValue(ulong(ULONG_MAX))};
+    QTest::newRow("strings cut and padded") << "%.3s|%-8s|%8s|%.0s|%-3.2s|" << QVariantList{s, s, s, s, s};
+    QTest::newRow("empty and null strings") << "[%s][%5s]" << QVariantList{QString(""), QString()};
+    QTest::newRow("non-ASCII text and values") << "año %s ü %s" << QVariantList{QStringLiteral("ñandú"), "😀 x"};
+    QTest::newRow("values left over") << "%d" << QVariantList{1, 2};
+    QTest::newRow("width of several digits") << "%100000d|" << QVariantList{1};
+    QTest::newRow("index") << "%1:d %0:d %d" << QVariantList{1, 2};
+    QTest::newRow("width from the values") << "%*d|%-*d|%.*d" << QVariantList{5, 42, 4, 1, 3, 7};
+    QTest::newRow("floats and money") << "%.2f %e %g %n %m" << QVariantList{3.14159, 1.5, 2.0, 1234.5, 12.5};
+    QTest::newRow("other text kinds") << "%s %s %s" << QVariantList{QChar(u'x'), QByteArray("bytes"), 'c'};
+    QTest::newRow("pointer") << "%p" << QVariantList{QVariant::fromValue(static_cast<void*>(nullptr))};
+    QTest::newRow("number for a string") << "%s" << QVariantList{42};
+    QTest::newRow("string for a number") << "%d" << QVariantList{s};
+    QTest::newRow("bool and double for a number") << "%d %d" << QVariantList{true, 1.5};
+    QTest::newRow("too few values") << "%d %d" << QVariantList{1};
+    QTest::newRow("percent at the end") << "50%" << QVariantList{};
+    QTest::newRow("unknown type") << "%k" << QVariantList{1};
+    QTest::newRow("minus after the width") << "%5-d" << QVariantList{1};
+    QTest::newRow("width too large") << "%100001d" << QVariantList{1};
+    QTest::newRow("precision too large") << "%.100001d" << QVariantList{1};
+    QTest::newRow("non-ASCII digit") << QStringLiteral(u"%\u0663d") << QVariantList{1};
+}
+
+// The log's own path for the common formats gives what rtl::Format gives, and raises where it raises.
+void TestLogMgr::formatsAsTheRunTime()
+{
+    QFETCH(QString, format);
+    QFETCH(QVariantList, args);
+    QString expected;
+    bool raises = false;
+    try {
+        expected = rtl::Format(format, args);
+    } catch (const rtl::EFormatError&) {
+        raises = true;
+    }
+    Fixture f(llAll);
+    if (raises) {
+        QVERIFY_THROWS_EXCEPTION(rtl::EFormatError, f.log->LogInfo(format, args));
+        QCOMPARE(f.writer->Count(), 0);
+        return;
+    }
+    f.log->LogInfo(format, args);
+    f.log->LogWarning(3, format, args);
+    f.log->Log(lsError, format, args);
+    QCOMPARE(f.writer->Texts(), (QStringList{expected, expected, expected}));
+}
+
+void TestLogMgr::entryKeepsItsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("null") << QString();
+    QTest::newRow("empty") << QString("");
+    QTest::newRow("short") << QStringLiteral("short");
+    QTest::newRow("as long as fits inside") << QString(TLogEntry::InlineChars, u'a');
+    QTest::newRow("one longer") << QString(TLogEntry::InlineChars + 1, u'b');
+    QTest::newRow("long") << QString(5000, u'c');
+    QTest::newRow("non-ASCII and a surrogate pair") << QStringLiteral("año 😀\r\nü");
+}
+
+// The text of an entry, inside it or shared, whichever way it is made, also when the cache writes it.
+void TestLogMgr::entryKeepsItsText()
+{
+    QFETCH(QString, text);
+    const TLogEntry shared(0, lsInfo, 0, QString(), text);
+    QCOMPARE(shared.GetLogString(), text);
+    QCOMPARE(shared.GetLogString().isNull(), text.isNull());
+    QCOMPARE(shared.GetLogText(), QStringView(text));
+    const TLogEntry copied(0, lsInfo, 0, QString(), QStringView(text));
+    QCOMPARE(copied.GetLogString(), text);
+    QCOMPARE(copied.GetLogText(), QStringView(text));
+
+    Fixture f(llAll);
+    f.log->SetIsCached(true);
+    f.log->LogInfo(text);
+    f.log->LogInfo(QStringLiteral("%s|"), {text});
+    f.log->SetIsCached(false);
+    f.log->WriteCachedLog();
+    const auto entries = f.writer->Entries();
+    QCOMPARE(entries.size(), size_t(4));  // between the cache's two markers
+    QCOMPARE(entries[1].Text, text);
+    QCOMPARE(entries[1].Text.isNull(), text.isNull());
+    QCOMPARE(entries[2].Text, text + u'|');
+}
+
+// An entry keeps the clock's reading and gives the stamp vornlog::Now gives; a fixed clock's time as it is.
+void TestLogMgr::entryStampAsNowGivesIt()
+{
+    const QDateTime fixed(QDate(2024, 3, 5), QTime(7, 8, 9, 45));
+    rtl::Clock::SetFixed(&fixed);
+    const TLogEntry atFixed(0, lsInfo, 0, QString(), QStringLiteral("x"));
+    rtl::Clock::SetFixed(nullptr);
+    vornlog::TClockReading reading;
+    QVERIFY(!atFixed.GetClockReading(reading));
+    QCOMPARE(atFixed.GetTimeStamp(), fixed);
+    QCOMPARE(atFixed.GetTimeStamp().timeSpec(), fixed.timeSpec());
+
+    const QDateTime before = vornlog::Now();
+    const TLogEntry entry(0, lsInfo, 0, QString(), QStringLiteral("x"));
+    const QDateTime after = vornlog::Now();
+    QVERIFY(entry.GetClockReading(reading));
+    const QDateTime stamp = entry.GetTimeStamp();
+    QCOMPARE(stamp, vornlog::StampOf(reading));
+    QCOMPARE(stamp.timeSpec(), after.timeSpec());
+    QCOMPARE(stamp.offsetFromUtc(), after.offsetFromUtc());
+    QVERIFY(before <= stamp && stamp <= after);
+    QCOMPARE(entry.GetThreadID(), vornlog::CurrentThreadID());
 }
 
 void TestLogMgr::includeTopicName()
