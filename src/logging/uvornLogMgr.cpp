@@ -53,13 +53,25 @@ bool IntegerValue(const QVariant& v, qint64& AValue, bool& AUnsigned, bool& AWid
     case QMetaType::Int: AValue = *static_cast<const int*>(p); return true;
     case QMetaType::Short: AValue = *static_cast<const short*>(p); return true;
     case QMetaType::SChar: AValue = *static_cast<const signed char*>(p); return true;
-    case QMetaType::Long: AValue = *static_cast<const long*>(p); AWide = sizeof(long) > 4; return true;
-    case QMetaType::LongLong: AValue = *static_cast<const qlonglong*>(p); AWide = true; return true;
+    case QMetaType::Long:
+        AValue = *static_cast<const long*>(p);
+        AWide = sizeof(long) > 4;
+        return true;
+    case QMetaType::LongLong:
+        AValue = *static_cast<const qlonglong*>(p);
+        AWide = true;
+        return true;
     case QMetaType::UInt: AValue = *static_cast<const uint*>(p); break;
     case QMetaType::UShort: AValue = *static_cast<const ushort*>(p); break;
     case QMetaType::UChar: AValue = *static_cast<const uchar*>(p); break;
-    case QMetaType::ULong: AValue = qint64(*static_cast<const ulong*>(p)); AWide = sizeof(long) > 4; break;
-    case QMetaType::ULongLong: AValue = qint64(*static_cast<const qulonglong*>(p)); AWide = true; break;
+    case QMetaType::ULong:
+        AValue = qint64(*static_cast<const ulong*>(p));
+        AWide = sizeof(long) > 4;
+        break;
+    case QMetaType::ULongLong:
+        AValue = qint64(*static_cast<const qulonglong*>(p));
+        AWide = true;
+        break;
     default: return false;
     }
     AUnsigned = true;
@@ -281,7 +293,10 @@ QDateTime StampOf(const TClockReading& AReading)
 
 TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
                      QString ALogString)
-    : FIndent(std::move(AIndent)), FThreadID(vornlog::CurrentThreadID()), FSeverity(ASeverity), FTopic(ATopic),
+    : FIndent(std::move(AIndent)),
+      FThreadID(vornlog::CurrentThreadID()),
+      FSeverity(ASeverity),
+      FTopic(ATopic),
       FDebugVerbosity(ADebugVerbosity)
 {
     SetText(std::move(ALogString));
@@ -290,7 +305,10 @@ TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbo
 
 TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
                      QStringView ALogText)
-    : FIndent(std::move(AIndent)), FThreadID(vornlog::CurrentThreadID()), FSeverity(ASeverity), FTopic(ATopic),
+    : FIndent(std::move(AIndent)),
+      FThreadID(vornlog::CurrentThreadID()),
+      FSeverity(ASeverity),
+      FTopic(ATopic),
       FDebugVerbosity(ADebugVerbosity)
 {
     SetText(ALogText);
@@ -300,7 +318,8 @@ TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbo
 void TLogEntry::StampNow()
 {
     // The clock is read raw; a fixed clock's answer is kept as it is.
-    if (rtl::Clock::IsFixed()) FTimeStamp = rtl::Clock::Now();
+    if (rtl::Clock::IsFixed())
+        FTimeStamp = rtl::Clock::Now();
     else {
         FReading = vornlog::ReadClock();
         FHasReading = true;
@@ -309,8 +328,12 @@ void TLogEntry::StampNow()
 
 TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
                      QString ALogString, uint32_t AThreadID, const QDateTime& ATimeStamp)
-    : FIndent(std::move(AIndent)), FTimeStamp(ATimeStamp), FThreadID(AThreadID), FSeverity(ASeverity),
-      FTopic(ATopic), FDebugVerbosity(ADebugVerbosity)
+    : FIndent(std::move(AIndent)),
+      FTimeStamp(ATimeStamp),
+      FThreadID(AThreadID),
+      FSeverity(ASeverity),
+      FTopic(ATopic),
+      FDebugVerbosity(ADebugVerbosity)
 {
     SetText(std::move(ALogString));
 }
@@ -410,7 +433,9 @@ struct TPooledAllocator {
     using value_type = T;
     TPooledAllocator() = default;
     template <class U>
-    TPooledAllocator(const TPooledAllocator<U>&) {}
+    TPooledAllocator(const TPooledAllocator<U>&)
+    {
+    }
 
     static TBlockPool& Pool()
     {
@@ -430,9 +455,12 @@ struct TPooledAllocator {
     }
     void deallocate(T* p, size_t n)
     {
-        if (n != 1) std::allocator<T>().deallocate(p, n);
-        else if (gLocalBlocksGone) ::operator delete(p);
-        else Pool().Give(Local().Blocks, p);
+        if (n != 1)
+            std::allocator<T>().deallocate(p, n);
+        else if (gLocalBlocksGone)
+            ::operator delete(p);
+        else
+            Pool().Give(Local().Blocks, p);
     }
     friend bool operator==(const TPooledAllocator&, const TPooledAllocator&) { return true; }
 };
@@ -788,7 +816,7 @@ void TvornLog::SetTopicName(uint8_t ATopic, const QString& AValue)
     void TvornLog::Name(uint8_t ATopic, const QString& S) { DoLog(ATopic, Severity, 0, S); }                       \
     void TvornLog::Name(uint8_t ATopic, const QString& S, const QVariantList& Args)                               \
     {                                                                                                             \
-        DoLogArgs(ATopic, Severity, S, Args);                                                                      \
+        DoLogArgs(ATopic, Severity, S, Args);                                                                     \
     }                                                                                                             \
     void TvornLog::Name(uint8_t ATopic, const std::exception* E) { DoLog(ATopic, Severity, 0, FormatException(E)); } \
     void TvornLog::Name(uint8_t ATopic, const QString& ExtraMsg, const std::exception* E)                         \
@@ -802,7 +830,7 @@ void TvornLog::SetTopicName(uint8_t ATopic, const QString& AValue)
     void TvornLog::Name(const QString& S) { DoLog(DefaultTopic(), Severity, 0, S); }                               \
     void TvornLog::Name(const QString& S, const QVariantList& Args)                                               \
     {                                                                                                             \
-        DoLogArgs(DefaultTopic(), Severity, S, Args);                                                              \
+        DoLogArgs(DefaultTopic(), Severity, S, Args);                                                             \
     }                                                                                                             \
     void TvornLog::Name(const std::exception* E) { DoLog(DefaultTopic(), Severity, 0, FormatException(E)); }       \
     void TvornLog::Name(const QString& ExtraMsg, const std::exception* E)                                         \
@@ -878,7 +906,8 @@ bool TvornLog::PushToWriteThread(IvornLogEntryRef& AEntry)
 void TvornLog::PushLocked(IvornLogEntryRef AEntry)
 {
     // A full queue drops the entry.
-    if (!FDirectWriter) FWriteThread->EntryQueue().PushItem(std::move(AEntry));
+    if (!FDirectWriter)
+        FWriteThread->EntryQueue().PushItem(std::move(AEntry));
     else if (FDirectWriter->IsActive() &&
              FDirectWriter->Accepts(AEntry->GetTopic(), AEntry->GetSeverity(), AEntry->GetDebugVerbosity()))
         FDirectQueue->PushItem(std::move(AEntry));
@@ -901,8 +930,10 @@ TLogEntryQueue* TvornLog::WriteQueue()
 void TvornLog::DoLogArgs(uint8_t ATopic, TLogSeverity ASeverity, const QString& S, const QVariantList& Args)
 {
     TFormatBuffer text;
-    if (FormatCommon(S, Args, text)) DoLogText(ATopic, ASeverity, 0, QStringView(text.constData(), text.size()), nullptr);
-    else DoLog(ATopic, ASeverity, 0, rtl::Format(S, Args));
+    if (FormatCommon(S, Args, text))
+        DoLogText(ATopic, ASeverity, 0, QStringView(text.constData(), text.size()), nullptr);
+    else
+        DoLog(ATopic, ASeverity, 0, rtl::Format(S, Args));
 }
 
 void TvornLog::DoLog(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& S) noexcept

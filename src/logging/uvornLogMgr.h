@@ -121,7 +121,10 @@ public:
     {
         return FInline ? QString(reinterpret_cast<const QChar*>(FChars), FCharCount) : FLogString;
     }
-    QStringView GetLogText() const override { return FInline ? QStringView(FChars, FCharCount) : QStringView(FLogString); }
+    QStringView GetLogText() const override
+    {
+        return FInline ? QStringView(FChars, FCharCount) : QStringView(FLogString);
+    }
     QString GetIndent() const override { return FIndent; }
     uint32_t GetThreadID() const override { return FThreadID; }
     QDateTime GetTimeStamp() const override { return FHasReading ? vornlog::StampOf(FReading) : FTimeStamp; }
@@ -580,7 +583,7 @@ private:
                    const QString* AString) noexcept;
     // Takes the entry when the mode is on; false, the entry left, when it is not.
     bool PushToWriteThread(IvornLogEntryRef& AEntry);
-    void PushLocked(IvornLogEntryRef AEntry);  // FWriteThreadLock held, the mode on
+    void PushLocked(IvornLogEntryRef AEntry);         // FWriteThreadLock held, the mode on
     void RouteThroughCoordinator();                   // FWriteThreadLock not held
     void StopWriteThread();
     void FreeRegisteredWriters();

@@ -413,8 +413,8 @@ void TvornLogToDisk::WriteEntry(const IvornLogEntryRef& AEntry)
               &reading);
 }
 
-void TvornLogToDisk::WriteLine(TLogSeverity ASeverity, QStringView S, const QString& AIndentSpaces,
-                               uint32_t AThreadID, const QDateTime* AStamp, const vornlog::TClockReading* AReading)
+void TvornLogToDisk::WriteLine(TLogSeverity ASeverity, QStringView S, const QString& AIndentSpaces, uint32_t AThreadID,
+                               const QDateTime* AStamp, const vornlog::TClockReading* AReading)
 {
     if (!FIsOpen) throw rtl::EInOutError(QStringLiteral("File not open"));
     // The header, straight into the buffer: stamp, thread id, severity tag padded to five; its width in

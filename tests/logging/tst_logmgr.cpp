@@ -226,14 +226,13 @@ void TestLogMgr::formatsAsTheRunTime_data()
     QTest::newRow("u and x of negative 64-bit values") << "%u %x" << QVariantList{qlonglong(-2), qlonglong(-1)};
     QTest::newRow("64-bit extremes") << "%d %d %u"
                                      << QVariantList{qlonglong(LLONG_MIN), qulonglong(ULLONG_MAX), uint(UINT_MAX)};
-    QTest::newRow("short and byte kinds") << "%d %d %u %x"
-                                          << QVariantList{QVariant::fromValue(short(-5)),
-                                                          QVariant::fromValue<signed char>(-6),
-                                                          QVariant::fromValue(uchar(250)),
-                                                          QVariant::fromValue(ushort(65535))};
-    QTest::newRow("long kinds") << "%d %x %u" << QVariantList{QVariant::fromValue(long(-1)),
-                                                              QVariant::fromValue(long(-1)),
-                                                              QVariant::fromValue(ulong(ULONG_MAX))};
+    QTest::newRow("short and byte kinds")
+        << "%d %d %u %x"
+        << QVariantList{QVariant::fromValue(short(-5)), QVariant::fromValue<signed char>(-6),
+                        QVariant::fromValue(uchar(250)), QVariant::fromValue(ushort(65535))};
+    QTest::newRow("long kinds") << "%d %x %u"
+                                << QVariantList{QVariant::fromValue(long(-1)), QVariant::fromValue(long(-1)),
+                                                QVariant::fromValue(ulong(ULONG_MAX))};
     QTest::newRow("strings cut and padded") << "%.3s|%-8s|%8s|%.0s|%-3.2s|" << QVariantList{s, s, s, s, s};
     QTest::newRow("empty and null strings") << "[%s][%5s]" << QVariantList{QString(""), QString()};
     QTest::newRow("non-ASCII text and values") << "año %s ü %s" << QVariantList{QStringLiteral("ñandú"), "😀 x"};

@@ -358,8 +358,10 @@ void TestLogThreads::textsArriveWholeAcrossThreadRestarts()
         log.SetUseSeparateThreadToWrite(true);
         std::thread producer([&] {
             for (int i = 0; i < kPerRound; ++i) {
-                if (i % 2) log.LogInfo(textOf(i));
-                else log.LogInfo(QStringLiteral("%s"), {textOf(i)});
+                if (i % 2)
+                    log.LogInfo(textOf(i));
+                else
+                    log.LogInfo(QStringLiteral("%s"), {textOf(i)});
             }
         });
         producer.join();
