@@ -414,7 +414,7 @@ private:
 };
 
 // Set when the thread's own list is gone; blocks freed later in the thread's end go straight to the system.
-thread_local bool gLocalBlocksGone = false;
+thread_local bool tLocalBlocksGone = false;
 
 // A thread's own list; at the thread's end its blocks go back to the shared list.
 struct TLocalBlocks {
@@ -423,7 +423,7 @@ struct TLocalBlocks {
     ~TLocalBlocks()
     {
         if (!Blocks.empty()) Pool->Return(Blocks, Blocks.size());
-        gLocalBlocksGone = true;
+        tLocalBlocksGone = true;
     }
 };
 
@@ -450,14 +450,14 @@ struct TPooledAllocator {
     T* allocate(size_t n)
     {
         if (n != 1) return std::allocator<T>().allocate(n);
-        if (gLocalBlocksGone) return static_cast<T*>(::operator new(sizeof(T)));
+        if (tLocalBlocksGone) return static_cast<T*>(::operator new(sizeof(T)));
         return static_cast<T*>(Pool().Take(Local().Blocks));
     }
     void deallocate(T* p, size_t n)
     {
         if (n != 1)
             std::allocator<T>().deallocate(p, n);
-        else if (gLocalBlocksGone)
+        else if (tLocalBlocksGone)
             ::operator delete(p);
         else
             Pool().Give(Local().Blocks, p);
