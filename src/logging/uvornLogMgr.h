@@ -208,14 +208,23 @@ public:
         return WaitAsConsumer(lock, FPopTimeout, ready) && !FShutDown;
     }
 
-    // Waits at most `ATimeout` milliseconds for a sizeable batch (or a shut-down); true when anything is
-    // queued at the end.
+    // Waits at most `ATimeout` milliseconds for a sizeable batch (or a shut-down), and no longer than a short
+    // step once the items queued stop growing in number: the end of a burst is written without waiting out
+    // the time-out. True when anything is queued at the end.
     bool GatherItems(int ATimeout)
     {
         std::unique_lock lock(FLock);
         ++FGathering;
-        FNotEmpty.wait_for(lock, std::chrono::milliseconds(ATimeout),
-                           [this] { return FShutDown || int(FItems.size()) >= FWakeAt; });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeout);
+        auto ready = [this] { return FShutDown || int(FItems.size()) >= FWakeAt; };
+        size_t seen = FItems.size();
+        while (!ready()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) break;
+            FNotEmpty.wait_until(lock, std::min(deadline, now + kGatherStep), ready);
+            if (!FItems.empty() && FItems.size() == seen) break;
+            seen = FItems.size();
+        }
         --FGathering;
         return !FShutDown && !FItems.empty();
     }
@@ -288,6 +297,8 @@ private:
         if (timeout == 0) return pred();  // answered at once, without a round through the kernel
         return cv.wait_for(lock, std::chrono::milliseconds(timeout), pred);
     }
+
+    static constexpr std::chrono::microseconds kGatherStep{200};
 
     const int FCapacity;
     const int FWakeAt;
