@@ -155,13 +155,20 @@ bool FormatCommon(const QString& fmt, const QVariantList& args, TFormatBuffer& o
         } else {
             magnitude = quint64(value);
         }
+        // Each base in a loop of its own: a constant divisor is a multiplication or a shift, not a division.
         char16_t digits[24];
         qsizetype at = 24;
-        const unsigned base = type == u'X' ? 16 : 10;
-        do {
-            digits[--at] = u"0123456789ABCDEF"[magnitude % base];
-            magnitude /= base;
-        } while (magnitude != 0);
+        if (type == u'X') {
+            do {
+                digits[--at] = u"0123456789ABCDEF"[magnitude & 15];
+                magnitude >>= 4;
+            } while (magnitude != 0);
+        } else {
+            do {
+                digits[--at] = char16_t(u'0' + magnitude % 10);
+                magnitude /= 10;
+            } while (magnitude != 0);
+        }
         const qsizetype digitCount = 24 - at;
         const qsizetype zeros = precision > digitCount ? precision - digitCount : 0;
         const qsizetype size = (negative ? 1 : 0) + zeros + digitCount;

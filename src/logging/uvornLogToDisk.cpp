@@ -85,7 +85,7 @@ bool AppendAscii(std::string& out, QStringView s, bool ALine)
 
 void AppendUtf8(std::string& out, QStringView s)
 {
-    if (AppendAscii(out, s, false)) return;
+    if (s.isEmpty() || AppendAscii(out, s, false)) return;
     const QByteArray bytes = s.toUtf8();
     out.append(bytes.constData(), size_t(bytes.size()));
 }
