@@ -60,7 +60,7 @@ QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); 
 }
 
 constexpr size_t kFlushBytes = 65536;
-constexpr qint64 kMsPerDay = 86400000;
+constexpr qint64 kSecondsPerDay = 86400;
 const QString kDefaultDateTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz");
 
 // Appends the text as it stands when every character is ASCII other than CR and LF (when `ALine`) and
@@ -324,10 +324,10 @@ bool TvornLogToDisk::AppendLocalStamp(qint64 ALocalMSecs)
     }
     const char16_t sep = rtl::LocaleSettings().TimeSeparator.unicode();
     if (second != FStampSecond || sep != FStampSeparator) {
-        qint64 day = second / 86400;
-        qint64 rest = second % 86400;
+        qint64 day = second / kSecondsPerDay;
+        qint64 rest = second % kSecondsPerDay;
         if (rest < 0) {
-            rest += 86400;
+            rest += kSecondsPerDay;
             --day;
         }
         const QDate d = QDate(1970, 1, 1).addDays(day);
