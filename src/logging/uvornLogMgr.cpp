@@ -414,7 +414,9 @@ public:
 
 private:
     static constexpr size_t kChunk = 256;
-    static constexpr size_t kKept = 8192;
+    // Up to a full queue's worth is kept: blocks given back to the C library are trimmed from the heap, and
+    // the next burst pays the first touch of every page again.
+    static constexpr size_t kKept = LogQueueCapacity;
     const size_t FBlockSize;
     std::mutex FLock;
     std::vector<void*> FFree;
