@@ -326,7 +326,7 @@ void TestLogMgr::entryStampAsNowGivesIt()
     vornlog::TClockReading reading;
     QVERIFY(!atFixed.GetClockReading(reading));
     QCOMPARE(atFixed.GetTimeStamp(), fixed);
-    QCOMPARE(atFixed.GetTimeStamp().timeSpec(), fixed.timeSpec());
+    QCOMPARE(atFixed.GetTimeStamp().toString(Qt::ISODateWithMs), fixed.toString(Qt::ISODateWithMs));  // still local
 
     const QDateTime before = vornlog::Now();
     const TLogEntry entry(0, lsInfo, 0, QString(), QStringLiteral("x"));
@@ -334,8 +334,8 @@ void TestLogMgr::entryStampAsNowGivesIt()
     QVERIFY(entry.GetClockReading(reading));
     const QDateTime stamp = entry.GetTimeStamp();
     QCOMPARE(stamp, vornlog::StampOf(reading));
-    QCOMPARE(stamp.timeSpec(), after.timeSpec());
     QCOMPARE(stamp.offsetFromUtc(), after.offsetFromUtc());
+    QCOMPARE(stamp.toString(Qt::ISODateWithMs), vornlog::StampOf(reading).toString(Qt::ISODateWithMs));
     QVERIFY(before <= stamp && stamp <= after);
     QCOMPARE(entry.GetThreadID(), vornlog::CurrentThreadID());
 }
