@@ -4,8 +4,6 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 #include <cstring>
 #include <cxxabi.h>
@@ -40,152 +38,6 @@ QString DemangledName(const std::type_info& type)
     std::free(name);
     int colon = result.lastIndexOf(QLatin1String("::"));
     return colon >= 0 ? result.mid(colon + 2) : result;
-}
-
-// The value of an integer of the kinds rtl::Format takes for d, u and x, with its sign and width; false for
-// any other value.
-bool IntegerValue(const QVariant& v, qint64& AValue, bool& AUnsigned, bool& AWide)
-{
-    const void* p = v.constData();
-    AUnsigned = false;
-    AWide = false;
-    switch (v.metaType().id()) {
-    case QMetaType::Int: AValue = *static_cast<const int*>(p); return true;
-    case QMetaType::Short: AValue = *static_cast<const short*>(p); return true;
-    case QMetaType::SChar: AValue = *static_cast<const signed char*>(p); return true;
-    case QMetaType::Long:
-        AValue = *static_cast<const long*>(p);
-        AWide = sizeof(long) > 4;
-        return true;
-    case QMetaType::LongLong:
-        AValue = *static_cast<const qlonglong*>(p);
-        AWide = true;
-        return true;
-    case QMetaType::UInt: AValue = *static_cast<const uint*>(p); break;
-    case QMetaType::UShort: AValue = *static_cast<const ushort*>(p); break;
-    case QMetaType::UChar: AValue = *static_cast<const uchar*>(p); break;
-    case QMetaType::ULong:
-        AValue = qint64(*static_cast<const ulong*>(p));
-        AWide = sizeof(long) > 4;
-        break;
-    case QMetaType::ULongLong:
-        AValue = qint64(*static_cast<const qulonglong*>(p));
-        AWide = true;
-        break;
-    default: return false;
-    }
-    AUnsigned = true;
-    return true;
-}
-
-using TFormatBuffer = QVarLengthArray<char16_t, 256>;
-
-void AppendPadding(TFormatBuffer& out, qsizetype count)
-{
-    for (; count > 0; --count) out.append(u' ');
-}
-
-// The formats logged most, written without the general formatter's temporary strings: literal text, "%%",
-// and d, u, x and s with an optional "-", width and precision, taking integers and QString. Anything else
-// (an index, "*", other types, a value of another kind, too few values, a broken placeholder) answers false,
-// for rtl::Format to give the text or raise; `out` is then left partly written.
-bool FormatCommon(const QString& fmt, const QVariantList& args, TFormatBuffer& out)
-{
-    const char16_t* f = reinterpret_cast<const char16_t*>(fmt.constData());
-    const qsizetype n = fmt.size();
-    qsizetype next = 0;
-    qsizetype i = 0;
-    auto readNumber = [&](int& number) {
-        if (i >= n || f[i] < u'0' || f[i] > u'9') return true;
-        qint64 value = 0;
-        while (i < n && f[i] >= u'0' && f[i] <= u'9') {
-            value = value * 10 + (f[i] - u'0');
-            if (value > 100000) return false;
-            ++i;
-        }
-        number = int(value);
-        return true;
-    };
-    while (i < n) {
-        const qsizetype literal = i;
-        while (i < n && f[i] != u'%') ++i;
-        out.append(f + literal, i - literal);
-        if (i >= n) break;
-        ++i;
-        if (i < n && f[i] == u'%') {
-            out.append(u'%');
-            ++i;
-            continue;
-        }
-        const bool left = i < n && f[i] == u'-';
-        if (left) ++i;
-        int width = -1;
-        int precision = -1;
-        if (!readNumber(width)) return false;
-        if (i < n && f[i] == u'.') {
-            ++i;
-            precision = 0;
-            if (!readNumber(precision)) return false;
-        }
-        if (i >= n || next >= args.size()) return false;
-        const char16_t type = f[i] >= u'a' && f[i] <= u'z' ? char16_t(f[i] - u'a' + u'A') : f[i];
-        ++i;
-        const QVariant& v = args[next++];
-        if (type == u'S') {
-            if (v.metaType().id() != QMetaType::QString) return false;
-            const QString& text = *static_cast<const QString*>(v.constData());
-            const qsizetype size = precision >= 0 && precision < text.size() ? precision : text.size();
-            if (!left) AppendPadding(out, width - size);
-            out.append(reinterpret_cast<const char16_t*>(text.constData()), size);
-            if (left) AppendPadding(out, width - size);
-            continue;
-        }
-        if (type != u'D' && type != u'U' && type != u'X') return false;
-        qint64 value;
-        bool isUnsigned, wide;
-        if (!IntegerValue(v, value, isUnsigned, wide)) return false;
-        // d shows the sign; u and x show a negative value's two's complement, in 32 bits for a narrow type.
-        bool negative = false;
-        quint64 magnitude;
-        if (type == u'D' && !isUnsigned) {
-            negative = value < 0;
-            magnitude = negative ? quint64(-(value + 1)) + 1 : quint64(value);
-        } else if (!isUnsigned && !wide) {
-            magnitude = quint32(qint32(value));
-        } else {
-            magnitude = quint64(value);
-        }
-        // Each base in a loop of its own: a constant divisor is a multiplication or a shift, not a division.
-        char16_t digits[24];
-        qsizetype at = 24;
-        if (type == u'X') {
-            do {
-                digits[--at] = u"0123456789ABCDEF"[magnitude & 15];
-                magnitude >>= 4;
-            } while (magnitude != 0);
-        } else {
-            do {
-                digits[--at] = char16_t(u'0' + magnitude % 10);
-                magnitude /= 10;
-            } while (magnitude != 0);
-        }
-        const qsizetype digitCount = 24 - at;
-        const qsizetype zeros = precision > digitCount ? precision - digitCount : 0;
-        const qsizetype size = (negative ? 1 : 0) + zeros + digitCount;
-        if (!left) AppendPadding(out, width - size);
-        if (negative) out.append(u'-');
-        for (qsizetype z = 0; z < zeros; ++z) out.append(u'0');
-        out.append(digits + at, digitCount);
-        if (left) AppendPadding(out, width - size);
-    }
-    return true;
-}
-
-QString FormatArgs(const QString& fmt, const QVariantList& args)
-{
-    TFormatBuffer text;
-    if (FormatCommon(fmt, args, text)) return QString(reinterpret_cast<const QChar*>(text.constData()), text.size());
-    return rtl::Format(fmt, args);
 }
 
 QString WithException(const QString& S, const std::exception* E) { return S + u'\r' + FormatException(E); }
@@ -834,7 +686,7 @@ void TvornLog::SetTopicName(uint8_t ATopic, const QString& AValue)
     }                                                                                                             \
     void TvornLog::Name(uint8_t ATopic, const QString& S, const QVariantList& Args, const std::exception* E)      \
     {                                                                                                             \
-        DoLog(ATopic, Severity, 0, WithException(FormatArgs(S, Args), E));                                        \
+        DoLog(ATopic, Severity, 0, WithException(rtl::Format(S, Args), E));                                       \
     }                                                                                                             \
     void TvornLog::Name(const QString& S) { DoLog(DefaultTopic(), Severity, 0, S); }                               \
     void TvornLog::Name(const QString& S, const QVariantList& Args)                                               \
@@ -848,7 +700,7 @@ void TvornLog::SetTopicName(uint8_t ATopic, const QString& AValue)
     }                                                                                                             \
     void TvornLog::Name(const QString& S, const QVariantList& Args, const std::exception* E)                      \
     {                                                                                                             \
-        DoLog(DefaultTopic(), Severity, 0, WithException(FormatArgs(S, Args), E));                                \
+        DoLog(DefaultTopic(), Severity, 0, WithException(rtl::Format(S, Args), E));                               \
     }
 
 VORN_LOG_FAMILY_IMPL(LogEmergency, lsEmergency)
@@ -877,7 +729,7 @@ void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& Ext
 void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& S, const QVariantList& Args,
                    const std::exception* E)
 {
-    DoLog(ATopic, ALogSeverity, 0, WithException(FormatArgs(S, Args), E));
+    DoLog(ATopic, ALogSeverity, 0, WithException(rtl::Format(S, Args), E));
 }
 void TvornLog::Log(TLogSeverity ALogSeverity, const QString& S) { DoLog(DefaultTopic(), ALogSeverity, 0, S); }
 void TvornLog::Log(TLogSeverity ALogSeverity, const QString& S, const QVariantList& Args)
@@ -894,7 +746,7 @@ void TvornLog::Log(TLogSeverity ALogSeverity, const QString& ExtraMsg, const std
 }
 void TvornLog::Log(TLogSeverity ALogSeverity, const QString& S, const QVariantList& Args, const std::exception* E)
 {
-    DoLog(DefaultTopic(), ALogSeverity, 0, WithException(FormatArgs(S, Args), E));
+    DoLog(DefaultTopic(), ALogSeverity, 0, WithException(rtl::Format(S, Args), E));
 }
 
 // --- core ------------------------------------------------------------------------------------------------
@@ -938,11 +790,9 @@ TLogEntryQueue* TvornLog::WriteQueue()
 
 void TvornLog::DoLogArgs(uint8_t ATopic, TLogSeverity ASeverity, const QString& S, const QVariantList& Args)
 {
-    TFormatBuffer text;
-    if (FormatCommon(S, Args, text))
-        DoLogText(ATopic, ASeverity, 0, QStringView(text.constData(), text.size()), nullptr);
-    else
-        DoLog(ATopic, ASeverity, 0, rtl::Format(S, Args));
+    rtl::FormatBuffer text;
+    rtl::FormatTo(text, S, Args);
+    DoLogText(ATopic, ASeverity, 0, QStringView(text.constData(), text.size()), nullptr);
 }
 
 void TvornLog::DoLog(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& S) noexcept

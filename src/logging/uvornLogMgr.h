@@ -586,8 +586,8 @@ private:
     friend class TvornLogWriteCoordinatorThread;
 
     bool Passes(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity) const;
-    // The overloads with values: the text formatted on the stack for the common formats, else by rtl::Format
-    // (which raises for a format that does not match its values).
+    // The overloads with values: the text formatted on the stack by rtl::FormatTo (which raises for a format
+    // that does not match its values).
     void DoLogArgs(uint8_t ATopic, TLogSeverity ASeverity, const QString& S, const QVariantList& Args);
     // DoLog of a text given as a view; `AString` is the same text as a QString when the caller has one.
     void DoLogText(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QStringView S,

@@ -1,15 +1,14 @@
 // The log manager on the caller's thread: filters, texts of the overloads, topics, indent, cache, writers,
 // the local time of the stamps.
-#include "support/MemoryWriter.h"
 #include "logging/uvornLogMgr.h"
 #include "logging/uvornLogToConsole.h"
 #include "logging/uvornLogToDisk.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/rtl/Format.h"
+#include "platform/rtl/Exception.h"
+#include "support/MemoryWriter.h"
 
 #include <QtTest>
 
-#include <climits>
 #include <ctime>
 #include <memory>
 #include <stdexcept>
@@ -45,9 +44,8 @@ private slots:
     void topicsAndDefaultTopic();
     void overloadTexts_data();
     void overloadTexts();
-    void formatMismatchRaisesBeforeLogging();
-    void formatsAsTheRunTime_data();
-    void formatsAsTheRunTime();
+    void entryTextOfFormat_data();
+    void entryTextOfFormat();
     void entryKeepsItsText_data();
     void entryKeepsItsText();
     void entryStampAsNowGivesIt();
@@ -202,75 +200,44 @@ void TestLogMgr::overloadTexts()
     QCOMPARE(f.writer->Entries()[0].Severity, lsWarning);
 }
 
-void TestLogMgr::formatMismatchRaisesBeforeLogging()
-{
-    Fixture f(llAll);
-    QVERIFY_THROWS_EXCEPTION(rtl::EFormatError, f.log->LogInfo(QStringLiteral("%d"), {QStringLiteral("text")}));
-    QVERIFY_THROWS_EXCEPTION(rtl::EFormatError, f.log->LogInfo(QStringLiteral("%s %s"), {QStringLiteral("one")}));
-    QCOMPARE(f.writer->Count(), 0);
-}
-
-void TestLogMgr::formatsAsTheRunTime_data()
+void TestLogMgr::entryTextOfFormat_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QVariantList>("args");
-    const QString s = QStringLiteral("abcdef");
-    QTest::newRow("no placeholder") << "plain text" << QVariantList{};
-    QTest::newRow("percent sign") << "100%% sure %d%%" << QVariantList{5};
-    QTest::newRow("integers") << "%d %d %d" << QVariantList{0, 42, -42};
-    QTest::newRow("precision pads with zeros after the sign") << "%.5d|%.5d|%.d|%.3d" << QVariantList{42, -42, 7, 42};
-    QTest::newRow("width right, left, below the digits") << "%8d|%-8d|%2d" << QVariantList{-42, 42, 12345};
-    QTest::newRow("width and precision") << "%8.4d|%-8.4d|" << QVariantList{-3, 3};
-    QTest::newRow("upper-case types") << "%D %X %U %S" << QVariantList{10, 255, 7, s};
-    QTest::newRow("u and x of negative 32-bit values") << "%u %x %.10x" << QVariantList{-2, -1, -1};
-    QTest::newRow("u and x of negative 64-bit values") << "%u %x" << QVariantList{qlonglong(-2), qlonglong(-1)};
-    QTest::newRow("64-bit extremes") << "%d %d %u"
-                                     << QVariantList{qlonglong(LLONG_MIN), qulonglong(ULLONG_MAX), uint(UINT_MAX)};
-    QTest::newRow("short and byte kinds")
-        << "%d %d %u %x"
-        << QVariantList{QVariant::fromValue(short(-5)), QVariant::fromValue<signed char>(-6),
-                        QVariant::fromValue(uchar(250)), QVariant::fromValue(ushort(65535))};
-    QTest::newRow("long kinds") << "%d %x %u"
-                                << QVariantList{QVariant::fromValue(long(-1)), QVariant::fromValue(long(-1)),
-                                                QVariant::fromValue(ulong(ULONG_MAX))};
-    QTest::newRow("strings cut and padded") << "%.3s|%-8s|%8s|%.0s|%-3.2s|" << QVariantList{s, s, s, s, s};
-    QTest::newRow("empty and null strings") << "[%s][%5s]" << QVariantList{QString(""), QString()};
-    QTest::newRow("non-ASCII text and values") << "año %s ü %s" << QVariantList{QStringLiteral("ñandú"), "😀 x"};
-    QTest::newRow("values left over") << "%d" << QVariantList{1, 2};
-    QTest::newRow("width of several digits") << "%100000d|" << QVariantList{1};
-    QTest::newRow("index") << "%1:d %0:d %d" << QVariantList{1, 2};
-    QTest::newRow("width from the values") << "%*d|%-*d|%.*d" << QVariantList{5, 42, 4, 1, 3, 7};
-    QTest::newRow("floats and money") << "%.2f %e %g %n %m" << QVariantList{3.14159, 1.5, 2.0, 1234.5, 12.5};
-    QTest::newRow("other text kinds") << "%s %s %s" << QVariantList{QChar(u'x'), QByteArray("bytes"), 'c'};
-    QTest::newRow("pointer") << "%p" << QVariantList{QVariant::fromValue(static_cast<void*>(nullptr))};
-    QTest::newRow("number for a string") << "%s" << QVariantList{42};
-    QTest::newRow("string for a number") << "%d" << QVariantList{s};
-    QTest::newRow("bool and double for a number") << "%d %d" << QVariantList{true, 1.5};
-    QTest::newRow("too few values") << "%d %d" << QVariantList{1};
-    QTest::newRow("percent at the end") << "50%" << QVariantList{};
-    QTest::newRow("unknown type") << "%k" << QVariantList{1};
-    QTest::newRow("minus after the width") << "%5-d" << QVariantList{1};
-    QTest::newRow("width too large") << "%100001d" << QVariantList{1};
-    QTest::newRow("precision too large") << "%.100001d" << QVariantList{1};
-    QTest::newRow("non-ASCII digit") << QStringLiteral(u"%\u0663d") << QVariantList{1};
+    QTest::addColumn<bool>("raises");
+    QTest::addColumn<QString>("expected");
+    const qsizetype inside = TLogEntry::InlineChars;
+    QTest::newRow("integers and texts") << "%s %.8x %-5s|" << QVariantList{"2026", 0x1a2bu, "INFO"} << false
+                                        << "2026 00001A2B INFO |";
+    QTest::newRow("floats and money") << "%.2f %m" << QVariantList{3.14159, 12.5} << false << "3.14 $12.50";
+    QTest::newRow("non-ASCII") << "año %s" << QVariantList{QStringLiteral("😀 ü")} << false << "año 😀 ü";
+    QTest::newRow("empty") << "%s" << QVariantList{QString()} << false << "";
+    QTest::newRow("as long as fits inside the entry")
+        << "%*s" << QVariantList{int(inside), "a"} << false << QString(inside - 1, u' ') + u'a';
+    QTest::newRow("one longer") << "%*s" << QVariantList{int(inside + 1), "b"} << false << QString(inside, u' ') + u'b';
+    QTest::newRow("longer than the stack buffer")
+        << "%300s|" << QVariantList{"c"} << false << QString(299, u' ') + QStringLiteral("c|");
+    QTest::newRow("number for a text") << "%d" << QVariantList{QStringLiteral("text")} << true << QString();
+    QTest::newRow("too few values") << "%s %s" << QVariantList{QStringLiteral("one")} << true << QString();
+    QTest::newRow("fault after text was written") << "written %d, then %s" << QVariantList{1, 2} << true << QString();
+    QTest::newRow("broken placeholder") << "50%" << QVariantList{} << true << QString();
 }
 
-// The log's own path for the common formats gives what rtl::Format gives, and raises where it raises.
-void TestLogMgr::formatsAsTheRunTime()
+// The entries of the overloads with values get the formatted text; a format that raises logs nothing and leaves
+// the log usable.
+void TestLogMgr::entryTextOfFormat()
 {
     QFETCH(QString, format);
     QFETCH(QVariantList, args);
-    QString expected;
-    bool raises = false;
-    try {
-        expected = rtl::Format(format, args);
-    } catch (const rtl::EFormatError&) {
-        raises = true;
-    }
+    QFETCH(bool, raises);
+    QFETCH(QString, expected);
     Fixture f(llAll);
     if (raises) {
         QVERIFY_THROWS_EXCEPTION(rtl::EFormatError, f.log->LogInfo(format, args));
+        QVERIFY_THROWS_EXCEPTION(rtl::EFormatError, f.log->LogWarning(3, format, args));
         QCOMPARE(f.writer->Count(), 0);
+        f.log->LogInfo(QStringLiteral("after"));
+        QCOMPARE(f.writer->Texts(), QStringList{QStringLiteral("after")});
         return;
     }
     f.log->LogInfo(format, args);
