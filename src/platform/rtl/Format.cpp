@@ -32,7 +32,7 @@ namespace {
 
 // An integer of the kinds d, u, x and "*" take, read in place: its value, whether the kind is unsigned (the
 // value then holds its bits) and whether it is 64 bits wide. False for any other value.
-bool IntegerValue(const QVariant& v, qint64& value, bool& isUnsigned, bool& wide)
+Q_ALWAYS_INLINE bool IntegerValue(const QVariant& v, qint64& value, bool& isUnsigned, bool& wide)
 {
     const void* p = v.constData();
     isUnsigned = false;
@@ -66,9 +66,43 @@ bool IntegerValue(const QVariant& v, qint64& value, bool& isUnsigned, bool& wide
     return true;
 }
 
+// Appended one at a time: a resize of the buffer reallocates it each time.
+void AppendRepeated(FormatBuffer& out, char16_t c, qsizetype count)
+{
+    for (; count > 0; --count) out.append(c);
+}
+
 void AppendPadding(FormatBuffer& out, qsizetype count)
 {
-    if (count > 0) out.resize(out.size() + count, u' ');
+    AppendRepeated(out, u' ', count);
+}
+
+// The value of a "*" at fmt[i - 1], the next of the values, an integer.
+int StarValue(const QString& fmt, qsizetype start, qsizetype i, const QVariantList& args, qsizetype& next)
+{
+    if (next >= args.size()) NoArgument(fmt, start, i + 1);
+    qint64 value;
+    bool isUnsigned, wide;
+    if (!IntegerValue(args[next++], value, isUnsigned, wide)) InvalidFormat(fmt, start, i + 1);
+    return int(value);
+}
+
+// A number or "*" at fmt[i] of the placeholder starting at fmt[start]; -1 when absent. A fault names the
+// placeholder up to and including the character being read.
+Q_ALWAYS_INLINE int ReadNumber(const QString& fmt, qsizetype start, qsizetype& i, const QVariantList& args,
+                               qsizetype& next)
+{
+    const char16_t* f = reinterpret_cast<const char16_t*>(fmt.constData());
+    const qsizetype n = fmt.size();
+    if (i < n && f[i] == u'*') return StarValue(fmt, start, ++i, args, next);
+    if (i >= n || f[i] < u'0' || f[i] > u'9') return -1;
+    qint64 value = 0;
+    while (i < n && f[i] >= u'0' && f[i] <= u'9') {
+        value = value * 10 + (f[i] - u'0');
+        if (value > 100000) InvalidFormat(fmt, start, i + 1);
+        ++i;
+    }
+    return int(value);
 }
 
 // `text` padded with blanks to `width`, on the right when `left`.
@@ -113,7 +147,7 @@ void AppendInteger(FormatBuffer& out, qint64 value, bool isUnsigned, bool wide, 
     const qsizetype size = (negative ? 1 : 0) + zeros + digitCount;
     if (!left) AppendPadding(out, width - size);
     if (negative) out.append(u'-');
-    if (zeros > 0) out.resize(out.size() + zeros, u'0');
+    AppendRepeated(out, u'0', zeros);
     out.append(digits + at, digitCount);
     if (left) AppendPadding(out, width - size);
 }
@@ -185,28 +219,7 @@ void FormatTo(FormatBuffer& out, const QString& fmt, const QVariantList& args)
             ++i;
             continue;
         }
-        // A number or "*" (taken from the values); -1 when absent. A fault names the placeholder up to and
-        // including the character being read.
-        const auto readNumber = [&]() -> int {
-            if (i < n && f[i] == u'*') {
-                ++i;
-                if (next >= count) NoArgument(fmt, start, i + 1);
-                qint64 value;
-                bool isUnsigned, wide;
-                if (!IntegerValue(args[next++], value, isUnsigned, wide)) InvalidFormat(fmt, start, i + 1);
-                return int(value);
-            }
-            if (i >= n || f[i] < u'0' || f[i] > u'9') return -1;
-            qint64 value = 0;
-            while (i < n && f[i] >= u'0' && f[i] <= u'9') {
-                value = value * 10 + (f[i] - u'0');
-                if (value > 100000) InvalidFormat(fmt, start, i + 1);
-                ++i;
-            }
-            return int(value);
-        };
-
-        int number = readNumber();
+        int number = ReadNumber(fmt, start, i, args, next);
         if (i < n && f[i] == u':') {
             if (number < 0) InvalidFormat(fmt, start, i + 1);
             next = number;
@@ -218,11 +231,11 @@ void FormatTo(FormatBuffer& out, const QString& fmt, const QVariantList& args)
             left = true;
             ++i;
         }
-        const int width = number >= 0 ? number : readNumber();
+        const int width = number >= 0 ? number : ReadNumber(fmt, start, i, args, next);
         int precision = -1;
         if (i < n && f[i] == u'.') {
             ++i;
-            precision = readNumber();
+            precision = ReadNumber(fmt, start, i, args, next);
             if (precision < 0) precision = 0;
         }
         if (i >= n) InvalidFormat(fmt, start, i + 1);
