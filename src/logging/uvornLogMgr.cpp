@@ -5,6 +5,7 @@
 #include "platform/rtl/FormatSettings.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <ctime>
@@ -38,8 +39,6 @@ QString DemangledName(const std::type_info& type)
     int colon = result.lastIndexOf(QLatin1String("::"));
     return colon >= 0 ? result.mid(colon + 2) : result;
 }
-
-QString FormatArgs(const QString& fmt, const QVariantList& args) { return rtl::Format(fmt, args); }
 
 QString WithException(const QString& S, const std::exception* E) { return S + u'\r' + FormatException(E); }
 
@@ -120,6 +119,11 @@ uint32_t CurrentThreadID()
 QDateTime Now()
 {
     if (rtl::Clock::IsFixed()) return rtl::Clock::Now();
+    return StampOf(ReadClock());
+}
+
+TClockReading ReadClock()
+{
     // The local time from the UTC clock and the zone's offset, which each thread asks the C library for once
     // a minute (offsets change on whole minutes); the system's local time would read the zone again on
     // every call when TZ is unset.
@@ -133,7 +137,12 @@ QDateTime Now()
         if (::localtime_r(&seconds, &local)) cachedOffset = int(local.tm_gmtoff);
         cachedMinute = minute;
     }
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, cachedOffset);
+    return {ms, cachedOffset};
+}
+
+QDateTime StampOf(const TClockReading& AReading)
+{
+    return QDateTime::fromMSecsSinceEpoch(AReading.MSecs, Qt::OffsetFromUTC, AReading.Offset);
 }
 
 }  // namespace vornlog
@@ -141,24 +150,203 @@ QDateTime Now()
 // ---------------------------------------------------------------------------------------------------------
 // Entries
 
-TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& AIndent,
-                     const QString& ALogString)
-    : TLogEntry(ATopic, ASeverity, ADebugVerbosity, AIndent, ALogString, vornlog::CurrentThreadID(), vornlog::Now())
+TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
+                     QString ALogString)
+    : FIndent(std::move(AIndent)),
+      FThreadID(vornlog::CurrentThreadID()),
+      FSeverity(ASeverity),
+      FTopic(ATopic),
+      FDebugVerbosity(ADebugVerbosity)
 {
+    SetText(std::move(ALogString));
+    StampNow();
 }
 
-TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& AIndent,
-                     const QString& ALogString, uint32_t AThreadID, const QDateTime& ATimeStamp)
-    : FLogString(ALogString), FIndent(AIndent), FThreadID(AThreadID), FTimeStamp(ATimeStamp), FSeverity(ASeverity),
-      FTopic(ATopic), FDebugVerbosity(ADebugVerbosity)
+TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
+                     QStringView ALogText)
+    : FIndent(std::move(AIndent)),
+      FThreadID(vornlog::CurrentThreadID()),
+      FSeverity(ASeverity),
+      FTopic(ATopic),
+      FDebugVerbosity(ADebugVerbosity)
 {
+    SetText(ALogText);
+    StampNow();
 }
 
-IvornLogEntryRef NewLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity,
-                             const QString& AIndent, const QString& ALogString)
+void TLogEntry::StampNow()
 {
-    return std::make_shared<TLogEntry>(ATopic, ASeverity, ADebugVerbosity, AIndent, ALogString);
+    // The clock is read raw; a fixed clock's answer is kept as it is.
+    if (rtl::Clock::IsFixed())
+        FTimeStamp = rtl::Clock::Now();
+    else {
+        FReading = vornlog::ReadClock();
+        FHasReading = true;
+    }
 }
+
+TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
+                     QString ALogString, uint32_t AThreadID, const QDateTime& ATimeStamp)
+    : FIndent(std::move(AIndent)),
+      FTimeStamp(ATimeStamp),
+      FThreadID(AThreadID),
+      FSeverity(ASeverity),
+      FTopic(ATopic),
+      FDebugVerbosity(ADebugVerbosity)
+{
+    SetText(std::move(ALogString));
+}
+
+void TLogEntry::SetText(QString AText)
+{
+    FInline = !AText.isNull() && AText.size() <= InlineChars;
+    if (!FInline) {
+        FLogString = std::move(AText);
+        return;
+    }
+    FCharCount = uint16_t(AText.size());
+    std::memcpy(FChars, AText.constData(), size_t(FCharCount) * sizeof(char16_t));
+}
+
+void TLogEntry::SetText(QStringView AText)
+{
+    FInline = AText.size() <= InlineChars;
+    if (!FInline) {
+        FLogString = AText.toString();
+        return;
+    }
+    FCharCount = uint16_t(AText.size());
+    std::memcpy(FChars, AText.data(), size_t(FCharCount) * sizeof(char16_t));
+}
+
+namespace {
+
+// Entry blocks are recycled: the write thread frees what the callers allocate, and a block that goes back
+// through malloc's lists to another thread costs that thread a cache miss and an atomic. Each thread keeps
+// the blocks it freed in a list of its own; lists move to and from a shared one in chunks, under one lock.
+class TBlockPool {
+public:
+    explicit TBlockPool(size_t ABlockSize) : FBlockSize(ABlockSize) {}
+
+    void* Take(std::vector<void*>& ALocal)
+    {
+        if (ALocal.empty()) {
+            std::lock_guard lock(FLock);
+            const size_t n = std::min(FFree.size(), kChunk);
+            ALocal.insert(ALocal.end(), FFree.end() - ptrdiff_t(n), FFree.end());
+            FFree.resize(FFree.size() - n);
+        }
+        if (ALocal.empty()) return ::operator new(FBlockSize);
+        void* block = ALocal.back();
+        ALocal.pop_back();
+        return block;
+    }
+
+    void Give(std::vector<void*>& ALocal, void* ABlock)
+    {
+        if (ALocal.capacity() == 0) ALocal.reserve(2 * kChunk);
+        ALocal.push_back(ABlock);
+        if (ALocal.size() >= 2 * kChunk) Return(ALocal, kChunk);
+    }
+
+    // Moves the last `ACount` blocks of a thread's list to the shared one; those beyond what it keeps are
+    // freed.
+    void Return(std::vector<void*>& ALocal, size_t ACount)
+    {
+        std::vector<void*> surplus;
+        {
+            std::lock_guard lock(FLock);
+            const size_t keep = std::min(ACount, kKept > FFree.size() ? kKept - FFree.size() : 0);
+            FFree.insert(FFree.end(), ALocal.end() - ptrdiff_t(ACount), ALocal.end() - ptrdiff_t(ACount - keep));
+            surplus.assign(ALocal.end() - ptrdiff_t(ACount - keep), ALocal.end());
+        }
+        ALocal.resize(ALocal.size() - ACount);
+        for (void* block : surplus) ::operator delete(block);
+    }
+
+private:
+    static constexpr size_t kChunk = 256;
+    // Up to a full queue's worth is kept: blocks given back to the C library are trimmed from the heap, and
+    // the next burst pays the first touch of every page again.
+    static constexpr size_t kKept = LogQueueCapacity;
+    const size_t FBlockSize;
+    std::mutex FLock;
+    std::vector<void*> FFree;
+};
+
+// Set when the thread's own list is gone; blocks freed later in the thread's end go straight to the system.
+thread_local bool tLocalBlocksGone = false;
+
+// A thread's own list; at the thread's end its blocks go back to the shared list.
+struct TLocalBlocks {
+    TBlockPool* Pool;
+    std::vector<void*> Blocks;
+    ~TLocalBlocks()
+    {
+        if (!Blocks.empty()) Pool->Return(Blocks, Blocks.size());
+        tLocalBlocksGone = true;
+    }
+};
+
+// Allocates single blocks of T from the pool; the pool lives for the process, as entries can be freed late.
+template <class T>
+struct TPooledAllocator {
+    using value_type = T;
+    TPooledAllocator() = default;
+    template <class U>
+    TPooledAllocator(const TPooledAllocator<U>&)
+    {
+    }
+
+    static TBlockPool& Pool()
+    {
+        static TBlockPool* pool = new TBlockPool(sizeof(T));
+        return *pool;
+    }
+    static TLocalBlocks& Local()
+    {
+        thread_local TLocalBlocks local{&Pool(), {}};
+        return local;
+    }
+    T* allocate(size_t n)
+    {
+        if (n != 1) return std::allocator<T>().allocate(n);
+        if (tLocalBlocksGone) return static_cast<T*>(::operator new(sizeof(T)));
+        return static_cast<T*>(Pool().Take(Local().Blocks));
+    }
+    void deallocate(T* p, size_t n)
+    {
+        if (n != 1)
+            std::allocator<T>().deallocate(p, n);
+        else if (tLocalBlocksGone)
+            ::operator delete(p);
+        else
+            Pool().Give(Local().Blocks, p);
+    }
+    friend bool operator==(const TPooledAllocator&, const TPooledAllocator&) { return true; }
+};
+
+}  // namespace
+
+IvornLogEntryRef NewLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
+                             QString ALogString)
+{
+    return std::allocate_shared<TLogEntry>(TPooledAllocator<TLogEntry>(), ATopic, ASeverity, ADebugVerbosity,
+                                           std::move(AIndent), std::move(ALogString));
+}
+
+namespace {
+
+// An entry of the text, sharing `AString` when given (a long text is not copied).
+IvornLogEntryRef NewLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
+                             QStringView AText, const QString* AString)
+{
+    if (AString) return NewLogEntry(ATopic, ASeverity, ADebugVerbosity, std::move(AIndent), *AString);
+    return std::allocate_shared<TLogEntry>(TPooledAllocator<TLogEntry>(), ATopic, ASeverity, ADebugVerbosity,
+                                           std::move(AIndent), AText);
+}
+
+}  // namespace
 
 void TLogEvent::SetEvent()
 {
@@ -489,7 +677,7 @@ void TvornLog::SetTopicName(uint8_t ATopic, const QString& AValue)
     void TvornLog::Name(uint8_t ATopic, const QString& S) { DoLog(ATopic, Severity, 0, S); }                       \
     void TvornLog::Name(uint8_t ATopic, const QString& S, const QVariantList& Args)                               \
     {                                                                                                             \
-        DoLog(ATopic, Severity, 0, FormatArgs(S, Args));                                                          \
+        DoLogArgs(ATopic, Severity, S, Args);                                                                     \
     }                                                                                                             \
     void TvornLog::Name(uint8_t ATopic, const std::exception* E) { DoLog(ATopic, Severity, 0, FormatException(E)); } \
     void TvornLog::Name(uint8_t ATopic, const QString& ExtraMsg, const std::exception* E)                         \
@@ -498,12 +686,12 @@ void TvornLog::SetTopicName(uint8_t ATopic, const QString& AValue)
     }                                                                                                             \
     void TvornLog::Name(uint8_t ATopic, const QString& S, const QVariantList& Args, const std::exception* E)      \
     {                                                                                                             \
-        DoLog(ATopic, Severity, 0, WithException(FormatArgs(S, Args), E));                                        \
+        DoLog(ATopic, Severity, 0, WithException(rtl::Format(S, Args), E));                                       \
     }                                                                                                             \
     void TvornLog::Name(const QString& S) { DoLog(DefaultTopic(), Severity, 0, S); }                               \
     void TvornLog::Name(const QString& S, const QVariantList& Args)                                               \
     {                                                                                                             \
-        DoLog(DefaultTopic(), Severity, 0, FormatArgs(S, Args));                                                  \
+        DoLogArgs(DefaultTopic(), Severity, S, Args);                                                             \
     }                                                                                                             \
     void TvornLog::Name(const std::exception* E) { DoLog(DefaultTopic(), Severity, 0, FormatException(E)); }       \
     void TvornLog::Name(const QString& ExtraMsg, const std::exception* E)                                         \
@@ -512,7 +700,7 @@ void TvornLog::SetTopicName(uint8_t ATopic, const QString& AValue)
     }                                                                                                             \
     void TvornLog::Name(const QString& S, const QVariantList& Args, const std::exception* E)                      \
     {                                                                                                             \
-        DoLog(DefaultTopic(), Severity, 0, WithException(FormatArgs(S, Args), E));                                \
+        DoLog(DefaultTopic(), Severity, 0, WithException(rtl::Format(S, Args), E));                               \
     }
 
 VORN_LOG_FAMILY_IMPL(LogEmergency, lsEmergency)
@@ -528,7 +716,7 @@ VORN_LOG_FAMILY_IMPL(LogDebug, lsDebug)
 void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& S) { DoLog(ATopic, ALogSeverity, 0, S); }
 void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& S, const QVariantList& Args)
 {
-    DoLog(ATopic, ALogSeverity, 0, FormatArgs(S, Args));
+    DoLogArgs(ATopic, ALogSeverity, S, Args);
 }
 void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const std::exception* E)
 {
@@ -541,12 +729,12 @@ void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& Ext
 void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& S, const QVariantList& Args,
                    const std::exception* E)
 {
-    DoLog(ATopic, ALogSeverity, 0, WithException(FormatArgs(S, Args), E));
+    DoLog(ATopic, ALogSeverity, 0, WithException(rtl::Format(S, Args), E));
 }
 void TvornLog::Log(TLogSeverity ALogSeverity, const QString& S) { DoLog(DefaultTopic(), ALogSeverity, 0, S); }
 void TvornLog::Log(TLogSeverity ALogSeverity, const QString& S, const QVariantList& Args)
 {
-    DoLog(DefaultTopic(), ALogSeverity, 0, FormatArgs(S, Args));
+    DoLogArgs(DefaultTopic(), ALogSeverity, S, Args);
 }
 void TvornLog::Log(TLogSeverity ALogSeverity, const std::exception* E)
 {
@@ -558,7 +746,7 @@ void TvornLog::Log(TLogSeverity ALogSeverity, const QString& ExtraMsg, const std
 }
 void TvornLog::Log(TLogSeverity ALogSeverity, const QString& S, const QVariantList& Args, const std::exception* E)
 {
-    DoLog(DefaultTopic(), ALogSeverity, 0, WithException(FormatArgs(S, Args), E));
+    DoLog(DefaultTopic(), ALogSeverity, 0, WithException(rtl::Format(S, Args), E));
 }
 
 // --- core ------------------------------------------------------------------------------------------------
@@ -568,21 +756,22 @@ bool TvornLog::Passes(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerb
     return LevelPasses(GetLogLevel(ATopic), ASeverity, ADebugVerbosity, DebugVerbosityThreshold());
 }
 
-bool TvornLog::PushToWriteThread(const IvornLogEntryRef& AEntry)
+bool TvornLog::PushToWriteThread(IvornLogEntryRef& AEntry)
 {
     std::shared_lock lock(FWriteThreadLock);
     if (!FWriteThread) return false;
-    PushLocked(AEntry);
+    PushLocked(std::move(AEntry));
     return true;
 }
 
-void TvornLog::PushLocked(const IvornLogEntryRef& AEntry)
+void TvornLog::PushLocked(IvornLogEntryRef AEntry)
 {
     // A full queue drops the entry.
-    if (!FDirectWriter) FWriteThread->EntryQueue().PushItem(AEntry);
+    if (!FDirectWriter)
+        FWriteThread->EntryQueue().PushItem(std::move(AEntry));
     else if (FDirectWriter->IsActive() &&
              FDirectWriter->Accepts(AEntry->GetTopic(), AEntry->GetSeverity(), AEntry->GetDebugVerbosity()))
-        FDirectQueue->PushItem(AEntry);
+        FDirectQueue->PushItem(std::move(AEntry));
 }
 
 void TvornLog::RouteThroughCoordinator()
@@ -599,25 +788,48 @@ TLogEntryQueue* TvornLog::WriteQueue()
     return FWriteThread ? &FWriteThread->EntryQueue() : nullptr;
 }
 
+void TvornLog::DoLogArgs(uint8_t ATopic, TLogSeverity ASeverity, const QString& S, const QVariantList& Args)
+{
+    rtl::FormatBuffer text;
+    rtl::FormatTo(text, S, Args);
+    DoLogText(ATopic, ASeverity, 0, QStringView(text.constData(), text.size()), nullptr);
+}
+
 void TvornLog::DoLog(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& S) noexcept
+{
+    DoLogText(ATopic, ASeverity, ADebugVerbosity, S, &S);
+}
+
+void TvornLog::DoLogText(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QStringView S,
+                         const QString* AString) noexcept
 {
     try {
         if (!IsActive()) return;
         if (!Passes(ATopic, ASeverity, ADebugVerbosity)) return;
-        const QString text = IncludeTopicName() ? u'[' + GetTopicName(ATopic) + u']' + S : S;
-        const QString indent = GetIndentSpaces();
+        QString named;
+        if (IncludeTopicName()) {
+            named = u'[' + GetTopicName(ATopic) + u']';
+            named.append(S);
+            S = named;
+            AString = &named;
+        }
+        QString indent = GetIndentSpaces();
 
         if (IsCached()) {
-            IvornLogEntryRef entry = NewLogEntry(ATopic, ASeverity, ADebugVerbosity, indent, text);
+            IvornLogEntryRef entry = NewLogEntry(ATopic, ASeverity, ADebugVerbosity, std::move(indent), S, AString);
             std::lock_guard lock(FCacheCS);
             FCache->EntryList().push_back(std::move(entry));
             return;
         }
         if (UseSeparateThreadToWrite()) {
-            if (PushToWriteThread(NewLogEntry(ATopic, ASeverity, ADebugVerbosity, indent, text))) return;
+            IvornLogEntryRef entry = NewLogEntry(ATopic, ASeverity, ADebugVerbosity, std::move(indent), S, AString);
+            if (PushToWriteThread(entry)) return;
             // The mode is being turned off: the caller's thread writes.
+            indent = entry->GetIndent();
         }
 
+        const QString copy = AString ? QString() : S.toString();
+        const QString& text = AString ? *AString : copy;
         const uint32_t threadID = vornlog::CurrentThreadID();
         auto& list = FRegisteredLogWriters.LockList();
         for (TvornLogWriter* writer : list) {

@@ -65,6 +65,17 @@ QString FormatThreadID(uint32_t AThreadID);
 uint32_t CurrentThreadID();
 // "now" as the log stamps it (through the clock seam, so tests can fix it).
 QDateTime Now();
+
+// A reading of the system clock: the UTC milliseconds and the zone's offset in seconds at that moment.
+// Entries keep it raw, so the QDateTime is built (or not at all) where the entry is written.
+struct TClockReading {
+    qint64 MSecs = 0;
+    int Offset = 0;
+};
+// The system clock as Now() reads it when no test has fixed the time.
+TClockReading ReadClock();
+// The stamp Now() gives for a reading.
+QDateTime StampOf(const TClockReading& AReading);
 }  // namespace vornlog
 
 // ---------------------------------------------------------------------------------------------------------
@@ -74,44 +85,79 @@ class IvornLogEntry {
 public:
     virtual ~IvornLogEntry() = default;
     virtual QString GetLogString() const = 0;
+    // The same text without a copy, valid while the entry lives.
+    virtual QStringView GetLogText() const = 0;
     virtual QString GetIndent() const = 0;
     virtual uint32_t GetThreadID() const = 0;
     virtual QDateTime GetTimeStamp() const = 0;
     virtual TLogSeverity GetSeverity() const = 0;
     virtual uint8_t GetTopic() const = 0;
     virtual uint8_t GetDebugVerbosity() const = 0;
+    // The time stamp as the clock reading it was made from, when the entry keeps one; false when only
+    // GetTimeStamp answers (a fixed clock, a given stamp).
+    virtual bool GetClockReading(vornlog::TClockReading& AReading) const
+    {
+        (void)AReading;
+        return false;
+    }
 };
 
 // Entries are shared between the queues of several threads: the reference count is atomic.
 using IvornLogEntryRef = std::shared_ptr<const IvornLogEntry>;
 
+// A text of up to InlineChars characters is kept inside the entry, so an entry made on one thread and freed on
+// another is one block (recycled, see NewLogEntry); a longer or null text is shared.
 class TLogEntry final : public IvornLogEntry {
 public:
-    TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& AIndent,
-              const QString& ALogString);
-    TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& AIndent,
-              const QString& ALogString, uint32_t AThreadID, const QDateTime& ATimeStamp);
+    static constexpr qsizetype InlineChars = 120;
 
-    QString GetLogString() const override { return FLogString; }
+    // Stamped now, on the calling thread; the second form copies the text.
+    TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent, QString ALogString);
+    TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent, QStringView ALogText);
+    TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent, QString ALogString,
+              uint32_t AThreadID, const QDateTime& ATimeStamp);
+
+    QString GetLogString() const override
+    {
+        return FInline ? QString(reinterpret_cast<const QChar*>(FChars), FCharCount) : FLogString;
+    }
+    QStringView GetLogText() const override
+    {
+        return FInline ? QStringView(FChars, FCharCount) : QStringView(FLogString);
+    }
     QString GetIndent() const override { return FIndent; }
     uint32_t GetThreadID() const override { return FThreadID; }
-    QDateTime GetTimeStamp() const override { return FTimeStamp; }
+    QDateTime GetTimeStamp() const override { return FHasReading ? vornlog::StampOf(FReading) : FTimeStamp; }
     TLogSeverity GetSeverity() const override { return FSeverity; }
     uint8_t GetTopic() const override { return FTopic; }
     uint8_t GetDebugVerbosity() const override { return FDebugVerbosity; }
+    bool GetClockReading(vornlog::TClockReading& AReading) const override
+    {
+        if (FHasReading) AReading = FReading;
+        return FHasReading;
+    }
 
 private:
-    QString FLogString;
+    void StampNow();
+    void SetText(QString AText);
+    void SetText(QStringView AText);
+
+    QString FLogString;  // the text unless FInline
     QString FIndent;
-    uint32_t FThreadID;
+    vornlog::TClockReading FReading;  // the stamp while FHasReading, else FTimeStamp
     QDateTime FTimeStamp;
+    uint32_t FThreadID;
+    bool FHasReading = false;
+    bool FInline = false;
     TLogSeverity FSeverity;
     uint8_t FTopic;
     uint8_t FDebugVerbosity;
+    uint16_t FCharCount = 0;
+    char16_t FChars[InlineChars];
 };
 
-IvornLogEntryRef NewLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity,
-                             const QString& AIndent, const QString& ALogString);
+IvornLogEntryRef NewLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
+                             QString ALogString);
 
 using TvornLogEntryList = std::vector<IvornLogEntryRef>;
 
@@ -162,14 +208,23 @@ public:
         return WaitAsConsumer(lock, FPopTimeout, ready) && !FShutDown;
     }
 
-    // Waits at most `ATimeout` milliseconds for a sizeable batch (or a shut-down); true when anything is
-    // queued at the end.
+    // Waits at most `ATimeout` milliseconds for a sizeable batch (or a shut-down), and no longer than a short
+    // step once the items queued stop growing in number: the end of a burst is written without waiting out
+    // the time-out. True when anything is queued at the end.
     bool GatherItems(int ATimeout)
     {
         std::unique_lock lock(FLock);
         ++FGathering;
-        FNotEmpty.wait_for(lock, std::chrono::milliseconds(ATimeout),
-                           [this] { return FShutDown || int(FItems.size()) >= FWakeAt; });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeout);
+        auto ready = [this] { return FShutDown || int(FItems.size()) >= FWakeAt; };
+        size_t seen = FItems.size();
+        while (!ready()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) break;
+            FNotEmpty.wait_until(lock, std::min(deadline, now + kGatherStep), ready);
+            if (!FItems.empty() && FItems.size() == seen) break;
+            seen = FItems.size();
+        }
         --FGathering;
         return !FShutDown && !FItems.empty();
     }
@@ -242,6 +297,8 @@ private:
         if (timeout == 0) return pred();  // answered at once, without a round through the kernel
         return cv.wait_for(lock, std::chrono::milliseconds(timeout), pred);
     }
+
+    static constexpr std::chrono::microseconds kGatherStep{200};
 
     const int FCapacity;
     const int FWakeAt;
@@ -529,8 +586,15 @@ private:
     friend class TvornLogWriteCoordinatorThread;
 
     bool Passes(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity) const;
-    bool PushToWriteThread(const IvornLogEntryRef& AEntry);
-    void PushLocked(const IvornLogEntryRef& AEntry);  // FWriteThreadLock held, the mode on
+    // The overloads with values: the text formatted on the stack by rtl::FormatTo (which raises for a format
+    // that does not match its values).
+    void DoLogArgs(uint8_t ATopic, TLogSeverity ASeverity, const QString& S, const QVariantList& Args);
+    // DoLog of a text given as a view; `AString` is the same text as a QString when the caller has one.
+    void DoLogText(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QStringView S,
+                   const QString* AString) noexcept;
+    // Takes the entry when the mode is on; false, the entry left, when it is not.
+    bool PushToWriteThread(IvornLogEntryRef& AEntry);
+    void PushLocked(IvornLogEntryRef AEntry);         // FWriteThreadLock held, the mode on
     void RouteThroughCoordinator();                   // FWriteThreadLock not held
     void StopWriteThread();
     void FreeRegisteredWriters();

@@ -60,21 +60,32 @@ QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); 
 }
 
 constexpr size_t kFlushBytes = 65536;
-constexpr qint64 kMsPerDay = 86400000;
+constexpr qint64 kSecondsPerDay = 86400;
 const QString kDefaultDateTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz");
 
-void AppendUtf8(std::string& out, QStringView s)
+// Appends the text as it stands when every character is ASCII other than CR and LF (when `ALine`) and
+// answers true; else appends nothing and answers false.
+bool AppendAscii(std::string& out, QStringView s, bool ALine)
 {
     const char16_t* p = s.utf16();
     const qsizetype n = s.size();
-    qsizetype ascii = 0;
-    while (ascii < n && p[ascii] < 0x80) ++ascii;
-    if (ascii == n) {
-        const size_t at = out.size();
-        out.resize(at + size_t(n));
-        for (qsizetype i = 0; i < n; ++i) out[at + size_t(i)] = char(p[i]);
-        return;
+    const size_t at = out.size();
+    out.resize(at + size_t(n));
+    char* d = out.data() + at;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c >= 0x80 || (ALine && (c == u'\r' || c == u'\n'))) {
+            out.resize(at);
+            return false;
+        }
+        d[i] = char(c);
     }
+    return true;
+}
+
+void AppendUtf8(std::string& out, QStringView s)
+{
+    if (s.isEmpty() || AppendAscii(out, s, false)) return;
     const QByteArray bytes = s.toUtf8();
     out.append(bytes.constData(), size_t(bytes.size()));
 }
@@ -303,50 +314,68 @@ void TvornLogToDisk::CloseLogChannel()
     if (closeError != 0) RaiseIO(QStringLiteral("Cannot close"), FLogFileName, closeError);
 }
 
-bool TvornLogToDisk::AppendDefaultStamp(const QDateTime& AStamp)
+bool TvornLogToDisk::AppendLocalStamp(qint64 ALocalMSecs)
 {
-    int hour, minute, second, msec;
-    const Qt::TimeSpec kind = AStamp.timeSpec();
-    if (kind == Qt::UTC || kind == Qt::OffsetFromUTC) {
-        // The wall time from the stamp's instant and offset; the date text is kept for the day.
-        const qint64 local = AStamp.toMSecsSinceEpoch() + qint64(AStamp.offsetFromUtc()) * 1000;
-        qint64 day = local / kMsPerDay;
-        qint64 rest = local % kMsPerDay;
+    qint64 second = ALocalMSecs / 1000;
+    int msec = int(ALocalMSecs % 1000);
+    if (msec < 0) {
+        msec += 1000;
+        --second;
+    }
+    const char16_t sep = rtl::LocaleSettings().TimeSeparator.unicode();
+    if (second != FStampSecond || sep != FStampSeparator) {
+        qint64 day = second / kSecondsPerDay;
+        qint64 rest = second % kSecondsPerDay;
         if (rest < 0) {
-            rest += kMsPerDay;
+            rest += kSecondsPerDay;
             --day;
         }
-        if (day != FStampDay) {
-            const QDate d = QDate(1970, 1, 1).addDays(day);
-            if (d.year() < 0 || d.year() > 9999) return false;
-            std::string text;
-            AppendDigits(text, d.year(), 4);
-            text += '-';
-            AppendDigits(text, d.month(), 2);
-            text += '-';
-            AppendDigits(text, d.day(), 2);
-            std::memcpy(FStampDate, text.data(), sizeof(FStampDate));
-            FStampDay = day;
-        }
-        FBuffer.append(FStampDate, sizeof(FStampDate));
-        hour = int(rest / 3600000);
-        minute = int(rest / 60000 % 60);
-        second = int(rest / 1000 % 60);
-        msec = int(rest % 1000);
-    } else {
-        const QDate d = AStamp.date();
-        const QTime t = AStamp.time();
+        const QDate d = QDate(1970, 1, 1).addDays(day);
         if (d.year() < 0 || d.year() > 9999) return false;
-        AppendDigits(FBuffer, d.year(), 4);
-        FBuffer += '-';
-        AppendDigits(FBuffer, d.month(), 2);
-        FBuffer += '-';
-        AppendDigits(FBuffer, d.day(), 2);
-        hour = t.hour();
-        minute = t.minute();
-        second = t.second();
-        msec = t.msec();
+        char sepText[4] = {char(sep), 0, 0, 0};
+        size_t sepBytes = 1;
+        if (sep >= 0x80) {
+            const QByteArray bytes = QString(QChar(sep)).toUtf8();
+            sepBytes = size_t(std::min<qsizetype>(bytes.size(), 3));
+            std::memcpy(sepText, bytes.constData(), sepBytes);
+        }
+        std::string text;
+        AppendDigits(text, d.year(), 4);
+        text += '-';
+        AppendDigits(text, d.month(), 2);
+        text += '-';
+        AppendDigits(text, d.day(), 2);
+        text += ' ';
+        AppendDigits(text, int(rest / 3600), 2);
+        text.append(sepText, sepBytes);
+        AppendDigits(text, int(rest / 60 % 60), 2);
+        text.append(sepText, sepBytes);
+        AppendDigits(text, int(rest % 60), 2);
+        std::memcpy(FStampText, text.data(), text.size());
+        FStampBytes = text.size();
+        FStampSecond = second;
+        FStampSeparator = sep;
     }
+    const char millis[4] = {'.', char('0' + msec / 100), char('0' + msec / 10 % 10), char('0' + msec % 10)};
+    FBuffer.append(FStampText, FStampBytes);
+    FBuffer.append(millis, 4);
+    return true;
+}
+
+bool TvornLogToDisk::AppendDefaultStamp(const QDateTime& AStamp)
+{
+    const Qt::TimeSpec kind = AStamp.timeSpec();
+    // The wall time from the stamp's instant and offset.
+    if (kind == Qt::UTC || kind == Qt::OffsetFromUTC)
+        return AppendLocalStamp(AStamp.toMSecsSinceEpoch() + qint64(AStamp.offsetFromUtc()) * 1000);
+    const QDate d = AStamp.date();
+    const QTime t = AStamp.time();
+    if (d.year() < 0 || d.year() > 9999) return false;
+    AppendDigits(FBuffer, d.year(), 4);
+    FBuffer += '-';
+    AppendDigits(FBuffer, d.month(), 2);
+    FBuffer += '-';
+    AppendDigits(FBuffer, d.day(), 2);
     const QChar sep = rtl::LocaleSettings().TimeSeparator;
     char sepText[4] = {char(sep.unicode()), 0, 0, 0};
     size_t sepBytes = 1;
@@ -356,25 +385,48 @@ bool TvornLogToDisk::AppendDefaultStamp(const QDateTime& AStamp)
         std::memcpy(sepText, bytes.constData(), sepBytes);
     }
     FBuffer += ' ';
-    AppendDigits(FBuffer, hour, 2);
+    AppendDigits(FBuffer, t.hour(), 2);
     FBuffer.append(sepText, sepBytes);
-    AppendDigits(FBuffer, minute, 2);
+    AppendDigits(FBuffer, t.minute(), 2);
     FBuffer.append(sepText, sepBytes);
-    AppendDigits(FBuffer, second, 2);
+    AppendDigits(FBuffer, t.second(), 2);
     FBuffer += '.';
-    AppendDigits(FBuffer, msec, 3);
+    AppendDigits(FBuffer, t.msec(), 3);
     return true;
 }
 
 void TvornLogToDisk::Write(uint8_t, TLogSeverity ASeverity, uint8_t, const QString& S, const QString& AIndentSpaces,
                            uint32_t AThreadID, const QDateTime& ATimeStamp)
 {
+    WriteLine(ASeverity, S, AIndentSpaces, AThreadID, &ATimeStamp, nullptr);
+}
+
+void TvornLogToDisk::WriteEntry(const IvornLogEntryRef& AEntry)
+{
+    if (!AEntry) return;
+    vornlog::TClockReading reading;
+    if (!AEntry->GetClockReading(reading)) {
+        TvornLogWriter::WriteEntry(AEntry);
+        return;
+    }
+    WriteLine(AEntry->GetSeverity(), AEntry->GetLogText(), AEntry->GetIndent(), AEntry->GetThreadID(), nullptr,
+              &reading);
+}
+
+void TvornLogToDisk::WriteLine(TLogSeverity ASeverity, QStringView S, const QString& AIndentSpaces, uint32_t AThreadID,
+                               const QDateTime* AStamp, const vornlog::TClockReading* AReading)
+{
     if (!FIsOpen) throw rtl::EInOutError(QStringLiteral("File not open"));
     // The header, straight into the buffer: stamp, thread id, severity tag padded to five; its width in
     // characters sets the indent of continuation lines.
     qsizetype headerChars = 23;
-    if (FDateTimeFormat != kDefaultDateTimeFormat || !AppendDefaultStamp(ATimeStamp)) {
-        const QString stamp = vornlog::FormatLogDateTime(FDateTimeFormat, ATimeStamp);
+    bool stamped = false;
+    if (FDateTimeFormat == kDefaultDateTimeFormat)
+        stamped = AReading ? AppendLocalStamp(AReading->MSecs + qint64(AReading->Offset) * 1000)
+                           : AppendDefaultStamp(*AStamp);
+    if (!stamped) {
+        const QString stamp =
+            vornlog::FormatLogDateTime(FDateTimeFormat, AReading ? vornlog::StampOf(*AReading) : *AStamp);
         AppendUtf8(FBuffer, stamp);
         headerChars = stamp.size();
     }
@@ -388,12 +440,15 @@ void TvornLogToDisk::Write(uint8_t, TLogSeverity ASeverity, uint8_t, const QStri
     FBuffer += ' ';
     AppendUtf8(FBuffer, AIndentSpaces);
 
-    const bool oneLine = S.size() <= FMaxLineSize && !S.contains(u'\r') && !S.contains(u'\n');
-    if (oneLine) {
+    // Most lines are short plain ASCII: copied as they stand in one pass that also finds no line break.
+    const bool fits = S.size() <= FMaxLineSize;
+    if (fits && AppendAscii(FBuffer, S, true)) {
+        FBuffer += "\r\n";
+    } else if (fits && !S.contains(u'\r') && !S.contains(u'\n')) {
         AppendUtf8(FBuffer, S);
         FBuffer += "\r\n";
     } else {
-        const QStringList pieces = WordWrap(S, FMaxLineSize);
+        const QStringList pieces = WordWrap(S.toString(), FMaxLineSize);
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             if (i > 0) {
                 FBuffer.append(size_t(headerChars + 1), ' ');

@@ -23,6 +23,8 @@ public:
     void CloseLogChannel() override;
     void Write(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& S,
                const QString& AIndentSpaces, uint32_t AThreadID, const QDateTime& ATimeStamp) override;
+    // Writes the entry as Write does; an entry that keeps its clock reading is stamped from it directly.
+    void WriteEntry(const IvornLogEntryRef& AEntry) override;
     void RotateLogs();
 
     QString BasePath() const { return FBasePath; }
@@ -50,8 +52,13 @@ private:
     void UpdateLogFileName();
     // Writes out the buffer and empties it, also on failure; the error number, 0 when all was written.
     int FlushBuffer();
+    // The line of Write, stamped from `AStamp`, or from `AReading` when given.
+    void WriteLine(TLogSeverity ASeverity, QStringView S, const QString& AIndentSpaces, uint32_t AThreadID,
+                   const QDateTime* AStamp, const vornlog::TClockReading* AReading);
     // Appends the stamp in the default format; false, with nothing appended, for a year out of its range.
     bool AppendDefaultStamp(const QDateTime& AStamp);
+    // The same for a wall time in milliseconds since 1970-01-01 local time.
+    bool AppendLocalStamp(qint64 ALocalMSecs);
 
     QString FBasePath;
     QString FFileNamePrefix;
@@ -61,8 +68,11 @@ private:
     QString FLogFileName;
     int FLogFile = -1;
     std::string FBuffer;  // UTF-8 lines not yet in the file
-    int64_t FStampDay = INT64_MIN;  // the day of FStampDate, in days since 1970-01-01 local time
-    char FStampDate[10] = {};       // "yyyy-mm-dd"
+    // "yyyy-mm-dd hh:nn:ss" of the last stamp's second, kept while the second and the separator stay.
+    int64_t FStampSecond = INT64_MIN;  // in seconds since 1970-01-01 local time
+    char16_t FStampSeparator = 0;
+    char FStampText[32] = {};
+    size_t FStampBytes = 0;
     bool FIsOpen = false;
     uint64_t FMaxFileSize = DefaultMaxFileSize;
     uint16_t FMaxLineSize = DefaultMaxLineSize;

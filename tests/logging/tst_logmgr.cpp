@@ -1,9 +1,11 @@
 // The log manager on the caller's thread: filters, texts of the overloads, topics, indent, cache, writers,
 // the local time of the stamps.
-#include "support/MemoryWriter.h"
 #include "logging/uvornLogMgr.h"
 #include "logging/uvornLogToConsole.h"
 #include "logging/uvornLogToDisk.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+#include "support/MemoryWriter.h"
 
 #include <QtTest>
 
@@ -42,7 +44,11 @@ private slots:
     void topicsAndDefaultTopic();
     void overloadTexts_data();
     void overloadTexts();
-    void formatMismatchRaisesBeforeLogging();
+    void entryTextOfFormat_data();
+    void entryTextOfFormat();
+    void entryKeepsItsText_data();
+    void entryKeepsItsText();
+    void entryStampAsNowGivesIt();
     void includeTopicName();
     void indent();
     void inactiveLogAndWriter();
@@ -194,12 +200,111 @@ void TestLogMgr::overloadTexts()
     QCOMPARE(f.writer->Entries()[0].Severity, lsWarning);
 }
 
-void TestLogMgr::formatMismatchRaisesBeforeLogging()
+void TestLogMgr::entryTextOfFormat_data()
 {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<bool>("raises");
+    QTest::addColumn<QString>("expected");
+    const qsizetype inside = TLogEntry::InlineChars;
+    QTest::newRow("integers and texts") << "%s %.8x %-5s|" << QVariantList{"2026", 0x1a2bu, "INFO"} << false
+                                        << "2026 00001A2B INFO |";
+    QTest::newRow("floats and money") << "%.2f %m" << QVariantList{3.14159, 12.5} << false << "3.14 $12.50";
+    QTest::newRow("non-ASCII") << "año %s" << QVariantList{QStringLiteral("😀 ü")} << false << "año 😀 ü";
+    QTest::newRow("empty") << "%s" << QVariantList{QString()} << false << "";
+    QTest::newRow("as long as fits inside the entry")
+        << "%*s" << QVariantList{int(inside), "a"} << false << QString(inside - 1, u' ') + u'a';
+    QTest::newRow("one longer") << "%*s" << QVariantList{int(inside + 1), "b"} << false << QString(inside, u' ') + u'b';
+    QTest::newRow("longer than the stack buffer")
+        << "%300s|" << QVariantList{"c"} << false << QString(299, u' ') + QStringLiteral("c|");
+    QTest::newRow("number for a text") << "%d" << QVariantList{QStringLiteral("text")} << true << QString();
+    QTest::newRow("too few values") << "%s %s" << QVariantList{QStringLiteral("one")} << true << QString();
+    QTest::newRow("fault after text was written") << "written %d, then %s" << QVariantList{1, 2} << true << QString();
+    QTest::newRow("broken placeholder") << "50%" << QVariantList{} << true << QString();
+}
+
+// The entries of the overloads with values get the formatted text; a format that raises logs nothing and leaves
+// the log usable.
+void TestLogMgr::entryTextOfFormat()
+{
+    QFETCH(QString, format);
+    QFETCH(QVariantList, args);
+    QFETCH(bool, raises);
+    QFETCH(QString, expected);
     Fixture f(llAll);
-    QVERIFY_THROWS_EXCEPTION(rtl::EFormatError, f.log->LogInfo(QStringLiteral("%d"), {QStringLiteral("text")}));
-    QVERIFY_THROWS_EXCEPTION(rtl::EFormatError, f.log->LogInfo(QStringLiteral("%s %s"), {QStringLiteral("one")}));
-    QCOMPARE(f.writer->Count(), 0);
+    if (raises) {
+        QVERIFY_THROWS_EXCEPTION(rtl::EFormatError, f.log->LogInfo(format, args));
+        QVERIFY_THROWS_EXCEPTION(rtl::EFormatError, f.log->LogWarning(3, format, args));
+        QCOMPARE(f.writer->Count(), 0);
+        f.log->LogInfo(QStringLiteral("after"));
+        QCOMPARE(f.writer->Texts(), QStringList{QStringLiteral("after")});
+        return;
+    }
+    f.log->LogInfo(format, args);
+    f.log->LogWarning(3, format, args);
+    f.log->Log(lsError, format, args);
+    QCOMPARE(f.writer->Texts(), (QStringList{expected, expected, expected}));
+}
+
+void TestLogMgr::entryKeepsItsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("null") << QString();
+    QTest::newRow("empty") << QString("");
+    QTest::newRow("short") << QStringLiteral("short");
+    QTest::newRow("as long as fits inside") << QString(TLogEntry::InlineChars, u'a');
+    QTest::newRow("one longer") << QString(TLogEntry::InlineChars + 1, u'b');
+    QTest::newRow("long") << QString(5000, u'c');
+    QTest::newRow("non-ASCII and a surrogate pair") << QStringLiteral("año 😀\r\nü");
+}
+
+// The text of an entry, inside it or shared, whichever way it is made, also when the cache writes it.
+void TestLogMgr::entryKeepsItsText()
+{
+    QFETCH(QString, text);
+    const TLogEntry shared(0, lsInfo, 0, QString(), text);
+    QCOMPARE(shared.GetLogString(), text);
+    QCOMPARE(shared.GetLogString().isNull(), text.isNull());
+    QCOMPARE(shared.GetLogText(), QStringView(text));
+    const TLogEntry copied(0, lsInfo, 0, QString(), QStringView(text));
+    QCOMPARE(copied.GetLogString(), text);
+    QCOMPARE(copied.GetLogText(), QStringView(text));
+
+    Fixture f(llAll);
+    f.log->SetIsCached(true);
+    f.log->LogInfo(text);
+    f.log->LogInfo(QStringLiteral("%s|"), {text});
+    f.log->SetIsCached(false);
+    f.log->WriteCachedLog();
+    const auto entries = f.writer->Entries();
+    QCOMPARE(entries.size(), size_t(4));  // between the cache's two markers
+    QCOMPARE(entries[1].Text, text);
+    QCOMPARE(entries[1].Text.isNull(), text.isNull());
+    QCOMPARE(entries[2].Text, text + u'|');
+}
+
+// An entry keeps the clock's reading and gives the stamp vornlog::Now gives; a fixed clock's time as it is.
+void TestLogMgr::entryStampAsNowGivesIt()
+{
+    const QDateTime fixed(QDate(2024, 3, 5), QTime(7, 8, 9, 45));
+    rtl::Clock::SetFixed(&fixed);
+    const TLogEntry atFixed(0, lsInfo, 0, QString(), QStringLiteral("x"));
+    rtl::Clock::SetFixed(nullptr);
+    vornlog::TClockReading reading;
+    QVERIFY(!atFixed.GetClockReading(reading));
+    QCOMPARE(atFixed.GetTimeStamp(), fixed);
+    QCOMPARE(atFixed.GetTimeStamp().toString(Qt::ISODateWithMs), fixed.toString(Qt::ISODateWithMs));  // still local
+
+    const QDateTime before = vornlog::Now();
+    const TLogEntry entry(0, lsInfo, 0, QString(), QStringLiteral("x"));
+    const QDateTime after = vornlog::Now();
+    QVERIFY(entry.GetClockReading(reading));
+    const QDateTime stamp = entry.GetTimeStamp();
+    QCOMPARE(stamp, vornlog::StampOf(reading));
+    QCOMPARE(stamp.offsetFromUtc(), after.offsetFromUtc());
+    QCOMPARE(stamp.toString(Qt::ISODateWithMs), vornlog::StampOf(reading).toString(Qt::ISODateWithMs));
+    QVERIFY(before <= stamp && stamp <= after);
+    QCOMPARE(entry.GetThreadID(), vornlog::CurrentThreadID());
 }
 
 void TestLogMgr::includeTopicName()

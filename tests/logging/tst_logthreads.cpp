@@ -118,6 +118,7 @@ private slots:
     void batchTakenIsWrittenOnStop();
     void entriesInOrderFromEveryThread_data();
     void entriesInOrderFromEveryThread();
+    void textsArriveWholeAcrossThreadRestarts();
     void fullQueueDropsWithoutBlocking();
     void fullQueueKeepsTheFirstEntries_data();
     void fullQueueKeepsTheFirstEntries();
@@ -332,6 +333,43 @@ void TestLogThreads::entriesInOrderFromEveryThread()
     for (const QString& line : ReadLines(file)) diskTexts << line.mid(39);  // after stamp, thread and tag
     QVERIFY(InOrderPerProducer(diskTexts, producers, kPerThread));
     for (TMemoryWriter* memory : memories) QVERIFY(InOrderPerProducer(memory->Texts(), producers, kPerThread));
+}
+
+// Entries are made on the callers' threads and freed on the write thread, and their blocks are used again
+// by later entries: every text, inside its entry or too long for it, formatted or not, arrives as it was
+// logged, through several starts and stops of the write thread.
+void TestLogThreads::textsArriveWholeAcrossThreadRestarts()
+{
+    constexpr int kRounds = 3;
+    constexpr int kPerRound = 3000;
+    TvornLog log(llAll, 0);
+    auto* memory = new TMemoryWriter;
+    log.RegisterLogWriter(memory);
+    auto textOf = [](int i) {
+        switch (i % 4) {
+        case 0: return QStringLiteral("short %1").arg(i);
+        case 1: return QString(TLogEntry::InlineChars, QChar(u'a' + i % 26));
+        case 2: return QString(TLogEntry::InlineChars + 1 + i % 300, QChar(u'A' + i % 26));
+        default: return QStringLiteral("año 😀 %1").arg(i);
+        }
+    };
+    QStringList expected;
+    for (int round = 0; round < kRounds; ++round) {
+        log.SetUseSeparateThreadToWrite(true);
+        std::thread producer([&] {
+            for (int i = 0; i < kPerRound; ++i) {
+                if (i % 2)
+                    log.LogInfo(textOf(i));
+                else
+                    log.LogInfo(QStringLiteral("%s"), {textOf(i)});
+            }
+        });
+        producer.join();
+        for (int i = 0; i < kPerRound; ++i) expected << textOf(i);
+        QVERIFY(memory->WaitForCount(int(expected.size())));
+        log.SetUseSeparateThreadToWrite(false);
+    }
+    QCOMPARE(memory->Texts(), expected);
 }
 
 void TestLogThreads::fullQueueDropsWithoutBlocking()

@@ -2,6 +2,7 @@
 #include "support/MemoryWriter.h"
 #include "logging/uvornLogToDisk.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
 #include "support/TestFolder.h"
 
 #include <QtTest>
@@ -79,6 +80,8 @@ private slots:
     void openChannelKeepsItsFile();
     void stampOfEveryTimeKind_data();
     void stampOfEveryTimeKind();
+    void entryStampedFromItsClockReading_data();
+    void entryStampedFromItsClockReading();
     void bufferedLinesReachTheFile_data();
     void bufferedLinesReachTheFile();
     void writeFailureIsRaisedAtClose();
@@ -462,6 +465,46 @@ void TestLogToDisk::stampOfEveryTimeKind()
     w->CloseLogChannel();
     QCOMPARE(ReadLines(w->LogFileName()), (QStringList{times[0] + QStringLiteral(" 00000001 Info  a"),
                                                        times[1] + QStringLiteral(" 00000001 Info  b")}));
+}
+
+void TestLogToDisk::entryStampedFromItsClockReading_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QChar>("separator");  // the locale's time separator from the second line on
+    QTest::newRow("default format") << QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz") << QChar(u':');
+    QTest::newRow("default format, the separator changed") << QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz") << QChar(u'.');
+    QTest::newRow("non-ASCII separator") << QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz") << QChar(u'\u00B7');
+    QTest::newRow("other format") << QStringLiteral("dd/mm hh:nn:ss") << QChar(u'.');
+}
+
+// An entry made on the system clock writes the stamp of its QDateTime, as Write does, also when the time
+// separator changes within the second.
+void TestLogToDisk::entryStampedFromItsClockReading()
+{
+    QFETCH(QString, format);
+    QFETCH(QChar, separator);
+    testsupport::TestFolder dir;
+    auto w = MakeWriter(dir.Path());
+    w->SetDateTimeFormat(format);
+    const auto entry = std::make_shared<TLogEntry>(0, lsInfo, 0, QStringLiteral("  "), QStringLiteral("text"));
+    vornlog::TClockReading reading;
+    QVERIFY(entry->GetClockReading(reading));
+    const QDateTime stamp = entry->GetTimeStamp();
+    const QString tail = u' ' + vornlog::FormatThreadID(entry->GetThreadID()) + QStringLiteral(" Info    text");
+
+    QChar& localSeparator = rtl::LocaleSettings().TimeSeparator;
+    const QChar saved = localSeparator;
+    QStringList expected{vornlog::FormatLogDateTime(format, stamp) + tail};
+    w->OpenLogChannel();
+    w->WriteEntry(entry);
+    localSeparator = separator;
+    expected << vornlog::FormatLogDateTime(format, stamp) + tail;
+    w->WriteEntry(entry);
+    w->Write(0, lsInfo, 0, QStringLiteral("text"), QStringLiteral("  "), entry->GetThreadID(), stamp);
+    localSeparator = saved;
+    w->CloseLogChannel();
+    expected << expected.last();
+    QCOMPARE(ReadLines(w->LogFileName()), expected);
 }
 
 void TestLogToDisk::bufferedLinesReachTheFile_data()

@@ -17,38 +17,139 @@ using detail::DecimalDigits;
 
 namespace {
 
-[[noreturn]] void InvalidFormat(const QString& placeholder)
+// The placeholder as read so far, fmt[start, end), is only made when the format raises.
+[[noreturn]] Q_DECL_COLD_FUNCTION void InvalidFormat(const QString& fmt, qsizetype start, qsizetype end)
 {
-    throw EFormatError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(placeholder));
+    throw EFormatError(QStringLiteral("Format '%1' invalid or incompatible with argument")
+                           .arg(fmt.mid(start, qMin(end, fmt.size()) - start)));
 }
 
-[[noreturn]] void NoArgument(const QString& placeholder)
+[[noreturn]] Q_DECL_COLD_FUNCTION void NoArgument(const QString& fmt, qsizetype start, qsizetype end)
 {
-    throw EFormatError(QStringLiteral("No argument for format '%1'").arg(placeholder));
+    throw EFormatError(
+        QStringLiteral("No argument for format '%1'").arg(fmt.mid(start, qMin(end, fmt.size()) - start)));
 }
 
-enum class IntKind { None, Signed32, Signed64, Unsigned32, Unsigned64 };
-
-IntKind IntegerKind(const QVariant& v)
+// An integer of the kinds d, u, x and "*" take, read in place: its value, whether the kind is unsigned (the
+// value then holds its bits) and whether it is 64 bits wide. False for any other value.
+Q_ALWAYS_INLINE bool IntegerValue(const QVariant& v, qint64& value, bool& isUnsigned, bool& wide)
 {
+    const void* p = v.constData();
+    isUnsigned = false;
+    wide = false;
     switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::SChar:
+    case QMetaType::Int: value = *static_cast<const int*>(p); return true;
+    case QMetaType::Short: value = *static_cast<const short*>(p); return true;
+    case QMetaType::SChar: value = *static_cast<const signed char*>(p); return true;
     case QMetaType::Long:
-        return v.metaType().sizeOf() > 4 ? IntKind::Signed64 : IntKind::Signed32;
+        value = *static_cast<const long*>(p);
+        wide = sizeof(long) > 4;
+        return true;
     case QMetaType::LongLong:
-        return IntKind::Signed64;
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
+        value = *static_cast<const qlonglong*>(p);
+        wide = true;
+        return true;
+    case QMetaType::UInt: value = *static_cast<const uint*>(p); break;
+    case QMetaType::UShort: value = *static_cast<const ushort*>(p); break;
+    case QMetaType::UChar: value = *static_cast<const uchar*>(p); break;
     case QMetaType::ULong:
-        return v.metaType().sizeOf() > 4 ? IntKind::Unsigned64 : IntKind::Unsigned32;
+        value = qint64(*static_cast<const ulong*>(p));
+        wide = sizeof(long) > 4;
+        break;
     case QMetaType::ULongLong:
-        return IntKind::Unsigned64;
-    default:
-        return IntKind::None;
+        value = qint64(*static_cast<const qulonglong*>(p));
+        wide = true;
+        break;
+    default: return false;
     }
+    isUnsigned = true;
+    return true;
+}
+
+// Appended one at a time: a resize of the buffer reallocates it each time.
+void AppendRepeated(FormatBuffer& out, char16_t c, qsizetype count)
+{
+    for (; count > 0; --count) out.append(c);
+}
+
+void AppendPadding(FormatBuffer& out, qsizetype count)
+{
+    AppendRepeated(out, u' ', count);
+}
+
+// The value of a "*" at fmt[i - 1], the next of the values, an integer.
+int StarValue(const QString& fmt, qsizetype start, qsizetype i, const QVariantList& args, qsizetype& next)
+{
+    if (next >= args.size()) NoArgument(fmt, start, i + 1);
+    qint64 value;
+    bool isUnsigned, wide;
+    if (!IntegerValue(args[next++], value, isUnsigned, wide)) InvalidFormat(fmt, start, i + 1);
+    return int(value);
+}
+
+// A number or "*" at fmt[i] of the placeholder starting at fmt[start]; -1 when absent. A fault names the
+// placeholder up to and including the character being read.
+Q_ALWAYS_INLINE int ReadNumber(const QString& fmt, qsizetype start, qsizetype& i, const QVariantList& args,
+                               qsizetype& next)
+{
+    const char16_t* f = reinterpret_cast<const char16_t*>(fmt.constData());
+    const qsizetype n = fmt.size();
+    if (i < n && f[i] == u'*') return StarValue(fmt, start, ++i, args, next);
+    if (i >= n || f[i] < u'0' || f[i] > u'9') return -1;
+    qint64 value = 0;
+    while (i < n && f[i] >= u'0' && f[i] <= u'9') {
+        value = value * 10 + (f[i] - u'0');
+        if (value > 100000) InvalidFormat(fmt, start, i + 1);
+        ++i;
+    }
+    return int(value);
+}
+
+// `text` padded with blanks to `width`, on the right when `left`.
+void AppendPadded(FormatBuffer& out, const char16_t* text, qsizetype size, int width, bool left)
+{
+    if (!left) AppendPadding(out, width - size);
+    out.append(text, size);
+    if (left) AppendPadding(out, width - size);
+}
+
+// The integer for d, u and x: d shows the sign, u and x a negative value's two's complement, in 32 bits for
+// a narrow kind; the precision pads the digits with zeros.
+void AppendInteger(FormatBuffer& out, qint64 value, bool isUnsigned, bool wide, char type, int precision, int width,
+                   bool left)
+{
+    bool negative = false;
+    quint64 magnitude;
+    if (type == 'D' && !isUnsigned) {
+        negative = value < 0;
+        magnitude = negative ? quint64(-(value + 1)) + 1 : quint64(value);
+    } else if (!isUnsigned && !wide) {
+        magnitude = quint32(qint32(value));
+    } else {
+        magnitude = quint64(value);
+    }
+    // Each base in a loop of its own: a constant divisor is a multiplication or a shift, not a division.
+    char16_t digits[24];
+    qsizetype at = 24;
+    if (type == 'X') {
+        do {
+            digits[--at] = u"0123456789ABCDEF"[magnitude & 15];
+            magnitude >>= 4;
+        } while (magnitude != 0);
+    } else {
+        do {
+            digits[--at] = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+    }
+    const qsizetype digitCount = 24 - at;
+    const qsizetype zeros = precision > digitCount ? precision - digitCount : 0;
+    const qsizetype size = (negative ? 1 : 0) + zeros + digitCount;
+    if (!left) AppendPadding(out, width - size);
+    if (negative) out.append(u'-');
+    AppendRepeated(out, u'0', zeros);
+    out.append(digits + at, digitCount);
+    if (left) AppendPadding(out, width - size);
 }
 
 bool IsFloat(const QVariant& v)
@@ -61,30 +162,6 @@ DecimalDigits FloatDigits(const QVariant& v)
 {
     if (v.metaType() == QMetaType::fromType<Currency>()) return DecimalDigits::FromCurrency(v.value<Currency>());
     return DecimalDigits::FromDouble(v.toDouble());
-}
-
-// Text of the integer value for d, u and x; negative values in u and x show their two's complement.
-QString IntegerText(const QVariant& v, IntKind kind, char type, int precision)
-{
-    bool negative = false;
-    quint64 magnitude = 0;
-    if (type == 'D') {
-        if (kind == IntKind::Unsigned32 || kind == IntKind::Unsigned64) {
-            magnitude = v.toULongLong();
-        } else {
-            qint64 s = v.toLongLong();
-            negative = s < 0;
-            magnitude = negative ? quint64(-(s + 1)) + 1 : quint64(s);
-        }
-    } else if (kind == IntKind::Signed32) {
-        magnitude = quint32(qint32(v.toLongLong()));
-    } else {
-        magnitude = quint64(v.toULongLong());
-        if (kind == IntKind::Signed64) magnitude = quint64(v.toLongLong());
-    }
-    QString digits = type == 'X' ? QString::number(magnitude, 16).toUpper() : QString::number(magnitude);
-    if (precision > digits.size()) digits = digits.rightJustified(precision, u'0');
-    return negative ? u'-' + digits : digits;
 }
 
 QString CurrencyText(const DecimalDigits& d, int decimals)
@@ -124,80 +201,85 @@ QString CurrencyText(const DecimalDigits& d, int decimals)
 
 }  // namespace
 
-QString Format(const QString& fmt, const QVariantList& args)
+void FormatTo(FormatBuffer& out, const QString& fmt, const QVariantList& args)
 {
-    QString out;
-    out.reserve(fmt.size() + 16);
-    int next = 0;  // next value to use
-    const int n = int(fmt.size());
-    int i = 0;
+    const char16_t* f = reinterpret_cast<const char16_t*>(fmt.constData());
+    const qsizetype n = fmt.size();
+    const qsizetype count = args.size();
+    qsizetype next = 0;  // next value to use
+    qsizetype i = 0;
     while (i < n) {
-        QChar c = fmt[i];
-        if (c != u'%') { out += c; ++i; continue; }
-        const int start = i++;
-        if (i < n && fmt[i] == u'%') { out += u'%'; ++i; continue; }
-        auto soFar = [&]() { return fmt.mid(start, qMin(i + 1, n) - start); };
-
-        // A number or "*" (taken from the values); -1 when absent.
-        auto readNumber = [&]() -> int {
-            if (i < n && fmt[i] == u'*') {
-                ++i;
-                if (next >= args.size()) NoArgument(soFar());
-                const QVariant& v = args[next++];
-                if (IntegerKind(v) == IntKind::None) InvalidFormat(soFar());
-                return int(v.toLongLong());
-            }
-            if (i >= n || !fmt[i].isDigit() || fmt[i].unicode() > 127) return -1;
-            qint64 value = 0;
-            while (i < n && fmt[i].isDigit() && fmt[i].unicode() < 128) {
-                value = value * 10 + (fmt[i].unicode() - '0');
-                if (value > 100000) InvalidFormat(soFar());
-                ++i;
-            }
-            return int(value);
-        };
-
-        int number = readNumber();
-        if (i < n && fmt[i] == u':') {
-            if (number < 0) InvalidFormat(soFar());
+        const qsizetype literal = i;
+        while (i < n && f[i] != u'%') ++i;
+        out.append(f + literal, i - literal);
+        if (i >= n) break;
+        const qsizetype start = i++;
+        if (i < n && f[i] == u'%') {
+            out.append(u'%');
+            ++i;
+            continue;
+        }
+        int number = ReadNumber(fmt, start, i, args, next);
+        if (i < n && f[i] == u':') {
+            if (number < 0) InvalidFormat(fmt, start, i + 1);
             next = number;
             ++i;
             number = -1;
         }
         bool left = false;
-        if (number < 0 && i < n && fmt[i] == u'-') { left = true; ++i; }
-        int width = number >= 0 ? number : readNumber();
-        int precision = -1;
-        if (i < n && fmt[i] == u'.') {
+        if (number < 0 && i < n && f[i] == u'-') {
+            left = true;
             ++i;
-            precision = readNumber();
+        }
+        const int width = number >= 0 ? number : ReadNumber(fmt, start, i, args, next);
+        int precision = -1;
+        if (i < n && f[i] == u'.') {
+            ++i;
+            precision = ReadNumber(fmt, start, i, args, next);
             if (precision < 0) precision = 0;
         }
-        if (i >= n) InvalidFormat(soFar());
-        const QChar typeChar = fmt[i];
-        const char type = typeChar.unicode() < 128 ? char(QChar::toUpper(typeChar.unicode())) : '?';
-        const QString placeholder = soFar();
-        ++i;
-        if (QByteArrayView("DUXEFGNMPS").indexOf(type) < 0) InvalidFormat(placeholder);
-        if (next >= args.size()) NoArgument(placeholder);
-        const QVariant& v = args[next++];
-
-        QString text;
+        if (i >= n) InvalidFormat(fmt, start, i + 1);
+        const char16_t typeChar = f[i];
+        const char type = typeChar < 128 ? char(typeChar >= u'a' && typeChar <= u'z' ? typeChar - 32 : typeChar) : '?';
+        const qsizetype end = ++i;  // the placeholder is fmt[start, end)
         switch (type) {
         case 'D':
         case 'U':
-        case 'X': {
-            IntKind kind = IntegerKind(v);
-            if (kind == IntKind::None) InvalidFormat(placeholder);
-            text = IntegerText(v, kind, type, precision);
-            break;
+        case 'X':
+        case 'E':
+        case 'F':
+        case 'G':
+        case 'N':
+        case 'M':
+        case 'P':
+        case 'S': break;
+        default: InvalidFormat(fmt, start, end);
         }
+        if (next >= count) NoArgument(fmt, start, end);
+        const QVariant& v = args[next++];
+
+        if (type == 'S' && v.metaType().id() == QMetaType::QString) {
+            const QString& text = *static_cast<const QString*>(v.constData());
+            const qsizetype size = precision >= 0 && precision < text.size() ? precision : text.size();
+            AppendPadded(out, reinterpret_cast<const char16_t*>(text.constData()), size, width, left);
+            continue;
+        }
+        if (type == 'D' || type == 'U' || type == 'X') {
+            qint64 value;
+            bool isUnsigned, wide;
+            if (!IntegerValue(v, value, isUnsigned, wide)) InvalidFormat(fmt, start, end);
+            AppendInteger(out, value, isUnsigned, wide, type, precision, width, left);
+            continue;
+        }
+
+        QString text;
+        switch (type) {
         case 'E':
         case 'F':
         case 'G':
         case 'N':
         case 'M': {
-            if (!IsFloat(v)) InvalidFormat(placeholder);
+            if (!IsFloat(v)) InvalidFormat(fmt, start, end);
             DecimalDigits d = FloatDigits(v);
             if (d.NaN || d.Infinite) {
                 text = d.NaN ? QStringLiteral("NAN") : d.Negative ? QStringLiteral("-INF") : QStringLiteral("INF");
@@ -220,27 +302,32 @@ QString Format(const QString& fmt, const QVariantList& args)
         }
         case 'P': {
             if (v.metaType().id() != QMetaType::VoidStar && v.metaType().id() != QMetaType::QObjectStar)
-                InvalidFormat(placeholder);
+                InvalidFormat(fmt, start, end);
             quintptr p = v.metaType().id() == QMetaType::VoidStar ? quintptr(v.value<void*>())
                                                                   : quintptr(v.value<QObject*>());
             text = QString::number(quint64(p), 16).toUpper().rightJustified(int(sizeof(void*) * 2), u'0');
             break;
         }
-        case 'S': {
-            const int id = v.metaType().id();
-            if (id == QMetaType::QString) text = v.toString();
-            else if (id == QMetaType::QChar) text = QString(v.toChar());
-            else if (id == QMetaType::Char) text = QString(QChar(uchar(v.value<char>())));
-            else if (id == QMetaType::QByteArray) text = QString::fromUtf8(v.toByteArray());
-            else InvalidFormat(placeholder);
+        default: {  // 'S' of the other text kinds
+            switch (v.metaType().id()) {
+            case QMetaType::QChar: text = QString(v.toChar()); break;
+            case QMetaType::Char: text = QString(QChar(uchar(v.value<char>()))); break;
+            case QMetaType::QByteArray: text = QString::fromUtf8(v.toByteArray()); break;
+            default: InvalidFormat(fmt, start, end);
+            }
             if (precision >= 0 && precision < text.size()) text.truncate(precision);
             break;
         }
         }
-        if (width > text.size()) text = left ? text.leftJustified(width, u' ') : text.rightJustified(width, u' ');
-        out += text;
+        AppendPadded(out, reinterpret_cast<const char16_t*>(text.constData()), text.size(), width, left);
     }
-    return out;
+}
+
+QString Format(const QString& fmt, const QVariantList& args)
+{
+    FormatBuffer out;
+    FormatTo(out, fmt, args);
+    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
 }
 
 // ---------------------------------------------------------------------------------------------------------

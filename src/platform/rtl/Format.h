@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariantList>
 
 namespace rtl {
@@ -15,6 +16,11 @@ namespace rtl {
 // be "*" (the next value, an integer). A value of the wrong kind, too few values or a broken placeholder
 // raise EFormatError; values left over are ignored.
 QString Format(const QString& fmt, const QVariantList& args);
+
+// Format's text appended to `out`, for callers that keep it on the stack. When it raises, `out` is left
+// partly written.
+using FormatBuffer = QVarLengthArray<char16_t, 256>;
+void FormatTo(FormatBuffer& out, const QString& fmt, const QVariantList& args);
 
 // Picture formats: up to three sections separated by ';' (positive; negative; zero), digit placeholders
 // "0" (always a digit) and "#" (a digit when significant), "." the decimal separator, any "," turns on

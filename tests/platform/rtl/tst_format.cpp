@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <climits>
+
 using rtl::Format;
 
 class TestFormat : public QObject {
@@ -61,6 +63,42 @@ private slots:
         QTest::newRow("extra values ignored") << "%s" << QVariantList{"a", "b"} << "a";
         QTest::newRow("no placeholders") << "100%% listo" << QVariantList{} << "100% listo";
         QTest::newRow("text with percent is not a format") << "%s" << QVariantList{"50% %d"} << "50% %d";
+        QTest::newRow("d of zero and signs") << "%d %d %d" << QVariantList{0, 42, -42} << "0 42 -42";
+        QTest::newRow("d precision, empty precision")
+            << "%.5d|%.5d|%.d|%.3d" << QVariantList{42, -42, 7, 42} << "00042|-00042|7|042";
+        QTest::newRow("d width right, left, below the digits")
+            << "%8d|%-8d|%2d" << QVariantList{-42, 42, 12345} << "     -42|42      |12345";
+        QTest::newRow("d width and precision") << "%8.4d|%-8.4d|" << QVariantList{-3, 3} << "   -0003|0003    |";
+        QTest::newRow("u upper-case") << "%U" << QVariantList{7} << "7";
+        QTest::newRow("u and x of negative 32-bit values")
+            << "%u %x %.10x" << QVariantList{-2, -1, -1} << "4294967294 FFFFFFFF 00FFFFFFFF";
+        QTest::newRow("u and x of negative 64-bit values")
+            << "%u %x" << QVariantList{qlonglong(-2), qlonglong(-1)} << "18446744073709551614 FFFFFFFFFFFFFFFF";
+        QTest::newRow("64-bit extremes") << "%d %d %u"
+                                         << QVariantList{qlonglong(LLONG_MIN), qulonglong(ULLONG_MAX), uint(UINT_MAX)}
+                                         << "-9223372036854775808 18446744073709551615 4294967295";
+        QTest::newRow("short and byte kinds")
+            << "%d %d %u %x"
+            << QVariantList{QVariant::fromValue(short(-5)), QVariant::fromValue<signed char>(-6),
+                            QVariant::fromValue(uchar(250)), QVariant::fromValue(ushort(65535))}
+            << "-5 -6 250 FFFF";
+        QTest::newRow("long kinds") << "%d %x %u"
+                                    << QVariantList{QVariant::fromValue(long(-1)), QVariant::fromValue(long(-1)),
+                                                    QVariant::fromValue(ulong(ULONG_MAX))}
+                                    << "-1 FFFFFFFFFFFFFFFF 18446744073709551615";
+        QTest::newRow("s cut and padded")
+            << "%.3s|%-8s|%8s|%.0s|%-3.2s|" << QVariantList{"abcdef", "abcdef", "abcdef", "abcdef", "abcdef"}
+            << "abc|abcdef  |  abcdef||ab |";
+        QTest::newRow("s empty and null") << "[%s][%5s]" << QVariantList{QString(""), QString()} << "[][     ]";
+        QTest::newRow("non-ASCII text and values")
+            << "año %s ü %s" << QVariantList{QStringLiteral("ñandú"), "😀 x"} << "año ñandú ü 😀 x";
+        QTest::newRow("width of several digits") << "%100000d|" << QVariantList{1} << QString(99999, u' ') + "1|";
+        QTest::newRow("star width, left width, precision")
+            << "%*d|%-*d|%.*d" << QVariantList{5, 42, 4, 1, 3, 7} << "   42|1   |007";
+        QTest::newRow("s of other text kinds")
+            << "%s %s %s" << QVariantList{QChar(u'x'), QByteArray("bytes"), QVariant::fromValue('c')} << "x bytes c";
+        QTest::newRow("p") << "%p" << QVariantList{QVariant::fromValue(static_cast<void*>(nullptr))}
+                           << "0000000000000000";
     }
     void placeholders()
     {
@@ -110,6 +148,45 @@ private slots:
             QFAIL("no error");
         } catch (const rtl::EFormatError& e) {
             QCOMPARE(e.Message(), QString("No argument for format '%s'"));
+        }
+    }
+
+    // The message names the placeholder as far as it was read when the fault showed.
+    void errorMessage_data()
+    {
+        QTest::addColumn<QString>("fmt");
+        QTest::addColumn<QVariantList>("args");
+        QTest::addColumn<QString>("message");
+        const QString invalid = QStringLiteral("Format '%1' invalid or incompatible with argument");
+        const QString missing = QStringLiteral("No argument for format '%1'");
+        QTest::newRow("minus after the width") << "%5-d" << QVariantList{1} << invalid.arg("%5-");
+        QTest::newRow("width too large") << "%100001d" << QVariantList{1} << invalid.arg("%100001");
+        QTest::newRow("precision too large") << "%.100001d" << QVariantList{1} << invalid.arg("%.100001");
+        QTest::newRow("non-ASCII digit") << QStringLiteral(u"%\u0663d") << QVariantList{1}
+                                         << invalid.arg(QStringLiteral(u"%\u0663"));
+        QTest::newRow("percent at the end, no values") << "50%" << QVariantList{} << invalid.arg("%");
+        QTest::newRow("unfinished placeholder") << "ab %-5" << QVariantList{1} << invalid.arg("%-5");
+        QTest::newRow("colon without an index") << "%:d" << QVariantList{1} << invalid.arg("%:");
+        QTest::newRow("star without a value") << "%*d" << QVariantList{} << missing.arg("%*d");
+        QTest::newRow("star with text") << "%-*d" << QVariantList{"5", 1} << invalid.arg("%-*d");
+        QTest::newRow("index of no value") << "%3:s" << QVariantList{"a"} << missing.arg("%3:s");
+        QTest::newRow("wrong kind after text") << "total %d of %-4s" << QVariantList{1, 2} << invalid.arg("%-4s");
+        QTest::newRow("float for text") << "%8.2f" << QVariantList{"x"} << invalid.arg("%8.2f");
+        QTest::newRow("text for a pointer") << "%p" << QVariantList{"x"} << invalid.arg("%p");
+        QTest::newRow("too few values") << "%d %5.1d" << QVariantList{1} << missing.arg("%5.1d");
+        QTest::newRow("a char literal is an integer")
+            << "%s %s %s" << QVariantList{QChar(u'x'), QByteArray("b"), 'c'} << invalid.arg("%s");
+    }
+    void errorMessage()
+    {
+        QFETCH(QString, fmt);
+        QFETCH(QVariantList, args);
+        QFETCH(QString, message);
+        try {
+            Format(fmt, args);
+            QFAIL("no error");
+        } catch (const rtl::EFormatError& e) {
+            QCOMPARE(e.Message(), message);
         }
     }
 
