@@ -216,7 +216,8 @@ void TLogEntry::SetText(QStringView AText)
         return;
     }
     FCharCount = uint16_t(AText.size());
-    std::memcpy(FChars, AText.data(), size_t(FCharCount) * sizeof(char16_t));
+    // an empty view may have no data at all
+    if (FCharCount > 0) std::memcpy(FChars, AText.data(), size_t(FCharCount) * sizeof(char16_t));
 }
 
 namespace {
