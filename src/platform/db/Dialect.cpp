@@ -115,10 +115,12 @@ QString Dialect::Rewrite(DialectKind kind, const QString& sql)
         Segment& s = segs[k];
         switch (s.Kind) {
         case SegKind::Code: {
+            // Each expression needs its key word in the text: most statements hold none of them, and an
+            // expression not run is never compiled.
             QString t = s.Text;
-            t.replace(nolock, QString());
-            t.replace(dbo, QString());
-            if (limit.isEmpty()) {
+            if (t.contains(QLatin1String("nolock"), Qt::CaseInsensitive)) t.replace(nolock, QString());
+            if (t.contains(QLatin1String("dbo"), Qt::CaseInsensitive)) t.replace(dbo, QString());
+            if (limit.isEmpty() && t.contains(QLatin1String("top"), Qt::CaseInsensitive)) {
                 QRegularExpressionMatch m = top.match(t);
                 if (m.hasMatch()) {
                     limit = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
