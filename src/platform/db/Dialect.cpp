@@ -18,13 +18,13 @@ struct Segment {
 std::vector<Segment> Split(const QString& sql)
 {
     std::vector<Segment> out;
-    QString code;
+    // the code since the last literal, copied in one piece when it ends
+    qsizetype codeStart = 0;
     const qsizetype n = sql.size();
-    auto flushCode = [&] {
-        if (!code.isEmpty()) out.push_back({SegKind::Code, code});
-        code.clear();
-    };
     qsizetype i = 0;
+    auto flushCode = [&] {
+        if (i > codeStart) out.push_back({SegKind::Code, sql.mid(codeStart, i - codeStart)});
+    };
     while (i < n) {
         const QChar c = sql[i];
         auto scanDelimited = [&](QChar close, SegKind kind) {
@@ -39,7 +39,7 @@ std::vector<Segment> Split(const QString& sql)
             }
             flushCode();
             out.push_back({kind, sql.mid(i, j - i)});
-            i = j;
+            i = codeStart = j;
         };
         if (c == u'\'') { scanDelimited(u'\'', SegKind::String); continue; }
         if (c == u'[') { scanDelimited(u']', SegKind::Bracket); continue; }
@@ -49,7 +49,7 @@ std::vector<Segment> Split(const QString& sql)
             if (j < 0) j = n;
             flushCode();
             out.push_back({SegKind::Comment, sql.mid(i, j - i)});
-            i = j;
+            i = codeStart = j;
             continue;
         }
         if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
@@ -57,10 +57,9 @@ std::vector<Segment> Split(const QString& sql)
             j = j < 0 ? n : j + 2;
             flushCode();
             out.push_back({SegKind::Comment, sql.mid(i, j - i)});
-            i = j;
+            i = codeStart = j;
             continue;
         }
-        code += c;
         ++i;
     }
     flushCode();
@@ -158,15 +157,24 @@ QString Dialect::Rewrite(DialectKind kind, const QString& sql)
     return out;
 }
 
-QString Dialect::ExtractParams(const QString& sql, QStringList& names)
+namespace {
+
+// The parameters' names in order of use, and, when `out` is given, the text with each of them as `?`.
+void ScanParams(const QString& sql, QStringList& names, QString* out)
 {
     names.clear();
-    QString out;
-    out.reserve(sql.size());
+    if (out) {
+        out->clear();
+        out->reserve(sql.size());
+    }
     for (const Segment& s : Split(sql)) {
-        if (s.Kind != SegKind::Code) { out += s.Text; continue; }
+        if (s.Kind != SegKind::Code) {
+            if (out) *out += s.Text;
+            continue;
+        }
         const QString& t = s.Text;
         const qsizetype n = t.size();
+        qsizetype copied = 0;  // the text before it is in `out`
         for (qsizetype i = 0; i < n; ++i) {
             const QChar c = t[i];
             if (c == u':' && i + 1 < n && (t[i + 1].isLetter() || t[i + 1] == u'_')
@@ -174,20 +182,31 @@ QString Dialect::ExtractParams(const QString& sql, QStringList& names)
                 qsizetype j = i + 1;
                 while (j < n && (t[j].isLetterOrNumber() || t[j] == u'_')) ++j;
                 names << t.mid(i + 1, j - i - 1);
-                out += u'?';
+                if (out) {
+                    *out += QStringView(t).mid(copied, i - copied);
+                    *out += u'?';
+                }
+                copied = j;
                 i = j - 1;
-                continue;
             }
-            out += c;
         }
+        if (out) *out += QStringView(t).mid(copied);
     }
+}
+
+}  // namespace
+
+QString Dialect::ExtractParams(const QString& sql, QStringList& names)
+{
+    QString out;
+    ScanParams(sql, names, &out);
     return out;
 }
 
 QStringList Dialect::ParamNames(const QString& sql)
 {
     QStringList all;
-    ExtractParams(sql, all);
+    ScanParams(sql, all, nullptr);
     QStringList distinct;
     for (const QString& n : all) {
         bool seen = false;
