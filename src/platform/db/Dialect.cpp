@@ -82,6 +82,46 @@ QString QuotedInner(const QString& seg)
 
 bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
 
+// A word character and a blank as the rewrites' expressions know them (letters, digits and the underscore;
+// separators and the ASCII controls that are blanks).
+bool IsWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+bool IsBlank(QChar c)
+{
+    return (c >= u'\t' && c <= u'\r') || c.category() == QChar::Separator_Space ||
+           c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
+}
+
+// Takes out every "with (nolock)" hint of a piece of code, in any case and spacing. Written out rather than
+// as an expression: the module's reads are full of the hint, and compiling an expression costs a process's
+// first statements more than all their scans.
+void RemoveNolock(QString& t)
+{
+    const QLatin1String with("with");
+    const QLatin1String nolock("nolock");
+    qsizetype from = 0;
+    for (qsizetype k; (k = t.indexOf(with, from, Qt::CaseInsensitive)) >= 0;) {
+        from = k + 1;
+        if (k > 0 && IsWordChar(t[k - 1])) continue;
+        qsizetype j = k + with.size();
+        auto skipBlanks = [&] {
+            while (j < t.size() && IsBlank(t[j])) ++j;
+        };
+        skipBlanks();
+        if (j >= t.size() || t[j] != u'(') continue;
+        ++j;
+        skipBlanks();
+        if (QStringView(t).mid(j, nolock.size()).compare(nolock, Qt::CaseInsensitive) != 0) continue;
+        j += nolock.size();
+        skipBlanks();
+        if (j >= t.size() || t[j] != u')') continue;
+        t.remove(k, j + 1 - k);
+        from = k;
+    }
+}
+
 }  // namespace
 
 QString Dialect::QuoteIdentifier(DialectKind kind, const QString& name)
@@ -100,8 +140,6 @@ QString Dialect::Rewrite(DialectKind kind, const QString& sql)
 {
     if (kind == DialectKind::MSSQL) return sql;
 
-    static const QRegularExpression nolock(QStringLiteral("\\bwith\\s*\\(\\s*nolock\\s*\\)"),
-                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dbo(QStringLiteral("\\bdbo\\s*\\.\\s*"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression top(
         QStringLiteral("\\b(select(?:\\s+distinct)?)\\s+top\\s*(?:\\(\\s*(\\d+)\\s*\\)|(\\d+))(?=\\s|\\*|$)"),
@@ -117,7 +155,7 @@ QString Dialect::Rewrite(DialectKind kind, const QString& sql)
             // Each expression needs its key word in the text: most statements hold none of them, and an
             // expression not run is never compiled.
             QString t = s.Text;
-            if (t.contains(QLatin1String("nolock"), Qt::CaseInsensitive)) t.replace(nolock, QString());
+            RemoveNolock(t);
             if (t.contains(QLatin1String("dbo"), Qt::CaseInsensitive)) t.replace(dbo, QString());
             if (limit.isEmpty() && t.contains(QLatin1String("top"), Qt::CaseInsensitive)) {
                 QRegularExpressionMatch m = top.match(t);
