@@ -18,13 +18,13 @@ struct Segment {
 std::vector<Segment> Split(const QString& sql)
 {
     std::vector<Segment> out;
-    QString code;
+    // the code since the last literal, copied in one piece when it ends
+    qsizetype codeStart = 0;
     const qsizetype n = sql.size();
-    auto flushCode = [&] {
-        if (!code.isEmpty()) out.push_back({SegKind::Code, code});
-        code.clear();
-    };
     qsizetype i = 0;
+    auto flushCode = [&] {
+        if (i > codeStart) out.push_back({SegKind::Code, sql.mid(codeStart, i - codeStart)});
+    };
     while (i < n) {
         const QChar c = sql[i];
         auto scanDelimited = [&](QChar close, SegKind kind) {
@@ -39,7 +39,7 @@ std::vector<Segment> Split(const QString& sql)
             }
             flushCode();
             out.push_back({kind, sql.mid(i, j - i)});
-            i = j;
+            i = codeStart = j;
         };
         if (c == u'\'') { scanDelimited(u'\'', SegKind::String); continue; }
         if (c == u'[') { scanDelimited(u']', SegKind::Bracket); continue; }
@@ -49,7 +49,7 @@ std::vector<Segment> Split(const QString& sql)
             if (j < 0) j = n;
             flushCode();
             out.push_back({SegKind::Comment, sql.mid(i, j - i)});
-            i = j;
+            i = codeStart = j;
             continue;
         }
         if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
@@ -57,10 +57,9 @@ std::vector<Segment> Split(const QString& sql)
             j = j < 0 ? n : j + 2;
             flushCode();
             out.push_back({SegKind::Comment, sql.mid(i, j - i)});
-            i = j;
+            i = codeStart = j;
             continue;
         }
-        code += c;
         ++i;
     }
     flushCode();
@@ -83,6 +82,46 @@ QString QuotedInner(const QString& seg)
 
 bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
 
+// A word character and a blank as the rewrites' expressions know them (letters, digits and the underscore;
+// separators and the ASCII controls that are blanks).
+bool IsWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+bool IsBlank(QChar c)
+{
+    return (c >= u'\t' && c <= u'\r') || c.category() == QChar::Separator_Space ||
+           c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
+}
+
+// Takes out every "with (nolock)" hint of a piece of code, in any case and spacing. Written out rather than
+// as an expression: the module's reads are full of the hint, and compiling an expression costs a process's
+// first statements more than all their scans.
+void RemoveNolock(QString& t)
+{
+    const QLatin1String with("with");
+    const QLatin1String nolock("nolock");
+    qsizetype from = 0;
+    for (qsizetype k; (k = t.indexOf(with, from, Qt::CaseInsensitive)) >= 0;) {
+        from = k + 1;
+        if (k > 0 && IsWordChar(t[k - 1])) continue;
+        qsizetype j = k + with.size();
+        auto skipBlanks = [&] {
+            while (j < t.size() && IsBlank(t[j])) ++j;
+        };
+        skipBlanks();
+        if (j >= t.size() || t[j] != u'(') continue;
+        ++j;
+        skipBlanks();
+        if (QStringView(t).mid(j, nolock.size()).compare(nolock, Qt::CaseInsensitive) != 0) continue;
+        j += nolock.size();
+        skipBlanks();
+        if (j >= t.size() || t[j] != u')') continue;
+        t.remove(k, j + 1 - k);
+        from = k;
+    }
+}
+
 }  // namespace
 
 QString Dialect::QuoteIdentifier(DialectKind kind, const QString& name)
@@ -101,8 +140,6 @@ QString Dialect::Rewrite(DialectKind kind, const QString& sql)
 {
     if (kind == DialectKind::MSSQL) return sql;
 
-    static const QRegularExpression nolock(QStringLiteral("\\bwith\\s*\\(\\s*nolock\\s*\\)"),
-                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dbo(QStringLiteral("\\bdbo\\s*\\.\\s*"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression top(
         QStringLiteral("\\b(select(?:\\s+distinct)?)\\s+top\\s*(?:\\(\\s*(\\d+)\\s*\\)|(\\d+))(?=\\s|\\*|$)"),
@@ -115,10 +152,12 @@ QString Dialect::Rewrite(DialectKind kind, const QString& sql)
         Segment& s = segs[k];
         switch (s.Kind) {
         case SegKind::Code: {
+            // Each expression needs its key word in the text: most statements hold none of them, and an
+            // expression not run is never compiled.
             QString t = s.Text;
-            t.replace(nolock, QString());
-            t.replace(dbo, QString());
-            if (limit.isEmpty()) {
+            RemoveNolock(t);
+            if (t.contains(QLatin1String("dbo"), Qt::CaseInsensitive)) t.replace(dbo, QString());
+            if (limit.isEmpty() && t.contains(QLatin1String("top"), Qt::CaseInsensitive)) {
                 QRegularExpressionMatch m = top.match(t);
                 if (m.hasMatch()) {
                     limit = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
@@ -156,15 +195,24 @@ QString Dialect::Rewrite(DialectKind kind, const QString& sql)
     return out;
 }
 
-QString Dialect::ExtractParams(const QString& sql, QStringList& names)
+namespace {
+
+// The parameters' names in order of use, and, when `out` is given, the text with each of them as `?`.
+void ScanParams(const QString& sql, QStringList& names, QString* out)
 {
     names.clear();
-    QString out;
-    out.reserve(sql.size());
+    if (out) {
+        out->clear();
+        out->reserve(sql.size());
+    }
     for (const Segment& s : Split(sql)) {
-        if (s.Kind != SegKind::Code) { out += s.Text; continue; }
+        if (s.Kind != SegKind::Code) {
+            if (out) *out += s.Text;
+            continue;
+        }
         const QString& t = s.Text;
         const qsizetype n = t.size();
+        qsizetype copied = 0;  // the text before it is in `out`
         for (qsizetype i = 0; i < n; ++i) {
             const QChar c = t[i];
             if (c == u':' && i + 1 < n && (t[i + 1].isLetter() || t[i + 1] == u'_')
@@ -172,20 +220,31 @@ QString Dialect::ExtractParams(const QString& sql, QStringList& names)
                 qsizetype j = i + 1;
                 while (j < n && (t[j].isLetterOrNumber() || t[j] == u'_')) ++j;
                 names << t.mid(i + 1, j - i - 1);
-                out += u'?';
+                if (out) {
+                    *out += QStringView(t).mid(copied, i - copied);
+                    *out += u'?';
+                }
+                copied = j;
                 i = j - 1;
-                continue;
             }
-            out += c;
         }
+        if (out) *out += QStringView(t).mid(copied);
     }
+}
+
+}  // namespace
+
+QString Dialect::ExtractParams(const QString& sql, QStringList& names)
+{
+    QString out;
+    ScanParams(sql, names, &out);
     return out;
 }
 
 QStringList Dialect::ParamNames(const QString& sql)
 {
     QStringList all;
-    ExtractParams(sql, all);
+    ScanParams(sql, all, nullptr);
     QStringList distinct;
     for (const QString& n : all) {
         bool seen = false;

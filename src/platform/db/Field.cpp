@@ -179,10 +179,18 @@ FieldType ParseDeclaredType(const QString& declared, int& size)
 {
     size = 0;
     const QString t = declared.trimmed().toLower();
-    static const QRegularExpression re(QStringLiteral("^([a-z_ ]+?)\\s*(?:\\(\\s*(max|\\d+)\\s*(?:,\\s*\\d+\\s*)?\\))?$"));
-    const QRegularExpressionMatch m = re.match(t);
-    const QString base = m.hasMatch() ? m.captured(1).trimmed() : t;
-    const QString arg = m.hasMatch() ? m.captured(2) : QString();
+    // Without a parenthesis the whole text is the base, whether it matches or not: the expression (compiled
+    // at its first match, which is most of its cost) is left to the types with a size.
+    QString base = t;
+    QString arg;
+    if (t.contains(u'(')) {
+        static const QRegularExpression re(QStringLiteral("^([a-z_ ]+?)\\s*(?:\\(\\s*(max|\\d+)\\s*(?:,\\s*\\d+\\s*)?\\))?$"));
+        const QRegularExpressionMatch m = re.match(t);
+        if (m.hasMatch()) {
+            base = m.captured(1).trimmed();
+            arg = m.captured(2);
+        }
+    }
     if (base == QStringLiteral("bigint")) return FieldType::LargeInt;
     if (base == QStringLiteral("int") || base == QStringLiteral("integer")) return FieldType::Integer;
     if (base == QStringLiteral("smallint") || base == QStringLiteral("tinyint")) return FieldType::SmallInt;

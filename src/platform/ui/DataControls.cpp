@@ -8,8 +8,13 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QCommonStyle>
+#include <QFile>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QIconEngine>
+#include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -22,6 +27,8 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace ui {
 
@@ -196,9 +203,87 @@ void DBMemo::Edited()
 
 namespace {
 
-// The style's down arrow, decoded once per window rather than once per date edit (a style icon reads its
-// pictures at every size it has). Kept as a property of the edit's window, so that it goes with the
-// window: nothing of it outlives the window in the host's own objects.
+// The common style's down arrow, read at the size drawn only. The style's own icon decodes all three of
+// its pictures when it is made, and finds their format by probing every image plugin; this one reads the
+// picture the style's icon would draw at that size, as PNG, the first time that size is asked for, and
+// lets a pixmap icon of the pictures read so far draw it (scaled, greyed or tinted as the style's would).
+class DownArrowEngine : public QIconEngine {
+public:
+    // The common style's pictures of the arrow, smallest first.
+    static const std::array<int, 3>& Sizes()
+    {
+        static const std::array<int, 3> sizes{16, 32, 128};
+        return sizes;
+    }
+    static QString File(int side)
+    {
+        return QStringLiteral(":/qt-project.org/styles/commonstyle/images/down-%1.png").arg(side);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        Read(size);
+        return FRead.pixmap(size, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Read(rect.size() * painter->device()->devicePixelRatio());
+        FRead.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        Read(size);
+        return FRead.actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        QList<QSize> out;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (int side : Sizes()) out << QSize(side, side);
+        return out;
+    }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new DownArrowEngine(*this); }
+
+private:
+    // The picture a pixmap icon of all three would pick: the smallest at least as big, else the biggest.
+    void Read(const QSize& size)
+    {
+        const qint64 wanted = qint64(size.width()) * size.height();
+        int side = Sizes().back();
+        for (int s : Sizes())
+            if (qint64(s) * s >= wanted) {
+                side = s;
+                break;
+            }
+        if (FDone.contains(side)) return;
+        FDone << side;
+        QImageReader reader(File(side), "png");
+        const QImage image = reader.read();
+        if (!image.isNull()) FRead.addPixmap(QPixmap::fromImage(image));
+    }
+
+    QIcon FRead;
+    QList<int> FDone;
+};
+
+// The arrow of the date edits' calendar button: the common style's own, read lazily, where the style is
+// one that draws it (no icon theme in the way); the style's icon otherwise.
+QIcon NewDownArrowIcon(QWidget* edit)
+{
+    QStyle* style = edit->style();
+    const QString name = style->name();
+    const bool common = qobject_cast<QCommonStyle*>(style) &&
+                        (name.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 ||
+                         name.compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0) &&
+                        (!QGuiApplication::desktopSettingsAware() || QIcon::themeName().isEmpty());
+    if (common && QFile::exists(DownArrowEngine::File(DownArrowEngine::Sizes().front())))
+        return QIcon(new DownArrowEngine);
+    return style->standardIcon(QStyle::SP_ArrowDown);
+}
+
+// The arrow, made once per window rather than once per date edit. Kept as a property of the edit's window,
+// so that it goes with the window: nothing of it outlives the window in the host's own objects.
 QIcon DownArrowIcon(QWidget* edit)
 {
     static const char* const kName = "vrxDownArrowIcon";
@@ -207,7 +292,7 @@ QIcon DownArrowIcon(QWidget* edit)
         const QVariant kept = window->property(kName);
         if (kept.canConvert<QIcon>()) return kept.value<QIcon>();
     }
-    const QIcon icon = edit->style()->standardIcon(QStyle::SP_ArrowDown);
+    const QIcon icon = NewDownArrowIcon(edit);
     if (window) window->setProperty(kName, QVariant::fromValue(icon));
     return icon;
 }

@@ -18,6 +18,17 @@ private slots:
         QTest::newRow("upper-case hint") << "select * from Bitacora WITH (NOLOCK)" << "select * from Bitacora ";
         QTest::newRow("hint with spaces") << "from Pedidos_Detalle with ( nolock )  \nwhere x = 1"
                                           << "from Pedidos_Detalle   \nwhere x = 1";
+        QTest::newRow("hint without spaces, mixed case, tabs and lines")
+            << "select * from a WiTh(NoLock) join b with\t(\n nolock\r) on 1"
+            << "select * from a  join b  on 1";
+        QTest::newRow("every hint, one after the other") << "from a with (nolock)with (nolock), b with (nolock)"
+                                                         << "from a , b ";
+        QTest::newRow("hint word inside a name stays") << "select * from awith (nolock) t_with(nolock)"
+                                                       << "select * from awith (nolock) t_with(nolock)";
+        QTest::newRow("unfinished hint stays") << "select * from a with (nolock x) b with (nolock"
+                                               << "select * from a with (nolock x) b with (nolock";
+        QTest::newRow("a hint left by taking out the inner one stays") << "select * from a with (with (nolock)nolock)"
+                                                                       << "select * from a with (nolock)";
         QTest::newRow("bracketed alias stays") << "select Nombre from Usuarios [with nolock] where (id_usuario = :id)"
                                                << "select Nombre from Usuarios \"with nolock\" where (id_usuario = :id)";
         QTest::newRow("top to limit") << "select top 1 Permiso from Usuarios_Permisos where (id_usuario = :id)"

@@ -9,7 +9,10 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QFormLayout>
+#include <QIcon>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -183,6 +186,30 @@ private slots:
         QVERIFY(boxes.Last().Text.contains(QStringLiteral("31/02/2026")));
         QCOMPARE(h.control->text(), QString());   // back to the field's value
         QCOMPARE(QApplication::focusWidget(), h.control);  // and the focus with it
+    }
+
+    // the calendar button draws the style's own down arrow, at every size and in every mode it is drawn in
+    void calendarArrowIsTheStylesArrow_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QIcon::Mode>("mode");
+        for (int side : {16, 20, 32, 48, 128, 200})
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+                QTest::addRow("%d px, mode %d", side, int(mode)) << side << mode;
+    }
+    void calendarArrowIsTheStylesArrow()
+    {
+        QFETCH(int, side);
+        QFETCH(QIcon::Mode, mode);
+        Host<DBDateEdit> h;
+        QCOMPARE(h.control->actions().size(), 1);
+        const QIcon shown = h.control->actions().first()->icon();
+        const QIcon style = h.control->style()->standardIcon(QStyle::SP_ArrowDown);
+        const QSize size(side, side);
+        QCOMPARE(shown.actualSize(size, mode), style.actualSize(size, mode));
+        QCOMPARE(shown.pixmap(size, mode).toImage(), style.pixmap(size, mode).toImage());
+        QCOMPARE(shown.availableSizes(mode), style.availableSizes(mode));
+        QVERIFY(!shown.isNull());
     }
 
     void currencyIsExact()
