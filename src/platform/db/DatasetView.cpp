@@ -10,6 +10,20 @@ namespace db {
 
 namespace {
 
+bool IsInteger(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::UInt: return true;
+    default: return false;
+    }
+}
+
 int CompareForSort(const QVariant& a, const QVariant& b)
 {
     const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
@@ -17,14 +31,15 @@ int CompareForSort(const QVariant& a, const QVariant& b)
     const QMetaType ta = a.metaType();
     if (ta.id() == QMetaType::LongLong && b.metaType() == ta) {
         const qint64 x = *static_cast<const qint64*>(a.constData()), y = *static_cast<const qint64*>(b.constData());
-        // unequal ones as the general path below orders them, through doubles
-        return x == y ? 0 : (double(x) < double(y) ? -1 : 1);
+        return x == y ? 0 : (x < y ? -1 : 1);
     }
     if (ValuesEqual(a, b)) return 0;
     const QMetaType cur = QMetaType::fromType<rtl::Currency>();
     if (a.metaType() == cur || b.metaType() == cur)
         return rtl::Currency::FromVariant(a) < rtl::Currency::FromVariant(b) ? -1 : 1;
     if (a.metaType().id() == QMetaType::QDateTime) return a.toDateTime() < b.toDateTime() ? -1 : 1;
+    // integers exactly: a double holds no more than 53 bits
+    if (IsInteger(a.metaType()) && IsInteger(b.metaType())) return a.toLongLong() < b.toLongLong() ? -1 : 1;
     bool okA = false, okB = false;
     const double da = a.toDouble(&okA), dbv = b.toDouble(&okB);
     if (okA && okB && a.metaType().id() != QMetaType::QString) return da < dbv ? -1 : 1;

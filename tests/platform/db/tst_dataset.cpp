@@ -651,6 +651,24 @@ private slots:
         QCOMPARE(t.FieldByName(QStringLiteral("Valor")).AsString(), QStringLiteral("/doc"));  // ordered by Valor
     }
 
+    void largeIdsSortExactly()
+    {
+        // 2^53 + 1 is no double: ids beyond 2^53 must still sort and be found by their exact values
+        Fixture fx(false);
+        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (id_produccion, Folio) values "
+                                        "(9007199254740993, 1), (9007199254740992, 2), (9007199254740994, 3), "
+                                        "(9007199254740995, 4)"));
+        Query q(fx.Conn.get());
+        q.SetSQL(QStringLiteral("select id_produccion, Folio from Produccion order by Folio"));
+        q.Open();
+        q.SetIndexFieldNames(QStringLiteral("id_produccion"));
+        QList<qint64> ids;
+        for (q.First(); !q.Eof(); q.Next()) ids << q.FieldByName(QStringLiteral("id_produccion")).AsLargeInt();
+        QCOMPARE(ids, (QList<qint64>{9007199254740992, 9007199254740993, 9007199254740994, 9007199254740995}));
+        QVERIFY(q.Locate(QStringLiteral("id_produccion"), QVariantList{qint64(9007199254740993)}));
+        QCOMPARE(q.FieldByName(QStringLiteral("Folio")).AsInteger(), 1);
+    }
+
     DRIVER_TEST(refreshKeepsTheRow)
     {
         FETCH_DRIVER();
