@@ -150,28 +150,28 @@ QDateTime StampOf(const TClockReading& AReading)
 // ---------------------------------------------------------------------------------------------------------
 // Entries
 
-TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
-                     QString ALogString)
+TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent)
     : FIndent(std::move(AIndent)),
       FThreadID(vornlog::CurrentThreadID()),
       FSeverity(ASeverity),
       FTopic(ATopic),
       FDebugVerbosity(ADebugVerbosity)
 {
-    SetText(std::move(ALogString));
     StampNow();
 }
 
 TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
+                     QString ALogString)
+    : TLogEntry(ATopic, ASeverity, ADebugVerbosity, std::move(AIndent))
+{
+    SetText(std::move(ALogString));
+}
+
+TLogEntry::TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent,
                      QStringView ALogText)
-    : FIndent(std::move(AIndent)),
-      FThreadID(vornlog::CurrentThreadID()),
-      FSeverity(ASeverity),
-      FTopic(ATopic),
-      FDebugVerbosity(ADebugVerbosity)
+    : TLogEntry(ATopic, ASeverity, ADebugVerbosity, std::move(AIndent))
 {
     SetText(ALogText);
-    StampNow();
 }
 
 void TLogEntry::StampNow()

@@ -138,6 +138,8 @@ public:
     }
 
 private:
+    // The fields of an entry made now, on the calling thread; the text is set after.
+    TLogEntry(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, QString AIndent);
     void StampNow();
     void SetText(QString AText);
     void SetText(QStringView AText);
