@@ -9,11 +9,15 @@
 #include "logging/uvornLogAuto.h"
 #include "platform/ui/Application.h"
 
-#include <cstdlib>
+extern "C" {
+int __cxa_atexit(void (*AFunc)(void*), void* AArg, void* ADso);
+extern void* __dso_handle;
+}
 
 namespace {
 
 void VRX03Unload();
+void VRX03UnloadAtExit(void*);
 
 __attribute__((constructor)) void VRX03Load()
 {
@@ -30,7 +34,9 @@ __attribute__((constructor)) void VRX03Load()
     uXELFormsStartup();
     // A host that exits with the library still loaded destroys the library's static objects before its
     // unload function runs: registered now, the unload runs before the static objects made so far go.
-    std::atexit(VRX03Unload);
+    // Registered under this library's handle (as atexit in a library is meant to be), so that a dlclose
+    // drops it; sanitizers that wrap atexit would otherwise call it after the library is gone.
+    __cxa_atexit(VRX03UnloadAtExit, nullptr, &__dso_handle);
 }
 
 // Runs once: on dlclose as the library's unload function (before its static objects go), or at the exit of
@@ -49,6 +55,11 @@ void VRX03Unload()
     FreeGlobalStrings();
     // Our own QApplication, if a host without one made us create it.
     ui::ReleaseApplication();
+}
+
+void VRX03UnloadAtExit(void*)
+{
+    VRX03Unload();
 }
 
 __attribute__((destructor)) void VRX03Fini()
