@@ -5,9 +5,12 @@
 // C: sqlite3_prepare_v2, the id bound, every column read by its storage class, UTF-8 text); and the median
 // of per-run ratios.
 #include "platform/db/Connection.h"
+#include "support/TestDatabase.h"
+#include "support/TestFolder.h"
 
 #include <QHash>
 #include <QProcess>
+#include <QStringList>
 #include <QString>
 #include <sqlite3.h>
 
@@ -20,6 +23,8 @@ constexpr int kSubpartidas = 5;
 constexpr int kElementos = 5;
 constexpr int kRelleno = 20;         // projects of 2,000 lines after the measured ones
 constexpr int kLineasRelleno = 2000;
+// The sizes of the measured projects, in lines.
+inline const std::vector<int> kTamanos{200, 2000, 20000};
 
 inline void Exec(db::Connection& c, const QString& sql)
 {
@@ -198,6 +203,27 @@ inline double PrimeraEnProceso(const char* programa, const QString& archivo, int
         if (v.size() == 2) razones.push_back(v[0].toDouble() / v[1].toDouble());
     }
     return Mediana(razones);
+}
+
+// For each catalogue (100 and 100,000 products, or only the size given as the first argument), a database
+// with a project of every size in kTamanos, each measured by `medir(file, project id, lines, products)`; the
+// results by size, for the catalogue of 100 in `chica` and the other in `grande`. The catalogues measured.
+template <class Fila, class Medir>
+std::vector<int> MedirCatalogos(const QStringList& args, QHash<int, Fila>& chica, QHash<int, Fila>& grande, Medir medir)
+{
+    std::vector<int> catalogos{100, 100000};
+    if (args.size() > 1) catalogos = {std::max(10, args[1].toInt())};
+    for (int productos : catalogos) {
+        testsupport::TestFolder carpeta;
+        testsupport::TestDatabase base(carpeta);
+        {
+            auto c = base.Connect();
+            Llenar(*c, productos, kTamanos);
+        }
+        for (size_t i = 0; i < kTamanos.size(); ++i)
+            (productos == 100 ? chica : grande)[kTamanos[i]] = medir(base.FilePath(), int(i + 1), kTamanos[i], productos);
+    }
+    return catalogos;
 }
 
 }  // namespace benchpartidas

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kCorridas = 9;
 constexpr int kPrimeras = 5;
-const std::vector<int> kTamanos{200, 2000, 20000};
+using benchpartidas::kTamanos;
 
 using benchpartidas::Lectura;
 using benchpartidas::Mediana;
@@ -216,22 +216,10 @@ int main(int argc, char** argv)
         return 0;
     }
     // "bench_partidas N" measures the catalogue of N products only
-    std::vector<int> catalogos{100, 100000};
-    if (args.size() > 1) catalogos = {std::max(10, args[1].toInt())};
-
     QHash<int, Fila> grande, chica;
-    for (int productos : catalogos) {
-        testsupport::TestFolder carpeta;
-        testsupport::TestDatabase base(carpeta);
-        {
-            auto c = base.Connect();
-            benchpartidas::Llenar(*c, productos, kTamanos);
-        }
-        for (size_t i = 0; i < kTamanos.size(); ++i) {
-            const Fila f = Medir(base.FilePath(), int(i + 1), kTamanos[i], productos, argv[0]);
-            (productos == 100 ? chica : grande)[kTamanos[i]] = f;
-        }
-    }
+    const std::vector<int> catalogos = benchpartidas::MedirCatalogos(args, chica, grande, [&](const QString& archivo, int id, int lineas, int productos) {
+        return Medir(archivo, id, lineas, productos, argv[0]);
+    });
     if (grande.contains(200)) std::printf("cold, 200 lines, 100,000 products, ratio to raw (goal <= 3): %.2f\n", grande[200].Fria);
     for (const QHash<int, Fila>* h : {&chica, &grande})
         if (h->contains(2000))

@@ -11,8 +11,6 @@
 #include "PartidasDatos.h"
 #include "production/dVRX03.h"
 #include "production/fProyectoPartidas.h"
-#include "support/TestDatabase.h"
-#include "support/TestFolder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,7 +23,7 @@ namespace {
 
 constexpr int kCorridas = 7;
 constexpr int kPrimeras = 5;
-const std::vector<int> kTamanos{200, 2000, 20000};
+using benchpartidas::kTamanos;
 
 using benchpartidas::Mediana;
 
@@ -128,20 +126,10 @@ int main(int argc, char** argv)
         std::printf("%.4f %.4f\n", c.Ventana, c.Crudo);
         return 0;
     }
-    std::vector<int> catalogos{100, 100000};
-    if (args.size() > 1) catalogos = {std::max(10, args[1].toInt())};
-
     QHash<int, Fila> grande, chica;
-    for (int productos : catalogos) {
-        testsupport::TestFolder carpeta;
-        testsupport::TestDatabase base(carpeta);
-        {
-            auto c = base.Connect();
-            benchpartidas::Llenar(*c, productos, kTamanos);
-        }
-        for (size_t i = 0; i < kTamanos.size(); ++i)
-            (productos == 100 ? chica : grande)[kTamanos[i]] = Medir(base.FilePath(), int(i + 1), kTamanos[i], productos, argv[0]);
-    }
+    benchpartidas::MedirCatalogos(args, chica, grande, [&](const QString& archivo, int id, int lineas, int productos) {
+        return Medir(archivo, id, lineas, productos, argv[0]);
+    });
     if (grande.contains(200)) std::printf("cold, 200 lines, 100,000 products, window against raw (goal <= 3): %.2f\n", grande[200].Razon);
     if (grande.contains(200) && chica.contains(200))
         for (int l : kTamanos)
