@@ -97,6 +97,32 @@ void AppendDigits(std::string& out, int v, int width)
     out.append(digits, size_t(width));
 }
 
+// "yyyy-mm-dd hh:nn:ss" with the locale's time separator (UTF-8); false, nothing written, for a year out of
+// four digits.
+bool AppendWallTime(std::string& out, const QDate& d, int hour, int minute, int second, char16_t sep)
+{
+    if (d.year() < 0 || d.year() > 9999) return false;
+    char sepText[4] = {char(sep), 0, 0, 0};
+    size_t sepBytes = 1;
+    if (sep >= 0x80) {
+        const QByteArray bytes = QString(QChar(sep)).toUtf8();
+        sepBytes = size_t(std::min<qsizetype>(bytes.size(), 3));
+        std::memcpy(sepText, bytes.constData(), sepBytes);
+    }
+    AppendDigits(out, d.year(), 4);
+    out += '-';
+    AppendDigits(out, d.month(), 2);
+    out += '-';
+    AppendDigits(out, d.day(), 2);
+    out += ' ';
+    AppendDigits(out, hour, 2);
+    out.append(sepText, sepBytes);
+    AppendDigits(out, minute, 2);
+    out.append(sepText, sepBytes);
+    AppendDigits(out, second, 2);
+    return true;
+}
+
 void AppendThreadID(std::string& out, uint32_t id)
 {
     static const char kHex[] = "0123456789ABCDEF";
@@ -331,26 +357,8 @@ bool TvornLogToDisk::AppendLocalStamp(qint64 ALocalMSecs)
             --day;
         }
         const QDate d = QDate(1970, 1, 1).addDays(day);
-        if (d.year() < 0 || d.year() > 9999) return false;
-        char sepText[4] = {char(sep), 0, 0, 0};
-        size_t sepBytes = 1;
-        if (sep >= 0x80) {
-            const QByteArray bytes = QString(QChar(sep)).toUtf8();
-            sepBytes = size_t(std::min<qsizetype>(bytes.size(), 3));
-            std::memcpy(sepText, bytes.constData(), sepBytes);
-        }
         std::string text;
-        AppendDigits(text, d.year(), 4);
-        text += '-';
-        AppendDigits(text, d.month(), 2);
-        text += '-';
-        AppendDigits(text, d.day(), 2);
-        text += ' ';
-        AppendDigits(text, int(rest / 3600), 2);
-        text.append(sepText, sepBytes);
-        AppendDigits(text, int(rest / 60 % 60), 2);
-        text.append(sepText, sepBytes);
-        AppendDigits(text, int(rest % 60), 2);
+        if (!AppendWallTime(text, d, int(rest / 3600), int(rest / 60 % 60), int(rest % 60), sep)) return false;
         std::memcpy(FStampText, text.data(), text.size());
         FStampBytes = text.size();
         FStampSecond = second;
@@ -368,28 +376,10 @@ bool TvornLogToDisk::AppendDefaultStamp(const QDateTime& AStamp)
     // The wall time from the stamp's instant and offset.
     if (kind == Qt::UTC || kind == Qt::OffsetFromUTC)
         return AppendLocalStamp(AStamp.toMSecsSinceEpoch() + qint64(AStamp.offsetFromUtc()) * 1000);
-    const QDate d = AStamp.date();
     const QTime t = AStamp.time();
-    if (d.year() < 0 || d.year() > 9999) return false;
-    AppendDigits(FBuffer, d.year(), 4);
-    FBuffer += '-';
-    AppendDigits(FBuffer, d.month(), 2);
-    FBuffer += '-';
-    AppendDigits(FBuffer, d.day(), 2);
-    const QChar sep = rtl::LocaleSettings().TimeSeparator;
-    char sepText[4] = {char(sep.unicode()), 0, 0, 0};
-    size_t sepBytes = 1;
-    if (sep.unicode() >= 0x80) {
-        const QByteArray bytes = QString(sep).toUtf8();
-        sepBytes = size_t(std::min<qsizetype>(bytes.size(), 3));
-        std::memcpy(sepText, bytes.constData(), sepBytes);
-    }
-    FBuffer += ' ';
-    AppendDigits(FBuffer, t.hour(), 2);
-    FBuffer.append(sepText, sepBytes);
-    AppendDigits(FBuffer, t.minute(), 2);
-    FBuffer.append(sepText, sepBytes);
-    AppendDigits(FBuffer, t.second(), 2);
+    if (!AppendWallTime(FBuffer, AStamp.date(), t.hour(), t.minute(), t.second(),
+                        rtl::LocaleSettings().TimeSeparator.unicode()))
+        return false;
     FBuffer += '.';
     AppendDigits(FBuffer, t.msec(), 3);
     return true;
