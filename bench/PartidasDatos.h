@@ -205,6 +205,15 @@ inline double PrimeraEnProceso(const char* programa, const QString& archivo, int
     return Mediana(razones);
 }
 
+// Both sides of a run back to back, the raw one first when `crudoPrimero` (runs alternate the order).
+template <class Modulo, class Crudo>
+void AmbosLados(bool crudoPrimero, Modulo modulo, Crudo crudo)
+{
+    if (crudoPrimero) crudo();
+    modulo();
+    if (!crudoPrimero) crudo();
+}
+
 // For each catalogue (100 and 100,000 products, or only the size given as the first argument), a database
 // with a project of every size in kTamanos, each measured by `medir(file, project id, lines, products)`; the
 // results by size, for the catalogue of 100 in `chica` and the other in `grande`. The catalogues measured.

@@ -102,13 +102,7 @@ std::pair<double, double> Frio(const QString& archivo, int id, int lineas, bool 
         }
         sqlite3_close(db);
     };
-    if (crudoPrimero) {
-        ladoCrudo();
-        ladoModulo();
-    } else {
-        ladoModulo();
-        ladoCrudo();
-    }
+    benchpartidas::AmbosLados(crudoPrimero, ladoModulo, ladoCrudo);
     Revisar(m, s, lineas);
     return {modulo, crudo};
 }

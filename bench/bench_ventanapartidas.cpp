@@ -77,13 +77,7 @@ Corrida Una(const QString& archivo, int id, int lineas, bool crudoPrimero)
         sqlite3_close(db);
         if (s.Lineas != lineas) std::fprintf(stderr, "unexpected rows: %lld\n", s.Lineas);
     };
-    if (crudoPrimero) {
-        ladoCrudo();
-        ladoModulo();
-    } else {
-        ladoModulo();
-        ladoCrudo();
-    }
+    benchpartidas::AmbosLados(crudoPrimero, ladoModulo, ladoCrudo);
     return r;
 }
 
