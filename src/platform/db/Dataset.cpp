@@ -347,6 +347,8 @@ void Dataset::ClearRows()
 void Dataset::Close()
 {
     if (!Active()) return;
+    // a pending edit is dropped, never stored: the controls and details told below must find no row in edit
+    if (FState == DataSetState::Edit || FState == DataSetState::Insert) Cancel();
     DoEvent(FBeforeClose);
     FCursor.reset();
     ReleaseStatements();

@@ -275,7 +275,9 @@ void Dataset::MasterChanged(const Field* field)
     if (same) return;
     FInMasterChange = true;
     try {
-        CheckBrowseMode();
+        // a master that closes takes the pending edit with it; one that moves stores it first
+        if (FMasterSource->DataSet() && FMasterSource->DataSet()->Active()) CheckBrowseMode();
+        else Cancel();
         FLastMasterValues = vals;
         FRangeValid = false;
         if (IsRangeLink()) {

@@ -756,6 +756,64 @@ private slots:
         QCOMPARE(detail.RecordCount(), 2);
     }
 
+    // Closing never stores a pending edit, whichever closes first: the detail, its master or the connection.
+    // The detail hears its master close while its own row is still in edit; that must not post it either.
+    void closingDropsPendingEdits_data()
+    {
+        QTest::addColumn<bool>("odbc");
+        QTest::addColumn<QString>("closes");
+        QTest::addColumn<bool>("range");
+        for (bool odbc : {false, true})
+            for (const char* closes : {"detail", "master", "connection"})
+                for (bool range : {false, true})
+                    QTest::addRow("%s, %s closes, %s", odbc ? "odbc" : "sqlite", closes, range ? "range" : "parameter")
+                        << odbc << QString::fromLatin1(closes) << range;
+    }
+    void closingDropsPendingEdits()
+    {
+        QFETCH(bool, odbc);
+        QFETCH(QString, closes);
+        QFETCH(bool, range);
+        if (SkipOdbc(odbc)) QSKIP("SQLite3 ODBC driver not registered");
+        Fixture fx(odbc);
+        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio) values (1)"));
+        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values "
+                                        "(1, 1, 10), (1, 2, 20)"));
+        Query master(fx.Conn.get());
+        master.SetSQL(QStringLiteral("select * from Produccion"));
+        DataSource dts(&master);
+        Query detail(fx.Conn.get());
+        detail.SetSQL(range ? QStringLiteral("select * from Produccion_Partidas")
+                            : QStringLiteral("select * from Produccion_Partidas where id_produccion = :id_produccion"));
+        if (range) detail.SetIndexFieldNames(QStringLiteral("id_produccion"));
+        detail.SetMasterSource(&dts);
+        detail.SetMasterFields(QStringLiteral("id_produccion"));
+        master.Open();
+        detail.Open();
+        master.Edit();
+        master.FieldByName(QStringLiteral("Folio")).SetAsInteger(99);
+        detail.Edit();
+        detail.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(7);
+        if (closes == QStringLiteral("detail")) detail.Close();
+        else if (closes == QStringLiteral("master")) master.Close();
+        else fx.Conn->Close();
+        QCOMPARE(master.State() == DataSetState::Edit, closes == QStringLiteral("detail"));
+        QVERIFY(detail.State() != DataSetState::Edit);
+        master.Cancel();
+        if (!fx.Conn->Connected()) fx.Conn->Open();
+        QCOMPARE(fx.Scalar(QStringLiteral("select Folio from Produccion")).toInt(), 1);
+        QCOMPARE(fx.Scalar(QStringLiteral("select group_concat(Cantidad) from (select Cantidad from Produccion_Partidas "
+                                          "order by id_produccionPartida)")).toString(),
+                 QStringLiteral("1,2"));
+        // a new row typed and left is dropped the same way
+        detail.Open();
+        detail.Append();
+        detail.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(8);
+        fx.Conn->Close();
+        fx.Conn->Open();
+        QCOMPARE(fx.Scalar(QStringLiteral("select count(*) from Produccion_Partidas")).toInt(), 2);
+    }
+
     // A range link keeps its rows in index order (a second index field orders within the master's range, equal
     // keys keep the order they came in) and follows edits, deletes, appends and a filter.
     DRIVER_TEST(rangeLinkFollowsChanges)
