@@ -424,14 +424,29 @@ void TdmVRX03::fdqPlantillaSubpartidasNewRecord(db::Dataset& DataSet)
 
 void TdmVRX03::fdqProduccionCosteosBeforePost(db::Dataset& DataSet)
 {
+    CosteoGuardable(DataSet, false);
     DataSet.FieldByName(QStringLiteral("id_produccion")).SetAsLargeInt(qint64(FIDProduccion));
     DataSet.FieldByName(QStringLiteral("UID")).SetAsString(FUID);
 }
 
 void TdmVRX03::fdqPlantillaCosteosBeforePost(db::Dataset& DataSet)
 {
+    CosteoGuardable(DataSet, true);
     DataSet.FieldByName(QStringLiteral("id_plantilla")).SetAsLargeInt(qint64(FIDPlantilla));
     DataSet.FieldByName(QStringLiteral("UID")).SetAsString(FUIDPlantilla);
+}
+
+void TdmVRX03::CosteoGuardable(db::Dataset& ADataSet, bool APlantilla)
+{
+    // The header's cost and total are the sums of its lines: a value that makes either sum one the database
+    // cannot hold is refused here, before the line is written, or no later close could store the header.
+    for (const QString& campo : {QStringLiteral("Total_MORVE"), QStringLiteral("Total_Cliente")}) {
+        const db::Field& f = ADataSet.FieldByName(campo);
+        rtl::Currency suma = SumaGuardada(APlantilla, TLineas::Costeos, campo).value_or(rtl::Currency(0));
+        if (ADataSet.State() == db::DataSetState::Edit) suma -= rtl::Currency::FromVariant(f.OldValue());
+        suma += rtl::Currency::FromVariant(f.Value());
+        fdcMain.CheckStorable(suma);
+    }
 }
 
 void TdmVRX03::RechazarDescripcionVacia(db::Dataset& ADataSet, const QString& AMensaje)
@@ -524,33 +539,136 @@ void TdmVRX03::fdqProduccionid_pedidoChange(db::Field& Sender)
 
 void TdmVRX03::fdqProduccionPartidasAfterPost(db::Dataset& DataSet)
 {
-    // Every line of the project is in the view (the range link is the header); read without moving.
-    db::Field& importe = DataSet.FieldByName(QStringLiteral("Importe"));
-    rtl::Currency total;
-    const int n = DataSet.RecordCount();
-    for (int i = 0; i < n; ++i) total += rtl::Currency::FromVariant(DataSet.ValueAt(i, importe));
-    if (EncabezadoEditable(fdqProduccion)) fdqProduccion.FieldByName(QStringLiteral("Total")).SetAsCurrency(total);
+    Q_UNUSED(DataSet);
+    if (fdqProduccion.Active()) TotalesDesdeLineas(false, TLineas::Partidas, false);
 }
 
 void TdmVRX03::fdqPlantillaPartidasAfterPost(db::Dataset& DataSet)
 {
     Q_UNUSED(DataSet);
     // The dataset shows one element's lines; the template's total covers the lines of all its elements.
-    if (!FTotalPlantilla) {
-        FTotalPlantilla = CreateComponent<db::Query>(QStringLiteral("fdqTotalPlantilla"), &fdcMain);
-        FTotalPlantilla->SetName(QStringLiteral("fdqTotalPlantilla"));
-        FTotalPlantilla->SetSQL(QStringLiteral("select Importe from Plantillas_Partidas where id_plantilla = :id"));
-        FTotalPlantilla->AddField(QStringLiteral("Importe"), db::FieldType::Currency);
-        FTotalPlantilla->SetReadOnly(true);
+    if (fdqPlantillas.Active()) TotalesDesdeLineas(true, TLineas::Partidas, false);
+}
+
+std::optional<rtl::Currency> TdmVRX03::SumaLineas(db::Dataset& ALineas, const QString& ACampo)
+{
+    if (!ALineas.Active()) return std::nullopt;
+    // Read row by row without moving the cursor: the lines' views hear nothing. Every partial sum is exact
+    // to the ten-thousandth.
+    ALineas.FetchAll();
+    const db::Field& campo = ALineas.FieldByName(ACampo);
+    std::optional<rtl::Currency> suma;
+    for (int r = 0, n = ALineas.LoadedRowCount(); r < n; ++r) {
+        const QVariant v = ALineas.ValueAt(r, campo);
+        if (v.isNull()) continue;
+        suma = suma.value_or(rtl::Currency(0)) + rtl::Currency::FromVariant(v);
     }
-    FTotalPlantilla->Close();
-    FTotalPlantilla->ParamByName(QStringLiteral("id")).SetAsLargeInt(qint64(FIDPlantilla));
-    FTotalPlantilla->Open();
-    rtl::Currency total;
-    db::Field& importe = FTotalPlantilla->FieldByName(QStringLiteral("Importe"));
-    for (FTotalPlantilla->First(); !FTotalPlantilla->Eof(); FTotalPlantilla->Next()) total += importe.AsCurrency();
-    FTotalPlantilla->Close();
-    if (EncabezadoEditable(fdqPlantillas)) fdqPlantillas.FieldByName(QStringLiteral("Total")).SetAsCurrency(total);
+    return suma;
+}
+
+std::optional<rtl::Currency> TdmVRX03::SumaGuardada(bool APlantilla, TLineas ALineas, const QString& ACampo)
+{
+    static const char* const kTablas[2][2] = {{"Produccion_Partidas", "Produccion_Costeos"},
+                                              {"Plantillas_Partidas", "plantillas_Costeos"}};
+    const QString tabla = QString::fromLatin1(kTablas[APlantilla ? 1 : 0][ALineas == TLineas::Partidas ? 0 : 1]);
+    const QString clave = APlantilla ? QStringLiteral("id_plantilla") : QStringLiteral("id_produccion");
+    db::Query q(&fdcMain);
+    q.SetName(QStringLiteral("fdqSumaLineas"));
+    q.SetSQL(QStringLiteral("select %1 from %2 where %3 = :id").arg(ACampo, tabla, clave));
+    q.AddField(ACampo, db::FieldType::Currency);
+    q.SetReadOnly(true);
+    q.ParamByName(QStringLiteral("id")).SetAsLargeInt(qint64(APlantilla ? FIDPlantilla : FIDProduccion));
+    q.Open();
+    const std::optional<rtl::Currency> suma = SumaLineas(q, ACampo);
+    q.Close();
+    return suma;
+}
+
+void TdmVRX03::TotalesDesdeLineas(bool APlantilla, TLineas ALineas, bool ATotal)
+{
+    db::Dataset& h = APlantilla ? static_cast<db::Dataset&>(fdqPlantillas) : static_cast<db::Dataset&>(fdqProduccion);
+    std::optional<rtl::Currency> costo, total;
+    if (ALineas == TLineas::Partidas) {
+        total = SumaGuardada(APlantilla, ALineas, QStringLiteral("Importe")).value_or(rtl::Currency(0));
+    } else {
+        costo = SumaGuardada(APlantilla, ALineas, QStringLiteral("Total_MORVE"));
+        if (ATotal) total = SumaGuardada(APlantilla, ALineas, QStringLiteral("Total_Cliente"));
+    }
+    for (const auto& suma : {costo, total})
+        if (suma) fdcMain.CheckStorable(*suma);
+    auto asignar = [&h](const QString& ACampo, const std::optional<rtl::Currency>& AValor) {
+        if (!AValor) return;
+        db::Field& f = h.FieldByName(ACampo);
+        if (!f.IsNull() && f.AsCurrency() == *AValor) return;
+        if (!EncabezadoEditable(h)) return;
+        f.SetAsCurrency(*AValor);
+    };
+    asignar(QStringLiteral("Costo"), costo);
+    asignar(QStringLiteral("Total"), total);
+}
+
+void TdmVRX03::GuardarEncabezadoConTotales(bool APlantilla, TLineas ALineas)
+{
+    db::Dataset& h = APlantilla ? static_cast<db::Dataset&>(fdqPlantillas) : static_cast<db::Dataset&>(fdqProduccion);
+    db::Dataset& lineas = ALineas == TLineas::Partidas
+        ? (APlantilla ? static_cast<db::Dataset&>(fdqPlantillaPartidas) : static_cast<db::Dataset&>(fdqProduccionPartidas))
+        : (APlantilla ? static_cast<db::Dataset&>(fdqPlantillaCosteos) : static_cast<db::Dataset&>(fdqProduccionCosteos));
+    // the window accepted a Total equal to the client sum of the lines it shows: the Total follows the lines
+    bool totalDeLineas = false;
+    if (ALineas == TLineas::Costeos) {
+        const std::optional<rtl::Currency> vista = SumaLineas(lineas, QStringLiteral("Total_Cliente"));
+        const db::Field& total = h.FieldByName(QStringLiteral("Total"));
+        totalDeLineas = vista && !total.IsNull() && total.AsCurrency() == *vista;
+    }
+    // a retaining transaction left open takes no lock: it is ended first, so that this one takes the write
+    // lock before it reads the lines
+    if (fdcMain.InTransaction()) fdcMain.Commit();
+    fdcMain.StartTransaction();
+    TotalesDesdeLineas(APlantilla, ALineas, totalDeLineas);
+    h.Post();
+    fdcMain.CommitRetaining();
+}
+
+void TdmVRX03::ConservarTotales(bool APlantilla, TLineas ALineas)
+{
+    db::Dataset& h = APlantilla ? static_cast<db::Dataset&>(fdqPlantillas) : static_cast<db::Dataset&>(fdqProduccion);
+    h.Cancel();
+    if (!h.Active() || h.IsEmpty()) return;
+    try {
+        TotalesDesdeLineas(APlantilla, ALineas, false);
+    } catch (const db::EDatabaseError&) {
+        // sums the database cannot hold stay as stored
+        h.Cancel();
+        return;
+    }
+    if (h.State() == db::DataSetState::Browse) return;
+    h.Post();
+    fdcMain.CommitRetaining();
+}
+
+void TdmVRX03::TodoONada(const std::function<void()>& AAccion, std::initializer_list<db::Dataset*> ARecargar)
+{
+    const bool propia = !fdcMain.InTransaction();
+    if (propia) fdcMain.StartTransaction();
+    try {
+        AAccion();
+        if (propia) fdcMain.Commit();
+    } catch (...) {
+        if (propia && fdcMain.InTransaction()) {
+            try {
+                fdcMain.Rollback();
+            } catch (...) {
+            }
+        }
+        for (db::Dataset* d : ARecargar) {
+            try {
+                d->Close();
+                d->Open();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
 }
 
 void TdmVRX03::fdqProduccionDocsImagenGetText(db::Field& Sender, QString& Text, bool DisplayText)
@@ -597,6 +715,12 @@ void TdmVRX03::ActualizarAvanceCosteo(uint64_t AIDProduccionCosteo)
 
 void TdmVRX03::GenerarCosteos()
 {
+    // all or nothing: a half-deleted set of lines would stand beside a header that disagrees with it
+    TodoONada([this] { GenerarCosteosEnTransaccion(); }, {&fdqProduccionCosteos, &fdqProduccionAvance});
+}
+
+void TdmVRX03::GenerarCosteosEnTransaccion()
+{
     if (GlobalLog) GlobalLog->LogInfo(QStringLiteral("Borrado de avance"));
     fdqProduccionAvance.Close();
     if (!FBorrarAvance) {
@@ -618,8 +742,12 @@ void TdmVRX03::GenerarCosteos()
 
 void TdmVRX03::GenerarCosteosPlantilla()
 {
-    BorrarTodo(fdqPlantillaCosteos);
-    CosteosEnCero(fdqPlantillaCosteos);
+    TodoONada(
+        [this] {
+            BorrarTodo(fdqPlantillaCosteos);
+            CosteosEnCero(fdqPlantillaCosteos);
+        },
+        {&fdqPlantillaCosteos});
     fdqCosteos.First();
 }
 

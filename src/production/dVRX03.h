@@ -7,13 +7,16 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Params.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/Exception.h"
 #include "production/dVRX03.QueryAcotada.h"
 
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 
 // One declared field of a dataset: column name, type, text width.
 struct TCampoDecl {
@@ -58,6 +61,32 @@ public:
     // The name of a raw-material or resale product as fdqProductos_MP shows it, read by its key without the
     // list (empty when the list has no such product); kept until the lines open again.
     QString NombreProductoMP(const QVariant& AIDProducto);
+
+    // Header totals: one rule for every window and the frame.
+    // The sum of a money field over every row the dataset holds (a row in edit as typed); none when no row
+    // holds a value (an empty sum is not 0).
+    static std::optional<rtl::Currency> SumaLineas(db::Dataset& ALineas, const QString& ACampo);
+    // The lines a header's totals come from: its line items give its Total; its costing lines its Costo and,
+    // where the window tied them, its Total.
+    enum class TLineas { Partidas, Costeos };
+    // The same sum over the lines of the open header as stored, read through the connection (inside the
+    // caller's transaction when there is one, so that lines another user stored meanwhile count).
+    std::optional<rtl::Currency> SumaGuardada(bool APlantilla, TLineas ALineas, const QString& ACampo);
+    // Assigns the header's totals from its stored lines (put in edit, not posted): line items give the Total
+    // (0 without lines); costing lines give the Costo and, with ATotal, the Total, each only when its sum
+    // holds a number. A sum the database cannot store raises before anything is assigned.
+    void TotalesDesdeLineas(bool APlantilla, TLineas ALineas, bool ATotal);
+    // Confirmed: stores the header with its totals from its lines in one transaction that takes the write
+    // lock first, so that two users saving lines of one header leave it agreeing with every stored line. A
+    // costing window ties the Total to its lines when it left the header's Total equal to their client sum.
+    void GuardarEncabezadoConTotales(bool APlantilla, TLineas ALineas);
+    // Refused: drops the header's pending changes; the lines posted in the window are stored already, so the
+    // header keeps the totals of its stored lines (stored only when they changed and the database can hold
+    // them: no stored state makes a close fail).
+    void ConservarTotales(bool APlantilla, TLineas ALineas);
+    // Runs AAccion as one transaction: on any failure nothing of it stays and ARecargar are read again, so
+    // that the windows show what is stored. Inside a caller's transaction it adds to that one.
+    void TodoONada(const std::function<void()>& AAccion, std::initializer_list<db::Dataset*> ARecargar);
 
     // Progress: the project's Avance is the integer average of its costing lines'; a costing line's is the
     // sum of its events'. Both post what they change.
@@ -228,6 +257,9 @@ private:
     void CosteosEnCero(db::Dataset& ACosteos);
     void AplicarAvance(db::Dataset& ADataSet);
     void TotalCliente(db::Dataset& ADataSet);
+    // Refuses a costing line whose value would make its header's cost or total unstorable.
+    void CosteoGuardable(db::Dataset& ADataSet, bool APlantilla);
+    void GenerarCosteosEnTransaccion();
     void RechazarDescripcionVacia(db::Dataset& ADataSet, const QString& AMensaje);
     bool AgregarArchivo(db::Query& ADataSet, const QString& ACarpeta, const QString& AFileName,
                         const QString& ADescripcion);
@@ -238,7 +270,6 @@ private:
     QString FUIDPlantilla;
     QHash<QString, db::Field*> FCampos;
     db::Query* FBorrarAvance = nullptr;   // made on first use, owned by the module
-    db::Query* FTotalPlantilla = nullptr; // made on first use, owned by the module
     db::Query* FNombreProducto = nullptr; // made on first use, owned by the module
     bool FProductosPendientes = false;
     QHash<qint64, QString> FNombresProductoMP;

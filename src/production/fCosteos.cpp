@@ -218,14 +218,14 @@ void TfrmCosteos::EnfocarLineas()
 
 void TfrmCosteos::grdCosteosDBTVDataControllerDataChanged()
 {
-    const QVariant suma = grdCosteosDBTV->FooterSum(QStringLiteral("Total_MORVE"));
-    if (suma.isNull()) return;
+    // the cost shown follows the lines as the grid shows them; the frame stores it from the stored lines
+    const std::optional<rtl::Currency> suma = TdmVRX03::SumaLineas(*Lineas(), QStringLiteral("Total_MORVE"));
+    if (!suma) return;
     db::Dataset* h = Encabezado();
     db::Field& costo = h->FieldByName(QStringLiteral("Costo"));
-    const rtl::Currency valor = rtl::Currency::FromVariant(suma);
-    if (!costo.IsNull() && costo.AsCurrency() == valor) return;
+    if (!costo.IsNull() && costo.AsCurrency() == *suma) return;
     AlEditar(*h);
-    costo.SetAsCurrency(valor);
+    costo.SetAsCurrency(*suma);
 }
 
 void TfrmCosteos::mnAgregarClick()
@@ -270,10 +270,9 @@ void TfrmCosteos::btnGenerarClick()
 
 void TfrmCosteos::btnAceptarClick()
 {
-    // A line still being edited is stored first, so that the header's cost and total are checked and stored
+    // What the user typed is stored first, so that the header's cost and total are checked and stored
     // against the lines as they will stay.
-    if (!grdCosteosDBTV->PostEditor()) return;
-    Lineas()->CheckBrowseMode();
+    if (!GuardarPendientes()) return;
     if (Validacion()->Validar()) SetModalResult(ui::mrOk);
 }
 
@@ -285,10 +284,11 @@ void TfrmCosteos::ValidarExtra(bool& ACorrecto)
         ACorrecto = false;
         return;
     }
-    const QVariant sumaCliente = grdCosteosDBTV->FooterSum(QStringLiteral("Total_Cliente"));
-    if (sumaCliente.isNull()) return;
+    // Lines whose client values are all empty hold no sum, which is not 0: accepted.
+    const std::optional<rtl::Currency> sumaCliente = TdmVRX03::SumaLineas(*Lineas(), QStringLiteral("Total_Cliente"));
+    if (!sumaCliente) return;
     // Money compared as money: every amount of the column's range, to the ten-thousandth.
-    const rtl::Currency suma = rtl::Currency::FromVariant(sumaCliente);
+    const rtl::Currency suma = *sumaCliente;
     if (suma == rtl::Currency(0)) {
         GlobalMsg->ShowMsgError(FVariante.ErrorSumaCero);
         EnfocarLineas();
@@ -305,30 +305,4 @@ void TfrmCosteos::ValidarExtra(bool& ACorrecto)
     }
     ACorrecto = false;
     EnfocarLineas();
-}
-
-std::optional<rtl::Currency> SumaCostoLineas(db::Dataset& ALineas)
-{
-    // Read row by row without moving the cursor: the lines' views hear nothing.
-    ALineas.FetchAll();
-    const int n = ALineas.LoadedRowCount();
-    if (n == 0) return std::nullopt;
-    const db::Field& campo = ALineas.FieldByName(QStringLiteral("Total_MORVE"));
-    rtl::Currency suma;
-    for (int r = 0; r < n; ++r) suma += rtl::Currency::FromVariant(ALineas.ValueAt(r, campo));
-    return suma;
-}
-
-void ConservarCostoDeLineas(db::Dataset& AEncabezado, db::Dataset& ALineas)
-{
-    if (ALineas.Active()) ALineas.Cancel();
-    AEncabezado.Cancel();
-    if (!ALineas.Active()) return;
-    const std::optional<rtl::Currency> suma = SumaCostoLineas(ALineas);
-    if (!suma) return;
-    db::Field& costo = AEncabezado.FieldByName(QStringLiteral("Costo"));
-    if (!costo.IsNull() && costo.AsCurrency() == *suma) return;
-    AEncabezado.Edit();
-    costo.SetAsCurrency(*suma);
-    AEncabezado.Post();
 }

@@ -83,11 +83,3 @@ private:
     void EnfocarLineas();
     TCosteosVariante FVariante;
 };
-
-// The sum of the lines' internal values as stored, or none without lines.
-std::optional<rtl::Currency> SumaCostoLineas(db::Dataset& ALineas);
-
-// What a refused costing window leaves: the lines the user posted are stored already, so the header keeps
-// the cost of those lines while every other pending change of the header is dropped. A line left half
-// edited is dropped as well. Without lines the cost stays as stored. Posts the header when its cost changes.
-void ConservarCostoDeLineas(db::Dataset& AEncabezado, db::Dataset& ALineas);

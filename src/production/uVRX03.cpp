@@ -102,29 +102,16 @@ bool ArchivosAdjuntos(uint64_t AHandle, int64_t AIDUsuario, int32_t AID, bool AP
         [APlantilla](TdmVRX03& dm) { Encabezado(dm, APlantilla).Cancel(); }, ATitulo);
 }
 
-// The costing and line-item windows store the header on OK.
-std::function<void(TdmVRX03&)> GuardarEncabezado(bool APlantilla)
+// The costing and line-item windows store the header on OK with the totals of its stored lines; refused,
+// the header keeps those totals and nothing else of its pending changes.
+std::function<void(TdmVRX03&)> GuardarEncabezado(bool APlantilla, TdmVRX03::TLineas ALineas)
 {
-    return [APlantilla](TdmVRX03& dm) {
-        Encabezado(dm, APlantilla).Post();
-        dm.fdcMain.CommitRetaining();
-    };
+    return [=](TdmVRX03& dm) { dm.GuardarEncabezadoConTotales(APlantilla, ALineas); };
 }
 
-// A refused line-item window: the lines it posted are stored already, so the header keeps the total that
-// the lines' after-post rule gave it, and nothing else of its pending changes.
-void ConservarTotal(TdmVRX03& dm, db::Dataset& AHeader)
+std::function<void(TdmVRX03&)> ConservarTotales(bool APlantilla, TdmVRX03::TLineas ALineas)
 {
-    db::Field& total = AHeader.FieldByName(QStringLiteral("Total"));
-    const QVariant nuevo = total.Value();
-    const bool cambio = AHeader.State() == db::DataSetState::Edit &&
-                        rtl::Currency::FromVariant(nuevo) != rtl::Currency::FromVariant(total.OldValue());
-    AHeader.Cancel();
-    if (!cambio) return;
-    AHeader.Edit();
-    total.SetValue(nuevo);
-    AHeader.Post();
-    dm.fdcMain.CommitRetaining();
+    return [=](TdmVRX03& dm) { dm.ConservarTotales(APlantilla, ALineas); };
 }
 
 }  // namespace
@@ -253,12 +240,9 @@ VRX03_API uint8_t EditarPlantillas(uint64_t AHandle, int64_t AIDUsuario, int64_t
 
 VRX03_API uint8_t CosteosPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    // The lines posted in the window are stored: a refused window keeps their cost in the header.
     return VentanaDelEncabezado<TfrmPlantillaCosteos>(AHandle, AIDUsuario, AID, true, &TdmVRX03::AbrirPlantillasCosteos,
-                                                      GuardarEncabezado(true), [](TdmVRX03& dm) {
-                                                          ConservarCostoDeLineas(dm.fdqPlantillas, dm.fdqPlantillaCosteos);
-                                                          dm.fdcMain.CommitRetaining();
-                                                      })
+                                                      GuardarEncabezado(true, TdmVRX03::TLineas::Costeos),
+                                                      ConservarTotales(true, TdmVRX03::TLineas::Costeos))
                ? 1
                : 0;
 }
@@ -266,8 +250,8 @@ VRX03_API uint8_t CosteosPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_
 VRX03_API uint8_t PartidasPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
     return VentanaDelEncabezado<TfrmPlantillaPartidas>(AHandle, AIDUsuario, AID, true, &TdmVRX03::AbrirPlantillasPartidas,
-                                                       GuardarEncabezado(true),
-                                                       [](TdmVRX03& dm) { ConservarTotal(dm, dm.fdqPlantillas); })
+                                                       GuardarEncabezado(true, TdmVRX03::TLineas::Partidas),
+                                                       ConservarTotales(true, TdmVRX03::TLineas::Partidas))
                ? 1
                : 0;
 }
@@ -330,12 +314,9 @@ VRX03_API uint8_t EditarProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t
 
 VRX03_API uint8_t CosteosProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    // The lines posted in the window are stored: a refused window keeps their cost in the header.
     return VentanaDelEncabezado<TfrmProyectoCosteos>(AHandle, AIDUsuario, AID, false, &TdmVRX03::AbrirCosteos,
-                                                     GuardarEncabezado(false), [](TdmVRX03& dm) {
-                                                         ConservarCostoDeLineas(dm.fdqProduccion, dm.fdqProduccionCosteos);
-                                                         dm.fdcMain.CommitRetaining();
-                                                     })
+                                                     GuardarEncabezado(false, TdmVRX03::TLineas::Costeos),
+                                                     ConservarTotales(false, TdmVRX03::TLineas::Costeos))
                ? 1
                : 0;
 }
@@ -343,8 +324,8 @@ VRX03_API uint8_t CosteosProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_
 VRX03_API uint8_t PartidasProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
     return VentanaDelEncabezado<TfrmProyectoPartidas>(AHandle, AIDUsuario, AID, false, &TdmVRX03::AbrirPartidas,
-                                                      GuardarEncabezado(false),
-                                                      [](TdmVRX03& dm) { ConservarTotal(dm, dm.fdqProduccion); })
+                                                      GuardarEncabezado(false, TdmVRX03::TLineas::Partidas),
+                                                      ConservarTotales(false, TdmVRX03::TLineas::Partidas))
                ? 1
                : 0;
 }

@@ -422,6 +422,77 @@ private slots:
                  rtl::Currency::FromString(QStringLiteral("421687.5")));
     }
 
+    // Two users change different costing lines of one project and both store the header: each header store
+    // reads the lines as stored inside its own transaction, so the last one agrees with every stored line.
+    void twoUsersStoringOneHeaderAgreeWithTheStoredLines_data() { Drivers(); }
+    void twoUsersStoringOneHeaderAgreeWithTheStoredLines()
+    {
+        QFETCH(bool, odbc);
+        ODBC_OR_SKIP(odbc);
+        Demo demo(odbc);
+        TdmVRX03& a = *demo.dm;
+        TdmVRX03 b(nullptr);
+        b.Usuario()->SetIDUsuario(3);
+        if (odbc) {
+            b.fdcMain.SetDriverName(QStringLiteral("SQLite"));
+            b.fdcMain.SetUseOdbc(true);
+            b.fdcMain.SetOdbcDriver(QStringLiteral("SQLite3"));
+            b.fdcMain.SetDatabase(demo.Carpeta().File(QStringLiteral("demo.db")));
+            b.fdcMain.Open();
+        } else {
+            b.DatosBase()->CargarConfig();
+            QVERIFY(b.AbrirDB());
+        }
+        a.AbrirCosteos(1);
+        b.AbrirCosteos(1);
+        auto cambiar = [](TdmVRX03& dm, int fila, const char* valor) {
+            db::Query& l = dm.fdqProduccionCosteos;
+            l.SetRecNo(fila);
+            l.Edit();
+            l.FieldByName(QStringLiteral("Total_MORVE")).SetAsString(QString::fromLatin1(valor));
+            l.Post();
+            // "Sí" to the totals question: the header's total is the client sum the window shows
+            dm.fdqProduccion.FieldByName(QStringLiteral("Total"))
+                .SetAsCurrency(*TdmVRX03::SumaLineas(l, QStringLiteral("Total_Cliente")));
+        };
+        cambiar(a, 1, "1234.5");
+        cambiar(b, 2, "777");
+        a.GuardarEncabezadoConTotales(false, TdmVRX03::TLineas::Costeos);
+        b.GuardarEncabezadoConTotales(false, TdmVRX03::TLineas::Costeos);
+        const QString suma = QStringLiteral("select sum(%1) from Produccion_Costeos where id_produccion = 1");
+        QCOMPARE(Dinero(demo.Valor(QStringLiteral("select Costo from Produccion where id_produccion = 1"))),
+                 Dinero(demo.Valor(suma.arg(QStringLiteral("Total_MORVE")))));
+        QCOMPARE(Dinero(demo.Valor(QStringLiteral("select Total from Produccion where id_produccion = 1"))),
+                 Dinero(demo.Valor(suma.arg(QStringLiteral("Total_Cliente")))));
+        QCOMPARE(demo.Contar(QStringLiteral("Produccion_Costeos"), QStringLiteral("Total_MORVE in (1234.5, 777)")), 2);
+    }
+
+    // A costing value that would make its header's cost or total one the database cannot hold exactly is
+    // refused before the line is written; a header whose stored lines already sum past it is left as stored
+    // when its window is refused, so that the close does not fail.
+    void aCostingValueTheHeaderCannotHoldIsRefused()
+    {
+        Demo demo;
+        TdmVRX03& dm = *demo.dm;
+        dm.AbrirCosteos(1);
+        db::Query& l = dm.fdqProduccionCosteos;
+        const QVariant antes = demo.Valor(QStringLiteral("select Total_MORVE from Produccion_Costeos where id_produccion = 1 "
+                                                         "order by id_produccionCosteo limit 1"));
+        l.First();
+        l.Edit();
+        l.FieldByName(QStringLiteral("Total_MORVE")).SetAsString(QStringLiteral("99999999999.9999"));
+        QVERIFY_THROWS_EXCEPTION(db::EDatabaseError, l.Post());
+        QCOMPARE(l.State(), db::DataSetState::Edit);
+        QCOMPARE(demo.Valor(QStringLiteral("select Total_MORVE from Produccion_Costeos where id_produccion = 1 "
+                                           "order by id_produccionCosteo limit 1")), antes);
+        l.Cancel();
+        // stored by someone else past the limit: the refused path keeps the header as it is
+        demo.Exec(QStringLiteral("update Produccion_Costeos set Total_MORVE = 99999999999.9999 where id_produccion = 1"));
+        const QVariant costo = demo.Valor(QStringLiteral("select Costo from Produccion where id_produccion = 1"));
+        dm.ConservarTotales(false, TdmVRX03::TLineas::Costeos);
+        QCOMPARE(demo.Valor(QStringLiteral("select Costo from Produccion where id_produccion = 1")), costo);
+    }
+
     void productChoiceFillsTheLine()
     {
         Demo demo;

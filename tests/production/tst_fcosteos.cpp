@@ -13,6 +13,7 @@
 #include "support/DemoVRX03.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QImage>
 #include <QToolButton>
 #include <QTableView>
@@ -306,6 +307,118 @@ private slots:
         QCOMPARE(FCajas.Records().size(), 2);
         QVERIFY2(FCajas.Last().Text.contains(QStringLiteral("no se puede borrar")), qPrintable(FCajas.Last().Text));
         QCOMPARE(LineasGuardadas(l, 1).size(), 7);
+    }
+
+    // A value typed into a line and left in edit (F2, type, Enter): "Cancelar", Esc and the close box leave
+    // the line as stored; "Aceptar" stores it before the header, whose cost is the stored lines' sum.
+    void pendienteAlCerrar_data()
+    {
+        QTest::addColumn<bool>("plantilla");
+        QTest::addColumn<QString>("cierre");
+        for (bool plantilla : {false, true})
+            for (const char* cierre : {"Cancelar", "Esc", "cierre", "Aceptar"})
+                QTest::addRow("%s, %s", plantilla ? "plantilla" : "proyecto", cierre) << plantilla << QString::fromLatin1(cierre);
+    }
+    void pendienteAlCerrar()
+    {
+        QFETCH(bool, plantilla);
+        QFETCH(QString, cierre);
+        const Lado l = LadoDe(plantilla);
+        Lineas(l, {QStringLiteral("100"), QStringLiteral("200")}, QStringLiteral("300"));
+        const QStringList antes = LineasGuardadas(l, l.ID);
+        FCajas.Answer(ui::IDYES);
+        const bool r = Llamar(l, l.ID, [&](TfrmCosteos* frm, modaldriver::Conductor& c) {
+            EscribirCelda(frm, 0, QStringLiteral("Total_MORVE"), QStringLiteral("150"));
+            QCOMPARE(frm->Lineas()->State(), db::DataSetState::Edit);
+            if (cierre == QStringLiteral("Cancelar")) c.Clic(frm->btnCancelar);
+            else if (cierre == QStringLiteral("Esc")) QTimer::singleShot(0, frm, [frm] { QTest::keyClick(frm, Qt::Key_Escape); });
+            else if (cierre == QStringLiteral("cierre")) CerrarVentana(frm);
+            else c.Clic(frm->btnAceptar);
+        });
+        const bool acepta = cierre == QStringLiteral("Aceptar");
+        QCOMPARE(r, acepta);
+        if (acepta) QCOMPARE(LineasGuardadas(l, l.ID).value(0).section(u':', 1, 1), QStringLiteral("150.0000"));
+        else QCOMPARE(LineasGuardadas(l, l.ID), antes);
+        QCOMPARE(Dinero(Encabezado(l, l.ID, QStringLiteral("Costo"))), acepta ? Currency(350) : Currency(300));
+        if (acepta) QCOMPARE(Dinero(Encabezado(l, l.ID, QStringLiteral("Total"))), Currency(350));
+    }
+
+    // Lines whose client values are all empty hold no sum: accepted without the zero-sum message.
+    void clientesVacios_data()
+    {
+        QTest::addColumn<bool>("plantilla");
+        QTest::newRow("proyecto") << false;
+        QTest::newRow("plantilla") << true;
+    }
+    void clientesVacios()
+    {
+        QFETCH(bool, plantilla);
+        const Lado l = LadoDe(plantilla);
+        Lineas(l, {QStringLiteral("10"), QStringLiteral("20")}, QStringLiteral("50"));
+        demo->Exec(QStringLiteral("update %1 set Total_Cliente = null where %2 = %3").arg(l.Tabla, l.CampoID).arg(l.ID));
+        const bool r = Llamar(l, l.ID, [&](TfrmCosteos* frm, modaldriver::Conductor& c) { c.Clic(frm->btnAceptar); });
+        QVERIFY(r);
+        QCOMPARE(FCajas.Records().size(), 0);
+        QCOMPARE(Dinero(Encabezado(l, l.ID, QStringLiteral("Total"))), Currency(50));
+        QCOMPARE(Dinero(Encabezado(l, l.ID, QStringLiteral("Costo"))), Currency(30));
+    }
+
+    // A generation that fails at its third new line leaves every line and event as stored before it, the
+    // window shows them, and "Aceptar" stores a header that agrees with them.
+    void generarFallaAMitad_data()
+    {
+        QTest::addColumn<bool>("plantilla");
+        QTest::newRow("proyecto") << false;
+        QTest::newRow("plantilla") << true;
+    }
+    void generarFallaAMitad()
+    {
+        QFETCH(bool, plantilla);
+        const Lado l = LadoDe(plantilla);
+        Lineas(l, {QStringLiteral("100"), QStringLiteral("200")}, QStringLiteral("300"));
+        demo->Exec(QStringLiteral("create trigger tercera before insert on %1 when (select count(*) from %1 where %2 = "
+                                  "new.%2) >= 2 begin select raise(abort, 'disco lleno'); end").arg(l.Tabla, l.CampoID));
+        const QStringList antes = LineasGuardadas(l, l.ID);
+        const int eventos = demo->Contar(QStringLiteral("Produccion_Avance"));
+        FCajas.Answer(ui::IDYES);
+        int mostradas = -1;
+        const bool r = Llamar(l, l.ID, [&](TfrmCosteos* frm, modaldriver::Conductor& c) {
+            frm->btnGenerar->click();
+            QCoreApplication::processEvents();
+            mostradas = frm->Lineas()->RecordCount();
+            c.Clic(frm->btnAceptar);
+        });
+        QVERIFY(r);
+        QVERIFY(FCajas.Records().size() >= 2);
+        QVERIFY2(FCajas.Records().at(1).Text.contains(QStringLiteral("disco lleno")), qPrintable(FCajas.Records().at(1).Text));
+        QCOMPARE(LineasGuardadas(l, l.ID), antes);
+        QCOMPARE(mostradas, 2);
+        QCOMPARE(demo->Contar(QStringLiteral("Produccion_Avance")), eventos);
+        QCOMPARE(Dinero(Encabezado(l, l.ID, QStringLiteral("Costo"))), Currency(300));
+        QCOMPARE(Dinero(Encabezado(l, l.ID, QStringLiteral("Total"))), Currency(300));
+    }
+
+    // A value that would make the header's sums unstorable is refused when "Aceptar" stores the line: its box
+    // once, the window open with the line in edit; "Cancelar" then closes without any further box.
+    void valorQueElEncabezadoNoGuarda()
+    {
+        const Lado l = LadoDe(false);
+        Lineas(l, {QStringLiteral("100"), QStringLiteral("200")}, QStringLiteral("300"));
+        const QStringList antes = LineasGuardadas(l, l.ID);
+        bool abierta = false, enEdicion = false;
+        const bool r = Llamar(l, l.ID, [&](TfrmCosteos* frm, modaldriver::Conductor& c) {
+            EscribirCelda(frm, 0, QStringLiteral("Total_MORVE"), QStringLiteral("99999999999.9999"));
+            frm->btnAceptar->click();
+            abierta = frm->isVisible();
+            enEdicion = frm->Lineas()->State() == db::DataSetState::Edit;
+            c.Clic(frm->btnCancelar);
+        });
+        QVERIFY(!r);
+        QVERIFY(abierta);
+        QVERIFY(enEdicion);
+        QCOMPARE(FCajas.Records().size(), 1);
+        QVERIFY2(FCajas.Last().Text.contains(QStringLiteral("15 cifras")), qPrintable(FCajas.Last().Text));
+        QCOMPARE(LineasGuardadas(l, l.ID), antes);
     }
 
     // The template's first opening: one line per active concept in concept order, at zero, with the default

@@ -335,6 +335,50 @@ private slots:
         }
     }
 
+    // A quantity typed and left in edit (F2, type, Enter): "Cancelar" and the close box leave the line as
+    // stored and the header agreeing with the stored lines; "Aceptar" stores the line before the header.
+    void pendienteAlCerrar_data()
+    {
+        QTest::addColumn<QString>("cierre");
+        for (const char* c : {"Cancelar", "cierre", "Aceptar"}) QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void pendienteAlCerrar()
+    {
+        QFETCH(QString, cierre);
+        const QVariantList antes = Linea(6);
+        Guion g;
+        bool enEdicion = false;
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            QTableView* t = f->grdPartidasDBTV->Table();
+            dmVRX03->fdqProduccionPartidas.Locate(QStringLiteral("id_produccionPartida"), 6);
+            const QModelIndex celda = f->grdPartidasDBTV->Model()->index(dmVRX03->fdqProduccionPartidas.RecNo() - 1,
+                                                                         f->grdPartidasDBTV->ColumnIndex(QStringLiteral("Cantidad")));
+            t->setFocus();
+            t->setCurrentIndex(celda);
+            QTest::keyClick(t, Qt::Key_F2);
+            QWidget* editor = t->indexWidget(celda);
+            QVERIFY(editor);
+            QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : editor;
+            QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(foco, QStringLiteral("7"));
+            QTest::keyClick(foco, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            enEdicion = dmVRX03->fdqProduccionPartidas.State() == db::DataSetState::Edit;
+            if (cierre == QStringLiteral("Cancelar")) g.Clic(f->btnCancelar);
+            else if (cierre == QStringLiteral("cierre")) QTimer::singleShot(0, w, [w] { w->close(); });
+            else g.Clic(f->btnAceptar);
+        });
+        const bool acepta = cierre == QStringLiteral("Aceptar");
+        QCOMPARE(PartidasProduccion(0, kUsuario, 2), uint8_t(acepta ? 1 : 0));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(FCajas.Records().size(), 0);
+        QVERIFY(enEdicion);
+        if (acepta) QCOMPARE(Linea(6).value(1).toInt(), 7);
+        else QCOMPARE(Linea(6), antes);
+        QCOMPARE(Total(2), SumaLineas(2));
+    }
+
     // Typing into the nested sub-items of a line reaches the database with the line's key and GUID text;
     // the memo button edits the description in its pop-up; a double click opens the separate edit form.
     void subpartidasAnidadas()

@@ -267,6 +267,15 @@ bool DBGridView::PostEditor()
     return true;
 }
 
+void DBGridView::DropEditor()
+{
+    if (!FItemView) return;
+    const QModelIndex cur = FItemView->currentIndex();
+    QWidget* editor = cur.isValid() ? FItemView->indexWidget(cur) : nullptr;
+    auto* delegate = qobject_cast<GridDelegate*>(FItemView->itemDelegate());
+    if (editor && delegate) emit delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
 QModelIndex DBGridView::CellBeside(int row, int column, bool forward) const
 {
     const int step = forward ? 1 : -1;

@@ -75,6 +75,8 @@ public:
     // Writes an open cell editor's text into its field and closes the editor; false (the editor stays open)
     // when its text was refused. The navigator does this before each click.
     bool PostEditor();
+    // Closes an open cell editor without writing its text (the window is being left without keeping it).
+    void DropEditor();
 
     // Keyboard moves between cells. Tab and Shift+Tab go to the next or previous cell (else to the window's
     // next or previous control); Enter and Shift+Enter do the same (else Enter writes the cell and stays).
