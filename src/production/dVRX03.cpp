@@ -424,14 +424,14 @@ void TdmVRX03::fdqPlantillaSubpartidasNewRecord(db::Dataset& DataSet)
 
 void TdmVRX03::fdqProduccionCosteosBeforePost(db::Dataset& DataSet)
 {
-    CosteoGuardable(DataSet, false);
+    if (&DataSet == &fdqProduccionCosteos) CosteoGuardable(DataSet, false);
     DataSet.FieldByName(QStringLiteral("id_produccion")).SetAsLargeInt(qint64(FIDProduccion));
     DataSet.FieldByName(QStringLiteral("UID")).SetAsString(FUID);
 }
 
 void TdmVRX03::fdqPlantillaCosteosBeforePost(db::Dataset& DataSet)
 {
-    CosteoGuardable(DataSet, true);
+    if (&DataSet == &fdqPlantillaCosteos) CosteoGuardable(DataSet, true);
     DataSet.FieldByName(QStringLiteral("id_plantilla")).SetAsLargeInt(qint64(FIDPlantilla));
     DataSet.FieldByName(QStringLiteral("UID")).SetAsString(FUIDPlantilla);
 }

@@ -432,7 +432,6 @@ private slots:
         Demo demo(odbc);
         TdmVRX03& a = *demo.dm;
         TdmVRX03 b(nullptr);
-        b.Usuario()->SetIDUsuario(3);
         if (odbc) {
             b.fdcMain.SetDriverName(QStringLiteral("SQLite"));
             b.fdcMain.SetUseOdbc(true);
@@ -443,6 +442,7 @@ private slots:
             b.DatosBase()->CargarConfig();
             QVERIFY(b.AbrirDB());
         }
+        b.Usuario()->SetIDUsuario(3);
         a.AbrirCosteos(1);
         b.AbrirCosteos(1);
         auto cambiar = [](TdmVRX03& dm, int fila, const char* valor) {

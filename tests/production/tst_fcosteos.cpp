@@ -337,7 +337,7 @@ private slots:
         });
         const bool acepta = cierre == QStringLiteral("Aceptar");
         QCOMPARE(r, acepta);
-        if (acepta) QCOMPARE(LineasGuardadas(l, l.ID).value(0).section(u':', 1, 1), QStringLiteral("150.0000"));
+        if (acepta) QCOMPARE(LineasGuardadas(l, l.ID).value(0).section(u':', 1, 1), QStringLiteral("150"));
         else QCOMPARE(LineasGuardadas(l, l.ID), antes);
         QCOMPARE(Dinero(Encabezado(l, l.ID, QStringLiteral("Costo"))), acepta ? Currency(350) : Currency(300));
         if (acepta) QCOMPARE(Dinero(Encabezado(l, l.ID, QStringLiteral("Total"))), Currency(350));
