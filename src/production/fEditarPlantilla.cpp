@@ -75,13 +75,6 @@ TfrmEditarPlantilla::TfrmEditarPlantilla(QWidget* AOwner) : TXELFormEdit(AOwner)
     setFixedSize(size());
     setSizeGripEnabled(false);
 
-    setTabOrder(ddeFecha, dbtDescripcion);
-    setTabOrder(dbtDescripcion, dceCosto);
-    setTabOrder(dceCosto, dceTotal);
-    setTabOrder(dceTotal, dbmObservaciones);
-    setTabOrder(dbmObservaciones, btnAceptar);
-    setTabOrder(btnAceptar, btnCancelar);
-
     Validacion()->Agregar(QStringLiteral("Fecha"), ddeFecha);
     Validacion()->Agregar(QStringLiteral("Descripcion"), dbtDescripcion);
     Validacion()->Agregar(QStringLiteral("Costo aproximado"), dceCosto);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TabOrder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -94,6 +95,8 @@ void Form::reject()
 
 void Form::showEvent(QShowEvent* e)
 {
+    // Tab runs as the layout reads, whatever order the controls were made in
+    if (!e->spontaneous()) SetTabOrderFromLayout(this);
     QDialog::showEvent(e);
     if (FOnShow && !e->spontaneous()) Guard(FOnShow);
 }
