@@ -209,6 +209,7 @@ private slots:
         QDate alAbrir, mostrado;
         QString texto, trasNavegador;
         const uint8_t r = Avance(1, [&](TfrmProyectosAvance* f) {
+            QVERIFY(QTest::qWaitForWindowActive(f));
             f->pclAvance->setCurrentIndex(1);
             QCoreApplication::processEvents();
             alAbrir = f->schAvance->Date();
@@ -216,9 +217,10 @@ private slots:
             f->datFechaIr->selectAll();
             QTest::keyClicks(f->datFechaIr, typed);
             QTest::keyClick(f->datFechaIr, Qt::Key(tecla));
-            QCoreApplication::processEvents();
+            QTRY_VERIFY(!f->datFechaIr->CheckPending());  // Tab: the box is checked right after it is left
             mostrado = f->schAvance->Date();
             texto = f->datFechaIr->text();
+            f->grab().save(testsupport::ArtefactFolder() + QStringLiteral("/proyectosavance_ira.png"));
             ui::DateNavigator* nav = f->schAvance->Navigator();
             QTest::mouseClick(nav, Qt::LeftButton, {}, nav->DayRect(QDate(2026, 11, 20)).center());
             QCoreApplication::processEvents();

@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -370,7 +371,15 @@ private slots:
             QTRY_VERIFY((cal = v.fecha->findChild<QCalendarWidget*>()) && cal->isVisible());
             QCOMPARE(cal->selectedDate(), QDate(2026, 12, 15));
             QVERIFY(cal->isAncestorOf(QApplication::focusWidget()));
-            for (int k : keys) QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+            for (int k : keys) {
+                if (k == keys.last() && QByteArray(QTest::currentDataTag()) == "F4, move, Enter")
+                    cal->window()->grab().save(
+                        QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("fecha_desplegable_teclado.png")));
+                // Enter and Esc close the pop-up between the key's press and its release
+                QPointer<QWidget> aqui = QApplication::focusWidget();
+                QTest::keyPress(aqui, Qt::Key(k));
+                if (aqui) QTest::keyRelease(aqui, Qt::Key(k));
+            }
             QTRY_VERIFY(!v.fecha->findChild<QCalendarWidget*>() || !v.fecha->findChild<QCalendarWidget*>()->isVisible());
             QTRY_COMPARE(QApplication::focusWidget(), v.fecha);
             QCOMPARE(v.fecha->text(), expected.toString(QStringLiteral("dd/MM/yyyy")));
