@@ -170,16 +170,6 @@ TfrmEditarAvance::TfrmEditarAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     setFixedSize(size());
     setSizeGripEnabled(false);
 
-    setTabOrder(dlcCosteo, ddeFechaInicio);
-    setTabOrder(ddeFechaInicio, ddeFechaFin);
-    setTabOrder(ddeFechaFin, speAvance);
-    setTabOrder(speAvance, tbrAvance);
-    setTabOrder(tbrAvance, bedDocumento);
-    setTabOrder(bedDocumento, dlcPersonal);
-    setTabOrder(dlcPersonal, dmmNotas);
-    setTabOrder(dmmNotas, btnAceptar);
-    setTabOrder(btnAceptar, btnCancelar);
-
     Validacion()->Agregar(QStringLiteral("Fecha de inicio"), ddeFechaInicio);
     Validacion()->Agregar(QStringLiteral("Fecha de fin"), ddeFechaFin);
     Validacion()->Agregar(QStringLiteral("Partida de Avance"), dlcCosteo);

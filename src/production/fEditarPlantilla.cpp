@@ -75,13 +75,6 @@ TfrmEditarPlantilla::TfrmEditarPlantilla(QWidget* AOwner) : TXELFormEdit(AOwner)
     setFixedSize(size());
     setSizeGripEnabled(false);
 
-    setTabOrder(ddeFecha, dbtDescripcion);
-    setTabOrder(dbtDescripcion, dceCosto);
-    setTabOrder(dceCosto, dceTotal);
-    setTabOrder(dceTotal, dbmObservaciones);
-    setTabOrder(dbmObservaciones, btnAceptar);
-    setTabOrder(btnAceptar, btnCancelar);
-
     Validacion()->Agregar(QStringLiteral("Fecha"), ddeFecha);
     Validacion()->Agregar(QStringLiteral("Descripcion"), dbtDescripcion);
     Validacion()->Agregar(QStringLiteral("Costo aproximado"), dceCosto);
@@ -115,7 +108,8 @@ void TfrmEditarPlantilla::btnAceptarClick()
 void TfrmEditarPlantilla::ValidarExtra(bool& ACorrecto)
 {
     rtl::Currency total;
-    if (ui::DBCurrencyEdit::ParseCurrency(dceTotal->text(), total) && total > rtl::Currency(0)) return;
+    // the amount itself, not the text its format rounds to cents
+    if (dceTotal->Value(total) && total > rtl::Currency(0)) return;
     GlobalMsg->ShowMsgError(QStringLiteral("Indique el total de producción"));
     dceTotal->setFocus(Qt::OtherFocusReason);
     ACorrecto = false;

@@ -120,19 +120,6 @@ TfrmEditarProduccion::TfrmEditarProduccion(QWidget* AOwner) : TXELFormEdit(AOwne
     setFixedSize(size());
     setSizeGripEnabled(false);
 
-    setTabOrder(dbtFolio, ddeFecha);
-    setTabOrder(ddeFecha, dlcPedido);
-    setTabOrder(dlcPedido, dlcCliente);
-    setTabOrder(dlcCliente, btnDatosCliente);
-    setTabOrder(btnDatosCliente, dbtOrdenCompraCliente);
-    setTabOrder(dbtOrdenCompraCliente, dbtDescripcion);
-    setTabOrder(dbtDescripcion, dlcPersonaEncargada);
-    setTabOrder(dlcPersonaEncargada, ddeFechaProduccion);
-    setTabOrder(ddeFechaProduccion, ddeFechaEntrega);
-    setTabOrder(ddeFechaEntrega, dbmNotas);
-    setTabOrder(dbmNotas, btnAceptar);
-    setTabOrder(btnAceptar, btnCancelar);
-
     Validacion()->Agregar(QStringLiteral("Fecha"), ddeFecha);
     Validacion()->Agregar(QStringLiteral("Descripcion"), dbtDescripcion);
     Validacion()->Agregar(QStringLiteral("Cliente"), dlcCliente);

@@ -50,8 +50,6 @@ TfrmListaCosteos::TfrmListaCosteos(QWidget* AOwner) : ui::Form(AOwner)
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(grdCosteos, 1);
     capa->addLayout(barra);
-    setTabOrder(grdCosteosDBTV, btnSeleccionar);
-    setTabOrder(btnSeleccionar, btnCancelar);
 
     if (dmVRX03) grdCosteosDBTV->SetDataSource(&dmVRX03->dtsCosteos);
     grdCosteosDBTV->SetOnDblClick([this] { grdCosteosDBTVDblClick(); });

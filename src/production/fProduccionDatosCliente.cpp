@@ -72,10 +72,6 @@ TfrmProduccionDatosCliente::TfrmProduccionDatosCliente(QWidget* AOwner) : ui::Fo
     raiz->addLayout(grid);
     raiz->addLayout(pie);
     resize(560, sizeHint().height());
-    // left to right, top to bottom, as the boxes are laid out
-    const QList<QWidget*> orden = {lcbDirecciones, btnDireccion, btnFiscal, dbtCalle, dbtExterior, dbtInterior,
-                                   dbtColonia,     dbtMunicipio, dbtEstado, dbtCP,    btnCerrar};
-    for (qsizetype i = 1; i < orden.size(); ++i) setTabOrder(orden.at(i - 1), orden.at(i));
 
     TdmVRX03* dm = dmVRX03;
     lcbDirecciones->SetListSource(&dm->dtsDirecciones, QStringLiteral("id_clientedireccion"),

@@ -195,9 +195,8 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
 
     // calendar
     btnHoy = new ui::Button(QStringLiteral("Hoy"), tabCalendario);
-    datFechaIr = new QDateEdit(tabCalendario);
-    datFechaIr->setCalendarPopup(true);
-    datFechaIr->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    datFechaIr = new ui::DBDateEdit(tabCalendario);
+    datFechaIr->setFixedWidth(140);
     schAvance = new ui::Scheduler(tabCalendario);
     sdsAvance = new ui::SchedulerDBStorage(this);
     sdsAvance->Fields = {sIDAvance, sFechaInicio, QStringLiteral("Fecha_Fin"), QStringLiteral("Titulo"),
@@ -265,7 +264,9 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
 
     SetOnShow([this] { FormShow(); });
     btnHoy->SetOnClick([this] { btnHoyClick(); });
-    ui::Connect(datFechaIr, &QDateEdit::dateChanged, this, [this] { datFechaIrPropertiesChange(); });
+    datFechaIr->SetOnChange([this] { datFechaIrPropertiesChange(); });
+    // the box follows the day the calendar shows
+    schAvance->OnDateChanged = [this] { datFechaIr->ShowDateTime(QDateTime(schAvance->Date(), QTime(0, 0))); };
     btnGenerar->SetOnClick([this] { btnGenerarClick(); });
     ui::Connect(btnActualizar, &QToolButton::clicked, this, [this] { btnActualizarClick(); });
     grdAvanceDBTV->SetOnDblClick([this] { grdAvanceDBTVDblClick(); });
@@ -297,14 +298,15 @@ void TfrmProyectosAvance::FormShow()
 
 void TfrmProyectosAvance::btnHoyClick()
 {
-    const QDate hoy = rtl::Clock::Now().date();
-    if (datFechaIr->date() == hoy) datFechaIrPropertiesChange();
-    else datFechaIr->setDate(hoy);
+    const QDateTime ahora = rtl::Clock::Now();
+    if (datFechaIr->DateTime().date() == ahora.date()) datFechaIrPropertiesChange();
+    else datFechaIr->SetDateTime(ahora);
 }
 
 void TfrmProyectosAvance::datFechaIrPropertiesChange()
 {
-    schAvance->GoToDate(datFechaIr->date());
+    const QDateTime fecha = datFechaIr->DateTime();
+    if (fecha.isValid()) schAvance->GoToDate(fecha.date());
 }
 
 void TfrmProyectosAvance::AgregarAvance(const QDateTime& AInicio, const QDateTime& AFin)

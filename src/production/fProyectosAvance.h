@@ -8,7 +8,6 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Scheduler.h"
 
-#include <QDateEdit>
 #include <QDateTime>
 #include <QLabel>
 #include <QMenu>
@@ -52,7 +51,7 @@ public:
     QWidget* grdAvances;
     ui::DBCardView* grdAvancesDBCV;
     ui::Button* btnHoy;
-    QDateEdit* datFechaIr;
+    ui::DBDateEdit* datFechaIr;
     ui::Scheduler* schAvance;
     ui::SchedulerDBStorage* sdsAvance;
     QMenu* ppAvance;

@@ -94,9 +94,6 @@ TfrmSeleccionarPlantilla::TfrmSeleccionarPlantilla(QWidget* AOwner) : ui::Form(A
     capa->addWidget(grdPlantillas, 1);
     capa->addWidget(barra);
 
-    setTabOrder(grdPlantillasDBTV, btnSeleccionar);
-    setTabOrder(btnSeleccionar, btnCancelar);
-
     if (dmVRX03) grdPlantillasDBTV->SetDataSource(&dmVRX03->dtsListaPlantillas);
     SetOnShow([this] { FormShow(); });
     grdPlantillasDBTV->SetOnDblClick([this] { grdPlantillasDBTVDblClick(); });

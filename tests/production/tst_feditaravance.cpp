@@ -244,6 +244,78 @@ private slots:
         QCOMPARE(Entero(QStringLiteral("select Avance from Produccion_Costeos where id_produccionCosteo = 1")), 100);
     }
 
+    // Tab through the editor with the real key, typing only the percentage, then "Aceptar" by a person's
+    // click: Tab runs down the layout (the dates, the line, then the percentage, never back up to the
+    // dates), and the period is stored as it was, to the millisecond.
+    void tabSinEscribirGuardaElPeriodo_data()
+    {
+        QTest::addColumn<bool>("nuevo");
+        QTest::addColumn<QDateTime>("inicio");
+        QTest::addColumn<QDateTime>("fin");
+        QTest::newRow("new event") << true << QDateTime(QDate(2026, 11, 3), QTime(12, 30, 15, 250))
+                                   << QDateTime(QDate(2026, 11, 3), QTime(13, 30, 15, 250));
+        QTest::newRow("event 3") << false << QDateTime(QDate(2026, 11, 3), QTime(9, 0, 30, 500))
+                                 << QDateTime(QDate(2026, 11, 3), QTime(10, 45, 59, 999));
+    }
+    void tabSinEscribirGuardaElPeriodo()
+    {
+        QFETCH(bool, nuevo);
+        QFETCH(QDateTime, inicio);
+        QFETCH(QDateTime, fin);
+        const QString formato = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");  // as the database keeps it
+        std::unique_ptr<TfrmEditarAvance> frm;
+        if (nuevo) {
+            frm = NuevoEvento(2);
+            Eventos().FieldByName(QStringLiteral("Fecha_Inicio")).SetAsQDateTime(inicio);
+            Eventos().FieldByName(QStringLiteral("Fecha_Fin")).SetAsQDateTime(fin);
+        } else {
+            demo->Exec(QStringLiteral("update Produccion_Avance set Fecha_Inicio = '%1', Fecha_Fin = '%2' "
+                                      "where id_produccionAvance = 3")
+                           .arg(inicio.toString(formato), fin.toString(formato)));
+            dm().AbrirAvance(1);
+            QVERIFY(Eventos().Locate(QStringLiteral("id_produccionAvance"), 3));
+            frm = std::make_unique<TfrmEditarAvance>();
+            Eventos().Edit();
+            frm->SetAvance(50);
+            frm->dlcCosteo->setEnabled(false);
+            frm->show();
+        }
+        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+        FCajas.Clear();
+        frm->ddeFechaInicio->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> vistos{QApplication::focusWidget()};
+        while (QApplication::focusWidget() != frm->speAvance && vistos.size() < 6) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            vistos << QApplication::focusWidget();
+        }
+        QList<QWidget*> esperado = {frm->ddeFechaInicio, frm->ddeFechaFin, frm->dlcCosteo, frm->speAvance};
+        if (!nuevo) esperado.removeOne(frm->dlcCosteo);  // disabled for an existing event
+        QCOMPARE(vistos, esperado);
+        QTest::keyClicks(frm->speAvance, QStringLiteral("20"));
+        QCOMPARE(frm->speAvance->Value(), 20);
+        while (QApplication::focusWidget() != frm->btnAceptar && vistos.size() < 20) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            vistos << QApplication::focusWidget();
+        }
+        QCOMPARE(QApplication::focusWidget(), frm->btnAceptar);
+        QVERIFY(!vistos.mid(esperado.size()).contains(frm->ddeFechaInicio));
+        frm->ddeFechaFin->setFocus(Qt::MouseFocusReason);  // the click comes with the focus in a date box
+        QTest::mousePress(frm->btnAceptar, Qt::LeftButton);
+        QTest::qWait(100);
+        QTest::mouseRelease(frm->btnAceptar, Qt::LeftButton);
+        QTRY_COMPARE(frm->ModalResult(), int(ui::mrOk));
+        QCOMPARE(FCajas.Records().size(), 0);
+        const QString donde = nuevo ? QStringLiteral("id_produccion = 1 and id_produccionAvance > 8")
+                                    : QStringLiteral("id_produccionAvance = 3");
+        QCOMPARE(demo->Valor(QStringLiteral("select Fecha_Inicio from Produccion_Avance where ") + donde).toString(),
+                 inicio.toString(formato));
+        QCOMPARE(demo->Valor(QStringLiteral("select Fecha_Fin from Produccion_Avance where ") + donde).toString(),
+                 fin.toString(formato));
+        QCOMPARE(Entero(QStringLiteral("select Avance from Produccion_Avance where ") + donde), 20);
+    }
+
     // The document box: the dialog of the project documents' identity, with its title and types; a chosen
     // file becomes one document row described by the event's title; none, a cleared box or a file gone by
     // then attach nothing.

@@ -25,6 +25,15 @@ QString Falta(const QString& AEtiqueta)
     return QStringLiteral("Debe escribir o seleccionar %1 para poder continuar").arg(AEtiqueta);
 }
 
+// A person's click: pressed, held about 100 ms, released.
+void Clic(QWidget* w)
+{
+    QTest::mousePress(w, Qt::LeftButton);
+    QTest::qWait(100);
+    QTest::mouseRelease(w, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
 // Replaces a box's text with typed keys (empty: only deleted).
 void Teclear(QLineEdit* e, const QString& texto)
 {
@@ -59,6 +68,8 @@ class TestFEditarPlantilla : public testsupport::ModuleTestCase {
                 if (quedoAbierta) *quedoAbierta = abierta;
                 FEnfocado = frm->focusWidget() ? frm->focusWidget()->objectName() : QString();
                 if (abierta) conductor.Clic(frm->btnCancelar);
+            } else if (salida == QLatin1String("nada")) {
+                // the action closed it, or left it to the driver
             } else if (salida == QLatin1String("cierre")) {
                 QTimer::singleShot(0, frm, [frm] { frm->close(); });
             } else {
@@ -244,6 +255,119 @@ private slots:
         QCOMPARE(FCajas.Last().Icon, ui::BoxIcon::Error);
         QCOMPARE(demo->Contar(QStringLiteral("Plantillas")), plantillas);
         QCOMPARE(Plantilla(1), antes);
+    }
+
+    // A new template run with the keys: Tab through every box (the date untouched), the description and the
+    // total typed, "Aceptar" clicked at a person's pace. The date stays the new template's now, to the
+    // millisecond; the cost stays 0.
+    void nuevaConTab()
+    {
+        int64_t aid = 0;
+        const bool r = Editar(aid, [&](TfrmEditarPlantilla* frm) {
+            QVERIFY(QTest::qWaitForWindowActive(frm));
+            QCOMPARE(QApplication::focusWidget(), frm->ddeFecha);
+            QTest::keyClick(frm->ddeFecha, Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Remolque"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), frm->dceCosto);
+            QTest::keyClick(frm->dceCosto, Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("150"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), frm->dbmObservaciones);
+            QTest::keyClick(frm->dbmObservaciones, Qt::Key_Backtab);
+            QTest::keyClick(frm->dceTotal, Qt::Key_Backtab);
+            QTest::keyClick(frm->dceCosto, Qt::Key_Backtab);
+            QTest::keyClick(frm->dbtDescripcion, Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), frm->ddeFecha);  // the click comes from the date box
+            Clic(frm->btnAceptar);
+        }, QStringLiteral("nada"));
+        QVERIFY(r);
+        QCOMPARE(FCajas.Records().size(), 0);
+        const QVariantList f = Plantilla(aid).first();
+        QCOMPARE(f[0].toDateTime(), FAhora);
+        QCOMPARE(f[1].toString(), QStringLiteral("Remolque"));
+        QCOMPARE(rtl::Currency::FromVariant(f[2]), rtl::Currency(0));
+        QCOMPARE(rtl::Currency::FromVariant(f[3]), rtl::Currency(150));
+    }
+
+    // An amount the box refuses stores nothing: the box names the whole text, keeps it to mend and keeps
+    // the window open at every "Aceptar"; then "Cancelar" leaves the template as it was.
+    void totalRechazado_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("seventeen digits") << QStringLiteral("12345678901234567");
+        QTest::newRow("twenty nines") << QString(20, u'9');
+    }
+    void totalRechazado()
+    {
+        QFETCH(QString, typed);
+        const auto antes = Plantilla(1);
+        int64_t aid = 1;
+        QString mostrado;
+        rtl::Currency enCampo;
+        const bool r = Editar(aid, [&](TfrmEditarPlantilla* frm) {
+            QVERIFY(QTest::qWaitForWindowActive(frm));
+            Teclear(frm->dceTotal, typed);
+            for (int i = 0; i < 2; ++i) Clic(frm->btnAceptar);
+            mostrado = frm->dceTotal->text();
+            enCampo = dmVRX03->fdqPlantillas.FieldByName(QStringLiteral("Total")).AsCurrency();
+        }, QStringLiteral("cancelar"));
+        QVERIFY(!r);
+        QCOMPARE(FCajas.Records().size(), 2);
+        for (const auto& caja : FCajas.Records())
+            QCOMPARE(caja.Text, QStringLiteral("'%1' no es un importe válido").arg(typed));
+        QCOMPARE(mostrado, typed);
+        QCOMPARE(enCampo, rtl::Currency::FromVariant(antes.first()[3]));
+        QCOMPARE(Plantilla(1), antes);
+    }
+
+    // The total check reads the amount, not the cents the box shows: 0.0001 stored, or 0.004 typed and
+    // left, is more than 0 and is accepted.
+    void totalMinimo_data()
+    {
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("typed");  // empty: nothing typed
+        QTest::newRow("0.0001 stored") << QStringLiteral("0.0001") << QString();
+        QTest::newRow("0.004 typed") << QStringLiteral("500") << QStringLiteral("0.004");
+    }
+    void totalMinimo()
+    {
+        QFETCH(QString, guardado);
+        QFETCH(QString, typed);
+        demo->Exec(QStringLiteral("update Plantillas set Total = %1 where id_plantilla = 1").arg(guardado));
+        int64_t aid = 1;
+        QString mostrado;
+        const bool r = Editar(aid, [&](TfrmEditarPlantilla* frm) {
+            QVERIFY(QTest::qWaitForWindowActive(frm));
+            if (!typed.isEmpty()) {
+                Teclear(frm->dceTotal, typed);
+                QTest::keyClick(frm->dceTotal, Qt::Key_Tab);
+                QTRY_VERIFY(!frm->dceTotal->CheckPending());
+            }
+            mostrado = frm->dceTotal->text();
+        }, QStringLiteral("aceptar"));
+        QCOMPARE(mostrado, QStringLiteral("$0.00"));
+        QCOMPARE(FCajas.Records().size(), 0);
+        QVERIFY(r);
+        const rtl::Currency esperado = rtl::Currency::FromString(typed.isEmpty() ? guardado : typed);
+        QCOMPARE(rtl::Currency::FromVariant(Plantilla(1).first()[3]), esperado);
+    }
+
+    // Tab into a money box selects its amount: typing replaces it.
+    void tabSeleccionaElImporte()
+    {
+        demo->Exec(QStringLiteral("update Plantillas set Costo = 100 where id_plantilla = 1"));
+        int64_t aid = 1;
+        const bool r = Editar(aid, [&](TfrmEditarPlantilla* frm) {
+            QVERIFY(QTest::qWaitForWindowActive(frm));
+            frm->dbtDescripcion->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(frm->dbtDescripcion, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), frm->dceCosto);
+            QTest::keyClicks(frm->dceCosto, QStringLiteral("10"));
+            QTest::keyClick(frm->dceCosto, Qt::Key_Tab);
+        }, QStringLiteral("aceptar"));
+        QVERIFY(r);
+        QCOMPARE(rtl::Currency::FromVariant(Plantilla(1).first()[2]), rtl::Currency(10));
     }
 
     // Tab goes down the form in the order the boxes are shown.

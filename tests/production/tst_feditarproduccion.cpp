@@ -124,6 +124,7 @@ private slots:
     {
         demo->dm->AbrirProduccion(5);
         TfrmEditarProduccion frm;
+        frm.show();  // the order is the layout's once shown
         const QList<QWidget*> esperado = {frm.dbtFolio, frm.ddeFecha, frm.dlcPedido, frm.dlcCliente,
                                           frm.btnDatosCliente, frm.dbtOrdenCompraCliente, frm.dbtDescripcion, frm.dlcPersonaEncargada,
                                           frm.ddeFechaProduccion, frm.ddeFechaEntrega, frm.dbmNotas};
@@ -233,6 +234,59 @@ private slots:
 
     // Storing fails after the window was confirmed: the box names the last step, "dm free" (the clean-up has
     // run by then); the folio counter is untouched; the id is not written back.
+    // Project 5 through EditarProduccion, run with the keys: Tab through every box typing nothing but the
+    // purchase order, then "Aceptar" clicked at a person's pace with the focus in a date box (as the
+    // window opens). The dates keep their hours and seconds; the typed text is stored.
+    void tabYClicGuardanSoloLoEscrito_data()
+    {
+        QTest::addColumn<bool>("tabulando");
+        QTest::newRow("click as it opens") << false;
+        QTest::newRow("Tab through, then click") << true;
+    }
+    void tabYClicGuardanSoloLoEscrito()
+    {
+        QFETCH(bool, tabulando);
+        demo->dm.reset();
+        dmVRX03 = nullptr;
+        demo->Exec(QStringLiteral("update Produccion set Fecha = '2026-11-02 09:00:00.000', "
+                                  "Fecha_Produccion = '2026-11-09 07:30:45.125', "
+                                  "Fecha_Promesa = '2026-12-18 12:00:00.000' where id_produccion = 5"));
+        modaldriver::Conductor conductor;
+        QList<QWidget*> vistos;
+        conductor.Ventana(QStringLiteral("frmEditarProduccion"), [&](QWidget* w) {
+            auto* frm = qobject_cast<TfrmEditarProduccion*>(w);
+            QVERIFY(frm);
+            QVERIFY(QTest::qWaitForWindowActive(frm));
+            QCOMPARE(QApplication::focusWidget(), frm->ddeFecha);
+            if (tabulando) {
+                for (int i = 0; i < 12 && QApplication::focusWidget() != frm->btnAceptar; ++i) {
+                    vistos << QApplication::focusWidget();
+                    if (QApplication::focusWidget() == frm->dbtOrdenCompraCliente)
+                        QTest::keyClicks(frm->dbtOrdenCompraCliente, QStringLiteral("OC-77"));
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    QCoreApplication::processEvents();
+                }
+                frm->ddeFechaEntrega->setFocus(Qt::MouseFocusReason);
+            }
+            QTest::mousePress(frm->btnAceptar, Qt::LeftButton);
+            QTest::qWait(100);
+            QTest::mouseRelease(frm->btnAceptar, Qt::LeftButton);
+        });
+        int64_t aid = 5;
+        const uint8_t r = EditarProduccion(0, 2, &aid);
+        QCOMPARE(conductor.Inesperadas(), QStringList());
+        QCOMPARE(r, uint8_t(1));
+        QCOMPARE(FCajas.Records().size(), 0);
+        if (tabulando) QVERIFY(vistos.size() >= 10);
+        const auto campo = [&](const char* c) {
+            return demo->Valor(QStringLiteral("select %1 from Produccion where id_produccion = 5").arg(QLatin1String(c))).toString();
+        };
+        QCOMPARE(campo("Fecha"), QStringLiteral("2026-11-02 09:00:00.000"));
+        QCOMPARE(campo("Fecha_Produccion"), QStringLiteral("2026-11-09 07:30:45.125"));
+        QCOMPARE(campo("Fecha_Promesa"), QStringLiteral("2026-12-18 12:00:00.000"));
+        if (tabulando) QCOMPARE(campo("Orden_Compra_Cliente"), QStringLiteral("OC-77"));
+    }
+
     void pasoDelError_data()
     {
         QTest::addColumn<qint64>("id");

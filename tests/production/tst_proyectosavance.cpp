@@ -44,7 +44,7 @@ ui::SchedulerDayCanvas* Calendario(TfrmProyectosAvance* f, const QDate& dia)
 {
     f->pclAvance->setCurrentIndex(1);
     f->datFechaIr->setFocus();
-    f->datFechaIr->setDate(dia);
+    f->datFechaIr->SetDateTime(QDateTime(dia, QTime(0, 0)));
     QApplication::processEvents();
     return f->schAvance->DayView();
 }
@@ -190,6 +190,48 @@ private slots:
                                      "{50000000-0000-4000-8000-000000000001}"}));
         QCOMPARE(AvanceLinea(3), 35);
         QCOMPARE(AvanceProyecto(1), (100 + 50 + 35) / 7);
+    }
+
+    // "Ir a" is the module's date box: a date typed the short or the long way, then Enter or Tab, moves the
+    // calendar to it; the box follows the day chosen on the navigator.
+    void irA_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("2/11/26, Enter") << QStringLiteral("2/11/26") << int(Qt::Key_Return);
+        QTest::newRow("02/11/2026, Enter") << QStringLiteral("02/11/2026") << int(Qt::Key_Return);
+        QTest::newRow("2/11/26, Tab") << QStringLiteral("2/11/26") << int(Qt::Key_Tab);
+    }
+    void irA()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, tecla);
+        QDate alAbrir, mostrado;
+        QString texto, trasNavegador;
+        const uint8_t r = Avance(1, [&](TfrmProyectosAvance* f) {
+            QVERIFY(QTest::qWaitForWindowActive(f));
+            f->pclAvance->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            alAbrir = f->schAvance->Date();
+            f->datFechaIr->setFocus(Qt::TabFocusReason);
+            f->datFechaIr->selectAll();
+            QTest::keyClicks(f->datFechaIr, typed);
+            QTest::keyClick(f->datFechaIr, Qt::Key(tecla));
+            QTRY_VERIFY(!f->datFechaIr->CheckPending());  // Tab: the box is checked right after it is left
+            mostrado = f->schAvance->Date();
+            texto = f->datFechaIr->text();
+            f->grab().save(testsupport::ArtefactFolder() + QStringLiteral("/proyectosavance_ira.png"));
+            ui::DateNavigator* nav = f->schAvance->Navigator();
+            QTest::mouseClick(nav, Qt::LeftButton, {}, nav->DayRect(QDate(2026, 11, 20)).center());
+            QCoreApplication::processEvents();
+            trasNavegador = f->datFechaIr->text();
+        });
+        QCOMPARE(r, uint8_t(1));
+        QCOMPARE(FCajas.Records().size(), 0);
+        QCOMPARE(alAbrir, FAhora.date());
+        QCOMPARE(mostrado, QDate(2026, 11, 2));
+        QCOMPARE(texto, QStringLiteral("02/11/2026"));
+        QCOMPARE(trasNavegador, QStringLiteral("20/11/2026"));
     }
 
     // The cards of a project without events: a double click opens the editor for a new event on the

@@ -77,6 +77,11 @@ bool SpeakSpanish()
     return true;
 }
 
+Qt::DayOfWeek FirstDayOfWeek()
+{
+    return QLocale(QLocale::Spanish, QLocale::Mexico).firstDayOfWeek();
+}
+
 void ReleaseApplication()
 {
     if (!gOwnApplication) return;

@@ -41,6 +41,8 @@ QApplication* EnsureApplication();
 // the week, Qt's number and date formats) and Qt's own texts (standard buttons, context menus) from Qt's
 // Spanish translation, when it is installed. Once per application object. True when the translation loaded.
 bool SpeakSpanish();
+// The day every calendar of the module starts its weeks on: Mexico's, whatever the default locale.
+Qt::DayOfWeek FirstDayOfWeek();
 // The folder Qt's translations are read from (Qt's own by default; a test points it elsewhere).
 QString QtTranslationsFolder();
 void SetQtTranslationsFolder(const QString& folder);

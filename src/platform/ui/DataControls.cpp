@@ -4,8 +4,10 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ExceptionGuard.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCommonStyle>
@@ -150,6 +152,8 @@ void DBEdit::DataChanged()
 
 void DBEdit::Edited(const QString& text)
 {
+    // typing back what the field holds changes nothing
+    if (db::Field* f = FLink.Field(); f && FLink.DataSet()->RecNo() > 0 && f->AsString() == text) return;
     UserWrite(FLink, text.isEmpty() ? QVariant() : QVariant(text), FOnChange, [this] { DataChanged(); });
 }
 
@@ -196,6 +200,7 @@ void DBMemo::Edited()
 {
     if (FUpdating) return;
     const QString t = toPlainText();
+    if (db::Field* f = FLink.Field(); f && FLink.DataSet()->RecNo() > 0 && f->AsString() == t) return;
     UserWrite(FLink, t.isEmpty() ? QVariant() : QVariant(t), FOnChange, [this] { DataChanged(); });
 }
 
@@ -301,7 +306,6 @@ QIcon DownArrowIcon(QWidget* edit)
 
 DBDateEdit::DBDateEdit(QWidget* parent, Kind kind) : QLineEdit(parent), FLink([this] { DataChanged(); }), FKind(kind)
 {
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { Edited(t); });
     QAction* pick = addAction(DownArrowIcon(this), QLineEdit::TrailingPosition);
     pick->setToolTip(QStringLiteral("Calendario"));
     connect(pick, &QAction::triggered, this, [this] { Guard([this] { ShowCalendar(); }); });
@@ -322,14 +326,7 @@ QString DBDateEdit::DisplayFormat() const
 
 bool DBDateEdit::ParseDate(const QString& text, Kind kind, QDateTime& out)
 {
-    bool fullYear = false;
-    return ParseDate(text, kind, out, fullYear);
-}
-
-bool DBDateEdit::ParseDate(const QString& text, Kind kind, QDateTime& out, bool& fullYear)
-{
     const QString t = text.simplified();
-    fullYear = true;
     if (t.isEmpty()) {
         out = QDateTime();
         return true;
@@ -341,8 +338,7 @@ bool DBDateEdit::ParseDate(const QString& text, Kind kind, QDateTime& out, bool&
     const bool withTime = m.capturedLength(5) > 0;
     if (withTime && kind == Kind::Date) return false;
     int year = m.captured(4).toInt();
-    fullYear = m.capturedLength(4) == 4;
-    if (!fullYear) {
+    if (m.capturedLength(4) == 2) {
         // the century that puts the year within the window that ends so many years after today
         const int window = rtl::LocaleSettings().TwoDigitYearCenturyWindow;
         const int base = QDate::currentDate().year() - window;
@@ -366,8 +362,27 @@ void DBDateEdit::SetDateTime(const QDateTime& dt)
 {
     QDateTime v = dt;
     if (v.isValid() && FKind == Kind::Date) v = QDateTime(v.date(), QTime(0, 0));
-    setText(v.isValid() ? v.toString(DisplayFormat()) : QString());
+    Take(v);
+}
+
+void DBDateEdit::ShowDateTime(const QDateTime& dt)
+{
+    if (FLink.DataSource()) return;
+    FUnbound = dt.isValid() && FKind == Kind::Date ? QDateTime(dt.date(), QTime(0, 0)) : dt;
+    DataChanged();
+}
+
+void DBDateEdit::Take(const QDateTime& v)
+{
+    if (!FLink.DataSource()) {
+        const bool changed = v != FUnbound;
+        FUnbound = v;
+        DataChanged();
+        if (changed && FOnChange) Guard(FOnChange);
+        return;
+    }
     UserWrite(FLink, v.isValid() ? QVariant(v) : QVariant(), FOnChange, [this] { DataChanged(); });
+    DataChanged();
 }
 
 void DBDateEdit::SetReadOnly(bool v)
@@ -378,23 +393,13 @@ void DBDateEdit::SetReadOnly(bool v)
 
 void DBDateEdit::DataChanged()
 {
+    const bool bound = FLink.DataSource() != nullptr;
     db::Field* f = FLink.Field();
-    setReadOnly(FReadOnly || !FLink.CanModify());
-    QString t;
-    if (f && FLink.DataSet()->RecNo() > 0 && !f->IsNull()) {
-        const QDateTime dt = f->AsQDateTime();
-        if (dt.isValid()) t = dt.toString(DisplayFormat());
-    }
-    SetTextKeepingCursor(this, t);
-}
-
-void DBDateEdit::Edited(const QString& text)
-{
-    QDateTime dt;
-    bool fullYear = false;
-    // a short year may be the start of a long one: it waits until the text is accepted
-    if (!ParseDate(text, FKind, dt, fullYear) || !fullYear) return;
-    UserWrite(FLink, dt.isValid() ? QVariant(dt) : QVariant(), FOnChange, [this] { DataChanged(); });
+    setReadOnly(FReadOnly || (bound && !FLink.CanModify()));
+    QDateTime dt = FUnbound;
+    if (bound) dt = f && FLink.DataSet()->RecNo() > 0 && !f->IsNull() ? f->AsQDateTime() : QDateTime();
+    FShown = dt.isValid() ? dt.toString(DisplayFormat()) : QString();
+    SetTextKeepingCursor(this, FShown);
 }
 
 bool DBDateEdit::AcceptInput()
@@ -402,19 +407,35 @@ bool DBDateEdit::AcceptInput()
     SetCheckPending(false);
     if (isReadOnly()) return true;
     const QString typed = text();
-    QDateTime dt;
+    QDateTime dt, shown;
     if (ParseDate(typed, FKind, dt)) {
-        db::Field* f = FLink.Field();
-        const bool same = f && (dt.isValid() ? !f->IsNull() && f->AsQDateTime() == dt : f->IsNull());
-        if (f && !same) UserWrite(FLink, dt.isValid() ? QVariant(dt) : QVariant(), FOnChange, [this] { DataChanged(); });
-        DataChanged();
+        // the text still reads as the value shown: the value stays as it is, to its last millisecond
+        if (!ParseDate(FShown, FKind, shown) || dt != shown) Take(dt);
+        else DataChanged();
         return true;
     }
-    DataChanged();
+    // refused: the field keeps its value, the box the text for the user to mend
     setFocus(Qt::OtherFocusReason);
     Guard([&] { throw rtl::EConvertError(QStringLiteral("'%1' no es una fecha válida").arg(typed)); });
     setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+void DBDateEdit::keyPressEvent(QKeyEvent* e)
+{
+    // Enter takes the typed date first; a refused one goes no further (no default button after the box)
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && !isReadOnly() && text() != FShown && !AcceptInput()) {
+        e->accept();
+        return;
+    }
+    const bool altDown = e->key() == Qt::Key_Down && e->modifiers() == Qt::AltModifier;
+    if ((e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier) || altDown) {
+        e->accept();
+        Guard([this] { ShowCalendar(); });
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
 }
 
 void DBDateEdit::focusOutEvent(QFocusEvent* e)
@@ -434,16 +455,21 @@ void DBDateEdit::ShowCalendar()
     auto* lay = new QVBoxLayout(popup);
     lay->setContentsMargins(0, 0, 0, 0);
     auto* cal = new QCalendarWidget(popup);
+    cal->setFirstDayOfWeek(FirstDayOfWeek());
     lay->addWidget(cal);
     const QDateTime cur = DateTime();
     if (cur.isValid()) cal->setSelectedDate(cur.date());
-    connect(cal, &QCalendarWidget::clicked, popup, [this, popup, cur](QDate d) {
+    // a click or Enter takes the day (keeping the time of a date and time); Esc closes the pop-up
+    auto take = [this, popup, cur](QDate d) {
         const QTime t = cur.isValid() && FKind == Kind::DateTime ? cur.time() : QTime(0, 0);
         popup->close();
         SetDateTime(QDateTime(d, t));
-    });
+    };
+    connect(cal, &QCalendarWidget::clicked, popup, take);
+    connect(cal, &QCalendarWidget::activated, popup, take);
     popup->move(mapToGlobal(QPoint(0, height())));
     popup->show();
+    if (auto* days = cal->findChild<QAbstractItemView*>()) days->setFocus(Qt::PopupFocusReason);
 }
 
 // ---- DBCurrencyEdit -------------------------------------------------------------------------------------------
@@ -452,7 +478,6 @@ DBCurrencyEdit::DBCurrencyEdit(QWidget* parent)
     : QLineEdit(parent), FLink([this] { DataChanged(); }), FDisplayFormat(rtl::MoneyFormat())
 {
     setAlignment(Qt::AlignRight);
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { Edited(t); });
     DataChanged();
 }
 
@@ -501,36 +526,57 @@ void DBCurrencyEdit::DataChanged()
             t = rtl::FormatCurr(FDisplayFormat, c);
         }
     }
+    FShown = t;
     SetTextKeepingCursor(this, t);
 }
 
-void DBCurrencyEdit::Edited(const QString& text)
+bool DBCurrencyEdit::Typed() const
 {
-    if (text.trimmed().isEmpty()) {
-        UserWrite(FLink, QVariant(), FOnChange, [this] { DataChanged(); });
-        return;
-    }
-    rtl::Currency c;
-    if (!ParseCurrency(text, c)) return;  // still typing
-    UserWrite(FLink, QVariant::fromValue(c), FOnChange, [this] { DataChanged(); });
+    if (text() == FShown) return false;
+    // a text that reads as the amount shown ("100" for "100.00") is no change either
+    rtl::Currency typed, shown;
+    const bool typedEmpty = text().trimmed().isEmpty(), shownEmpty = FShown.trimmed().isEmpty();
+    if (typedEmpty || shownEmpty) return typedEmpty != shownEmpty;
+    return !ParseCurrency(text(), typed) || !ParseCurrency(FShown, shown) || typed != shown;
+}
+
+bool DBCurrencyEdit::Value(rtl::Currency& out) const
+{
+    if (Typed()) return !text().trimmed().isEmpty() && ParseCurrency(text(), out);
+    db::Field* f = FLink.Field();
+    if (!f || FLink.DataSet()->RecNo() <= 0 || f->IsNull()) return false;
+    out = f->AsCurrency();
+    return true;
 }
 
 void DBCurrencyEdit::focusInEvent(QFocusEvent* e)
 {
+    // the plain number replaces the formatted one unless the box still holds a text being mended
+    if (!Typed()) DataChanged();
     QLineEdit::focusInEvent(e);
-    DataChanged();
+    // reached by the keyboard, the whole amount is selected, so that typing replaces it
+    if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
+        e->reason() == Qt::ShortcutFocusReason)
+        selectAll();
 }
 
 bool DBCurrencyEdit::AcceptInput()
 {
     SetCheckPending(false);
-    rtl::Currency c;
-    const QString typed = text();
-    if (isReadOnly() || typed.trimmed().isEmpty() || ParseCurrency(typed, c)) {
+    if (isReadOnly()) return true;
+    if (!Typed()) {
         if (!hasFocus()) DataChanged();
         return true;
     }
-    DataChanged();
+    const QString typed = text();
+    rtl::Currency c;
+    if (typed.trimmed().isEmpty() || ParseCurrency(typed, c)) {
+        const QVariant v = typed.trimmed().isEmpty() ? QVariant() : QVariant::fromValue(c);
+        UserWrite(FLink, v, FOnChange, [this] { DataChanged(); });
+        DataChanged();
+        return true;
+    }
+    // refused: the field keeps its value, the box the text for the user to mend
     setFocus(Qt::OtherFocusReason);
     Guard([&] { throw rtl::EConvertError(QStringLiteral("'%1' no es un importe válido").arg(typed)); });
     setFocus(Qt::OtherFocusReason);
@@ -540,10 +586,11 @@ bool DBCurrencyEdit::AcceptInput()
 void DBCurrencyEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    InputLeft(this, e);
-    // shown with the currency format; a text that is no amount until its check, if any, shows it again
-    rtl::Currency c;
-    if (CheckPending() && !text().trimmed().isEmpty() && !ParseCurrency(text(), c)) return;
+    const bool checking = InputLeft(this, e);
+    // a typed text waits for its check, or for the focus to come back from a pop-up or another window;
+    // otherwise the box shows the value with the currency format
+    const bool away = e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason;
+    if (Typed() && (checking || away)) return;
     DataChanged();
 }
 
@@ -570,6 +617,7 @@ void DBSpinEdit::Edited(double v)
 {
     if (FUpdating) return;
     db::Field* f = FLink.Field();
+    if (f && FLink.DataSet()->RecNo() > 0 && !f->IsNull() && f->AsFloat() == v) return;
     QVariant value = v;
     if (f && (f->DataType() == db::FieldType::Integer || f->DataType() == db::FieldType::SmallInt ||
               f->DataType() == db::FieldType::LargeInt))
@@ -758,9 +806,17 @@ void DBLookupComboBox::Choose(int index)
         return;
     }
     const QVariant key = index >= 0 ? model()->index(index, 0).data(Qt::UserRole) : QVariant();
+    // choosing the item shown again writes nothing
+    db::Field* f = FLink.Field();
+    const bool same = bound && f && FLink.DataSet()->RecNo() > 0 &&
+                      (key.isNull() ? f->IsNull() : !f->IsNull() && db::ValuesEqual(f->Value(), key));
     bool ok = Guard([&] {
         // the list's current row first: field-change rules read it
         if (!key.isNull() && FListSource && FListSource->DataSet()) FListSource->DataSet()->Locate(FKeyField, key);
+        if (same) {
+            ShowKey(key);
+            return;
+        }
         if (bound) {
             if (!FLink.Write(key)) {
                 DataChanged();

@@ -99,9 +99,12 @@ private:
     bool FUpdating = false;
 };
 
-// Nullable date (or date and time) box: empty text is null; a date typed with a four-digit year is written
-// at once; any other date ("1/3/27", day first) when it is accepted, and a text that is no date is refused
-// then (see CheckedInput). An accepted date is shown in the box's format. A button opens a calendar.
+// Nullable date (or date and time) box: empty text is null; a typed date ("1/3/27", day first) is written
+// when it is accepted, and a text that is no date is refused then (see CheckedInput), the field keeping
+// its value and the box the text to mend. A text that reads as the value shown writes nothing, so the
+// stored time and seconds survive a Tab through the box. An accepted date is shown in the box's format.
+// A button, F4 or Alt+Down opens a calendar: the arrows move the day, Page Up and Page Down the month,
+// Enter takes the day, Esc closes it. Unbound, the box keeps its own date and runs OnChange when it changes.
 class DBDateEdit : public QLineEdit, public CheckedInput {
     Q_OBJECT
     UI_DATA_BINDING
@@ -114,6 +117,8 @@ public:
     QDateTime DateTime() const;
     // Sets the box as if the user had chosen it (null clears).
     void SetDateTime(const QDateTime& dt);
+    // Shows a date in an unbound box without running OnChange (the box following another control).
+    void ShowDateTime(const QDateTime& dt);
     // Text format (Qt notation) and the texts it reads: day, month and year separated by "/", "-" or ".",
     // with one or two digits for the day and month and two or four for the year (two-digit years fall in the
     // century window of the regional settings), then for a date and time "h:m" or "h:m:s".
@@ -122,17 +127,20 @@ public:
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool v);
     bool AcceptInput() override;
+    bool InputTyped() const override { return !isReadOnly() && text() != FShown; }
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
-    static bool ParseDate(const QString& text, Kind kind, QDateTime& out, bool& fullYear);
     void DataChanged();
-    void Edited(const QString& text);
+    void Take(const QDateTime& dt);
     void ShowCalendar();
     Kind FKind;
     bool FReadOnly = false;
+    QString FShown;        // the text shown for the value, before any typing
+    QDateTime FUnbound;    // the date of an unbound box
 };
 
 class DBDateTimeEdit : public DBDateEdit {
@@ -142,7 +150,9 @@ public:
 };
 
 // Nullable money box, exact to the ten-thousandth. Shown with the currency format when it has no focus,
-// as a plain number while editing; a text that is no amount is refused when accepted (see CheckedInput).
+// as a plain number while editing (Tab into it selects the number, so typing replaces it). A typed amount
+// is written when it is accepted; a text that is no amount is refused then (see CheckedInput), the field
+// keeping its value and the box the text to mend.
 class DBCurrencyEdit : public QLineEdit, public CheckedInput {
     Q_OBJECT
     UI_DATA_BINDING
@@ -155,16 +165,21 @@ public:
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool v);
     bool AcceptInput() override;
+    bool InputTyped() const override { return !isReadOnly() && Typed(); }
+    // The amount the box holds: the typed one while it is not yet accepted, else the field's (exact, not
+    // as the display format rounds it). False when it holds no amount (empty, null or not an amount).
+    bool Value(rtl::Currency& out) const;
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    bool Typed() const;
     void DataChanged();
-    void Edited(const QString& text);
     QString FDisplayFormat;
     bool FReadOnly = false;
+    QString FShown;  // the text shown for the value, before any typing
 };
 
 // Number box with arrows; a null field shows the minimum's blank text.

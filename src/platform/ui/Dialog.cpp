@@ -2,6 +2,7 @@
 
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TabOrder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,10 +30,11 @@ bool CheckedInput::InputLeft(QWidget* self, QFocusEvent* e)
         if (!FCheckPending) return;  // a button's click ran it already
         FCheckPending = false;
         if (!self->window()->isVisible()) return;
-        // the press on the control that took the focus must not end in a click after a refusal
+        // a press that took the focus (a person's click on "Aceptar") ends in its click when the text is
+        // taken; after a refusal it must not
+        if (AcceptInput()) return;
         for (QAbstractButton* b : self->window()->findChildren<QAbstractButton*>())
             if (b->isDown()) b->setDown(false);
-        AcceptInput();
     });
     return true;
 }
@@ -43,7 +45,7 @@ bool CheckInputs(QWidget* window)
     QWidget* focus = window->focusWidget();
     for (QWidget* w : window->findChildren<QWidget*>()) {
         auto* input = dynamic_cast<CheckedInput*>(w);
-        if (input && (input->CheckPending() || w == focus) && !input->AcceptInput()) return false;
+        if (input && (input->CheckPending() || input->InputTyped() || w == focus) && !input->AcceptInput()) return false;
     }
     return true;
 }
@@ -93,6 +95,8 @@ void Form::reject()
 
 void Form::showEvent(QShowEvent* e)
 {
+    // Tab runs as the layout reads, whatever order the controls were made in
+    if (!e->spontaneous()) SetTabOrderFromLayout(this);
     QDialog::showEvent(e);
     if (FOnShow && !e->spontaneous()) Guard(FOnShow);
 }

@@ -16,9 +16,11 @@ class Button;
 class CheckedInput {
 public:
     virtual ~CheckedInput() = default;
-    // Takes the typed text (written, and shown in the box's format) or refuses it: the box shows the stored
-    // value again, the refusal is shown, and the focus stays in the box. False when refused.
+    // Takes the typed text (written, and shown in the box's format) or refuses it: the field keeps its value,
+    // the box the typed text to mend, the refusal is shown, and the focus stays in the box. False when refused.
     virtual bool AcceptInput() = 0;
+    // True while the box holds a text the user typed that is neither taken nor refused yet.
+    virtual bool InputTyped() const = 0;
     bool CheckPending() const { return FCheckPending; }
 
 protected:
@@ -31,11 +33,13 @@ private:
     bool FCheckPending = false;
 };
 
-// Runs the pending checks of the window's boxes and that of the box holding the focus; false when one refused.
+// Runs the checks of the window's boxes that hold a typed text, a pending check or the focus; false when one
+// refused.
 bool CheckInputs(QWidget* window);
 
 // A modal window: setting a non-zero ModalResult closes it and ShowModal returns that number. Escape presses
-// the cancel button (nothing without one); the close box gives mrCancel.
+// the cancel button (nothing without one); the close box gives mrCancel. Its tab order is set from its layout
+// each time it is shown (see SetTabOrderFromLayout).
 class Form : public QDialog {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "platform/db/Field.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ExceptionGuard.h"
 
 #include <QHBoxLayout>
@@ -196,7 +197,7 @@ QRect DateNavigator::DayRect(const QDate& d) const
     for (int m = 0; m < FRows; ++m) {
         const QDate first = FFirst.addMonths(m);
         if (d.year() != first.year() || d.month() != first.month()) continue;
-        const int lead = first.dayOfWeek() - 1;  // Monday first
+        const int lead = (first.dayOfWeek() - FirstDayOfWeek() + 7) % 7;
         const int cell = lead + d.day() - 1;
         return {6 + (cell % 7) * CellW(), m * MonthH() + 2 + CellH() * 2 + 4 + (cell / 7) * CellH(), CellW(), CellH()};
     }
@@ -258,6 +259,7 @@ void DateNavigator::paintEvent(QPaintEvent*)
     QFont bold = font();
     bold.setBold(true);
     const QDate today = rtl::Clock::Now().date();
+    // Monday to Sunday
     static const QStringList kDays = {QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("M"), QStringLiteral("J"),
                                       QStringLiteral("V"), QStringLiteral("S"), QStringLiteral("D")};
     for (int m = 0; m < FRows; ++m) {
@@ -276,8 +278,9 @@ void DateNavigator::paintEvent(QPaintEvent*)
         }
         p.setFont(font());
         for (int i = 0; i < 7; ++i) {
-            p.setPen(i == 6 ? palette().color(QPalette::PlaceholderText) : palette().color(QPalette::Text));
-            p.drawText(QRect(6 + i * cw, top + ch + 2, cw, ch), Qt::AlignCenter, kDays.at(i));
+            const int day = (FirstDayOfWeek() - 1 + i) % 7 + 1;
+            p.setPen(day == Qt::Sunday ? palette().color(QPalette::PlaceholderText) : palette().color(QPalette::Text));
+            p.drawText(QRect(6 + i * cw, top + ch + 2, cw, ch), Qt::AlignCenter, kDays.at(day - 1));
         }
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(6, top + 2 * ch + 3, 6 + 7 * cw, top + 2 * ch + 3);
@@ -558,6 +561,7 @@ void Scheduler::Refreshed()
 void Scheduler::GoToDate(const QDate& d)
 {
     if (!d.isValid()) return;
+    const bool changed = d != FDate;
     FDate = d;
     FNavigator->SetDate(d);
     QString text = Spanish().toString(d, QStringLiteral("dddd, d 'de' MMMM 'de' yyyy"));
@@ -571,6 +575,7 @@ void Scheduler::GoToDate(const QDate& d)
     }
     FSelected.clear();
     FCanvas->update();
+    if (changed && OnDateChanged) Guard(OnDateChanged);
 }
 
 void Scheduler::SetSelection(const QDateTime& start, const QDateTime& finish)

@@ -78,7 +78,8 @@ private:
     QList<SchedulerEvent> FEvents;
 };
 
-// Four months in a column, Monday first; Monday to Saturday are working days, holidays show in maroon.
+// Four months in a column, weeks starting on the module's first day (FirstDayOfWeek); Monday to Saturday
+// are working days, holidays show in maroon.
 // Clicking a day (or the arrows of the first month) moves the selection; OnDateChanged then runs.
 class DateNavigator : public QWidget {
     Q_OBJECT
@@ -170,6 +171,8 @@ public:
     std::function<void()> OnDblClick;
     std::function<void(int& Key)> OnKeyPress;
     std::function<void()> OnSelectionChanged;
+    // Runs after the day shown changed (the navigator, the keys, GoToDate).
+    std::function<void()> OnDateChanged;
 
     // Internal, for the day canvas.
     void CanvasDblClick();

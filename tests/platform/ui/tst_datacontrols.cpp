@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace ui;
 
@@ -166,6 +167,10 @@ private slots:
         h.control->selectAll();
         QTest::keyClick(h.control, Qt::Key_Backspace);
         QTest::keyClicks(h.control, typed);
+        QCOMPARE(fx.F("Fecha").AsQDateTime().date(), QDate(2020, 1, 1));  // taken when the box is left
+        QTest::keyClick(h.control, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), h.other);
+        QCoreApplication::processEvents();
         if (expected.isValid()) QCOMPARE(fx.F("Fecha").AsQDateTime().date(), expected);
         else QVERIFY(fx.F("Fecha").IsNull());
         QCOMPARE(TextProperty(h.control).isEmpty(), !expected.isValid());
@@ -184,7 +189,9 @@ private slots:
         QTRY_COMPARE(boxes.Records().size(), 1);  // right after the focus change, not inside it
         QCOMPARE(boxes.Last().Icon, BoxIcon::Error);
         QVERIFY(boxes.Last().Text.contains(QStringLiteral("31/02/2026")));
-        QCOMPARE(h.control->text(), QString());   // back to the field's value
+        QCOMPARE(h.control->text(), QStringLiteral("31/02/2026"));  // kept for the user to mend
+        QVERIFY(fx.F("Fecha").IsNull());                            // the field as it was
+        QCOMPARE(fx.rows.State(), db::DataSetState::Browse);
         QCOMPARE(QApplication::focusWidget(), h.control);  // and the focus with it
     }
 
@@ -218,16 +225,140 @@ private slots:
         Host<DBCurrencyEdit> h;
         h.control->Bind(&fx.src, QStringLiteral("Total"));
         QTest::keyClicks(h.control, QStringLiteral("1234.5678"));
-        QCOMPARE(fx.F("Total").AsCurrency().Raw(), qint64(12345678));
-        h.other->setFocus();
+        QVERIFY(fx.F("Total").IsNull());   // written when the box is left
+        QTest::keyClick(h.control, Qt::Key_Tab);
+        QTRY_COMPARE(fx.F("Total").AsCurrency().Raw(), qint64(12345678));
         QCOMPARE(h.control->text(), QStringLiteral("$1,234.57"));   // shown with the money format
         h.control->setFocus();
         QCOMPARE(h.control->text(), QStringLiteral("1234.5678"));   // edited as the exact number
         h.control->selectAll();
         QTest::keyClick(h.control, Qt::Key_Backspace);
-        QVERIFY(fx.F("Total").IsNull());   // clearing gives null
+        h.other->setFocus();
+        QTRY_VERIFY(fx.F("Total").IsNull());   // clearing gives null
+        h.control->setFocus();
         QTest::keyClicks(h.control, QStringLiteral("0.1"));
-        QCOMPARE(fx.F("Total").AsCurrency().Raw(), qint64(1000));
+        h.other->setFocus();
+        QTRY_COMPARE(fx.F("Total").AsCurrency().Raw(), qint64(1000));
+    }
+
+    // Tab through every bound control, twice round, types nothing and so writes nothing: the row stays as it
+    // was loaded, to the millisecond and the ten-thousandth, and the dataset never goes into edit.
+    void tabbingThroughWritesNothing()
+    {
+        Fixture fx;
+        const QDateTime fecha(QDate(2026, 3, 14), QTime(9, 0, 30, 500));
+        fx.rows.Edit();
+        fx.F("Fecha").SetAsQDateTime(fecha);
+        fx.F("Total").SetAsCurrency(rtl::Currency::FromRaw(12345678));
+        fx.F("id_cliente").SetAsLargeInt(20);
+        fx.F("Notas").SetAsString(QStringLiteral("linea"));
+        fx.F("Avance").SetAsFloat(42.4);
+        fx.rows.Post();
+        QWidget window;
+        auto* lay = new QVBoxLayout(&window);
+        auto* texto = new DBEdit(&window);
+        auto* dia = new DBDateEdit(&window);
+        auto* diaHora = new DBDateTimeEdit(&window);
+        auto* dinero = new DBCurrencyEdit(&window);
+        auto* lista = new DBLookupComboBox(&window);
+        auto* spin = new DBSpinEdit(&window);
+        auto* memo = new DBMemo(&window);
+        memo->setTabChangesFocus(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{texto, dia, diaHora, dinero, lista, spin, memo}) lay->addWidget(w);
+        texto->Bind(&fx.src, QStringLiteral("Descripcion"));
+        dia->Bind(&fx.src, QStringLiteral("Fecha"));
+        diaHora->Bind(&fx.src, QStringLiteral("Fecha"));
+        dinero->Bind(&fx.src, QStringLiteral("Total"));
+        lista->Bind(&fx.src, QStringLiteral("id_cliente"));
+        lista->SetListSource(&fx.listSrc, QStringLiteral("id_cliente"), QStringLiteral("razon_social"));
+        spin->Bind(&fx.src, QStringLiteral("Avance"));
+        memo->Bind(&fx.src, QStringLiteral("Notas"));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        texto->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> vistos;
+        for (int i = 0; i < 14; ++i) {
+            vistos << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(vistos.contains(dinero) && vistos.contains(diaHora) && vistos.contains(memo));
+        QCOMPARE(fx.rows.State(), db::DataSetState::Browse);
+        QCOMPARE(fx.F("Fecha").AsQDateTime(), fecha);
+        QCOMPARE(fx.F("Total").AsCurrency().Raw(), qint64(12345678));
+        QCOMPARE(fx.F("Avance").AsFloat(), 42.4);
+        QCOMPARE(dia->text(), QStringLiteral("14/03/2026"));
+        QCOMPARE(dinero->text(), QStringLiteral("$1,234.57"));
+
+        // a date typed the other way, or an amount typed as it reads, is still no change
+        dia->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(dia, QStringLiteral("14/3/26"));
+        QTest::keyClick(dia, Qt::Key_Tab);
+        dinero->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(dinero, QStringLiteral("1234.5678"));
+        QTest::keyClick(dinero, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(fx.rows.State(), db::DataSetState::Browse);
+        QCOMPARE(fx.F("Fecha").AsQDateTime(), fecha);
+
+        // what is typed is written, once the box is left
+        diaHora->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(diaHora, QStringLiteral("15/03/2026 10:15"));
+        QCOMPARE(fx.rows.State(), db::DataSetState::Browse);
+        QTest::keyClick(diaHora, Qt::Key_Tab);
+        QTRY_COMPARE(fx.F("Fecha").AsQDateTime(), QDateTime(QDate(2026, 3, 15), QTime(10, 15)));
+    }
+
+    // A text that is no amount is refused and stores nothing: the field keeps the value it had before the
+    // typing, the box keeps the whole typed text, and the box names all of it.
+    void refusedAmountStoresNothing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("seventeen digits") << QStringLiteral("12345678901234567");
+        QTest::newRow("twenty nines") << QString(20, u'9');
+        QTest::newRow("letters after digits") << QStringLiteral("12x");
+        QTest::newRow("two points") << QStringLiteral("1.2.3");
+    }
+    void refusedAmountStoresNothing()
+    {
+        QFETCH(QString, typed);
+        Fixture fx;
+        fx.rows.Edit();
+        fx.F("Total").SetAsCurrency(rtl::Currency::FromRaw(1000000));
+        fx.rows.Post();
+        ScriptedMessageBoxService boxes;
+        ScopedMessageBoxService scope(&boxes);
+        Host<DBCurrencyEdit> h;
+        h.control->Bind(&fx.src, QStringLiteral("Total"));
+        h.other->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(h.other, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), h.control);
+        QTest::keyClicks(h.control, typed);
+        QTest::keyClick(h.control, Qt::Key_Tab);
+        QTRY_COMPARE(boxes.Records().size(), 1);
+        QCOMPARE(boxes.Last().Text, QStringLiteral("'%1' no es un importe válido").arg(typed));
+        QCOMPARE(h.control->text(), typed);
+        QCOMPARE(QApplication::focusWidget(), h.control);
+        QCOMPARE(fx.F("Total").AsCurrency().Raw(), qint64(1000000));
+        QCOMPARE(fx.rows.State(), db::DataSetState::Browse);
+    }
+
+    // Tab into a money box selects its amount, so typing replaces it.
+    void tabIntoMoneySelectsIt()
+    {
+        Fixture fx;
+        fx.rows.Edit();
+        fx.F("Total").SetAsCurrency(rtl::Currency::FromRaw(1000000));
+        fx.rows.Post();
+        Host<DBCurrencyEdit> h;
+        h.control->Bind(&fx.src, QStringLiteral("Total"));
+        h.other->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(h.other, Qt::Key_Backtab);
+        QCOMPARE(h.control->selectedText(), QStringLiteral("100"));
+        QTest::keyClicks(h.control, QStringLiteral("10"));
+        QTest::keyClick(h.control, Qt::Key_Tab);
+        QTRY_COMPARE(fx.F("Total").AsCurrency().Raw(), qint64(100000));
     }
 
     void lookupMovesItsListBeforeTheFieldChanges()

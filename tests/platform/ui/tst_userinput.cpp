@@ -8,11 +8,19 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Scheduler.h"
 #include "support/TestFolder.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -114,7 +122,8 @@ private slots:
     void init() { FCajas.Clear(); }
 
     // Day first; two-digit years within the century window around today; what was typed is written when the
-    // box is left and shown at once in the box's format. A two-digit year is not a date yet while typing.
+    // box is left and shown at once in the box's format; a refused text stays in the box to mend. Nothing is
+    // written while typing.
     void datesAsPeopleTypeThem_data()
     {
         QTest::addColumn<QString>("typed");
@@ -130,11 +139,11 @@ private slots:
             << "31/12/80" << QDateTime(QDate(yy < 30 ? 1980 : 2080, 12, 31), t0) << (yy < 30 ? "31/12/1980" : "31/12/2080");
         QTest::newRow("29/2/28, a leap day") << "29/2/28" << QDateTime(QDate(2028, 2, 29), t0) << "29/02/2028";
         QTest::newRow("empty is null") << "" << QDateTime() << "";
-        QTest::newRow("29/2/27, no such day") << "29/2/27" << QDateTime() << "15/12/2026";
-        QTest::newRow("mixed separators") << "1/3-27" << QDateTime() << "15/12/2026";
-        QTest::newRow("three-digit year") << "1/3/202" << QDateTime() << "15/12/2026";
-        QTest::newRow("month first is no date") << "12/31/27" << QDateTime() << "15/12/2026";
-        QTest::newRow("a time in a date box") << "1/3/27 10:00" << QDateTime() << "15/12/2026";
+        QTest::newRow("29/2/27, no such day") << "29/2/27" << QDateTime() << "29/2/27";
+        QTest::newRow("mixed separators") << "1/3-27" << QDateTime() << "1/3-27";
+        QTest::newRow("three-digit year") << "1/3/202" << QDateTime() << "1/3/202";
+        QTest::newRow("month first is no date") << "12/31/27" << QDateTime() << "12/31/27";
+        QTest::newRow("a time in a date box") << "1/3/27 10:00" << QDateTime() << "1/3/27 10:00";
     }
     void datesAsPeopleTypeThem()
     {
@@ -269,7 +278,8 @@ private slots:
             QVERIFY(v.form.isVisible());
             QVERIFY(!v.aceptar->isDown());
             QCOMPARE(QApplication::focusWidget(), v.fecha);
-            QCOMPARE(v.fecha->text(), QStringLiteral("15/12/2026"));
+            QCOMPARE(v.fecha->text(), QStringLiteral("zz"));  // kept to mend
+            QCOMPARE(r.F("Fecha").AsQDateTime().date(), QDate(2026, 12, 15));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
         QCOMPARE(result, int(mrCancel));
@@ -287,6 +297,182 @@ private slots:
         QCOMPARE(FCajas.Records().size(), 1);
     }
 
+    // A person's click on "Aceptar" (press, about 100 ms, release) while the focus is in a date or money box:
+    // the press moves the focus and the box's check runs before the release; a text that is taken lets the
+    // click go on and close the window, a refused one stops it with one box and the button not left down.
+    void humanClickOnAceptar_data()
+    {
+        QTest::addColumn<bool>("money");
+        QTest::addColumn<QString>("typed");  // empty: nothing typed
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("date, nothing typed") << false << QString() << false;
+        QTest::newRow("date typed") << false << QStringLiteral("1/3/27") << false;
+        QTest::newRow("date refused") << false << QStringLiteral("zz") << true;
+        QTest::newRow("money, nothing typed") << true << QString() << false;
+        QTest::newRow("money typed") << true << QStringLiteral("250") << false;
+        QTest::newRow("money refused") << true << QStringLiteral("2x") << true;
+    }
+    void humanClickOnAceptar()
+    {
+        QFETCH(bool, money);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        Rows r;
+        Ventana v(r);
+        const int result = v.Run([&] {
+            QLineEdit* box = money ? static_cast<QLineEdit*>(v.total) : v.fecha;
+            box->setFocus(Qt::OtherFocusReason);
+            if (!typed.isEmpty()) v.Teclear(box, typed);
+            QTest::mousePress(v.aceptar, Qt::LeftButton);
+            QTest::qWait(100);
+            QTest::mouseRelease(v.aceptar, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            if (!refused) return;
+            QCOMPARE(FCajas.Records().size(), 1);
+            QVERIFY(v.form.isVisible());
+            QVERIFY(!v.aceptar->isDown());
+            QCOMPARE(QApplication::focusWidget(), box);
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(result, int(refused ? mrCancel : mrOk));
+        QCOMPARE(FCajas.Records().size(), refused ? 1 : 0);
+        const QDate fecha = !money && typed == u"1/3/27" ? QDate(2027, 3, 1) : QDate(2026, 12, 15);
+        QCOMPARE(r.F("Fecha").AsQDateTime().date(), fecha);
+        QCOMPARE(r.F("Total").AsCurrency().Raw(), money && typed == u"250" ? qint64(2500000) : qint64(5559590000));
+    }
+
+    // The date drop-down from the keyboard: F4 or Alt+Down opens it on the box's date, the arrows move the
+    // day, Page Up and Page Down the month, Enter takes the day; Esc closes it and keeps the date.
+    void dateDropDownFromTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("altDown");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QDate>("expected");
+        const QList<int> moves = {Qt::Key_Right, Qt::Key_Down, Qt::Key_PageDown};
+        for (bool alt : {false, true}) {
+            const char* how = alt ? "Alt+Down" : "F4";
+            QTest::addRow("%s, move, Enter", how) << alt << (QList<int>(moves) << Qt::Key_Return) << QDate(2027, 1, 23);
+            QTest::addRow("%s, Left, Page Up, Enter", how)
+                << alt << QList<int>{Qt::Key_Left, Qt::Key_PageUp, Qt::Key_Enter} << QDate(2026, 11, 14);
+            QTest::addRow("%s, move, Esc", how) << alt << (QList<int>(moves) << Qt::Key_Escape) << QDate(2026, 12, 15);
+        }
+    }
+    void dateDropDownFromTheKeyboard()
+    {
+        QFETCH(bool, altDown);
+        QFETCH(QList<int>, keys);
+        QFETCH(QDate, expected);
+        Rows r;
+        Ventana v(r);
+        const int result = v.Run([&] {
+            if (altDown) QTest::keyClick(v.fecha, Qt::Key_Down, Qt::AltModifier);
+            else QTest::keyClick(v.fecha, Qt::Key_F4);
+            QCalendarWidget* cal = nullptr;
+            QTRY_VERIFY((cal = v.fecha->findChild<QCalendarWidget*>()) && cal->isVisible());
+            QCOMPARE(cal->selectedDate(), QDate(2026, 12, 15));
+            QVERIFY(cal->isAncestorOf(QApplication::focusWidget()));
+            for (int k : keys) {
+                if (k == keys.last() && QByteArray(QTest::currentDataTag()) == "F4, move, Enter")
+                    cal->window()->grab().save(
+                        QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("fecha_desplegable_teclado.png")));
+                // Enter and Esc close the pop-up between the key's press and its release
+                QPointer<QWidget> aqui = QApplication::focusWidget();
+                QTest::keyPress(aqui, Qt::Key(k));
+                if (aqui) QTest::keyRelease(aqui, Qt::Key(k));
+            }
+            QTRY_VERIFY(!v.fecha->findChild<QCalendarWidget*>() || !v.fecha->findChild<QCalendarWidget*>()->isVisible());
+            QTRY_COMPARE(QApplication::focusWidget(), v.fecha);
+            QCOMPARE(v.fecha->text(), expected.toString(QStringLiteral("dd/MM/yyyy")));
+            QVERIFY(v.form.isVisible());  // neither Enter nor Esc reached the window
+            QTest::keyClick(v.fecha, Qt::Key_Return);
+        });
+        QCOMPARE(result, int(mrOk));
+        QCOMPARE(r.F("Fecha").AsQDateTime().date(), expected);
+        QCOMPARE(FCajas.Records().size(), 0);
+    }
+
+    // The date drop-down and the scheduler's date navigator start their weeks on the same day, Mexico's,
+    // whatever the default locale says.
+    void calendarsStartTheWeekOnOneDay()
+    {
+        const QLocale antes;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));  // Monday first
+        const Qt::DayOfWeek mexico = QLocale(QLocale::Spanish, QLocale::Mexico).firstDayOfWeek();
+        Rows r;
+        QWidget w;
+        auto* lay = new QVBoxLayout(&w);
+        auto* fecha = new DBDateEdit(&w);
+        auto* nav = new DateNavigator(&w);
+        lay->addWidget(fecha);
+        lay->addWidget(nav);
+        fecha->Bind(&r.src, QStringLiteral("Fecha"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        fecha->setFocus();
+        QTest::keyClick(fecha, Qt::Key_F4);
+        QCalendarWidget* cal = nullptr;
+        QTRY_VERIFY((cal = fecha->findChild<QCalendarWidget*>()) && cal->isVisible());
+        QCOMPARE(cal->firstDayOfWeek(), mexico);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        nav->SetDate(QDate(2026, 12, 15));
+        QLocale::setDefault(antes);
+        // that weekday is the first column of the navigator's month
+        QDate primero(2026, 12, 1);
+        while (primero.dayOfWeek() != mexico) primero = primero.addDays(1);
+        const int izquierda = nav->DayRect(primero).left();
+        for (int day = 1; day <= 31; ++day) QVERIFY(nav->DayRect(QDate(2026, 12, day)).left() >= izquierda);
+    }
+
+    // Tab runs as the layout reads, top to bottom and left to right, whatever order the controls were made
+    // or chained in: a grid with two boxes in a row, a box under them, a group of its own, a tab page, buttons.
+    void tabFollowsTheLayout()
+    {
+        Form form;
+        // made (and chained by hand) in an order unlike the layout's
+        auto* abajo = new QLineEdit(&form);
+        auto* boton = new Button(QStringLiteral("Aceptar"), &form);
+        auto* grupo = new QGroupBox(&form);
+        auto* enGrupo2 = new QLineEdit(grupo);
+        auto* enGrupo1 = new QSpinBox(grupo);
+        auto* fin = new DBDateEdit(&form);
+        auto* inicio = new DBDateEdit(&form);
+        auto* paginas = new QTabWidget(&form);
+        auto* pagina = new QWidget;
+        auto* enPagina = new QLineEdit(pagina);
+        auto* cancelar = new Button(QStringLiteral("Cancelar"), &form);
+        QWidget::setTabOrder(abajo, inicio);
+        auto* grid = new QGridLayout;
+        grid->addWidget(new QLabel(QStringLiteral("Inicio:"), &form), 0, 0);
+        grid->addWidget(fin, 0, 3);
+        grid->addWidget(inicio, 0, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Fin:"), &form), 0, 2);
+        grid->addWidget(abajo, 1, 1, 1, 3);
+        auto* g = new QHBoxLayout(grupo);
+        g->addWidget(enGrupo1);
+        g->addWidget(enGrupo2);
+        (new QVBoxLayout(pagina))->addWidget(enPagina);
+        paginas->addTab(pagina, QStringLiteral("Uno"));
+        auto* pie = new QHBoxLayout;
+        pie->addWidget(boton);
+        pie->addWidget(cancelar);
+        auto* raiz = new QVBoxLayout(&form);
+        raiz->addLayout(grid);
+        raiz->addWidget(grupo);
+        raiz->addWidget(paginas);
+        raiz->addLayout(pie);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        inicio->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> vistos;
+        for (int i = 0; i < 10; ++i) {
+            vistos << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        const QList<QWidget*> esperado = {inicio, fin, abajo, enGrupo1, enGrupo2, paginas->tabBar(), enPagina, boton,
+                                          cancelar, inicio};
+        QCOMPARE(vistos, esperado);
+    }
+
     // A money box refuses the same way, keeping the focus.
     void refusedAmountKeepsTheFocus()
     {
@@ -299,7 +485,8 @@ private slots:
             QTRY_COMPARE(FCajas.Records().size(), 1);
             QCOMPARE(FCajas.Last().Text, QStringLiteral("'12x' no es un importe válido"));
             QCOMPARE(QApplication::focusWidget(), v.total);
-            QCOMPARE(v.total->text(), QStringLiteral("12"));  // the last amount it held, to edit on
+            QCOMPARE(v.total->text(), QStringLiteral("12x"));  // what was typed, to mend
+            QCOMPARE(r.F("Total").AsCurrency().Raw(), qint64(5559590000));
             QTest::keyClick(v.total, Qt::Key_Escape);
         });
     }
