@@ -210,6 +210,17 @@ private slots:
         QCOMPARE(bound->toolTip(), QString());
     }
 
+    // A button's caption keeps some room from its edges, however long it is.
+    void buttonCaptionsKeepAMargin()
+    {
+        for (const QString& t : {QStringLiteral("Seleccionar"), QStringLiteral("Generar partidas de avance"),
+                                 QStringLiteral("Ok")}) {
+            Button b(t);
+            const int texto = b.fontMetrics().horizontalAdvance(t);
+            QVERIFY2(b.sizeHint().width() - texto >= 2 * b.fontMetrics().averageCharWidth(), qPrintable(t));
+        }
+    }
+
     void nullableDate_data()
     {
         QTest::addColumn<QString>("typed");
