@@ -8,10 +8,11 @@ targets=("${@:2}")
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-gtk-platformtheme qt6-translations-l10n qt6-translations-l10n
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-gtk-platformtheme qt6-translations-l10n
   libgl1-mesa-dev libssl-dev libsqlite3-dev
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
   xvfb xauth
+  breeze-icon-theme adwaita-icon-theme libqt6svg6
 )
 missing=()
 for p in "${packages[@]}"; do

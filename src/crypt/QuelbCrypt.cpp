@@ -118,7 +118,9 @@ void LoadKey(const char* purpose, Secret& subkey)
                           .arg(path)};
     }
     Secret key;
-    std::memcpy(key.bytes, raw.constData(), sizeof key.bytes);
+    // data(), not constData(): the const form may point at a one-byte static for an empty array, and at -O3
+    // g++ then reads the copy as overrunning it although the size was checked above
+    std::memcpy(key.bytes, raw.data(), sizeof key.bytes);
     Wipe(raw);
     DeriveSubkey(key, purpose, subkey);
 }

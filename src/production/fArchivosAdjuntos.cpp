@@ -171,7 +171,8 @@ void TfrmArchivosAdjuntos::AgregarArchivo()
 {
     ui::GridColumn& imagen = *Vista->Column(kImagen);
     auto manejador = std::move(imagen.OnCustomDrawCell);
-    imagen.OnCustomDrawCell = nullptr;
+    // meanwhile the cards draw nothing there (never the column's bare value)
+    imagen.OnCustomDrawCell = [](QPainter&, const QRect&, int) { return true; };
     // The icons are drawn again whatever happens below.
     struct Restaurar {
         ui::GridColumn& Columna;

@@ -12,7 +12,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -42,6 +46,18 @@ private:
     std::function<void()> FGuardado;
 };
 
+// Runs `aviso` once `w` is on screen, so that a box it shows opens over the window; at once when the window
+// is not being shown at all. From the show handler the window is not mapped yet.
+void CuandoSeVea(QWidget* w, std::function<void()> aviso, int intentos = 100)
+{
+    const QWindow* ventana = w->windowHandle();
+    if (!w->isVisible() || (ventana && ventana->isExposed()) || intentos <= 0) {
+        aviso();
+        return;
+    }
+    QTimer::singleShot(10, w, [w, aviso = std::move(aviso), intentos] { CuandoSeVea(w, aviso, intentos - 1); });
+}
+
 }  // namespace
 
 QList<ui::FileType> TiposDocumentoAvance()
@@ -59,7 +75,7 @@ TfrmEditarAvance::TfrmEditarAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     setObjectName(QStringLiteral("frmEditarAvance"));
     SetCaption(QStringLiteral("Editar avance"));
 
-    lblDescripcion = new QLabel(this);
+    lblDescripcion = new ui::DBText(this);  // a long description ends in an ellipsis, whole in the tool tip
     {
         QFont f = lblDescripcion->font();
         f.setBold(true);
@@ -241,9 +257,11 @@ void TfrmEditarAvance::dlcCosteoPropertiesEditValueChanged()
     tbrAvance->SetMax(maximo);
     lblAvanceRestante->setText(QStringLiteral("Avance restante: %1%").arg(restante));
     if (avanceLinea >= 100)
-        GlobalMsg->ShowMsgWarning(
-            QStringLiteral("La partida ya esta al 100%, puede agregar el evento pero no afecta el avance de produccion"),
-            QStringLiteral("Avance"));
+        CuandoSeVea(this, [] {
+            GlobalMsg->ShowMsgWarning(
+                QStringLiteral("La partida ya esta al 100%, puede agregar el evento pero no afecta el avance de produccion"),
+                QStringLiteral("Avance"));
+        });
 }
 
 void TfrmEditarAvance::speAvancePropertiesChange()

@@ -127,8 +127,11 @@ TfrmProyectoPartidas::TfrmProyectoPartidas(QWidget* AOwner) : TXELFormEdit(AOwne
     // 2. a project without an order says so where the order would be
     if (dm->fdqProduccion.FieldByName(QStringLiteral("id_pedido")).AsLargeInt() == 0) {
         lblPedido->setText(sSinPedido);
-        // at least as wide as the layout makes it, and never narrower than its own text
-        lblPedido->setMinimumWidth(qMax(120, lblPedido->sizeHint().width()));
+        // it takes the order's folio box too, so that the labels' column stays as narrow as "Proyecto:"
+        arriba->removeWidget(lblPedido);
+        arriba->addWidget(lblPedido, 1, 0, 1, 2);
+        dbtFolioPedido->hide();
+        lblPedido->setMinimumWidth(lblPedido->sizeHint().width());
     }
 
     // lines: quantity, product, search, description; price, amount and notes hidden

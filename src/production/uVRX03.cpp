@@ -156,6 +156,7 @@ bool TMarcoVRX03::Correr(uint64_t AHandle, int64_t AIDUsuario, int64_t AID)
         return false;
     }
     if (AHandle != ui::App().Handle()) ui::App().SetHandle(AHandle);
+    const ui::ScopedPlainTitles titulos;  // each window shows its own caption alone
     // the crypt library, when the call needs it, is loaded once for the whole call
     const TQuelbCryptSesion cifrado;
     if (Antes && !Antes()) return false;

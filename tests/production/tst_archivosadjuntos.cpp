@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QImage>
 #include <QtTest>
 #include <functional>
 
@@ -73,13 +74,23 @@ QByteArray Leer(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A file dialog that also notes whether the cards were drawing icons while it was open.
+// A file dialog that also notes whether the first card's icon cell showed anything while it was open: the
+// cards stop drawing their icons meanwhile, and the cell shows nothing (never the column's bare value).
 class Dialogo : public ui::ScriptedFileDialogService {
 public:
     QString GetOpenFileName(QWidget* parent, const ui::FileOpenRequest& request) override
     {
-        if (auto* frm = qobject_cast<TfrmArchivosAdjuntos*>(parent))
-            IconosDuranteDialogo.append(bool(frm->Vista->Column(QStringLiteral("Imagen"))->OnCustomDrawCell));
+        if (auto* frm = qobject_cast<TfrmArchivosAdjuntos*>(parent)) {
+            ui::DBCardView* v = frm->Vista;
+            const QImage foto = v->List()->viewport()->grab().toImage();
+            const QRect tarjeta = v->List()->visualRect(v->List()->model()->index(0, v->List()->modelColumn()));
+            const QRect celda = v->CellRect(tarjeta, v->ColumnIndex(QStringLiteral("Imagen"))).adjusted(1, 1, -1, -1);
+            bool algo = false;
+            for (int y = celda.top(); y <= celda.bottom() && !algo; ++y)
+                for (int x = celda.left(); x <= celda.right() && !algo; ++x)
+                    algo = foto.pixel(x, y) != foto.pixel(celda.topLeft());
+            IconosDuranteDialogo.append(algo);
+        }
         return ScriptedFileDialogService::GetOpenFileName(parent, request);
     }
     QList<bool> IconosDuranteDialogo;

@@ -551,7 +551,7 @@ private slots:
         });
         QCOMPARE(r, salida == QLatin1String("aceptar"));
         QCOMPARE(pieMostrado, rtl::FormatCurr(QStringLiteral("$ ,0.00"), costoNuevo));
-        QVERIFY2(costoMostrado.remove(u',').startsWith(costoNuevo.ToString().left(6)), qPrintable(costoMostrado));
+        QCOMPARE(costoMostrado, rtl::FormatMoney(costoNuevo));  // money in the label reads as money
         const bool guardada = salida != QLatin1String("sin salir de la fila");
         QCOMPARE(LineasGuardadas(l, id).first().section(u':', 1, 1), (guardada ? nuevoPrimero : nuevoPrimero - Currency::FromRaw(1)).ToString());
         QCOMPARE(Dinero(Encabezado(l, id, QStringLiteral("Costo"))), guardada ? costoNuevo : costoAntes);

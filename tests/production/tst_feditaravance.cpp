@@ -11,8 +11,13 @@
 #include "production/fProyectosDocumentos.h"
 #include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
+#include "support/TestFolder.h"
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QApplication>
+#include <QWindow>
 #include <QtTest>
 
 using demovrx03::Demo;
@@ -93,6 +98,23 @@ private slots:
         QFETCH(int, restante);
         QFETCH(int, maximo);
         demo->Exec(QStringLiteral("update Produccion_Costeos set Avance = %1 where id_produccionCosteo = 2").arg(avanceLinea));
+        // whether the editor was on screen when the box came
+        struct Testigo : ui::MessageBoxService {
+            ui::MessageBoxService* siguiente;
+            bool* visto;
+            int Show(const QString& text, const QString& caption, unsigned flags) override
+            {
+                QWidget* editor = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : nullptr;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QStringLiteral("frmEditarAvance")) editor = w;
+                *visto = editor && editor->isVisible() && editor->windowHandle() && editor->windowHandle()->isExposed();
+                return siguiente->Show(text, caption, flags);
+            }
+        } testigo;
+        bool alVerse = false;
+        testigo.siguiente = &FCajas;
+        testigo.visto = &alVerse;
+        ui::ScopedMessageBoxService conTestigo(&testigo);
         auto frm = NuevoEvento(preset ? 2 : 0);
         if (!preset) QVERIFY(modaldriver::Conductor::Elegir(frm.get(), QStringLiteral("dlcCosteo"), QStringLiteral("Corte y habilitado")));
         QCOMPARE(frm->lblAvanceRestante->text(), QStringLiteral("Avance restante: %1%").arg(restante));
@@ -104,7 +126,10 @@ private slots:
         QCOMPARE(frm->Caption(), QStringLiteral("09:05 07"));
         QCOMPARE(dm().fdqProduccionCosteos.FieldByName(QStringLiteral("id_produccionCosteo")).AsInteger(), 2);
         if (avanceLinea >= 100) {
-            QCOMPARE(FCajas.Records().size(), 1);
+            // once the editor is on screen, over it
+            QTRY_COMPARE(FCajas.Records().size(), 1);
+            QVERIFY(frm->windowHandle() && frm->windowHandle()->isExposed());
+            QCOMPARE(alVerse, true);
             QCOMPARE(FCajas.Last().Caption, QStringLiteral("Avance"));
             QCOMPARE(FCajas.Last().Text, QStringLiteral("La partida ya esta al 100%, puede agregar el evento pero no afecta el avance de produccion"));
             QCOMPARE(FCajas.Last().Icon, ui::BoxIcon::Warning);
@@ -116,6 +141,24 @@ private slots:
         for (int i = 0; i < maximo + 2; ++i) QTest::keyClick(frm->speAvance, Qt::Key_Up);
         QCOMPARE(frm->speAvance->Value(), maximo);
         QCOMPARE(frm->tbrAvance->Position(), maximo);
+    }
+
+    // A description longer than the strip ends in an ellipsis and shows whole in the tool tip.
+    void descripcionLarga()
+    {
+        const QString larga = QStringLiteral("Fabricación e instalación de cámaras de conservación para la planta de "
+                                             "Refrigerados del Centro, segunda etapa, con puertas corredizas");
+        demo->Exec(QStringLiteral("update Produccion set Descripcion = '%1' where id_produccion = 1").arg(larga));
+        auto frm = NuevoEvento(2);
+        QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+        const QImage foto = frm->grab().toImage();
+        foto.save(QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("feditaravance_descripcion.png")));
+        auto* etiqueta = qobject_cast<ui::DBText*>(frm->lblDescripcion);
+        QVERIFY(etiqueta);
+        QCOMPARE(etiqueta->text(), larga);
+        QVERIFY2(etiqueta->ShownText().endsWith(u'\u2026'), qPrintable(etiqueta->ShownText()));
+        QCOMPARE(etiqueta->toolTip(), larga);
+        QVERIFY(etiqueta->geometry().right() < frm->width());
     }
 
     // The save step: title from the concept's description (cut to fit, an inactive concept's own name),

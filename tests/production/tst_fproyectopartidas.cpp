@@ -94,10 +94,13 @@ private slots:
     {
         Guion g;
         QString pedido;
-        int lineasAntes = -1;
+        int lineasAntes = -1, hueco = -1;
+        bool completo = false;
         g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
             pedido = f->lblPedido->text();
+            hueco = f->dbtFolio->geometry().left() - f->lblProyecto->geometry().right();
+            completo = f->lblPedido->width() >= f->lblPedido->sizeHint().width();
             lineasAntes = f->grdPartidasDBTV->Model()->rowCount();
             g.Luego([f] { ClicBuscar(f, 1); });
         });
@@ -113,6 +116,9 @@ private slots:
         QCOMPARE(g.Pendientes(), 0);
         QCOMPARE(g.Inesperadas(), QStringList());
         QCOMPARE(pedido, QStringLiteral("No hay pedido asignado"));
+        // the label is whole and does not push the folio away from "Proyecto:"
+        QVERIFY(completo);
+        QVERIFY2(hueco >= 0 && hueco <= 20, qPrintable(QString::number(hueco)));
         QCOMPARE(lineasAntes, 5);   // four lines and the new-item row
         QCOMPARE(FCajas.Records().size(), 0);
         // line 6 of project 2 replaced; element 3 is the project's first

@@ -32,6 +32,11 @@ QString OdbcValue(const QString& v, bool alwaysBraces = false)
 
 QString DriverText(const QSqlError& e)
 {
+    // SQLite's busy and locked answers reach a user: what happened and what to do, in the user's words
+    if (e.nativeErrorCode() == QStringLiteral("5") || e.nativeErrorCode() == QStringLiteral("6") ||
+        e.databaseText().trimmed() == QStringLiteral("database is locked"))
+        return QStringLiteral("La base de datos está ocupada por otro usuario o programa. Espere un momento y "
+                              "vuelva a intentarlo.");
     QString t = e.databaseText().trimmed();
     if (t.isEmpty()) t = e.driverText().trimmed();
     if (t.isEmpty()) t = e.text().trimmed();

@@ -9,6 +9,7 @@
 #include "platform/rtl/Guid.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QUuid>
@@ -40,9 +41,32 @@ struct RegisterCurrencyConverters {
 };
 const RegisterCurrencyConverters gRegisterCurrencyConverters;
 
-[[noreturn]] void ConvertFail(const QVariant& v, const char* what)
+// What a value must be, and how to type it, in the user's words.
+enum class Expected { Integer, Number, DateTime, Boolean, Guid };
+
+[[noreturn]] void ConvertFail(const QVariant& v, Expected what)
 {
-    throw rtl::EConvertError(QStringLiteral("'%1' is not a valid %2").arg(v.toString(), QLatin1String(what)));
+    QString text;
+    switch (what) {
+    case Expected::Integer:
+        text = QStringLiteral("'%1' no es un número entero válido. Escriba solo cifras, sin punto decimal.");
+        break;
+    case Expected::Number:
+        text = QStringLiteral("'%1' no es un número válido. Escriba solo cifras con punto decimal, por ejemplo 12.5.");
+        break;
+    case Expected::DateTime:
+        text = QStringLiteral("'%1' no es una fecha válida. Escriba el día, el mes y el año, por ejemplo 31/12/2026.");
+        break;
+    case Expected::Boolean: text = QStringLiteral("'%1' no es un valor de sí o no válido. Marque o desmarque la casilla."); break;
+    case Expected::Guid: text = QStringLiteral("'%1' no es un identificador válido."); break;
+    }
+    throw rtl::EConvertError(text.arg(v.toString()));
+}
+
+// Whole numbers as the windows show them: with thousands separators.
+QString Grouped(qint64 n)
+{
+    return QLocale(QLocale::Spanish, QLocale::Mexico).toString(n);
 }
 
 bool IsIntegral(const QVariant& v)
@@ -73,7 +97,7 @@ qint64 ToInt64(const QVariant& v)
     const int id = v.metaType().id();
     if (id == QMetaType::Double || id == QMetaType::Float) {
         const double d = v.toDouble();
-        if (!std::isfinite(d) || std::fabs(d) > 9.2e18) ConvertFail(v, "integer value");
+        if (!std::isfinite(d) || std::fabs(d) > 9.2e18) ConvertFail(v, Expected::Integer);
         return std::llround(d);
     }
     const QString s = v.toString().trimmed();
@@ -83,7 +107,7 @@ qint64 ToInt64(const QVariant& v)
     // "12.0" as a database may render an integral value
     const double d = s.toDouble(&ok);
     if (ok && std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.2e18) return qint64(d);
-    ConvertFail(v, "integer value");
+    ConvertFail(v, Expected::Integer);
 }
 
 bool TryParseIsoDateTime(const QString& s, QDateTime& out);
@@ -115,7 +139,7 @@ QDateTime ParseDateTime(const QVariant& v)
         const QString f = (m.captured(3) + QStringLiteral("000")).left(3);
         if (dt.isValid()) return dt.addMSecs(f.toInt());
     }
-    ConvertFail(v, "date and time");
+    ConvertFail(v, Expected::DateTime);
 }
 
 // Fast paths of the conversions that every fetched row goes through; each answers only when it is sure and
@@ -307,8 +331,9 @@ QVariant Field::Convert(const QVariant& v) const
         const qint64 lo = FType == FieldType::SmallInt ? -32768 : std::numeric_limits<int>::min();
         const qint64 hi = FType == FieldType::SmallInt ? 32767 : std::numeric_limits<int>::max();
         if (n < lo || n > hi)
-            throw rtl::EConvertError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                                         .arg(n).arg(FName).arg(lo).arg(hi));
+            throw rtl::EConvertError(QStringLiteral("%1 no es un valor válido para el campo '%2'. Escriba un número "
+                                                    "entero de %3 a %4.")
+                                         .arg(Grouped(n), DisplayLabel(), Grouped(lo), Grouped(hi)));
         return QVariant(int(n));
     }
     case FieldType::Currency:
@@ -320,14 +345,18 @@ QVariant Field::Convert(const QVariant& v) const
         if (v.metaType().id() == QMetaType::LongLong) return QVariant::fromValue(rtl::Currency::FromVariant(v));
         if (v.metaType().id() == QMetaType::Bool) return QVariant::fromValue(rtl::Currency(v.toBool() ? 1 : 0));
         if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QVariant();
-        return QVariant::fromValue(rtl::Currency::FromVariant(v));
+        try {
+            return QVariant::fromValue(rtl::Currency::FromVariant(v));
+        } catch (const rtl::EConvertError& e) {
+            throw rtl::EConvertError(QStringLiteral("Campo '%1': %2").arg(DisplayLabel(), e.Message()));
+        }
     }
     case FieldType::Float: {
         if (IsCurrency(v)) return v.value<rtl::Currency>().ToDouble();
         if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()) return QVariant();
         bool ok = false;
         const double d = v.toDouble(&ok);
-        if (!ok) ConvertFail(v, "floating point value");
+        if (!ok) ConvertFail(v, Expected::Number);
         return d;
     }
     case FieldType::DateTime:
@@ -339,7 +368,7 @@ QVariant Field::Convert(const QVariant& v) const
         if (s.isEmpty()) return QVariant();
         if (s == QStringLiteral("true") || s == QStringLiteral("1") || s == QStringLiteral("-1")) return true;
         if (s == QStringLiteral("false") || s == QStringLiteral("0")) return false;
-        ConvertFail(v, "boolean value");
+        ConvertFail(v, Expected::Boolean);
     }
     case FieldType::Guid: {
         if (v.metaType().id() == QMetaType::QString && IsCanonicalGuid(*static_cast<const QString*>(v.constData())))
@@ -350,7 +379,7 @@ QVariant Field::Convert(const QVariant& v) const
         if (rtl::TryStringToGUID(s, u)) return rtl::GuidToString(u);
         const QUuid bare = QUuid::fromString(s);
         if (!bare.isNull() || s == QStringLiteral("00000000-0000-0000-0000-000000000000")) return rtl::GuidToString(bare);
-        ConvertFail(v, "GUID");
+        ConvertFail(v, Expected::Guid);
     }
     case FieldType::String:
     case FieldType::Memo:
@@ -405,7 +434,9 @@ int Field::AsInteger() const
     if (v.isNull()) return 0;
     const qint64 n = ToInt64(v);
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-        throw rtl::EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(n));
+        throw rtl::EConvertError(QStringLiteral("%1 no cabe en el campo '%2': un número entero va de %3 a %4.")
+                                     .arg(Grouped(n), DisplayLabel(), Grouped(std::numeric_limits<int>::min()),
+                                          Grouped(std::numeric_limits<int>::max())));
     return int(n);
 }
 
@@ -428,7 +459,7 @@ double Field::AsFloat() const
     if (v.metaType().id() == QMetaType::QDateTime) return rtl::TDateTime::FromQDateTime(v.toDateTime()).Value();
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok) ConvertFail(v, "floating point value");
+    if (!ok) ConvertFail(v, Expected::Number);
     return d;
 }
 

@@ -23,15 +23,15 @@ QHash<QString, Entry>& Cache()
     return cache;
 }
 
-// Without a desktop (offscreen, a bare X server) Qt knows no icon theme and no folder to find one in. The
-// freedesktop base theme then stands in, falling back to an installed full theme, so that file types still
-// get their icons. A theme the desktop set is left alone.
+// Without a desktop (offscreen, a bare X server) Qt knows no icon theme, or only the freedesktop base theme
+// "hicolor", which has no file-type icons, and no folder to find one in. The base theme then falls back to
+// an installed full theme, so that file types still get their icons. A theme the desktop set is left alone.
 void EnsureIconTheme()
 {
     static bool done = false;
     if (done) return;
     done = true;
-    if (!QIcon::themeName().isEmpty()) return;
+    if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QLatin1String("hicolor")) return;
     QStringList paths = QIcon::themeSearchPaths();
     const QStringList data = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     for (const QString& d : data) {
@@ -47,7 +47,8 @@ void EnsureIconTheme()
             if (t != QLatin1String("hicolor") && t != QLatin1String("default") &&
                 QFileInfo::exists(QDir(p).filePath(t + QStringLiteral("/index.theme"))))
                 found.append(t);
-    for (const char* preferred : {"Adwaita", "breeze"})
+    // breeze has an icon for each file type; Adwaita only one for each kind (document, spreadsheet, image)
+    for (const char* preferred : {"breeze", "Adwaita"})
         if (found.contains(QLatin1String(preferred))) {
             QIcon::setFallbackThemeName(QLatin1String(preferred));
             return;

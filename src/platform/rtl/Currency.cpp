@@ -21,7 +21,8 @@ int64_t DivideHalfEven(__int128 num, __int128 den)
         if (away) q += (num < 0) ? -1 : 1;
     }
     if (q > std::numeric_limits<int64_t>::max() || q < std::numeric_limits<int64_t>::min())
-        throw EConvertError(QStringLiteral("Currency value out of range"));
+        throw EConvertError(QStringLiteral("La cantidad es demasiado grande: el máximo es 922,337,203,685,477.5807. "
+                                           "Escriba una cantidad menor."));
     return int64_t(q);
 }
 
@@ -30,7 +31,8 @@ int64_t DivideHalfEven(__int128 num, __int128 den)
 Currency Currency::FromDouble(double value)
 {
     if (std::isnan(value) || std::isinf(value))
-        throw EConvertError(QStringLiteral("Invalid floating point value for a currency"));
+        throw EConvertError(QStringLiteral("El resultado no es un número y no puede guardarse como cantidad. Revise "
+                                           "los valores de los que se calcula."));
     // Fifteen significant digits give the decimal the user typed ("2.675", not 2.67499999...).
     return FromString(QString::number(value, 'g', 15));
 }
@@ -81,8 +83,18 @@ bool Currency::TryFromString(const QString& text, Currency& out)
 Currency Currency::FromString(const QString& text)
 {
     Currency c;
-    if (!TryFromString(text, c))
-        throw EConvertError(QStringLiteral("'%1' is not a valid currency value").arg(text));
+    if (!TryFromString(text, c)) {
+        // a number that does not fit says the limit; anything else says what to type
+        bool number = false;
+        const double d = text.trimmed().toDouble(&number);
+        if (number && std::isfinite(d))
+            throw EConvertError(QStringLiteral("%1 es demasiado grande para una cantidad: el máximo es "
+                                               "922,337,203,685,477.5807. Escriba una cantidad menor.")
+                                    .arg(QString::number(d, 'f', 0)));
+        throw EConvertError(QStringLiteral("'%1' no es una cantidad válida. Escriba solo cifras con punto decimal, "
+                                           "por ejemplo 1234.50.")
+                                .arg(text));
+    }
     return c;
 }
 
@@ -148,7 +160,7 @@ Currency operator*(Currency a, Currency b)
 
 Currency operator/(Currency a, Currency b)
 {
-    if (b.Raw() == 0) throw EConvertError(QStringLiteral("Division by zero"));
+    if (b.Raw() == 0) throw EConvertError(QStringLiteral("No se puede dividir una cantidad entre cero."));
     return Currency::FromRaw(DivideHalfEven(__int128(a.Raw()) * Currency::Scale, b.Raw()));
 }
 

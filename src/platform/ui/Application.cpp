@@ -14,6 +14,16 @@ namespace {
 QApplication* gOwnApplication = nullptr;
 QString gTranslationsFolder;
 constexpr char kWithoutDisplayProperty[] = "vrxWithoutDisplay";
+// The host's display name while windows show their captions alone (kept on the QApplication, so that every
+// library holding this layer reads the same).
+constexpr char kHostDisplayNameProperty[] = "vrxHostDisplayName";
+
+QString HostDisplayName()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    const QVariant kept = app ? app->property(kHostDisplayNameProperty) : QVariant();
+    return kept.isValid() ? kept.toString() : QGuiApplication::applicationDisplayName();
+}
 }
 
 bool IsPositiveResult(int modalResult)
@@ -102,7 +112,7 @@ QString Application::Title() const
     if (QWidget* host = HostWidget(); host && !host->windowTitle().isEmpty()) return host->windowTitle();
     if (!QCoreApplication::instance()) return FDefaultTitle;
     // Qt's display name falls back to the application name, which falls back to the executable's name.
-    const QString display = QGuiApplication::applicationDisplayName();
+    const QString display = HostDisplayName();
     if (!display.isEmpty() && display != QCoreApplication::applicationName()) return display;
     return FDefaultTitle.isEmpty() ? display : FDefaultTitle;
 }
@@ -119,6 +129,27 @@ void Application::SetTitle(const QString& title)
 {
     FTitle = title;
     FTitleSet = true;
+}
+
+ScopedPlainTitles::ScopedPlainTitles()
+{
+    QCoreApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || app->property(kHostDisplayNameProperty).isValid()) return;  // an outer scope set it aside
+    // Unset, the display name reads as the application's name and Qt appends nothing.
+    const QString display = QGuiApplication::applicationDisplayName();
+    if (display == QCoreApplication::applicationName()) return;
+    FApp = app;
+    app->setProperty(kHostDisplayNameProperty, display);
+    // An empty name is a set name that every title ends with, so nothing is appended.
+    QGuiApplication::setApplicationDisplayName(QString());
+}
+
+ScopedPlainTitles::~ScopedPlainTitles()
+{
+    if (!FApp) return;
+    const QString kept = FApp->property(kHostDisplayNameProperty).toString();
+    FApp->setProperty(kHostDisplayNameProperty, QVariant());
+    QGuiApplication::setApplicationDisplayName(kept);
 }
 
 bool Application::WithoutDisplay()

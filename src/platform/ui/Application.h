@@ -1,5 +1,6 @@
 #pragma once
 // The module's application object: title, the host's window and the modal results of its windows.
+#include <QCoreApplication>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -48,6 +49,20 @@ QString QtTranslationsFolder();
 void SetQtTranslationsFolder(const QString& folder);
 // Frees the QApplication that EnsureApplication created, if it did; the host's is never touched.
 void ReleaseApplication();
+
+// While it lives, windows show exactly the captions they are given: on X11 Qt appends " — " and the
+// application's display name to every window title, so a call sets the host's name aside for its duration
+// (Application::Title still reads it for box captions). Nested scopes leave it to the outermost.
+class ScopedPlainTitles {
+public:
+    ScopedPlainTitles();
+    ~ScopedPlainTitles();
+    ScopedPlainTitles(const ScopedPlainTitles&) = delete;
+    ScopedPlainTitles& operator=(const ScopedPlainTitles&) = delete;
+
+private:
+    QPointer<QCoreApplication> FApp;
+};
 
 class Application {
 public:

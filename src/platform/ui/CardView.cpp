@@ -213,7 +213,16 @@ public:
             p->drawText(value, Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(text, Qt::ElideRight, value.width()));
             return;
         }
-        QTextLayout layout(text, p->font());
+        // Lines break between words or after a separator of a file name ("caja_|53.xlsx"), and inside a
+        // word only when nothing else fits: a zero-width space after each separator offers the break.
+        static const QChar kBreak(0x200B);
+        QString laid;
+        laid.reserve(text.size() + text.size() / 4);
+        for (const QChar c : text) {
+            laid += c;
+            if (c == u'_' || c == u'-' || c == u'.' || c == u'/' || c == u'\\') laid += kBreak;
+        }
+        QTextLayout layout(laid, p->font());
         QTextOption wrap;
         wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(wrap);
@@ -225,10 +234,11 @@ public:
             QTextLine line = layout.createLine();
             if (!line.isValid()) break;
             line.setLineWidth(value.width());
-            const QString part = text.mid(line.textStart(), line.textLength());
-            const bool last = i == shown - 1 && line.textStart() + line.textLength() < text.size();
+            const QString part = laid.mid(line.textStart(), line.textLength()).remove(kBreak);
+            const bool last = i == shown - 1 && line.textStart() + line.textLength() < laid.size();
             p->drawText(QRect(value.left(), y, value.width(), lineStep), Qt::AlignVCenter | Qt::AlignLeft,
-                        last ? fm.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, value.width())
+                        last ? fm.elidedText(laid.mid(line.textStart()).remove(kBreak).simplified(), Qt::ElideRight,
+                                             value.width())
                              : part.trimmed());
             y += lineStep;
         }

@@ -140,6 +140,15 @@ Button::Button(const QString& caption, QWidget* parent) : QPushButton(caption, p
 
 Button::~Button() = default;
 
+QSize Button::sizeHint() const
+{
+    QSize s = QPushButton::sizeHint();
+    if (!isFlat() && !text().isEmpty())
+        s.setWidth(qMax(s.width(), fontMetrics().horizontalAdvance(text()) + 2 * fontMetrics().averageCharWidth() * 2 +
+                                       (icon().isNull() ? 0 : iconSize().width() + 4)));
+    return s;
+}
+
 Form* Button::OwnerForm() const
 {
     return qobject_cast<Form*>(window());

@@ -94,6 +94,8 @@ public:
     void SetOnClick(std::function<void()> h) { FOnClick = std::move(h); }
     // Flat look (the small buttons beside boxes); it still shows a focus mark.
     void SetFlat(bool v) { setFlat(v); }
+    // Room around the caption, so that a long one ("Seleccionar") does not touch the button's edges.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

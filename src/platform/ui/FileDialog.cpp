@@ -38,7 +38,10 @@ QString RememberedFolder(const QString& identity)
 {
     const QString folder = UserSettings().value(SettingsKey(identity)).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // a folder that is not there would open its parent with its own name typed in the name box
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (QFileInfo(documents).isDir()) return documents;
+    return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
 }
 
 void RememberFolder(const QString& identity, const QString& folder)
@@ -51,9 +54,22 @@ QString QtFileDialogService::GetOpenFileName(QWidget* parent, const FileOpenRequ
 {
     QStringList filters;
     for (const FileType& type : request.Types) filters << NameFilter(type);
-    const QString path = QFileDialog::getOpenFileName(parent, request.Title, RememberedFolder(request.Identity),
-                                                      filters.join(QStringLiteral(";;")));
-    if (!path.isEmpty()) RememberFolder(request.Identity, QFileInfo(path).absolutePath());
+    // Qt's own dialog, not the desktop's: its texts are ours (Qt's Spanish says "fichero", Mexico says
+    // "archivo") and it looks the same under any session
+    QFileDialog dialog(parent, request.Title, RememberedFolder(request.Identity), filters.join(QStringLiteral(";;")));
+    dialog.setObjectName(QStringLiteral("vrxFileOpenDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre de archivo:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Archivos de tipo:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Abrir"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    dialog.selectFile(QString());  // the name box starts empty
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    const QString path = dialog.selectedFiles().constFirst();
+    RememberFolder(request.Identity, QFileInfo(path).absolutePath());
     return path;
 }
 

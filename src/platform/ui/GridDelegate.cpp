@@ -6,6 +6,7 @@
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/ProgressBar.h"
 #include "platform/ui/Translation.h"
 
 #include <QAbstractItemView>
@@ -295,7 +296,8 @@ void PaintProgress(QPainter* p, const QRect& r, double value, double max, const 
     bar.minimum = 0;
     bar.maximum = 1000;
     bar.progress = int(qBound(0.0, max > 0 ? value / max : 0.0, 1.0) * 1000);
-    bar.text = text;
+    // the figure as the bound bars write it ("100%"); an empty cell writes nothing
+    bar.text = text.isEmpty() ? text : PercentText(value, 0, max);
     bar.textVisible = true;
     bar.state = QStyle::State_Enabled | QStyle::State_Horizontal;
     style->drawControl(QStyle::CE_ProgressBar, &bar, p, w);

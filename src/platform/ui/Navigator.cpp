@@ -276,8 +276,12 @@ QString DBNavigator::InfoText() const
     const bool active = d && d->Active();
     QString t = FInfoTemplate;
     t.replace(QStringLiteral("[RecordIndex]"), QString::number(active ? d->RecNo() : 0));
-    if (t.contains(QStringLiteral("[RecordCount]")))
-        t.replace(QStringLiteral("[RecordCount]"), QString::number(active ? d->RecordCount() : 0));
+    if (t.contains(QStringLiteral("[RecordCount]"))) {
+        int count = active ? d->RecordCount() : 0;
+        // the row being added counts: its index is already one past the posted rows
+        if (active && d->State() == db::DataSetState::Insert) count = qMax(count + 1, d->RecNo());
+        t.replace(QStringLiteral("[RecordCount]"), QString::number(count));
+    }
     return t;
 }
 

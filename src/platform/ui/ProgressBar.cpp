@@ -72,10 +72,15 @@ void ProgressBar::SetShowText(bool v)
     update();
 }
 
+QString PercentText(double value, double min, double max)
+{
+    const double pct = max > min ? (value - min) * 100.0 / (max - min) : 0.0;
+    return QString::number(qRound(pct)) + QLatin1Char('%');
+}
+
 QString ProgressBar::Text() const
 {
-    const double pct = (FPosition - FMin) * 100.0 / (FMax - FMin);
-    return QString::number(qRound(pct)) + QLatin1Char('%');
+    return PercentText(FPosition, FMin, FMax);
 }
 
 void ProgressBar::SetBeginColor(const QColor& c)

@@ -8,6 +8,9 @@
 
 namespace ui {
 
+// A value between min and max as every progress bar writes it: the whole percentage and "%" ("50%").
+QString PercentText(double value, double min, double max);
+
 class ProgressBar : public QWidget {
     Q_OBJECT
     Q_PROPERTY(double Position READ Position WRITE SetPosition)

@@ -3,6 +3,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Translation.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -57,6 +58,12 @@ public:
     GridTable(DBTableView* view, QWidget* parent) : QTableView(parent), FView(view) {}
 
 protected:
+    bool viewportEvent(QEvent* e) override
+    {
+        const bool done = QTableView::viewportEvent(e);
+        if (e->type() == QEvent::Resize) FView->FitColumns();
+        return done;
+    }
     void paintEvent(QPaintEvent* e) override
     {
         QTableView::paintEvent(e);
@@ -139,12 +146,45 @@ void DBTableView::Rebuilt()
         FTable->setColumnHidden(c, !col.Visible);
         if (col.Width > 0) FTable->setColumnWidth(c, col.Width);
     }
-    FTable->horizontalHeader()->setSectionResizeMode(FAutoWidth ? QHeaderView::Stretch : QHeaderView::Interactive);
+    FTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     if (FAutoWidth)
         for (int c = 0; c < ColumnCount(); ++c)
             if (ColumnAt(c).Width > 0 && ColumnAt(c).Editor == ColumnEditor::Button)
                 FTable->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
+    FitColumns();
     FFooter->update();
+}
+
+void DBTableView::FitColumns()
+{
+    if (!FAutoWidth || FFitting) return;
+    QHeaderView* header = FTable->horizontalHeader();
+    int room = FTable->viewport()->width();
+    QList<int> shared;
+    qint64 weights = 0;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        const GridColumn& col = ColumnAt(c);
+        if (FTable->isColumnHidden(c)) continue;
+        if (col.Width > 0 && col.Editor == ColumnEditor::Button) {
+            room -= FTable->columnWidth(c);
+            continue;
+        }
+        shared << c;
+        weights += col.Width > 0 ? col.Width : header->defaultSectionSize();
+    }
+    if (shared.isEmpty() || room <= 0 || weights <= 0) return;
+    FFitting = true;
+    // the last column takes what rounding leaves, so that the columns end at the data area's edge
+    int given = 0;
+    qint64 weightSoFar = 0;
+    for (int c : shared) {
+        const GridColumn& col = ColumnAt(c);
+        weightSoFar += col.Width > 0 ? col.Width : header->defaultSectionSize();
+        const int end = int(room * weightSoFar / weights);
+        FTable->setColumnWidth(c, qMax(header->minimumSectionSize(), end - given));
+        given = end;
+    }
+    FFitting = false;
 }
 
 void DBTableView::FooterChanged()

@@ -17,8 +17,11 @@ public:
     void SetIndicatorVisible(bool v);
     // Whole-row selection (else cell focus).
     void SetRowSelect(bool v);
-    // Sizes the columns to the view's width.
+    // Sizes the columns to the view's width, each in proportion to its Width (a column without one counts
+    // as the header's default width); a button column with a width keeps it.
     void SetColumnAutoWidth(bool v);
+    // Spreads the data area's width over the columns as above (auto width only); runs on every resize.
+    void FitColumns();
     // Shown in the empty data area when there are no rows.
     const QString& NoDataText() const { return FNoDataText; }
 
@@ -31,6 +34,7 @@ private:
     QWidget* FFooter;
     QString FNoDataText;
     bool FAutoWidth = false;
+    bool FFitting = false;
     friend class FooterBar;
 };
 

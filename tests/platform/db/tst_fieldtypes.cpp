@@ -107,6 +107,45 @@ private slots:
             if (got != expected) QFAIL(qPrintable(QStringLiteral("%1: %2 against %3").arg(d, 0, 'g', 17).arg(got.ToString(), expected.ToString())));
         }
     }
+
+    // A value a field cannot take is refused in Spanish, with what to type; a number too large says the
+    // limit in the field's own terms (its label, the numbers as the windows show them).
+    void refusedValuesSaySpanishWhatToDo_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text in a money field") << int(FieldType::Currency) << QVariant(QStringLiteral("abc"))
+            << "Campo 'Cantidad': 'abc' no es una cantidad válida. Escriba solo cifras con punto decimal, por ejemplo 1234.50.";
+        QTest::newRow("money beyond its range") << int(FieldType::Currency) << QVariant(1.06529947025673e+15)
+            << "Campo 'Cantidad': 1065299470256730 es demasiado grande para una cantidad: el máximo es "
+               "922,337,203,685,477.5807. Escriba una cantidad menor.";
+        QTest::newRow("integer beyond its range") << int(FieldType::Integer) << QVariant(99999999999LL)
+            << "99,999,999,999 no es un valor válido para el campo 'Cantidad'. Escriba un número entero de "
+               "-2,147,483,648 a 2,147,483,647.";
+        QTest::newRow("small integer beyond its range") << int(FieldType::SmallInt) << QVariant(40000)
+            << "40,000 no es un valor válido para el campo 'Cantidad'. Escriba un número entero de -32,768 a 32,767.";
+        QTest::newRow("text in an integer field") << int(FieldType::Integer) << QVariant(QStringLiteral("dos"))
+            << "'dos' no es un número entero válido. Escriba solo cifras, sin punto decimal.";
+        QTest::newRow("text in a number field") << int(FieldType::Float) << QVariant(QStringLiteral("1,5"))
+            << "'1,5' no es un número válido. Escriba solo cifras con punto decimal, por ejemplo 12.5.";
+        QTest::newRow("text in a date field") << int(FieldType::DateTime) << QVariant(QStringLiteral("mañana"))
+            << "'mañana' no es una fecha válida. Escriba el día, el mes y el año, por ejemplo 31/12/2026.";
+    }
+    void refusedValuesSaySpanishWhatToDo()
+    {
+        QFETCH(int, type);
+        QFETCH(QVariant, value);
+        QFETCH(QString, message);
+        db::Field f(nullptr, QStringLiteral("Cantidad_Col"), FieldType(type), 0, db::FieldKind::Data);
+        f.SetDisplayLabel(QStringLiteral("Cantidad"));
+        try {
+            f.Convert(value);
+            QFAIL("accepted");
+        } catch (const rtl::EConvertError& e) {
+            QCOMPARE(e.Message(), message);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFieldTypes)

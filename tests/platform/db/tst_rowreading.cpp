@@ -4,6 +4,10 @@
 #include "platform/db/Dataset.h"
 #include "support/TestDatabase.h"
 
+#include "platform/rtl/Exception.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 
@@ -47,6 +51,33 @@ class TestRowReading : public QObject {
     Q_OBJECT
 
 private slots:
+    // Another program holding the database makes a write wait and then fail with what happened and what to
+    // do, in Spanish, never SQLite's bare "database is locked".
+    void aBusyDatabaseSaysWhatToDo()
+    {
+        Fixture fx(false, QStringLiteral("create table T (id integer primary key, n int);"));
+        QSqlDatabase otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro programa"));
+        {
+            otro.setDatabaseName(fx.Db->FilePath());
+            QVERIFY(otro.open());
+            QSqlQuery bloqueo(otro);
+            QVERIFY(bloqueo.exec(QStringLiteral("begin exclusive")));
+            try {
+                fx.Conn->ExecSQL(QStringLiteral("insert into T (n) values (1)"));
+                QFAIL("written");
+            } catch (const rtl::Exception& e) {
+                QVERIFY2(e.Message().startsWith(QStringLiteral("La base de datos está ocupada por otro usuario o "
+                                                               "programa. Espere un momento y vuelva a intentarlo.")),
+                         qPrintable(e.Message()));
+                QVERIFY2(!e.Message().contains(QStringLiteral("locked")), qPrintable(e.Message()));
+            }
+            bloqueo.exec(QStringLiteral("rollback"));
+            otro.close();
+        }
+        otro = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("otro programa"));
+    }
+
     // Each stored value read through declared fields (straight from the column on the native driver, through
     // the driver's values over ODBC) against the same rows read with fields made from the result columns
     // (the general conversion of the driver's value): same type, same value, same text.

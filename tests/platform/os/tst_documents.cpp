@@ -5,7 +5,11 @@
 #include "support/TestFolder.h"
 
 #include <QGuiApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <cerrno>
@@ -68,6 +72,9 @@ private slots:
         QCOMPARE(&os::DocumentOpeners(), static_cast<os::DocumentOpener*>(&outer));
     }
 
+    // as a plain X session without a desktop leaves it
+    void initTestCase() { QIcon::setThemeName(QStringLiteral("hicolor")); }
+
     void typesGetTheThemesIcons_data()
     {
         QTest::addColumn<QString>("file");
@@ -93,6 +100,31 @@ private slots:
         for (int y = 0; y < img.height() && !painted; ++y)
             for (int x = 0; x < img.width() && !painted; ++x) painted = qAlpha(img.pixel(x, y)) > 0;
         QVERIFY(painted);
+    }
+
+    // Under a plain X session (theme "hicolor", which has no file-type icons) with Debian's icon themes, a PDF,
+    // a spreadsheet, a drawing and an image each draw an icon of their own.
+    void eachTypeDrawsItsOwnIcon()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/usr/share/icons/breeze/index.theme")))
+            QSKIP("Debian's breeze-icon-theme is not installed (scripts/setup.sh installs it)");
+        QCOMPARE(QIcon::themeName(), QStringLiteral("hicolor"));
+        QStringList nombres;
+        QList<QImage> imagenes;
+        QImage tira(4 * 48, 48, QImage::Format_ARGB32);
+        tira.fill(Qt::white);
+        QPainter p(&tira);
+        for (const QString& file : {QStringLiteral("orden.pdf"), QStringLiteral("costos.xlsx"),
+                                    QStringLiteral("chasis.dwg"), QStringLiteral("avance.jpg")}) {
+            nombres << os::FileTypeIconName(file);
+            imagenes << os::FileTypeIcon(file).pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32);
+            p.drawImage(48 * (int(imagenes.size()) - 1), 0, imagenes.constLast());
+        }
+        p.end();
+        tira.save(QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("iconos_por_tipo.png")));
+        for (int i = 0; i < imagenes.size(); ++i)
+            for (int j = i + 1; j < imagenes.size(); ++j)
+                QVERIFY2(imagenes.at(i) != imagenes.at(j), qPrintable(nombres.join(u'|')));
     }
 
     void iconsAreLookedUpOncePerType()

@@ -111,6 +111,27 @@ private slots:
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
     }
 
+    // Qt appends " — " and the display name to every window title on X11 unless the title ends with it:
+    // while a call runs the name is set aside (an empty name ends every title), box captions still read it,
+    // and the host gets it back afterwards.
+    void windowsShowTheirCaptionsAlone()
+    {
+        App().SetHandle(0);
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("VRX03 - Proyectos de producción"));
+        {
+            ScopedPlainTitles llamada;
+            QCOMPARE(QGuiApplication::applicationDisplayName(), QString());
+            QCOMPARE(App().Title(), QStringLiteral("VRX03 - Proyectos de producción"));
+            {
+                ScopedPlainTitles anidada;  // a sibling picker opened by the module
+                QCOMPARE(App().Title(), QStringLiteral("VRX03 - Proyectos de producción"));
+            }
+            QCOMPARE(QGuiApplication::applicationDisplayName(), QString());
+        }
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("VRX03 - Proyectos de producción"));
+        QCOMPARE(App().Title(), QStringLiteral("VRX03 - Proyectos de producción"));
+    }
+
     void titleDefaultsToTheDisplayNameUntilSet()
     {
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Anfitrión"));

@@ -6,6 +6,7 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -122,6 +123,25 @@ private slots:
         };
         const QImage after = fx.cards.List()->viewport()->grab().toImage();
         QVERIFY(after.pixelColor(imagen.center()) != QColor(Qt::red));
+    }
+
+    // A file name breaks after a separator or between words, not inside a word; left for the eye in
+    // artefacts/, and the wrapped name keeps every character it had.
+    void fileNamesBreakAtSeparators()
+    {
+        Fixture fx;
+        QSqlQuery q(fx.conn->SqlDatabase());
+        QVERIFY(q.exec(QStringLiteral("update Archivos set Documento = 'Cotizacion_refrigeradores_caja_53.xlsx' "
+                                      "where id_archivo = 1")));
+        QVERIFY(q.exec(QStringLiteral("update Archivos set Documento = 'Plano general de la nave dos.pdf' "
+                                      "where id_archivo = 2")));
+        fx.archivos.Close();
+        fx.archivos.Open();
+        fx.cards.SetCardWidth(150);
+        fx.cards.ColumnsChanged();
+        QTest::qWait(50);
+        const QImage shot = fx.cards.List()->viewport()->grab().toImage();
+        QVERIFY(shot.save(QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("tarjetas_nombres.png"))));
     }
 
     void theEditFieldIsEditedInPlaceOnTheFocusedCard()

@@ -2,6 +2,7 @@
 // money, the lookup box moving its list first, the exception guard, and modal windows with their buttons.
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialog.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QAction>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QStyle>
 #include <QTableView>
@@ -143,6 +145,81 @@ private slots:
         fx.rows.Next();
         QCOMPARE(label.text(), QStringLiteral("dos"));
         QCOMPARE(TextProperty(h.control), QString());
+    }
+
+    // A bound label reads money as money (as the grids and money boxes do); a format of the field's own wins,
+    // and an empty value stays empty.
+    void labelShowsMoney_data()
+    {
+        QTest::addColumn<QString>("stored");  // empty: null
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("four decimals") << QStringLiteral("128520.8475") << QString() << QStringLiteral("$128,520.85");
+        QTest::newRow("one decimal") << QStringLiteral("108234.5") << QString() << QStringLiteral("$108,234.50");
+        QTest::newRow("zero") << QStringLiteral("0") << QString() << QStringLiteral("$0.00");
+        QTest::newRow("negative") << QStringLiteral("-2500.75") << QString() << QStringLiteral("-$2,500.75");
+        QTest::newRow("null") << QString() << QString() << QString();
+        QTest::newRow("field's format") << QStringLiteral("2500.75") << QStringLiteral("0.0") << QStringLiteral("2500.8");
+    }
+    void labelShowsMoney()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        Fixture fx;
+        fx.F("Total").SetDisplayFormat(format);
+        fx.rows.Edit();
+        if (stored.isEmpty()) fx.F("Total").Clear();
+        else fx.F("Total").SetAsCurrency(rtl::Currency::FromString(stored));
+        fx.rows.Post();
+        DBText label;
+        label.Bind(&fx.src, QStringLiteral("Total"));
+        QCOMPARE(label.text(), shown);
+    }
+
+    // A text wider than the label ends in an ellipsis and shows whole in the tool tip; bound or given by the
+    // window, and again in full once there is room.
+    void labelCutsLongTexts()
+    {
+        Fixture fx;
+        QWidget window;
+        auto* lay = new QHBoxLayout(&window);
+        auto* bound = new DBText(&window);
+        auto* given = new DBText(&window);
+        lay->addWidget(bound);
+        lay->addWidget(given);
+        bound->Bind(&fx.src, QStringLiteral("Descripcion"));
+        fx.rows.Edit();
+        fx.F("Descripcion").SetAsString(QStringLiteral("Refrigera"));
+        fx.rows.Post();
+        const QString largo = QStringLiteral("Cámaras de conservación para Refrigerados del Centro");
+        given->setText(largo);
+        window.resize(200, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grab();  // paints: an unbound text is measured as it is drawn
+        QVERIFY2(given->ShownText().endsWith(u'\u2026'), qPrintable(given->ShownText()));
+        QVERIFY(given->ShownText().size() < largo.size());
+        QCOMPARE(given->toolTip(), largo);
+
+        window.resize(1200, 40);
+        QTRY_COMPARE(given->width() > QFontMetrics(given->font()).horizontalAdvance(largo) + 4, true);
+        window.grab();
+        QCOMPARE(given->ShownText(), largo);
+        QCOMPARE(given->toolTip(), QString());
+        QCOMPARE(bound->ShownText(), QStringLiteral("Refrigera"));
+        QCOMPARE(bound->toolTip(), QString());
+    }
+
+    // A button's caption keeps some room from its edges, however long it is.
+    void buttonCaptionsKeepAMargin()
+    {
+        for (const QString& t : {QStringLiteral("Seleccionar"), QStringLiteral("Generar partidas de avance"),
+                                 QStringLiteral("Ok")}) {
+            Button b(t);
+            const int texto = b.fontMetrics().horizontalAdvance(t);
+            QVERIFY2(b.sizeHint().width() - texto >= 2 * b.fontMetrics().averageCharWidth(), qPrintable(t));
+        }
     }
 
     void nullableDate_data()

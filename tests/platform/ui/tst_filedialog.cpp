@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -63,7 +65,9 @@ private slots:
     void foldersAreRememberedPerIdentity()
     {
         testsupport::TestFolder a, b;
-        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        // the documents folder where there is one, else the home folder (never a folder that is not there)
+        QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(documentos).isDir()) documentos = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
         QCOMPARE(ui::RememberedFolder(QStringLiteral("{11111111-0000-0000-0000-000000000001}")), documentos);
         ui::RememberFolder(QStringLiteral("{11111111-0000-0000-0000-000000000001}"), a.Path());
         ui::RememberFolder(QStringLiteral("{22222222-0000-0000-0000-000000000002}"), b.Path());
@@ -106,6 +110,31 @@ private slots:
         const QString cancelado = Abrir(request, [](QFileDialog* d) { d->reject(); });
         QVERIFY(cancelado.isEmpty());
         QCOMPARE(ui::RememberedFolder(identidad), otra.Path());
+    }
+
+    // The dialog speaks Mexican Spanish ("archivo", not Qt's "fichero") and its name box starts empty.
+    void theRealDialogSaysArchivoAndStartsWithoutAName()
+    {
+        testsupport::TestFolder inicio;
+        const QString identidad = QStringLiteral("{44444444-0000-0000-0000-000000000004}");
+        ui::RememberFolder(identidad, inicio.Path());
+        const ui::FileOpenRequest request{identidad, QStringLiteral("Agregar documento"),
+                                          {{QStringLiteral("Todos los archivos (*.*)"), QStringLiteral("*.*")}}};
+        QStringList etiquetas;
+        QString nombre = QStringLiteral("?"), carpeta;
+        Abrir(request, [&](QFileDialog* d) {
+            for (const char* n : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+                if (auto* l = d->findChild<QLabel*>(QLatin1String(n))) etiquetas << l->text();
+            if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nombre = e->text();
+            carpeta = d->directory().absolutePath();
+            QTest::qWait(50);
+            d->grab().save(QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("dialogo_archivo.png")));
+            d->reject();
+        });
+        QCOMPARE(etiquetas, (QStringList{QStringLiteral("Buscar en:"), QStringLiteral("Nombre de archivo:"),
+                                         QStringLiteral("Archivos de tipo:")}));
+        QCOMPARE(nombre, QString());
+        QCOMPARE(carpeta, QDir(inicio.Path()).absolutePath());
     }
 
     void theScriptedServiceAnswersInTurnAndRecordsTheRequests()

@@ -5,6 +5,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
+#include "platform/ui/ProgressBar.h"
 #include "platform/ui/Translation.h"
 #include "support/TestDatabase.h"
 
@@ -12,9 +13,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QSqlQuery>
@@ -554,6 +558,88 @@ private slots:
         nav->ClickButton(nbDelete);
         QCOMPARE(FBoxes.Records().size(), 1);
         QCOMPARE(FBoxes.Last().Icon, BoxIcon::Error);
+    }
+
+    // Auto width: the columns fill the data area, each in proportion to the width it was given (a column
+    // without one counts as the header's default), at any size of the grid; a button column keeps its width.
+    void autoWidthKeepsTheProportions_data()
+    {
+        QTest::addColumn<QList<int>>("widths");  // of the visible columns, 0: none given
+        QTest::addColumn<int>("gridWidth");
+        QTest::newRow("line items") << QList<int>{30, 150, 30, 200} << 760;
+        QTest::newRow("line items, narrow") << QList<int>{30, 150, 30, 200} << 420;
+        QTest::newRow("template lines") << QList<int>{200, 60, 150} << 900;
+        QTest::newRow("one given, one not") << QList<int>{300, 0} << 700;
+    }
+    void autoWidthKeepsTheProportions()
+    {
+        QFETCH(QList<int>, widths);
+        QFETCH(int, gridWidth);
+        Fixture fx;
+        DBTableView* v = fx.view;
+        const QStringList campos{QStringLiteral("Notas"), QStringLiteral("Comentario"), QStringLiteral("Cantidad"),
+                                 QStringLiteral("Total_MORVE")};
+        QList<int> columnas;
+        for (int c = 0; c < v->ColumnCount(); ++c) {
+            const int i = int(campos.indexOf(v->ColumnAt(c).FieldName));
+            v->ColumnAt(c).Visible = i >= 0 && i < widths.size();
+            if (v->ColumnAt(c).Visible) v->ColumnAt(c).Width = widths.at(i);
+        }
+        for (int i = 0; i < widths.size(); ++i) columnas << v->ColumnIndex(campos.at(i));
+        const int boton = int(v->ColumnCount());
+        v->AddButtonColumn(QStringLiteral("btnVer"), QStringLiteral("..."), [] {}).Width = 24;
+        v->ColumnsChanged();
+        v->SetColumnAutoWidth(true);
+        fx.window.resize(gridWidth, 260);
+        QTRY_VERIFY(v->width() > gridWidth - 40);
+        QTableView* t = v->Table();
+        const int room = t->viewport()->width();
+        int total = 0;
+        for (int c : columnas) total += t->columnWidth(c);
+        const int anchoBoton = t->columnWidth(boton);
+        total += anchoBoton;
+        QVERIFY2(anchoBoton >= 24 && anchoBoton <= 30, qPrintable(QString::number(anchoBoton)));  // the header's least
+        QCOMPARE(total, room);
+        const int def = t->horizontalHeader()->defaultSectionSize();
+        int weights = 0;
+        for (int w : widths) weights += w > 0 ? w : def;
+        for (int i = 0; i < widths.size(); ++i) {
+            const double expected = double(room - anchoBoton) * (widths.at(i) > 0 ? widths.at(i) : def) / weights;
+            QVERIFY2(qAbs(t->columnWidth(columnas.at(i)) - expected) <= 1.0,
+                     qPrintable(QStringLiteral("column %1: %2, expected %3").arg(i).arg(t->columnWidth(columnas.at(i))).arg(expected)));
+        }
+    }
+
+    // A progress column writes its figure as the bound bars do: "100%", "50%", not the bare number.
+    void progressCellsWriteAPercentage()
+    {
+        struct Recorder : QProxyStyle {
+            QStringList texts;
+            void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+            {
+                if (e == CE_ProgressBar)
+                    const_cast<Recorder*>(this)->texts << static_cast<const QStyleOptionProgressBar*>(o)->text;
+                QProxyStyle::drawControl(e, o, p, w);
+            }
+        };
+        Fixture fx;
+        QSqlQuery q(fx.conn->SqlDatabase());
+        QVERIFY(q.exec(QStringLiteral("update Lineas set Cantidad = case id_linea when 1 then 100 when 2 then 50 "
+                                      "else 12.5 end")));
+        fx.lineas.Close();
+        fx.lineas.Open();
+        DBTableView* v = fx.view;
+        v->ColumnAt(v->ColumnIndex(QStringLiteral("Cantidad"))).Editor = ColumnEditor::Progress;
+        v->ColumnsChanged();
+        auto* recorder = new Recorder;
+        v->Table()->setStyle(recorder);
+        recorder->texts.clear();
+        v->Table()->viewport()->grab();
+        QCOMPARE(recorder->texts.mid(0, 3), (QStringList{"100%", "50%", "13%"}));
+        v->Table()->setStyle(nullptr);
+        delete recorder;
+        QCOMPARE(PercentText(12.5, 0, 100), QStringLiteral("13%"));
+        QCOMPARE(PercentText(3, 0, 4), QStringLiteral("75%"));
     }
 
     // Every button shows an icon of its own, drawn without fonts, and no text.

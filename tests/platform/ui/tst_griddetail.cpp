@@ -197,6 +197,7 @@ private slots:
         fx.ClickBox(0);
         DBTableView* s = fx.level->View();
         QTableView* st = s->Table();
+        QCOMPARE(s->Navigator()->InfoText(), QStringLiteral("1 de 2"));
         // change the first row: F2 opens the cell, the text is typed, Enter writes it
         st->setFocus();
         st->setCurrentIndex(s->Model()->index(0, 0));
@@ -215,6 +216,8 @@ private slots:
         QTest::mouseClick(s->Navigator()->ButtonWidget(nbInsert), Qt::LeftButton);
         Fixture::settle();
         QCOMPARE(fx.subs.State(), db::DataSetState::Insert);
+        // the counter counts the open row's rows and the one being added
+        QCOMPARE(s->Navigator()->InfoText(), QStringLiteral("%1 de 3").arg(fx.subs.RecNo()));
         const QModelIndex nueva = s->Model()->index(fx.subs.RecNo() - 1, 0);
         st->setCurrentIndex(nueva);
         QTest::keyClick(st, Qt::Key_F2);
