@@ -195,7 +195,11 @@ private slots:
             auto* f = Ventana(w);
             QTest::qWait(20);
             abierta = f->grdPartidasLevelSubpartidas->ExpandedRow();
-            visible = f->grdPartidasLevelSubpartidas->DetailHost()->isVisible();
+            // shown under its line, in the line's own height
+            const int base = f->grdPartidasLevelSubpartidas->BaseRowHeight();
+            QWidget* host = f->grdPartidasLevelSubpartidas->DetailHost();
+            visible = host->isVisible() && host->height() > base &&
+                      f->grdPartidasDBTV->Table()->rowHeight(0) == base + host->height();
             ui::DatasetModel* m = f->grdPartidasDBTVSubpartidas->Model();
             filas = m->rowCount();
             for (int r = 0; r < m->rowCount(); ++r) textos << m->CellText(r, 0);

@@ -358,6 +358,9 @@ void GridDetailLevel::Relayout()
             return;
         }
         const int base = BaseRowHeight();
+        // the rows' heights go back to the default when the view is rebuilt (a post of the line): the open
+        // row takes its height again, or its detail would have none
+        SetRowHeight(FRow, base + DetailHeight());
         const int y = t->rowViewportPosition(FRow);
         FHost->setGeometry(0, y + base, t->viewport()->width(), qMax(0, t->rowHeight(FRow) - base));
         FHost->show();

@@ -372,6 +372,7 @@ private slots:
         Fixture::settle();
         QCOMPARE(fx.level->ExpandedRow(), 1);
         QCOMPARE(fx.Shown(), QStringList{"a de dos"});
+        QVERIFY(fx.level->DetailHost()->height() > fx.level->BaseRowHeight());
         QTableView* t = fx.view->Table();
         QCOMPARE(fx.level->DetailHost()->y(), t->rowViewportPosition(1) + fx.level->BaseRowHeight());
         QCOMPARE(t->rowHeight(1), fx.level->BaseRowHeight() + fx.level->DetailHost()->height());
