@@ -6,6 +6,7 @@
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Translation.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -471,10 +472,11 @@ bool GridDetailLevel::eventFilter(QObject* o, QEvent* e)
         if (DetailKey(static_cast<QKeyEvent*>(e))) return true;
     } else if (o == t->viewport() && e->type() == QEvent::KeyPress) {
         // a key the nested view left unused is not the master row's (typing would open the row's editor);
-        // Enter and Esc go on to the window
+        // Enter and Esc go on to the window. Keys of the master's own cell editors go on as ever.
         auto* ke = static_cast<QKeyEvent*>(e);
         const int k = ke->key();
-        if (k != Qt::Key_Escape && k != Qt::Key_Return && k != Qt::Key_Enter) {
+        QWidget* from = QApplication::focusWidget();
+        if (from && FHost->isAncestorOf(from) && k != Qt::Key_Escape && k != Qt::Key_Return && k != Qt::Key_Enter) {
             ke->accept();
             return true;
         }
