@@ -133,6 +133,8 @@ private slots:
         conductor.Ventana(QStringLiteral("frmCerrarProduccion"), [&](QWidget* w) {
             conductor.Luego([&, w] {
                 QPointer<QWidget> vivo(w);
+                // the keys go to the control the window gives the focus as it becomes active
+                QVERIFY(QTest::qWaitForWindowActive(w));
                 alAbrir = w->focusWidget() ? w->focusWidget()->objectName() : QString();
                 for (const QString& t : teclas) {
                     if (!vivo || !vivo->isVisible()) break;

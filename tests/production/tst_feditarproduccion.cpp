@@ -255,6 +255,7 @@ private slots:
         conductor.Ventana(QStringLiteral("frmEditarProduccion"), [&](QWidget* w) {
             auto* f = qobject_cast<TfrmEditarProduccion*>(w);
             conductor.Luego([&, f] {
+                QVERIFY(QTest::qWaitForWindowActive(f));
                 f->dbtOrdenCompraCliente->setFocus(Qt::MouseFocusReason);
                 f->dbtOrdenCompraCliente->selectAll();
                 QTest::keyClicks(f->dbtOrdenCompraCliente, QStringLiteral("OC-4711"));
@@ -285,6 +286,7 @@ private slots:
         conductor.Ventana(QStringLiteral("frmEditarProduccion"), [&](QWidget* w) {
             auto* f = qobject_cast<TfrmEditarProduccion*>(w);
             conductor.Luego([f] {
+                QVERIFY(QTest::qWaitForWindowActive(f));
                 f->dlcCliente->setFocus(Qt::MouseFocusReason);
                 QTest::keyClick(f->dlcCliente, Qt::Key_Tab);
                 QTest::keyClick(f->focusWidget(), Qt::Key_Return);

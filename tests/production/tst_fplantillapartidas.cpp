@@ -277,6 +277,7 @@ private slots:
         g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
             g.Luego([&, f] {
+                QVERIFY(QTest::qWaitForWindowActive(f));
                 QTableView* t = f->grdPartidasDBTV->Table();
                 t->setFocus();
                 t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));

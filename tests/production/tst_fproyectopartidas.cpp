@@ -132,6 +132,7 @@ private slots:
         g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
             g.Luego([&, f] {
+                QVERIFY(QTest::qWaitForWindowActive(f));
                 QTableView* t = f->grdPartidasDBTV->Table();
                 ui::DBTableView* s = f->grdPartidasDBTVSubpartidas;
                 t->setFocus();
