@@ -46,7 +46,7 @@ TfrmCerrarProduccion::TfrmCerrarProduccion(QWidget* AOwner) : TXELFormEdit(AOwne
 
     btnAceptar = new ui::Button(QStringLiteral("Cerrar"), this);
     btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->SetDefault(true);
+    // no default button: closing a project takes a press on "Cerrar" itself, never an Enter elsewhere
     btnAceptar->SetModalResult(ui::mrOk);
     btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));

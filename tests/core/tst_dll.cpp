@@ -141,6 +141,40 @@ private slots:
         QCOMPARE(alineaciones, QList<int>(5, int(Qt::AlignRight)));
     }
 
+    // Enter in the list or in its search box chooses the highlighted order, wherever it was moved to.
+    void enterChoosesTheHighlightedOrder_data()
+    {
+        QTest::addColumn<bool>("enLaLista");
+        QTest::newRow("in the list") << true;
+        QTest::newRow("in the search box") << false;
+    }
+    void enterChoosesTheHighlightedOrder()
+    {
+        QFETCH(bool, enLaLista);
+        Carpeta carpeta;
+        QString folio;
+        auto* watcher = new testsupport::ModalWatcher;
+        watcher->SetHandler([&, watcher](QWidget* w, bool) {
+            auto* lista = w->findChild<QTreeWidget*>(QStringLiteral("lstResultados"));
+            if (!lista) return true;
+            watcher->Stop();
+            watcher->deleteLater();
+            auto* buscar = w->findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
+            QWidget* destino = enLaLista ? static_cast<QWidget*>(lista) : buscar;
+            destino->setFocus();
+            QTest::keyClick(destino, Qt::Key_Down);
+            if (enLaLista) QTest::keyClick(destino, Qt::Key_Down);
+            folio = lista->currentItem() ? lista->currentItem()->text(0) : QString();
+            QTest::keyClick(destino, Qt::Key_Return);
+            return true;
+        });
+        int64_t id = 77;
+        QVERIFY(DLLSeleccionarPedidoAutorizados(0, 3, &id));
+        QVERIFY(!folio.isEmpty());
+        QCOMPARE(id, int64_t(folio.toInt() - 1200));
+        QVERIFY(id != 1);
+    }
+
     void cancellingGivesFalseWithoutABox()
     {
         Carpeta carpeta;

@@ -8,6 +8,7 @@
 #include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
 
+#include <QPointer>
 #include <QtTest>
 
 using demovrx03::Demo;
@@ -105,6 +106,56 @@ private slots:
         QCOMPARE(despues[0].toInt(), esperado[0].toInt());
         QCOMPARE(despues[1].toInt(), esperado[1].toInt());
         for (int i = 2; i < 5; ++i) QCOMPARE(despues[i].toString(), esperado[i].toString());
+    }
+
+    // From the keyboard: Enter and Space press the focused button, and Enter anywhere else presses nothing
+    // (the window has no default button), so only "Cerrar" itself closes the project.
+    void teclado_data()
+    {
+        QTest::addColumn<QStringList>("teclas");
+        QTest::addColumn<QString>("foco");      // where the last key lands
+        QTest::addColumn<bool>("cerrado");
+        QTest::newRow("Tab, Tab, Enter: Cancelar") << QStringList{"Tab", "Tab", "Enter"} << "btnCancelar" << false;
+        QTest::newRow("Tab, Enter: Cerrar") << QStringList{"Tab", "Enter"} << "btnAceptar" << true;
+        QTest::newRow("Tab, Space: Cerrar") << QStringList{"Tab", "Space"} << "btnAceptar" << true;
+        QTest::newRow("Enter on the box: nothing") << QStringList{"Enter"} << "chkAvance100" << false;
+        QTest::newRow("Tab, Tab, Tab, Enter: the box again") << QStringList{"Tab", "Tab", "Tab", "Enter"} << "chkAvance100" << false;
+    }
+    void teclado()
+    {
+        QFETCH(QStringList, teclas);
+        QFETCH(QString, foco);
+        QFETCH(bool, cerrado);
+        const QVariant avance = demo->Valor(QStringLiteral("select Avance from Produccion where id_produccion = 6"));
+        QString alAbrir, alFinal;
+        bool seguiaAbierta = false;
+        modaldriver::Conductor conductor;
+        conductor.Ventana(QStringLiteral("frmCerrarProduccion"), [&](QWidget* w) {
+            conductor.Luego([&, w] {
+                QPointer<QWidget> vivo(w);
+                // the keys go to the control the window gives the focus as it becomes active
+                QVERIFY(QTest::qWaitForWindowActive(w));
+                alAbrir = w->focusWidget() ? w->focusWidget()->objectName() : QString();
+                for (const QString& t : teclas) {
+                    if (!vivo || !vivo->isVisible()) break;
+                    QWidget* f = w->focusWidget();
+                    QVERIFY(f);
+                    alFinal = f->objectName();
+                    QTest::keyClick(f, t == u"Tab" ? Qt::Key_Tab : t == u"Space" ? Qt::Key_Space : Qt::Key_Return);
+                }
+                seguiaAbierta = vivo && vivo->isVisible();
+                if (seguiaAbierta) QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
+            });
+        });
+        const uint8_t r = CerrarProduccion(0, 2, 6);
+        QCOMPARE(conductor.Inesperadas(), QStringList());
+        QCOMPARE(FCajas.Records().size(), 0);
+        QCOMPARE(alAbrir, QStringLiteral("chkAvance100"));
+        QCOMPARE(alFinal, foco);
+        QCOMPARE(r, uint8_t(cerrado ? 1 : 0));
+        QCOMPARE(seguiaAbierta, !cerrado && teclas.last() == u"Enter" && foco == u"chkAvance100");
+        QCOMPARE(demo->Valor(QStringLiteral("select Status from Produccion where id_produccion = 6")).toInt(), cerrado ? 1 : 0);
+        QCOMPARE(demo->Valor(QStringLiteral("select Avance from Produccion where id_produccion = 6")), avance);
     }
 
     // Nothing to close, or storing fails: the function's box with the exception's message and class, no

@@ -232,6 +232,84 @@ private slots:
         QCOMPARE(Produccion().FieldByName(QStringLiteral("Calle")).AsString(), QStringLiteral("Av. 5 de Febrero"));
     }
 
+    // EditarProduccion from the keyboard: a purchase order typed, then Tab on to a button and Enter (or Space)
+    // presses that button; only "Aceptar" stores the text.
+    void tecladoEnLosBotones_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("guardado");
+        QTest::newRow("Cancelar, Enter") << "btnCancelar" << int(Qt::Key_Return) << false;
+        QTest::newRow("Cancelar, keypad Enter") << "btnCancelar" << int(Qt::Key_Enter) << false;
+        QTest::newRow("Cancelar, Space") << "btnCancelar" << int(Qt::Key_Space) << false;
+        QTest::newRow("Aceptar, Enter") << "btnAceptar" << int(Qt::Key_Return) << true;
+    }
+    void tecladoEnLosBotones()
+    {
+        QFETCH(QString, boton);
+        QFETCH(int, tecla);
+        QFETCH(bool, guardado);
+        dmVRX03 = nullptr;   // the function makes its own data module
+        const QVariant antes = demo->Valor(QStringLiteral("select Orden_Compra_Cliente from Produccion where id_produccion = 4"));
+        QString llegado;
+        modaldriver::Conductor conductor;
+        conductor.Ventana(QStringLiteral("frmEditarProduccion"), [&](QWidget* w) {
+            auto* f = qobject_cast<TfrmEditarProduccion*>(w);
+            conductor.Luego([&, f] {
+                QVERIFY(QTest::qWaitForWindowActive(f));
+                f->dbtOrdenCompraCliente->setFocus(Qt::MouseFocusReason);
+                f->dbtOrdenCompraCliente->selectAll();
+                QTest::keyClicks(f->dbtOrdenCompraCliente, QStringLiteral("OC-4711"));
+                for (int i = 0; i < 20 && f->focusWidget() && f->focusWidget()->objectName() != boton; ++i)
+                    QTest::keyClick(f->focusWidget(), Qt::Key_Tab);
+                llegado = f->focusWidget() ? f->focusWidget()->objectName() : QString();
+                QTest::keyClick(f->focusWidget(), Qt::Key(tecla));
+                if (f->isVisible()) f->btnCancelar->click();
+            });
+        });
+        int64_t aid = 4;
+        const uint8_t r = EditarProduccion(0, 2, &aid);
+        QCOMPARE(conductor.Inesperadas(), QStringList());
+        QCOMPARE(FCajas.Records().size(), 0);
+        QCOMPARE(llegado, boton);
+        QCOMPARE(r, uint8_t(guardado ? 1 : 0));
+        const QVariant despues = demo->Valor(QStringLiteral("select Orden_Compra_Cliente from Produccion where id_produccion = 4"));
+        if (guardado) QCOMPARE(despues.toString(), QStringLiteral("OC-4711"));
+        else QCOMPARE(despues, antes);
+    }
+
+    // Enter on "Datos del cliente..." opens the customer-data window; the editor stays open behind it.
+    void enterEnDatosDelCliente()
+    {
+        dmVRX03 = nullptr;
+        bool abierto = false, seguiaAbierto = false;
+        modaldriver::Conductor conductor;
+        conductor.Ventana(QStringLiteral("frmEditarProduccion"), [&](QWidget* w) {
+            auto* f = qobject_cast<TfrmEditarProduccion*>(w);
+            conductor.Luego([f] {
+                QVERIFY(QTest::qWaitForWindowActive(f));
+                f->dlcCliente->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(f->dlcCliente, Qt::Key_Tab);
+                QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+            });
+        });
+        conductor.Ventana(QStringLiteral("frmProduccionDatosCliente"), [&](QWidget* w) {
+            abierto = true;
+            conductor.Clic(qobject_cast<TfrmProduccionDatosCliente*>(w)->btnCerrar);
+        });
+        conductor.Ventana(QStringLiteral("frmEditarProduccion"), [&](QWidget* w) {
+            seguiaAbierto = w->isVisible();
+            conductor.Clic(qobject_cast<TfrmEditarProduccion*>(w)->btnCancelar);
+        });
+        int64_t aid = 4;
+        QCOMPARE(EditarProduccion(0, 2, &aid), uint8_t(0));
+        QCOMPARE(conductor.Inesperadas(), QStringList());
+        QCOMPARE(FCajas.Records().size(), 0);
+        QVERIFY(abierto);
+        QVERIFY(seguiaAbierto);
+        QCOMPARE(aid, int64_t(4));
+    }
+
     // Storing fails after the window was confirmed: the box names the last step, "dm free" (the clean-up has
     // run by then); the folio counter is untouched; the id is not written back.
     // Project 5 through EditarProduccion, run with the keys: Tab through every box typing nothing but the

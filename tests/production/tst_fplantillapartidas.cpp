@@ -8,12 +8,14 @@
 #include "platform/os/Library.h"
 #include "platform/rtl/Currency.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Navigator.h"
 #include "production/fPlantillaPartidas.h"
 #include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 using demovrx03::Demo;
@@ -265,6 +267,42 @@ private slots:
         QCOMPARE(demo->Contar(QStringLiteral("Plantillas_Partidas"), QStringLiteral("id_plantillaProducto = 2")), 0);
         QCOMPARE(Contar(QStringLiteral("Plantillas_Partidas"), 1), 3);
         QCOMPARE(Total(1), SumaLineas(1));
+    }
+
+    // F2 on a sub-item reached with Down edits that sub-item: what is typed next is its description.
+    void editarSubpartidaConElTeclado()
+    {
+        Guion g;
+        bool enSubpartidas = false;
+        g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            g.Luego([&, f] {
+                QVERIFY(QTest::qWaitForWindowActive(f));
+                QTableView* t = f->grdPartidasDBTV->Table();
+                t->setFocus();
+                t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));
+                QTest::keyClick(t, Qt::Key_Plus);
+                QCoreApplication::processEvents();
+                QTest::keyClick(f->focusWidget(), Qt::Key_Down);
+                QTest::keyClick(f->focusWidget(), Qt::Key_Down);
+                enSubpartidas = f->focusWidget() == f->grdPartidasDBTVSubPartidas->Table();
+                QTest::keyClick(f->focusWidget(), Qt::Key_F2);
+                QCoreApplication::processEvents();
+                for (const QChar c : QStringLiteral("Soldadura MIG")) QTest::keyClick(f->focusWidget(), c.toLatin1());
+                QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+                QCoreApplication::processEvents();
+                QTest::mouseClick(f->grdPartidasDBTVSubPartidas->Navigator()->ButtonWidget(ui::nbPost), Qt::LeftButton);
+                QCoreApplication::processEvents();
+                f->btnAceptar->click();
+            });
+        });
+        QCOMPARE(PartidasPlantillas(0, kUsuario, 1), uint8_t(1));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(FCajas.Records().size(), 0);
+        QVERIFY(enSubpartidas);
+        QCOMPARE(demo->Valor(QStringLiteral("select Descripcion from Plantillas_Subpartidas where id_plantillasubpartidas = 2"))
+                     .toString(), QStringLiteral("Soldadura MIG"));
+        QCOMPARE(demo->Valor(QStringLiteral("select id_producto from Plantillas_Partidas where id_plantillaProducto = 1")).toInt(), 102);
     }
 
     // The products module missing: the box of the sibling call, the element unchanged, the indicator stopped.

@@ -128,6 +128,101 @@ private slots:
         QCOMPARE(Total(2), SumaLineas(2));
     }
 
+    // From the keyboard: Down into the open line's sub-items and out again; the navigator's "+" gives the new
+    // sub-item the focus, and what is typed is its description, not the line's.
+    void subpartidasConElTeclado()
+    {
+        Guion g;
+        QString foco1, foco2;
+        int filaSub = -1;
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            g.Luego([&, f] {
+                QVERIFY(QTest::qWaitForWindowActive(f));
+                QTableView* t = f->grdPartidasDBTV->Table();
+                ui::DBTableView* s = f->grdPartidasDBTVSubpartidas;
+                t->setFocus();
+                t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));
+                QTest::keyClick(t, Qt::Key_Plus);
+                QCoreApplication::processEvents();
+                QTest::keyClick(f->focusWidget(), Qt::Key_Down);
+                QTest::keyClick(f->focusWidget(), Qt::Key_Down);
+                foco1 = f->focusWidget() == s->Table() ? QStringLiteral("subpartidas") : QString();
+                filaSub = s->Table()->currentIndex().row();
+                QTest::keyClick(f->focusWidget(), Qt::Key_Up);
+                QTest::keyClick(f->focusWidget(), Qt::Key_Up);
+                foco2 = f->focusWidget() == t ? QStringLiteral("partidas") : QString();
+                QTest::mouseClick(s->Navigator()->ButtonWidget(ui::nbInsert), Qt::LeftButton);
+                QCoreApplication::processEvents();
+                for (const QChar c : QStringLiteral("Pintura final")) QTest::keyClick(f->focusWidget(), c.toLatin1());
+                QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+                QCoreApplication::processEvents();
+                QTest::mouseClick(s->Navigator()->ButtonWidget(ui::nbPost), Qt::LeftButton);
+                QCoreApplication::processEvents();
+                f->btnAceptar->click();
+            });
+        });
+        QCOMPARE(PartidasProduccion(0, kUsuario, 2), uint8_t(1));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(FCajas.Records().size(), 0);
+        QCOMPARE(foco1, QStringLiteral("subpartidas"));
+        QCOMPARE(filaSub, 1);
+        QCOMPARE(foco2, QStringLiteral("partidas"));
+        QCOMPARE(demo->Contar(QStringLiteral("Produccion_Subpartidas"),
+                              QStringLiteral("id_produccionPartida = 5 and Descripcion = 'Pintura final'")), 1);
+        // the line itself untouched
+        QCOMPARE(Linea(5).value(0).toInt(), 102);
+        QCOMPARE(Linea(5).value(1).toInt(), 40);
+    }
+
+    // A search on the open line keeps it open over its own sub-items.
+    void busquedaEnLaLineaAbierta()
+    {
+        Guion g;
+        int abierta = -2, filas = -1;
+        bool visible = false;
+        QStringList textos;
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            QTableView* t = f->grdPartidasDBTV->Table();
+            t->setFocus();
+            t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));
+            QTest::keyClick(t, Qt::Key_Plus);
+            QCoreApplication::processEvents();
+            g.Luego([f, t] {
+                // the button in the line's own band, above its sub-items
+                const int col = f->grdPartidasDBTV->ColumnIndex(QStringLiteral("grdPartidasDBTVBuscar"));
+                const QRect r = t->visualRect(f->grdPartidasDBTV->Model()->index(0, col));
+                const int alto = f->grdPartidasLevelSubpartidas->BaseRowHeight();
+                QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(r.center().x(), r.top() + alto / 2));
+            });
+        });
+        g.En(QStringLiteral("lista"), [&](QWidget* w) { g.ElegirEnLista(w, QStringLiteral("Llanta radial")); });
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            QTest::qWait(20);
+            abierta = f->grdPartidasLevelSubpartidas->ExpandedRow();
+            // shown under its line, in the line's own height
+            const int base = f->grdPartidasLevelSubpartidas->BaseRowHeight();
+            QWidget* host = f->grdPartidasLevelSubpartidas->DetailHost();
+            visible = host->isVisible() && host->height() > base &&
+                      f->grdPartidasDBTV->Table()->rowHeight(0) == base + host->height();
+            ui::DatasetModel* m = f->grdPartidasDBTVSubpartidas->Model();
+            filas = m->rowCount();
+            for (int r = 0; r < m->rowCount(); ++r) textos << m->CellText(r, 0);
+            Foto(w, QStringLiteral("proyectopartidas_busqueda_abierta.png"));
+            g.Clic(f->btnAceptar);
+        });
+        QCOMPARE(PartidasProduccion(0, kUsuario, 2), uint8_t(1));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(FCajas.Records().size(), 0);
+        QCOMPARE(Linea(5).value(0).toInt(), 202);
+        QCOMPARE(abierta, 0);
+        QVERIFY(visible);
+        QCOMPARE(filas, 2);
+        QCOMPARE(textos, (QStringList{QStringLiteral("Corte y doblez de PTR"), QStringLiteral("Soldadura de travesaños")}));
+    }
+
     // With an order the order-line picker lists the lines of the order's first element only, each with its
     // sub-items; the picked line fills the line searched on, its quantity rounded (2.0000 is 2) and its
     // description the order line's.

@@ -121,6 +121,10 @@ private slots:
         QTest::newRow("find panel keeps a focused match") << "buscar" << 1 << "caja" << qint64(2);
         QTest::newRow("find panel moves off a hidden row") << "buscar" << 0 << "tolva" << qint64(3);
         QTest::newRow("find panel then Enter there") << "buscar-enter" << 0 << "granelera" << qint64(3);
+        // Enter takes the highlighted match, never the next one
+        QTest::newRow("find panel, two matches, Enter") << "buscar-enter" << 0 << "caja" << qint64(1);
+        QTest::newRow("Enter where the focus is as it opens") << "enter-al-abrir" << -1 << QString() << qint64(1);
+        QTest::newRow("Enter in the find box, second row") << "enter-buscar" << 1 << QString() << qint64(2);
         QTest::newRow("find panel, Down to the next match") << "buscar-abajo" << 0 << "caja" << qint64(2);
         QTest::newRow("find panel, Down then Up") << "buscar-abajo-arriba" << 0 << "ra" << qint64(2);
         QTest::newRow("typing in the grid") << "teclear" << 0 << "tol" << qint64(3);
@@ -141,6 +145,14 @@ private slots:
             } else if (como == u"enter") {
                 Tabla(frm)->setFocus();
                 QTest::keyClick(Tabla(frm), Qt::Key_Return);
+            } else if (como == u"enter-al-abrir") {
+                QVERIFY(QTest::qWaitForWindowActive(frm));
+                QWidget* foco = frm->focusWidget();
+                QVERIFY(foco);
+                QTest::keyClick(foco, Qt::Key_Return);
+            } else if (como == u"enter-buscar") {
+                PanelBuscar(frm)->setFocus();
+                QTest::keyClick(PanelBuscar(frm), Qt::Key_Return);
             } else if (como == u"doble") {
                 DobleClic(frm, fila);
             } else if (como.startsWith(u"buscar-abajo")) {
@@ -225,6 +237,26 @@ private slots:
         QVERIFY(!r);
         QCOMPARE(aid, int64_t(77));
         QCOMPARE(FCajas.Records().size(), 0);
+    }
+
+    // Enter in the picker as it opens builds the project from the highlighted template, the first one.
+    void enterBuildsFromTheHighlightedTemplate()
+    {
+        int64_t aid = 0;
+        QString resaltada;
+        Conductor c([&](TfrmSeleccionarPlantilla* frm) {
+            const int col = frm->grdPlantillasDBTV->ColumnIndex(QStringLiteral("Descripcion"));
+            resaltada = frm->grdPlantillasDBTV->Model()->CellText(Tabla(frm)->currentIndex().row(), col);
+            QVERIFY(QTest::qWaitForWindowActive(frm));
+            QVERIFY(frm->focusWidget());
+            QTest::keyClick(frm->focusWidget(), Qt::Key_Return);
+        });
+        QCOMPARE(NuevoProyectoDesdePlantilla(0, 2, &aid), uint8_t(1));
+        QVERIFY(c.Visto());
+        QVERIFY(!c.QuedoAbierta());
+        QCOMPARE(resaltada, demo->Valor(QStringLiteral("select Descripcion from Plantillas where id_plantilla = 1")).toString());
+        QCOMPARE(demo->Valor(QStringLiteral("select Descripcion from Produccion where id_produccion = ?"), {qint64(aid)}).toString(),
+                 QStringLiteral("Proyecto desde plantilla ") + resaltada);
     }
 
     // Ids beyond 32 bits come back whole, not as their low half.

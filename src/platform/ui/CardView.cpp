@@ -395,7 +395,9 @@ void DBCardView::SetLayerSeparatorWidth(int width)
 void DBCardView::SetEditField(const QString& field)
 {
     FEditField = field;
-    FList->setEditTriggers(field.isEmpty() ? QAbstractItemView::NoEditTriggers : QAbstractItemView::EditKeyPressed);
+    // typing on the focused card starts its editor with what was typed, as F2 does without it
+    FList->setEditTriggers(field.isEmpty() ? QAbstractItemView::NoEditTriggers
+                                           : QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     Rebuilt();
 }
 

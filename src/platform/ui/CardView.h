@@ -29,8 +29,9 @@ public:
     void SetCardIndent(int indent);
     int LayerSeparatorWidth() const { return FLayerSeparator; }
     void SetLayerSeparatorWidth(int width);
-    // The field that is edited in place on a card: a click on its row of the focused card, or F2, opens the
-    // column's editor there; moving to another card or the navigator's post writes it.
+    // The field that is edited in place on a card: a click on its row of the focused card, F2, or typing (the
+    // typed text replaces the value) opens the column's editor there; moving to another card or the
+    // navigator's post writes it.
     void SetEditField(const QString& field);
     const QString& EditField() const { return FEditField; }
     // Where a column's value sits in a card of `row` drawn in the item rectangle `card` (empty when not shown).

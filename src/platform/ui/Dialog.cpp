@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShowEvent>
+#include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QTimer>
 
@@ -177,6 +178,47 @@ void Button::paintEvent(QPaintEvent* e)
     o.state |= QStyle::State_KeyboardFocusChange;
     o.backgroundColor = palette().color(QPalette::Button);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
+}
+
+void Button::keyPressEvent(QKeyEvent* e)
+{
+    // Enter is the focused button's, not the window's default button's
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (isEnabled() && isVisible()) click();
+        e->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
+void Button::focusInEvent(QFocusEvent* e)
+{
+    QPushButton::focusInEvent(e);
+    UpdateWindowDefault();
+}
+
+void Button::focusOutEvent(QFocusEvent* e)
+{
+    QPushButton::focusOutEvent(e);
+    UpdateWindowDefault();
+}
+
+void Button::UpdateWindowDefault() const
+{
+    if (Form* f = OwnerForm())
+        if (Button* def = f->DefaultButton(); def && def != this) def->update();
+}
+
+void Button::initStyleOption(QStyleOptionButton* option) const
+{
+    QPushButton::initStyleOption(option);
+    // the button that Enter presses looks like the default one: the focused button, else the default
+    auto* focused = qobject_cast<Button*>(QApplication::focusWidget());
+    const bool focusHere = focused && focused->window() == window();
+    const bool marked = focusHere ? focused == this && !isFlat() : FIsDefault;
+    if (marked) option->features |= QStyleOptionButton::DefaultButton;
+    else option->features &= ~QStyleOptionButton::DefaultButton;
 }
 
 void Button::Clicked()

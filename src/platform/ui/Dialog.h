@@ -84,7 +84,8 @@ public:
     void SetCaption(const QString& v) { setText(v); }
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int r) { FModalResult = r; }
-    // Enter anywhere in the window presses the default button; Escape presses the cancel button.
+    // Enter on a focused button presses it (Space too); elsewhere in the window Enter presses the default
+    // button, which shows as default while no other button has the focus. Escape presses the cancel button.
     bool Default() const { return FIsDefault; }
     void SetDefault(bool v);
     bool Cancel() const { return FIsCancel; }
@@ -99,9 +100,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void initStyleOption(QStyleOptionButton* option) const override;
 
 private:
     void Clicked();
+    void UpdateWindowDefault() const;
     Form* OwnerForm() const;
     int FModalResult = 0;
     bool FIsDefault = false;

@@ -129,6 +129,8 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
         const QSignalBlocker b(memo);
         memo->setPlainText(v.toString());
+        // as a one-line cell: what is typed on opening replaces the text
+        memo->selectAll();
     } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
         if (v.isNull()) e->clear();
         else if (ed == ColumnEditor::Currency) e->setText(rtl::Currency::FromVariant(v).ToString());

@@ -6,6 +6,7 @@
 #include "platform/ui/Navigator.h"
 #include "platform/ui/Translation.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -151,6 +152,18 @@ GridDetailLevel::GridDetailLevel(DBTableView* master) : QObject(master), FMaster
     t->viewport()->installEventFilter(this);
     FDetailViewport = FView->Table()->viewport();
     FDetailViewport->installEventFilter(this);
+    FDetailTable = FView->Table();
+    FDetailTable->installEventFilter(this);
+    // Tab and Enter past the open row go through its detail cells, and back out of them
+    master->SetOnMovePastRow([this](int row, bool forward, bool edit) {
+        return forward && row == FRow && EnterDetail(true, edit);
+    });
+    FView->SetOnMovePastRow([this](int row, bool forward, bool edit) {
+        if (FRow < 0) return false;
+        if (!forward && row == 0) return LeaveDetail(false, -1, edit);
+        if (forward && row == FView->Model()->rowCount() - 1) return LeaveDetail(true, 1, edit);
+        return false;
+    });
 
     DatasetModel* m = master->Model();
     connect(m, &QAbstractItemModel::modelReset, this, [this] { ModelReset(); });
@@ -346,11 +359,103 @@ void GridDetailLevel::Relayout()
             return;
         }
         const int base = BaseRowHeight();
+        // the rows' heights go back to the default when the view is rebuilt (a post of the line): the open
+        // row takes its height again, or its detail would have none
+        SetRowHeight(FRow, base + DetailHeight());
         const int y = t->rowViewportPosition(FRow);
         FHost->setGeometry(0, y + base, t->viewport()->width(), qMax(0, t->rowHeight(FRow) - base));
         FHost->show();
         FHost->raise();
     });
+}
+
+namespace {
+
+bool PlainKey(const QKeyEvent* e)
+{
+    return !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier));
+}
+
+// No shown column left of the current cell (or whole rows selected): Left has no cell to go to.
+bool AtFirstCell(QTableView* t)
+{
+    if (t->selectionBehavior() == QAbstractItemView::SelectRows) return true;
+    const int column = t->currentIndex().column();
+    for (int c = column - 1; c >= 0; --c)
+        if (!t->isColumnHidden(c)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool GridDetailLevel::EnterDetail(bool first, bool edit)
+{
+    const int rows = FView->Model()->rowCount();
+    if (FRow < 0 || rows == 0) return false;
+    // the line is stored before its detail rows are worked on, as a move to another line stores it
+    if (!FMaster->PostEditor()) return true;
+    db::Dataset* d = FMaster->DataSet();
+    if (d && d->State() != db::DataSetState::Browse && !Guard([&] { d->CheckBrowseMode(); })) return true;
+    if (FRow < 0) return false;
+    return FView->FocusCell(first ? 0 : FView->Model()->rowCount() - 1, first, edit);
+}
+
+bool GridDetailLevel::LeaveDetail(bool below, int cell, bool edit)
+{
+    if (FRow < 0) return false;
+    const int target = below ? FRow + 1 : FRow;
+    if (target >= FMaster->Model()->rowCount()) return false;
+    if (!FView->PostEditor()) return true;
+    db::Dataset* d = FView->DataSet();
+    if (d && d->Active() && d->State() != db::DataSetState::Browse && !Guard([&] { d->CheckBrowseMode(); }))
+        return true;
+    // the focus first: the row under the open one closes it, and its nested view with it
+    if (cell != 0 && FMaster->FocusCell(target, cell > 0, edit)) return true;
+    QTableView* t = FMaster->Table();
+    t->setFocus(Qt::OtherFocusReason);
+    t->setCurrentIndex(FMaster->Model()->index(target, qMax(0, t->currentIndex().column())));
+    return true;
+}
+
+bool GridDetailLevel::MasterKey(QKeyEvent* e)
+{
+    QTableView* t = FMaster->Table();
+    const bool plus = e->key() == Qt::Key_Plus, minus = e->key() == Qt::Key_Minus;
+    const int row = t->currentIndex().isValid() ? t->currentIndex().row() : -1;
+    if ((plus || minus) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (plus) Expand(row);
+        else if (row == FRow) Collapse();
+        return true;
+    }
+    if (!PlainKey(e) || row < 0 || row != FRow) return false;
+    if (e->key() == Qt::Key_Down) return EnterDetail(true, false);
+    if (e->key() == Qt::Key_Left && AtFirstCell(t)) {
+        Collapse();
+        return true;
+    }
+    return false;
+}
+
+bool GridDetailLevel::DetailKey(QKeyEvent* e)
+{
+    if (FRow < 0 || !PlainKey(e)) return false;
+    QTableView* dt = FView->Table();
+    const int row = dt->currentIndex().isValid() ? dt->currentIndex().row() : -1;
+    const int last = FView->Model()->rowCount() - 1;
+    // the rows are the view's own: a move that finds no row there leaves it, never the master's row below
+    if (e->key() == Qt::Key_Down && row >= last) {
+        LeaveDetail(true, 0, false);
+        return true;
+    }
+    if (e->key() == Qt::Key_Up && row <= 0) {
+        LeaveDetail(false, 0, false);
+        return true;
+    }
+    if (e->key() == Qt::Key_Left && AtFirstCell(dt)) {
+        if (LeaveDetail(false, 0, false) && FMaster->Table()->hasFocus()) Collapse();
+        return true;
+    }
+    return false;
 }
 
 bool GridDetailLevel::eventFilter(QObject* o, QEvent* e)
@@ -362,12 +467,17 @@ bool GridDetailLevel::eventFilter(QObject* o, QEvent* e)
         return QObject::eventFilter(o, e);
     QTableView* t = FMaster->Table();
     if (o == t && e->type() == QEvent::KeyPress) {
+        if (MasterKey(static_cast<QKeyEvent*>(e))) return true;
+    } else if (o == FDetailTable && e->type() == QEvent::KeyPress) {
+        if (DetailKey(static_cast<QKeyEvent*>(e))) return true;
+    } else if (o == t->viewport() && e->type() == QEvent::KeyPress) {
+        // a key the nested view left unused is not the master row's (typing would open the row's editor);
+        // Enter and Esc go on to the window. Keys of the master's own cell editors go on as ever.
         auto* ke = static_cast<QKeyEvent*>(e);
-        const bool plus = ke->key() == Qt::Key_Plus, minus = ke->key() == Qt::Key_Minus;
-        if ((plus || minus) && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const int row = t->currentIndex().isValid() ? t->currentIndex().row() : -1;
-            if (plus) Expand(row);
-            else if (row == FRow) Collapse();
+        const int k = ke->key();
+        QWidget* from = QApplication::focusWidget();
+        if (from && FHost->isAncestorOf(from) && k != Qt::Key_Escape && k != Qt::Key_Return && k != Qt::Key_Enter) {
+            ke->accept();
             return true;
         }
     } else if (o == t->viewport() && e->type() == QEvent::Resize) {
@@ -501,6 +611,14 @@ void SetPopupMenu(DBGridView* view, QMenu* menu)
         if (a->isSeparator()) continue;
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         iv->addAction(a);
+        // an item run from this view that starts or edits a row gives that row the typing, after the
+        // window's own handler has run
+        QObject::connect(a, &QAction::triggered, view, [view, iv] {
+            QWidget* w = iv->window()->focusWidget();
+            while (w && !qobject_cast<DBGridView*>(w)) w = w->parentWidget();
+            if (w != view) return;
+            QTimer::singleShot(0, view, [view] { view->FocusEditedRow(); });
+        });
     }
     QObject::connect(iv, &QWidget::customContextMenuRequested, menu, [view, iv, menu](const QPoint& pos) {
         const QModelIndex idx = iv->indexAt(pos);

@@ -5,7 +5,9 @@
 // row's master key: the detail dataset is range-linked to the master while the level lives, so opening a
 // row costs that row's stretch of the detail rows, however many the dataset holds. One row is open at a
 // time and it is the focused row: focusing another row closes it; the open detail follows edits and posts
-// of its row.
+// of its row. From the keyboard, Down on the open row goes into its detail rows and Down past the last of them
+// to the next row, Up from the first goes back to the open row; Tab and Enter run through the detail cells
+// between the row's last cell and the next row's first; Left on a row's first cell closes it.
 //
 //     auto* sub = new ui::GridDetailLevel(grdPartidasDBTV);
 //     sub->View()->SetDataSource(&dm->dtsProduccionSubpartidas);
@@ -22,6 +24,7 @@
 #include <QVariant>
 #include <functional>
 
+class QKeyEvent;
 class QMenu;
 
 namespace ui {
@@ -79,6 +82,14 @@ private:
     QVariant MasterKeyAt(int row) const;
     int FindRowByKey(const QVariant& key) const;
     void SetRowHeight(int row, int height);
+    bool MasterKey(QKeyEvent* e);
+    bool DetailKey(QKeyEvent* e);
+    // Into the open row's detail rows, at the first or the last one.
+    bool EnterDetail(bool first, bool edit);
+    // Out of the detail rows to the open row (`below` false) or to the row under it, at its first cell
+    // (`cell` 1), its last (-1) or the master's current column (0); what is pending in the detail is stored
+    // first, and a refused row keeps the focus where it is (true: the move is taken either way).
+    bool LeaveDetail(bool below, int cell, bool edit);
 
     DBTableView* FMaster;
     DBTableView* FView;
@@ -86,6 +97,7 @@ private:
     // Compared with, never followed: the master's table sends the filter its last events (a child
     // removed) after the nested view inside it has been deleted.
     QObject* FDetailViewport = nullptr;
+    QObject* FDetailTable = nullptr;
     QString FMasterKey, FDetailKey;
     // the detail dataset's own link, given back at the end
     db::Dataset* FLinked = nullptr;

@@ -52,8 +52,7 @@ DBGridView::DBGridView(QWidget* parent) : QWidget(parent)
                 return;
             }
     };
-    // Enter goes on to the next match, as the button does
-    Connect(FFind, &QLineEdit::returnPressed, this, findNext);
+    // Enter in the box is the window's: its default button takes the highlighted row, which stays put
     Connect(FFindNext, &QToolButton::clicked, this, findNext);
     connect(FFindClear, &QToolButton::clicked, this, [this] {
         FFind->clear();
@@ -249,6 +248,10 @@ DBNavigator* DBGridView::Navigator()
         FNavigator->SetDataSource(FDataSource);
         // its buttons take no focus, so an open cell editor would not have written its text yet
         FNavigator->SetBeforeClick([this] { return PostEditor(); });
+        // the buttons take no focus: the row they start (or edit) takes it, for what is typed next
+        for (int b : {nbInsert, nbAppend, nbEdit})
+            if (QToolButton* w = FNavigator->ButtonWidget(b))
+                connect(w, &QToolButton::clicked, this, [this] { FocusEditedRow(); });
         FNavigator->hide();
         FLayout->addWidget(FNavigator);
     }
@@ -288,6 +291,7 @@ bool DBGridView::MoveToNextCell(int row, int column, bool forward, bool edit)
 {
     if (!FItemView || row < 0 || row >= FModel->rowCount()) return false;
     QModelIndex next = CellBeside(row, column, forward);
+    if (!next.isValid() && FOnMovePastRow && FOnMovePastRow(row, forward, edit)) return true;
     if (!next.isValid() && FCellFocusCycles) {
         const int other = row + (forward ? 1 : -1);
         if (other >= 0 && other < FModel->rowCount()) next = CellBeside(other, forward ? -1 : ColumnCount(), forward);
@@ -297,6 +301,37 @@ bool DBGridView::MoveToNextCell(int row, int column, bool forward, bool edit)
     FItemView->scrollTo(next);
     if (edit && (FModel->flags(next) & Qt::ItemIsEditable) && FItemView->currentIndex() == next) FItemView->edit(next);
     return true;
+}
+
+bool DBGridView::FocusCell(int row, bool first, bool edit)
+{
+    if (!FItemView || row < 0 || row >= FModel->rowCount()) return false;
+    const QModelIndex cell = CellBeside(row, first ? -1 : ColumnCount(), first);
+    if (!cell.isValid()) return false;
+    FItemView->setFocus(Qt::OtherFocusReason);
+    FItemView->setCurrentIndex(cell);
+    FItemView->scrollTo(cell);
+    if (edit && (FModel->flags(cell) & Qt::ItemIsEditable) && FItemView->currentIndex() == cell) FItemView->edit(cell);
+    return true;
+}
+
+void DBGridView::FocusEditedRow()
+{
+    db::Dataset* d = DataSet();
+    if (!FItemView || !d || !d->Active()) return;
+    if (d->State() != db::DataSetState::Insert && d->State() != db::DataSetState::Edit) return;
+    // a cell being typed in keeps its editor
+    if (FItemView->currentIndex().isValid() && FItemView->indexWidget(FItemView->currentIndex())) return;
+    const int row = d->RecNo() - 1;
+    if (row < 0 || row >= FModel->rowCount()) return;
+    QModelIndex cell;
+    for (QModelIndex c = CellBeside(row, -1, true); c.isValid() && !cell.isValid(); c = CellBeside(row, c.column(), true))
+        if (FModel->flags(c) & Qt::ItemIsEditable) cell = c;
+    if (!cell.isValid()) cell = CellBeside(row, -1, true);
+    if (!cell.isValid()) return;
+    FItemView->setFocus(Qt::OtherFocusReason);
+    FItemView->setCurrentIndex(cell);
+    FItemView->scrollTo(cell);
 }
 
 void DBGridView::LeaveByTab(bool forward)
@@ -382,6 +417,8 @@ void DBGridView::FocusRow(int row)
     int col = FItemView->currentIndex().column();
     for (int c = 0; !shown(col) && c < FModel->columnCount(); ++c) col = c;
     if (!shown(col)) col = 0;
+    // a list's items are its model column: a key typed on another column's index opens no editor
+    if (auto* list = qobject_cast<QListView*>(FItemView)) col = list->modelColumn();
     const QModelIndex idx = FModel->index(row, col);
     FItemView->setCurrentIndex(idx);
     FItemView->scrollTo(idx);
@@ -414,7 +451,8 @@ void DBGridView::ShowDatasetRow()
     if (cur.isValid() && row < 0) return;
     FSyncing = true;
     if (row >= 0 && row < FModel->rowCount()) {
-        const QModelIndex idx = FModel->index(row, qMax(0, cur.column()));
+        auto* list = qobject_cast<QListView*>(FItemView);
+        const QModelIndex idx = FModel->index(row, list ? list->modelColumn() : qMax(0, cur.column()));
         FItemView->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         FItemView->scrollTo(idx);
     }

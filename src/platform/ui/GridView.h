@@ -94,6 +94,16 @@ public:
     bool MoveToNextCell(int row, int column, bool forward, bool edit);
     // Tab from a cell whose move found no cell: focus goes to the window's next or previous control.
     void LeaveByTab(bool forward);
+    // A move that passes the end (or the start) of `row` is offered here first (a detail level takes it into
+    // or out of its nested rows); true when it was taken.
+    void SetOnMovePastRow(std::function<bool(int row, bool forward, bool edit)> h) { FOnMovePastRow = std::move(h); }
+    // The first (or last) cell of `row` that keyboard moves reach becomes current, and the view takes the
+    // keyboard focus; with `edit`, the cell's editor opens. False when the row has no such cell.
+    bool FocusCell(int row, bool first, bool edit);
+    // The row being inserted or edited takes the keyboard focus on its first editable cell, so that what is
+    // typed next goes there. Runs after the navigator's insert, append and edit buttons and after the items
+    // of a context menu (SetPopupMenu) run from the view.
+    void FocusEditedRow();
 
     // The navigator under the view (created on first use, shown with SetNavigatorVisible).
     DBNavigator* Navigator();
@@ -168,6 +178,7 @@ private:
     QString FIncSearchField, FIncText;
     qint64 FIncLast = 0;
     std::function<void()> FOnFocusedRecordChanged, FOnDblClick, FOnDataChanged;
+    std::function<bool(int, bool, bool)> FOnMovePastRow;
 };
 
 }  // namespace ui

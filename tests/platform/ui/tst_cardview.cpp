@@ -171,6 +171,37 @@ private slots:
         QTest::qWait(20);
         QVERIFY(!list->findChild<QPlainTextEdit*>() || !list->findChild<QPlainTextEdit*>()->isVisible());
     }
+
+    // Typing on the focused card opens its description with what was typed in it, as F2 opens it without:
+    // the list does not search for the text and stays on its card.
+    void typingOnAFocusedCardEditsIt_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("a word") << QStringLiteral("Foto aprobada");
+        QTest::newRow("a word that starts another card") << QStringLiteral("Costos finales");
+    }
+    void typingOnAFocusedCardEditsIt()
+    {
+        QFETCH(QString, texto);
+        Fixture fx;
+        QVERIFY(QTest::qWaitForWindowActive(&fx.cards));
+        QListView* list = fx.cards.List();
+        list->setFocus();
+        fx.cards.FocusRow(2);
+        for (const QChar c : texto) {
+            QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : list;
+            QTest::keyClick(foco, c.toLatin1());
+        }
+        auto* editor = list->findChild<QPlainTextEdit*>();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->toPlainText(), texto);
+        QCOMPARE(list->currentIndex().row(), 2);
+        QCOMPARE(fx.archivos.RecNo(), 3);
+        // written and posted when the card is left
+        fx.cards.FocusRow(0);
+        QTRY_COMPARE(fx.Stored(3), texto);
+        QCOMPARE(fx.Stored(2), QStringLiteral("Costos"));
+    }
 };
 
 QTEST_MAIN(TestCardView)

@@ -236,6 +236,134 @@ private slots:
         QCOMPARE(fx.view->Table()->rowHeight(0), fx.level->BaseRowHeight() + fx.level->DetailHost()->height());
     }
 
+    // Down and Up run into, through and out of the open row's detail rows; Left on a first cell and - close.
+    void arrowsRunThroughTheDetailRows()
+    {
+        Fixture fx;
+        QTableView* t = fx.view->Table();
+        QTableView* st = fx.level->View()->Table();
+        fx.Key(Qt::Key_Plus, 0);
+        QCOMPARE(fx.level->ExpandedRow(), 0);
+        auto key = [](Qt::Key k) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            Fixture::settle();
+        };
+        key(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), st);
+        QCOMPARE(st->currentIndex().row(), 0);
+        QCOMPARE(fx.subs.FieldByName(QStringLiteral("Texto")).AsString(), QStringLiteral("a de uno"));
+        key(Qt::Key_Down);
+        QCOMPARE(st->currentIndex().row(), 1);
+        QCOMPARE(fx.subs.FieldByName(QStringLiteral("Texto")).AsString(), QStringLiteral("b de uno"));
+        // Up from the first detail row: back on the open row, still open
+        key(Qt::Key_Up);
+        key(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), t);
+        QCOMPARE(t->currentIndex().row(), 0);
+        QCOMPARE(fx.level->ExpandedRow(), 0);
+        // Down past the last detail row: the next line, which closes the open one
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), t);
+        QCOMPARE(t->currentIndex().row(), 1);
+        QCOMPARE(fx.lineas.RecNo(), 2);
+        QCOMPARE(fx.level->ExpandedRow(), -1);
+        // a row with one detail row
+        key(Qt::Key_Plus);
+        QCOMPARE(fx.level->ExpandedRow(), 1);
+        QCOMPARE(fx.Shown(), QStringList{"a de dos"});
+        key(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), st);
+        // Left on the detail's first cell closes the row, the focus back on it
+        key(Qt::Key_Left);
+        QCOMPARE(fx.level->ExpandedRow(), -1);
+        QCOMPARE(QApplication::focusWidget(), t);
+        QCOMPARE(t->currentIndex().row(), 1);
+        // and on the line's first cell
+        key(Qt::Key_Plus);
+        QCOMPARE(fx.level->ExpandedRow(), 1);
+        key(Qt::Key_Left);
+        QCOMPARE(fx.level->ExpandedRow(), -1);
+        QCOMPARE(FBoxes.Records().size(), 0);
+    }
+
+    // With the line options (Tab between cells, cycling), Tab goes from the open row's last cell through its
+    // detail cells on to the next line, Shift+Tab back; a cell's editor opened on the way takes the typing.
+    void tabRunsThroughTheDetailCells()
+    {
+        Fixture fx;
+        for (DBTableView* v : {fx.view, fx.level->View()}) {
+            v->SetTabMovesBetweenCells(true);
+            v->SetEnterMovesToNextCell(true);
+            v->SetCellFocusCycles(true);
+        }
+        QTableView* t = fx.view->Table();
+        QTableView* st = fx.level->View()->Table();
+        fx.Key(Qt::Key_Plus, 0);
+        auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+            QTest::keyClick(QApplication::focusWidget(), k, m);
+            Fixture::settle();
+        };
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), st);
+        QCOMPARE(st->currentIndex().row(), 0);
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), t);
+        QCOMPARE(t->currentIndex(), fx.view->Model()->index(0, 1));
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), st);
+        QCOMPARE(st->currentIndex().row(), 1);
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), t);
+        QCOMPARE(t->currentIndex(), fx.view->Model()->index(1, 1));
+        QCOMPARE(fx.level->ExpandedRow(), -1);
+
+        // from an open editor: Enter writes the line's cell and opens the first detail cell
+        fx.Key(Qt::Key_Plus, 0);
+        t->setCurrentIndex(fx.view->Model()->index(0, 1));
+        key(Qt::Key_F2);
+        QWidget* editor = t->indexWidget(fx.view->Model()->index(0, 1));
+        QVERIFY(editor);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(st->indexWidget(st->model()->index(0, 0)));
+        QVERIFY(st->indexWidget(st->model()->index(0, 0))->hasFocus());
+        key(Qt::Key_Escape);
+        QCOMPARE(FBoxes.Records().size(), 0);
+    }
+
+    // A row added with the detail's navigator takes the focus, and what is typed next is its text, not the
+    // master line's; the row reaches the database under its master.
+    void aNewDetailRowTakesTheTyping()
+    {
+        Fixture fx;
+        QTableView* t = fx.view->Table();
+        fx.Key(Qt::Key_Plus, 0);
+        QCOMPARE(QApplication::focusWidget(), t);
+        DBTableView* s = fx.level->View();
+        QTest::mouseClick(s->Navigator()->ButtonWidget(nbInsert), Qt::LeftButton);
+        Fixture::settle();
+        QCOMPARE(fx.subs.State(), db::DataSetState::Insert);
+        QCOMPARE(QApplication::focusWidget(), s->Table());
+        QCOMPARE(s->Table()->currentIndex().row(), fx.subs.RecNo() - 1);
+        for (const QChar c : QStringLiteral("nueva fila")) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Fixture::settle();
+        QTest::mouseClick(s->Navigator()->ButtonWidget(nbPost), Qt::LeftButton);
+        Fixture::settle();
+        QCOMPARE(FBoxes.Records().size(), 0);
+        QCOMPARE(fx.DbCount(QStringLiteral("id_linea = 1 and Texto = 'nueva fila'")), 1);
+        QCOMPARE(fx.lineas.State(), db::DataSetState::Browse);
+        QCOMPARE(fx.lineas.FieldByName(QStringLiteral("Notas")).AsString(), QStringLiteral("uno"));
+        // the navigator's edit button does the same for the focused detail row
+        t->setFocus();
+        QTest::mouseClick(s->Navigator()->ButtonWidget(nbEdit), Qt::LeftButton);
+        Fixture::settle();
+        QCOMPARE(fx.subs.State(), db::DataSetState::Edit);
+        QCOMPARE(QApplication::focusWidget(), s->Table());
+    }
+
     void theOpenRowFollowsItsMaster()
     {
         Fixture fx;
@@ -247,6 +375,7 @@ private slots:
         Fixture::settle();
         QCOMPARE(fx.level->ExpandedRow(), 1);
         QCOMPARE(fx.Shown(), QStringList{"a de dos"});
+        QVERIFY(fx.level->DetailHost()->height() > fx.level->BaseRowHeight());
         QTableView* t = fx.view->Table();
         QCOMPARE(fx.level->DetailHost()->y(), t->rowViewportPosition(1) + fx.level->BaseRowHeight());
         QCOMPARE(t->rowHeight(1), fx.level->BaseRowHeight() + fx.level->DetailHost()->height());
