@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include <QApplication>
+#include <QGlobalStatic>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
@@ -12,8 +13,7 @@ namespace ui {
 
 namespace {
 QApplication* gOwnApplication = nullptr;
-QString gTranslationsFolder;
-constexpr char kWithoutDisplayProperty[] = "vrxWithoutDisplay";
+Q_GLOBAL_STATIC(QString, gTranslationsFolder)
 }
 
 bool IsPositiveResult(int modalResult)
@@ -47,12 +47,12 @@ QApplication* EnsureApplication()
 
 QString QtTranslationsFolder()
 {
-    return gTranslationsFolder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : gTranslationsFolder;
+    return gTranslationsFolder->isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : *gTranslationsFolder;
 }
 
 void SetQtTranslationsFolder(const QString& folder)
 {
-    gTranslationsFolder = folder;
+    *gTranslationsFolder = folder;
 }
 
 bool SpeakSpanish()
@@ -114,17 +114,6 @@ void Application::SetTitle(const QString& title)
 {
     FTitle = title;
     FTitleSet = true;
-}
-
-bool Application::WithoutDisplay()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && app->property(kWithoutDisplayProperty).toBool();
-}
-
-void Application::SetWithoutDisplay(bool on)
-{
-    if (QCoreApplication* app = QCoreApplication::instance()) app->setProperty(kWithoutDisplayProperty, on);
 }
 
 bool Application::PlatformWithoutDisplay()
