@@ -15,8 +15,6 @@
  *                     of a null pointer.
  *   LiberarTexto      frees a text BuscarProducto returned (null is ignored).
  * A null pointer argument returns 0 and shows nothing.
- *
- * Tests may name another folder for "config.ini" in the environment variable VRX_HOST_FOLDER.
  */
 #ifndef VRX05_H
 #define VRX05_H

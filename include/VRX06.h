@@ -6,8 +6,7 @@
  *                     is the acting user's id. Returns 1 when the user chose an order and writes its id
  *                     (Pedidos.id_pedido) to *order_id; returns 0 and leaves *order_id as it was when the list
  *                     was closed without a choice, could not be shown, or order_id is null.
- * The database is the one named in "config.ini" in the folder of the running executable, as for VRX05
- * (or in the folder named by the environment variable VRX_HOST_FOLDER, for tests).
+ * The database is the one named in "config.ini" in the folder of the running executable, as for VRX05.
  */
 #ifndef VRX06_H
 #define VRX06_H

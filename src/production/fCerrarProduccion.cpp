@@ -6,8 +6,6 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
-TfrmCerrarProduccion* frmCerrarProduccion = nullptr;
-
 TfrmCerrarProduccion::TfrmCerrarProduccion(QWidget* AOwner) : TXELFormEdit(AOwner)
 {
     setObjectName(QStringLiteral("frmCerrarProduccion"));
@@ -72,12 +70,6 @@ TfrmCerrarProduccion::TfrmCerrarProduccion(QWidget* AOwner) : TXELFormEdit(AOwne
 
     pbAvance->Bind(&dmVRX03->dtsProduccion, QStringLiteral("Avance"));
     SetOnShow([this] { FormShow(); });
-    frmCerrarProduccion = this;
-}
-
-TfrmCerrarProduccion::~TfrmCerrarProduccion()
-{
-    if (frmCerrarProduccion == this) frmCerrarProduccion = nullptr;
 }
 
 void TfrmCerrarProduccion::FormShow()

@@ -13,7 +13,6 @@ class TfrmCerrarProduccion : public TXELFormEdit {
 public:
     // Binds to dmVRX03, which must exist with the project open.
     explicit TfrmCerrarProduccion(QWidget* AOwner = nullptr);
-    ~TfrmCerrarProduccion() override;
 
     void FormShow();
 
@@ -23,6 +22,3 @@ public:
     ui::Button* btnAceptar;
     ui::Button* btnCancelar;
 };
-
-// The window of the call in progress (none between calls).
-extern TfrmCerrarProduccion* frmCerrarProduccion;

@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TfrmEditarPlantilla* frmEditarPlantilla = nullptr;
-
 TfrmEditarPlantilla::TfrmEditarPlantilla(QWidget* AOwner) : TXELFormEdit(AOwner)
 {
     setObjectName(QStringLiteral("frmEditarPlantilla"));
@@ -92,12 +90,6 @@ TfrmEditarPlantilla::TfrmEditarPlantilla(QWidget* AOwner) : TXELFormEdit(AOwner)
 
     btnAceptar->SetOnClick([this] { btnAceptarClick(); });
     SetOnShow([this] { ddeFecha->setFocus(Qt::OtherFocusReason); });
-    frmEditarPlantilla = this;
-}
-
-TfrmEditarPlantilla::~TfrmEditarPlantilla()
-{
-    if (frmEditarPlantilla == this) frmEditarPlantilla = nullptr;
 }
 
 void TfrmEditarPlantilla::btnAceptarClick()

@@ -10,7 +10,6 @@ class TfrmEditarPlantilla : public TXELFormEdit {
 public:
     // Binds to dmVRX03, which must exist with the template open.
     explicit TfrmEditarPlantilla(QWidget* AOwner = nullptr);
-    ~TfrmEditarPlantilla() override;
 
     void btnAceptarClick();
     void ValidarExtra(bool& ACorrecto);
@@ -25,6 +24,3 @@ public:
     ui::Button* btnAceptar;
     ui::Button* btnCancelar;
 };
-
-// The window of the call in progress (none between calls).
-extern TfrmEditarPlantilla* frmEditarPlantilla;

@@ -7,8 +7,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TfrmEditarProduccion* frmEditarProduccion = nullptr;
-
 namespace {
 
 QLabel* Etiqueta(const QString& ATexto, QWidget* AControl, QWidget* AParent)
@@ -147,13 +145,6 @@ TfrmEditarProduccion::TfrmEditarProduccion(QWidget* AOwner) : TXELFormEdit(AOwne
     btnAceptar->SetOnClick([this] { btnAceptarClick(); });
     btnDatosCliente->SetOnClick([this] { btnDatosClienteClick(); });
     SetOnShow([this] { ddeFecha->setFocus(Qt::OtherFocusReason); });
-
-    frmEditarProduccion = this;
-}
-
-TfrmEditarProduccion::~TfrmEditarProduccion()
-{
-    if (frmEditarProduccion == this) frmEditarProduccion = nullptr;
 }
 
 void TfrmEditarProduccion::NuevoCambiado()

@@ -12,7 +12,6 @@ class TfrmEditarProduccion : public TXELFormEdit {
 public:
     // Binds to dmVRX03, which must exist with its project datasets open.
     explicit TfrmEditarProduccion(QWidget* AOwner = nullptr);
-    ~TfrmEditarProduccion() override;
 
     void btnAceptarClick();
     void btnDatosClienteClick();
@@ -37,6 +36,3 @@ public:
 protected:
     void NuevoCambiado() override;
 };
-
-// The window of the call in progress (none between calls).
-extern TfrmEditarProduccion* frmEditarProduccion;

@@ -2,8 +2,6 @@
 
 #include "production/dVRX03.h"
 
-TfrmPlantillaCosteos* frmPlantillaCosteos = nullptr;
-
 namespace {
 
 TCosteosVariante Variante()
@@ -37,10 +35,4 @@ TCosteosVariante Variante()
 
 TfrmPlantillaCosteos::TfrmPlantillaCosteos(QWidget* AOwner) : TfrmCosteos(Variante(), AOwner)
 {
-    frmPlantillaCosteos = this;
-}
-
-TfrmPlantillaCosteos::~TfrmPlantillaCosteos()
-{
-    if (frmPlantillaCosteos == this) frmPlantillaCosteos = nullptr;
 }

@@ -9,8 +9,4 @@ class TfrmPlantillaCosteos : public TfrmCosteos {
 public:
     // Binds to dmVRX03, which must exist with the template's costing datasets open.
     explicit TfrmPlantillaCosteos(QWidget* AOwner = nullptr);
-    ~TfrmPlantillaCosteos() override;
 };
-
-// The window of the call in progress (none between calls).
-extern TfrmPlantillaCosteos* frmPlantillaCosteos;

@@ -3,8 +3,6 @@
 #include "production/dVRX03.h"
 #include "production/fProyectosDisenos.h"
 
-TfrmPlantillaDisenos* frmPlantillaDisenos = nullptr;
-
 namespace {
 
 TfrmArchivosAdjuntos::TDefinicion Definicion()
@@ -41,10 +39,4 @@ TfrmPlantillaDisenos::TfrmPlantillaDisenos(QWidget* AOwner) : TfrmArchivosAdjunt
 {
     grdDisenosDBCV = Vista;
     dbtIDPlanilla = dbtID;
-    frmPlantillaDisenos = this;
-}
-
-TfrmPlantillaDisenos::~TfrmPlantillaDisenos()
-{
-    if (frmPlantillaDisenos == this) frmPlantillaDisenos = nullptr;
 }

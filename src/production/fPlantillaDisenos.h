@@ -7,10 +7,7 @@ class TfrmPlantillaDisenos : public TfrmArchivosAdjuntos {
 public:
     // Binds to dmVRX03 with the template's files open (AbrirPlantillasDocumentos).
     explicit TfrmPlantillaDisenos(QWidget* AOwner = nullptr);
-    ~TfrmPlantillaDisenos() override;
 
     ui::DBCardView* grdDisenosDBCV;
     ui::DBText* dbtIDPlanilla;
 };
-
-extern TfrmPlantillaDisenos* frmPlantillaDisenos;

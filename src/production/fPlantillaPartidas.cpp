@@ -14,8 +14,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TfrmPlantillaPartidas* frmPlantillaPartidas = nullptr;
-
 namespace {
 
 const QString sSinElementos = QStringLiteral("Debe capturar por lo menos un producto");
@@ -187,13 +185,6 @@ TfrmPlantillaPartidas::TfrmPlantillaPartidas(QWidget* AOwner) : TXELFormEdit(AOw
     e->SetOnDataChanged([this] {
         grdPartidas->setEnabled(dmVRX03->fdqPlantillaElementos.RecordCount() > 0);
     });
-
-    frmPlantillaPartidas = this;
-}
-
-TfrmPlantillaPartidas::~TfrmPlantillaPartidas()
-{
-    if (frmPlantillaPartidas == this) frmPlantillaPartidas = nullptr;
 }
 
 void TfrmPlantillaPartidas::AsignarDatos()

@@ -17,7 +17,6 @@ class TfrmPlantillaPartidas : public TXELFormEdit {
 public:
     // Binds to dmVRX03, which must exist with the template's line items open (AbrirPlantillasPartidas).
     explicit TfrmPlantillaPartidas(QWidget* AOwner = nullptr);
-    ~TfrmPlantillaPartidas() override;
 
     void FormShow();
     void btnAceptarClick();
@@ -52,5 +51,3 @@ private:
     // The view the context menu acts on: the sub-items when they have the focus, else the lines.
     ui::DBTableView* VistaMenu() const;
 };
-
-extern TfrmPlantillaPartidas* frmPlantillaPartidas;

@@ -12,8 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TfrmProyectoClonar* frmProyectoClonar = nullptr;
-
 namespace {
 
 const QString sInicio = QStringLiteral("Presione Duplicar para iniciar el proceso");
@@ -109,13 +107,11 @@ TfrmProyectoClonar::TfrmProyectoClonar(QWidget* AOwner) : TXELFormEdit(AOwner)
     }
     btnClonar->SetOnClick([this] { btnClonarClick(); });
     SetOnShow([this] { FormShow(); });
-    frmProyectoClonar = this;
 }
 
 TfrmProyectoClonar::~TfrmProyectoClonar()
 {
     for (ui::DBText* t : {dbtFolio, dbtDescripcion, dbtCliente}) t->SetDataSource(nullptr);
-    if (frmProyectoClonar == this) frmProyectoClonar = nullptr;
 }
 
 void TfrmProyectoClonar::FormShow()

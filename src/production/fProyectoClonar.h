@@ -53,6 +53,3 @@ private:
     bool FCopiando = false;
     QElapsedTimer FUltimoRepintado;
 };
-
-// The window of the call in progress (none between calls).
-extern TfrmProyectoClonar* frmProyectoClonar;

@@ -2,8 +2,6 @@
 
 #include "production/dVRX03.h"
 
-TfrmProyectoCosteos* frmProyectoCosteos = nullptr;
-
 namespace {
 
 TCosteosVariante Variante()
@@ -34,10 +32,4 @@ TCosteosVariante Variante()
 
 TfrmProyectoCosteos::TfrmProyectoCosteos(QWidget* AOwner) : TfrmCosteos(Variante(), AOwner)
 {
-    frmProyectoCosteos = this;
-}
-
-TfrmProyectoCosteos::~TfrmProyectoCosteos()
-{
-    if (frmProyectoCosteos == this) frmProyectoCosteos = nullptr;
 }

@@ -8,8 +8,4 @@ class TfrmProyectoCosteos : public TfrmCosteos {
 public:
     // Binds to dmVRX03, which must exist with the project's costing datasets open.
     explicit TfrmProyectoCosteos(QWidget* AOwner = nullptr);
-    ~TfrmProyectoCosteos() override;
 };
-
-// The window of the call in progress (none between calls).
-extern TfrmProyectoCosteos* frmProyectoCosteos;

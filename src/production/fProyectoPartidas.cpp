@@ -12,8 +12,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TfrmProyectoPartidas* frmProyectoPartidas = nullptr;
-
 namespace {
 
 const QString sSinPedido = QStringLiteral("No hay pedido asignado");
@@ -194,12 +192,6 @@ TfrmProyectoPartidas::TfrmProyectoPartidas(QWidget* AOwner) : TXELFormEdit(AOwne
 
     // 3.
     AsignarDatos();
-    frmProyectoPartidas = this;
-}
-
-TfrmProyectoPartidas::~TfrmProyectoPartidas()
-{
-    if (frmProyectoPartidas == this) frmProyectoPartidas = nullptr;
 }
 
 void TfrmProyectoPartidas::AsignarDatos()

@@ -17,7 +17,6 @@ class TfrmProyectoPartidas : public TXELFormEdit {
 public:
     // Binds to dmVRX03, which must exist with the project's line items open (AbrirPartidas).
     explicit TfrmProyectoPartidas(QWidget* AOwner = nullptr);
-    ~TfrmProyectoPartidas() override;
 
     void btnAceptarClick();
     void ValidarExtra(bool& ACorrecto);
@@ -46,6 +45,3 @@ private:
 // The editing options of the line-item views: cell focus, automatic column widths, the row indicator, and
 // a navigator with insert, delete, edit, post and cancel.
 void OpcionesEdicionPartidas(ui::DBTableView* AView);
-
-// The window of the call in progress (none between calls).
-extern TfrmProyectoPartidas* frmProyectoPartidas;

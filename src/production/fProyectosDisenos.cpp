@@ -4,8 +4,6 @@
 
 const QString sDialogoDisenos = QStringLiteral("{0B7E9A41-2C5D-4E83-A6F0-93D1C4B8E275}");
 
-TfrmProyectosDisenos* frmProyectosDisenos = nullptr;
-
 namespace {
 
 TfrmArchivosAdjuntos::TDefinicion Definicion()
@@ -41,10 +39,4 @@ TfrmProyectosDisenos::TfrmProyectosDisenos(QWidget* AOwner) : TfrmArchivosAdjunt
 {
     grdDisenosDBCV = Vista;
     dbtIDProduccion = dbtID;
-    frmProyectosDisenos = this;
-}
-
-TfrmProyectosDisenos::~TfrmProyectosDisenos()
-{
-    if (frmProyectosDisenos == this) frmProyectosDisenos = nullptr;
 }

@@ -10,10 +10,7 @@ class TfrmProyectosDisenos : public TfrmArchivosAdjuntos {
 public:
     // Binds to dmVRX03 with the project's designs open (AbrirDisenos).
     explicit TfrmProyectosDisenos(QWidget* AOwner = nullptr);
-    ~TfrmProyectosDisenos() override;
 
     ui::DBCardView* grdDisenosDBCV;
     ui::DBText* dbtIDProduccion;
 };
-
-extern TfrmProyectosDisenos* frmProyectosDisenos;

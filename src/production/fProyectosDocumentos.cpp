@@ -6,8 +6,6 @@
 
 const QString sDialogoDocumentosProduccion = QStringLiteral("{6F1D3C2A-8B4E-4F7A-9C21-5D0E3A7B9F14}");
 
-TfrmProyectosDocumentos* frmProyectosDocumentos = nullptr;
-
 namespace {
 
 TfrmArchivosAdjuntos::TDefinicion Definicion()
@@ -63,10 +61,4 @@ TfrmProyectosDocumentos::TfrmProyectosDocumentos(QWidget* AOwner) : TfrmArchivos
     BandaExtra()->addWidget(lblCosto);
     BandaExtra()->addWidget(dbtCosto);
     BandaExtra()->addStretch(1);
-    frmProyectosDocumentos = this;
-}
-
-TfrmProyectosDocumentos::~TfrmProyectosDocumentos()
-{
-    if (frmProyectosDocumentos == this) frmProyectosDocumentos = nullptr;
 }

@@ -11,12 +11,9 @@ class TfrmProyectosDocumentos : public TfrmArchivosAdjuntos {
 public:
     // Binds to dmVRX03 with the project's documents open (AbrirDocumentos).
     explicit TfrmProyectosDocumentos(QWidget* AOwner = nullptr);
-    ~TfrmProyectosDocumentos() override;
 
     ui::DBCardView* grdDocsDBCV;
     ui::DBText* dbtIDProduccion;
     ui::DBText* dbtTotal;
     ui::DBText* dbtCosto;
 };
-
-extern TfrmProyectosDocumentos* frmProyectosDocumentos;

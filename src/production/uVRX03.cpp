@@ -38,11 +38,8 @@ const QString sErrorEditarCosteos = QStringLiteral("Error el editar las Costeos"
 const QString sErrorEditarProduccion = QStringLiteral("Error el editar la produccion: ");
 const QString sErrorClonarProyecto = QStringLiteral("Error el clonar proyecto");
 const QString sErrorProyectoPedido = QStringLiteral("Error al crear proyecto dede pedido");
-const QString sFuncionNoDisponible = QStringLiteral("Esta función aún no está disponible en esta versión.");
 
 namespace {
-
-RTL_DECLARE_EXCEPTION(ENoDisponible, rtl::Exception);
 
 int32_t Bajos32(int64_t AValor)
 {
@@ -203,13 +200,6 @@ bool TMarcoVRX03::Correr(uint64_t AHandle, int64_t AIDUsuario, int64_t AID)
     Avance(QStringLiteral("dm free"));
     if (pendiente) std::rethrow_exception(pendiente);
     return result;
-}
-
-bool FuncionNoDisponible(uint64_t AHandle, int64_t AIDUsuario, const QString& ATextoError)
-{
-    TMarcoVRX03 marco(ATextoError);
-    marco.Abrir = [](TdmVRX03&, int32_t) { throw ENoDisponible(sFuncionNoDisponible); };
-    return marco.Ejecutar(AHandle, AIDUsuario, 0);
 }
 
 // ---- the exported functions, in the order of the module's export table -------------------------------------

@@ -21,8 +21,6 @@ extern const QString sErrorEditarCosteos;     // "Error el editar las Costeos"
 extern const QString sErrorEditarProduccion;  // "Error el editar la produccion: " + step
 extern const QString sErrorClonarProyecto;    // "Error el clonar proyecto"
 extern const QString sErrorProyectoPedido;    // "Error al crear proyecto dede pedido"
-// Message of the functions whose window is not part of this version yet.
-extern const QString sFuncionNoDisponible;
 
 class TMarcoVRX03 {
 public:
@@ -58,7 +56,3 @@ private:
     void Avance(const QString& APaso) const;
     std::function<QString()> FTextoError;
 };
-
-// The frame of a function whose window is not part of this version: the function's box with the message
-// sFuncionNoDisponible, result false.
-bool FuncionNoDisponible(uint64_t AHandle, int64_t AIDUsuario, const QString& ATextoError);

@@ -40,14 +40,6 @@ QString Texto(const QVariant& v)
     return v.toString();
 }
 
-// The host executable's folder. This library holds its own copy of the os layer, so a test of the caller
-// cannot point it elsewhere in-process: VRX_HOST_FOLDER does (the folder of "config.ini").
-QString CarpetaHost()
-{
-    const QString carpeta = qEnvironmentVariable("VRX_HOST_FOLDER");
-    return carpeta.isEmpty() ? os::ExecutableFolder() : carpeta;
-}
-
 }  // namespace
 
 TfrmBuscarLista::TfrmBuscarLista(const QString& ACaption, const QStringList& AColumnas, QWidget* AParent)
@@ -162,7 +154,7 @@ bool MostrarLista(quint64 handle, const QString& caption, const QStringList& col
     try {
         // The same settings the module reads: "config.ini" beside the executable, or the current database
         // of the bases file in multi-database mode.
-        TConfig config(os::FindFileNoCase(CarpetaHost(), QStringLiteral("config.ini")));
+        TConfig config(os::FindFileNoCase(os::ExecutableFolder(), QStringLiteral("config.ini")));
         TQLBDatosBase datos(&config);
         if (config.Bases()->MultiBase())
             config.Bases()->CargarDatos(config.Bases()->BaseActual(), &datos);
@@ -172,7 +164,7 @@ bool MostrarLista(quint64 handle, const QString& caption, const QStringList& col
         const QString base = os::NativePath(datos.Base());
         if (datos.Driver().compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0 && !base.isEmpty()
             && !QDir::isAbsolutePath(base))
-            datos.SetBase(QDir(CarpetaHost()).filePath(base));
+            datos.SetBase(QDir(os::ExecutableFolder()).filePath(base));
         db::Connection conexion;
         TdmBase::ConfigurarConexion(conexion, datos);
         conexion.Open();

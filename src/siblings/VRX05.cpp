@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kSQLProductos = QStringLiteral(
+constexpr QLatin1String kSQLProductos(
     "select id_producto, Codigo, Descripcion, Precio from Productos with (nolock) order by Descripcion");
 
 bool ElegirProducto(uint64_t handle, QVariantList& fila)

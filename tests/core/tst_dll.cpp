@@ -34,10 +34,7 @@ public:
     {
         FBase.Exec(sqlscript::ReadText(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql")));
         FCarpeta.Write(QStringLiteral("config.ini"), "[DB]\nDriver=SQLite\nBase=demo.db\nServidor=\nUsuario=\nClave=\n");
-        // the sibling libraries carry their own os layer: they take the folder from the environment
-        qputenv("VRX_HOST_FOLDER", QFile::encodeName(FCarpeta.Path()));
     }
-    ~Carpeta() { qunsetenv("VRX_HOST_FOLDER"); }
     const TestFolder& Folder() const { return FCarpeta; }
 
 private:

@@ -1,6 +1,10 @@
-// The host's side of the calling contract: the function table looked up in the real libVRX03.so, ids that
-// do not fit an argument refused before anything is called, and the command line's answers to bad input.
+// The host's side of the calling contract: the function table looked up in the real libVRX03.so, the one
+// copy of the layers that the module and the sibling stand-ins share with the host, ids that do not fit an
+// argument refused before anything is called, and the command line's answers to bad input.
 #include "host/HostFunctions.h"
+#include "foundation/Quelb.Mensajes.h"
+#include "platform/os/FileNames.h"
+#include "platform/os/Library.h"
 #include "platform/rtl/Exception.h"
 
 #include <QDir>
@@ -38,6 +42,24 @@ private slots:
         for (int i = 0; i < fs.size(); ++i) QCOMPARE(fs.at(i).Ordinal, 19 - i);
         host::Module modulo;  // raises when one is missing
         QCOMPARE(QFileInfo(modulo.Path()).fileName(), QStringLiteral("libVRX03.so"));
+    }
+
+    // The module and the sibling stand-ins run on the process's one copy of the layers below them: what
+    // they call resolves to what this program calls (a copy of their own would keep its functions hidden),
+    // so a test's stand-in folder and the host's settings reach every one of them.
+    void unaCopiaDeLasCapas_data()
+    {
+        QTest::addColumn<QString>("modulo");
+        QTest::newRow("module") << QStringLiteral("VRX03");
+        QTest::newRow("products module") << QStringLiteral("VRX05");
+        QTest::newRow("orders module") << QStringLiteral("VRX06");
+    }
+    void unaCopiaDeLasCapas()
+    {
+        QFETCH(QString, modulo);
+        const os::Library lib(modulo);
+        QCOMPARE(lib.Symbol("_ZN2os24ExecutableFolderOverrideEv"), reinterpret_cast<void*>(&os::ExecutableFolderOverride));
+        QCOMPARE(lib.Symbol("_Z15CreateGlobalMsgv"), reinterpret_cast<void*>(&CreateGlobalMsg));
     }
 
     // A 32-bit argument cannot carry these ids: the call is refused before the module sees it (no frame, so

@@ -91,7 +91,7 @@ private slots:
         FEntorno = QProcessEnvironment::systemEnvironment();
         FEntorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         FEntorno.insert(QStringLiteral("VRX_LOG_DIR"), FLog.Path());
-        for (const char* v : {"QUELBCRYPT_KEYFILE", "VRX_HOST_FOLDER", "LD_LIBRARY_PATH"})
+        for (const char* v : {"QUELBCRYPT_KEYFILE", "LD_LIBRARY_PATH"})
             FEntorno.remove(QLatin1String(v));
     }
 
@@ -99,7 +99,9 @@ private slots:
     void layout_data()
     {
         QTest::addColumn<QString>("archivo");
-        for (const char* f : {"vrx03-host", "libVRX03.so", "libQuelbCrypt.so", "libVRX05.so", "libVRX06.so"})
+        for (const char* f : {"vrx03-host", "libVRX03.so", "libQuelbCrypt.so", "libVRX05.so", "libVRX06.so",
+                              "libvrx_platform_rtl.so", "libvrx_platform_os.so", "libvrx_platform_db.so",
+                              "libvrx_platform_ui.so", "libvrx_foundation.so", "libvrx_core.so"})
             QTest::newRow(f) << QString::fromLatin1(f);
     }
     void layout()

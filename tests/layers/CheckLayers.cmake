@@ -1,33 +1,16 @@
-# Fails when a file under src/ includes a header of a folder above its own layer.
-#   cmake -DVRX_SRC=<src folder> [-DVRX_INCLUDE=<public header folder>] -P CheckLayers.cmake
+# Fails when a file under src/ includes a header of a folder its target does not link.
+#   cmake -DVRX_SRC=<src folder> -DVRX_TABLE=<layer table> [-DVRX_INCLUDE=<public header folder>] -P CheckLayers.cmake
 #
-# Layers, lowest first: platform <- foundation <- logging | core <- production. Inside the platform the
-# run-time part (rtl) is at the bottom and the window part (ui) on top. The stand-ins of the sibling
-# modules sit on the core; the host program loads the module by name, so it knows only the foundation;
-# the crypt library stands alone. "include" is the folder of the public headers (the exported functions'
-# contracts), which the platform knows nothing of.
-#
-# Each row: a folder, then the folders its files may include besides their own. "platform" stands for
-# every part of the platform. A folder under src/ missing from this table is an error too, so that a new
-# one gets its place here.
+# The table is the build's own (cmake/Vrx.cmake writes it from the targets' links): each row a folder, then
+# the folders its files may include besides their own; "include" is the folder of the public headers (the
+# exported functions' contracts). A folder under src/ missing from the table is an error too, so that a new
+# one gets a target of its own.
 cmake_minimum_required(VERSION 3.25)
 
-set(layers
-  "platform/rtl:"
-  "platform/os:platform/rtl"
-  "platform/db:platform/rtl"
-  "platform/ui:platform/rtl platform/os platform/db"
-  "foundation:platform include"
-  "logging:platform"
-  "core:platform foundation include"
-  "production:platform foundation logging core include"
-  "siblings:platform foundation core include"
-  "host:platform foundation include"
-  "crypt:include")
-
-if(NOT VRX_SRC)
-  message(FATAL_ERROR "Usage: cmake -DVRX_SRC=<src folder> [-DVRX_INCLUDE=<folder>] -P CheckLayers.cmake")
+if(NOT VRX_SRC OR NOT VRX_TABLE)
+  message(FATAL_ERROR "Usage: cmake -DVRX_SRC=<src folder> -DVRX_TABLE=<table> [-DVRX_INCLUDE=<folder>] -P CheckLayers.cmake")
 endif()
+include(${VRX_TABLE})
 get_filename_component(VRX_SRC "${VRX_SRC}" ABSOLUTE)
 if(NOT VRX_INCLUDE)
   get_filename_component(VRX_INCLUDE "${VRX_SRC}/../include" ABSOLUTE)
@@ -66,7 +49,7 @@ file(GLOB_RECURSE files RELATIVE "${VRX_SRC}" "${VRX_SRC}/*.h" "${VRX_SRC}/*.cpp
 foreach(rel IN LISTS files)
   layer_of("${rel}" own)
   if(own STREQUAL "")
-    list(APPEND problems "${rel}: its folder has no layer in tests/layers/CheckLayers.cmake")
+    list(APPEND problems "${rel}: its folder is no target of the build (no row in the layer table)")
     continue()
   endif()
   get_filename_component(dir "${rel}" DIRECTORY)
@@ -91,20 +74,20 @@ foreach(rel IN LISTS files)
     endif()
     set(ok FALSE)
     foreach(a IN LISTS allowed_${own})
-      if(target STREQUAL a OR (a STREQUAL "platform" AND target MATCHES "^platform/"))
+      if(target STREQUAL a)
         set(ok TRUE)
       endif()
     endforeach()
     if(NOT ok)
       list(JOIN allowed_${own} ", " may)
-      list(APPEND problems "${rel}: includes \"${inc}\" of ${target} (${own} may include only ${may})")
+      list(APPEND problems "${rel}: includes \"${inc}\" of ${target} (${own} links only ${may})")
     endif()
   endforeach()
 endforeach()
 
 if(problems)
   list(JOIN problems "\n  " text)
-  message(FATAL_ERROR "Includes that go up a layer:\n  ${text}")
+  message(FATAL_ERROR "Includes of folders that their target does not link:\n  ${text}")
 endif()
 list(LENGTH files count)
 message(STATUS "Layers kept: ${count} files")

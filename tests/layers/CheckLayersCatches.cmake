@@ -1,9 +1,10 @@
-# The layer check itself: over the small tree in tree/, every file named up_* must be reported and no
-# other one. A check that stops matching includes would otherwise pass every tree in silence.
-#   cmake -DVRX_CHECK=<CheckLayers.cmake> -DVRX_TREE=<tree folder> -P CheckLayersCatches.cmake
+# The layer check itself: over the small tree in tree/, judged by the build's table, every file named up_*
+# must be reported and no other one. A check that stops matching includes would otherwise pass every tree
+# in silence.
+#   cmake -DVRX_CHECK=<CheckLayers.cmake> -DVRX_TREE=<tree folder> -DVRX_TABLE=<layer table> -P CheckLayersCatches.cmake
 cmake_minimum_required(VERSION 3.25)
 
-execute_process(COMMAND ${CMAKE_COMMAND} -DVRX_SRC=${VRX_TREE}/src -DVRX_INCLUDE=${VRX_TREE}/include
+execute_process(COMMAND ${CMAKE_COMMAND} -DVRX_SRC=${VRX_TREE}/src -DVRX_INCLUDE=${VRX_TREE}/include -DVRX_TABLE=${VRX_TABLE}
                         -P ${VRX_CHECK}
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(result EQUAL 0)

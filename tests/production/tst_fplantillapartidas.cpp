@@ -68,11 +68,9 @@ private slots:
         Limpiar();
         demo = std::make_unique<Demo>();   // its data module only reads the tables afterwards
         dmVRX03 = nullptr;
-        qputenv("VRX_HOST_FOLDER", QFile::encodeName(demo->Carpeta().Path()));
     }
     void cleanup()
     {
-        qunsetenv("VRX_HOST_FOLDER");
         demo.reset();
     }
 

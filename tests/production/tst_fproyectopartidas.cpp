@@ -79,12 +79,9 @@ private slots:
         Limpiar();
         demo = std::make_unique<Demo>();   // its data module only reads the tables afterwards
         dmVRX03 = nullptr;
-        // the products module reads "config.ini" from here
-        qputenv("VRX_HOST_FOLDER", QFile::encodeName(demo->Carpeta().Path()));
     }
     void cleanup()
     {
-        qunsetenv("VRX_HOST_FOLDER");
         demo.reset();
     }
 

@@ -6,6 +6,7 @@
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBox.h"
+#include "production/dVRX03.h"
 #include "production/fSeleccionarPlantilla.h"
 #include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
@@ -43,7 +44,8 @@ public:
               FWatcher.Stop();
               QPointer<QWidget> vivo(w);
               if (auto* lista = w->findChild<QTreeWidget*>(QStringLiteral("lstResultados"))) {
-                  FVentana = QStringLiteral("pedidos");
+                  // the order is chosen before the module opens its data
+                  FVentana = dmVRX03 ? QStringLiteral("pedidos over the module's data") : QStringLiteral("pedidos");
                   for (int i = 0; i < lista->topLevelItemCount(); ++i)
                       if (!AElegir.isEmpty() && lista->topLevelItem(i)->text(0) == AElegir)
                           lista->setCurrentItem(lista->topLevelItem(i));
@@ -106,12 +108,9 @@ private slots:
         Limpiar();
         rtl::Clock::SetFixed(&FAhora);
         demo = std::make_unique<Demo>();
-        // the orders module reads "config.ini" from here
-        qputenv("VRX_HOST_FOLDER", QFile::encodeName(demo->Carpeta().Path()));
     }
     void cleanup()
     {
-        qunsetenv("VRX_HOST_FOLDER");
         demo.reset();
         rtl::Clock::SetFixed(nullptr);
     }
@@ -132,16 +131,6 @@ private slots:
             // the list alone is emptied: its elements and lines may stay behind
             demo->Exec(QStringLiteral("pragma foreign_keys = off"));
             demo->Exec(QStringLiteral("delete from Plantillas"));
-        }
-        testsupport::TestFolder otra;
-        if (!plantilla) {
-            // The orders module reads the database from elsewhere, while the module's own settings name a
-            // file that does not exist: had the module opened its database, its connection box would show.
-            otra.Write(QStringLiteral("config.ini"),
-                       "[DB]\nDriver=SQLite\nServidor=\nUsuario=\nClave=\nBase=" +
-                           QFile::encodeName(demo->Carpeta().File(QStringLiteral("demo.db"))) + "\n");
-            qputenv("VRX_HOST_FOLDER", QFile::encodeName(otra.Path()));
-            demo->Carpeta().Write(QStringLiteral("config.ini"), "[DB]\nDriver=SQLite\nServidor=\nBase=ausente.db\nUsuario=\nClave=\n");
         }
         const Conteo antes = demo->ContarProyectos();
         int64_t aid = 77;

@@ -45,12 +45,8 @@ QString DriverText(const QSqlError& e)
 
 }  // namespace
 
-// Qt keeps connections in one process-wide registry by name, and every library that carries its own copy of
-// this layer (the sibling modules) counts from 1: the address of this copy's counter keeps the names apart.
-Connection::Connection()
-    : FName(QStringLiteral("vrx-db-%1-%2")
-                .arg(reinterpret_cast<quintptr>(&gConnectionSerial), 0, 16)
-                .arg(gConnectionSerial.fetchAndAddRelaxed(1) + 1))
+// Qt keeps connections in one process-wide registry by name: each connection gets a name of its own.
+Connection::Connection() : FName(QStringLiteral("vrx-db-%1").arg(gConnectionSerial.fetchAndAddRelaxed(1) + 1))
 {
 }
 

@@ -1,34 +1,13 @@
 #include "platform/os/VersionStamp.h"
 
+#include "platform/os/StampSection.h"
 #include "platform/rtl/Exception.h"
-
-#include "VersionStampData.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
 #include <elf.h>
-
-namespace {
-
-// The layout of the stamp as it lies in the section: a magic text, then little-endian fields.
-struct RawStamp {
-    char Magic[8];
-    std::uint32_t Major, Minor, Patch, Build;
-    std::int64_t BuildEpoch;
-};
-static_assert(sizeof(RawStamp) == 32);
-
-constexpr char StampMagic[8] = {'V', 'R', 'X', 'S', 'T', 'M', 'P', '1'};
-
-}  // namespace
-
-// Every binary that links the os layer carries this (the link pulls it in by name, see src/CMakeLists.txt).
-extern "C" __attribute__((section(".vrx_version"), used, visibility("hidden")))
-const RawStamp vrx_version_stamp = {
-    {'V', 'R', 'X', 'S', 'T', 'M', 'P', '1'},
-    VRX_VERSION_MAJOR, VRX_VERSION_MINOR, VRX_VERSION_PATCH, VRX_VERSION_BUILD, VRX_BUILD_EPOCH};
 
 namespace os {
 

@@ -14,7 +14,7 @@ struct VersionStamp {
     qint64 BuildEpoch = 0;  // seconds since 1970-01-01 UTC
 };
 
-// The stamp of the binary this code is linked into.
+// The stamp of this build (the os library's own: every binary of one build carries the same).
 VersionStamp OwnVersionStamp();
 // The stamp of the given binary file. Raises rtl::EOSError when the file cannot be read, is not an ELF file
 // or carries no stamp.

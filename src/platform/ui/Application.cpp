@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include <QApplication>
+#include <QGlobalStatic>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
@@ -12,10 +13,9 @@ namespace ui {
 
 namespace {
 QApplication* gOwnApplication = nullptr;
-QString gTranslationsFolder;
-constexpr char kWithoutDisplayProperty[] = "vrxWithoutDisplay";
-// The host's display name while windows show their captions alone (kept on the QApplication, so that every
-// library holding this layer reads the same).
+Q_GLOBAL_STATIC(QString, gTranslationsFolder)
+// The host's display name while windows show their captions alone; kept on the QApplication, so that it
+// goes with the application object it was taken from.
 constexpr char kHostDisplayNameProperty[] = "vrxHostDisplayName";
 
 QString HostDisplayName()
@@ -57,12 +57,12 @@ QApplication* EnsureApplication()
 
 QString QtTranslationsFolder()
 {
-    return gTranslationsFolder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : gTranslationsFolder;
+    return gTranslationsFolder->isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : *gTranslationsFolder;
 }
 
 void SetQtTranslationsFolder(const QString& folder)
 {
-    gTranslationsFolder = folder;
+    *gTranslationsFolder = folder;
 }
 
 bool SpeakSpanish()
@@ -150,17 +150,6 @@ ScopedPlainTitles::~ScopedPlainTitles()
     const QString kept = FApp->property(kHostDisplayNameProperty).toString();
     FApp->setProperty(kHostDisplayNameProperty, QVariant());
     QGuiApplication::setApplicationDisplayName(kept);
-}
-
-bool Application::WithoutDisplay()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && app->property(kWithoutDisplayProperty).toBool();
-}
-
-void Application::SetWithoutDisplay(bool on)
-{
-    if (QCoreApplication* app = QCoreApplication::instance()) app->setProperty(kWithoutDisplayProperty, on);
 }
 
 bool Application::PlatformWithoutDisplay()

@@ -90,10 +90,9 @@ public:
 
     // Nobody can see or answer a window: boxes are written to standard error and answered with their default
     // button, and modal windows do not open (ShowModal says so in a box and answers mrCancel). A host that
-    // runs without a display sets it; it is kept on the QApplication, so that every module of the process
-    // (each with its own copy of this layer) sees the same answer. Off when there is no QApplication.
-    static bool WithoutDisplay();
-    static void SetWithoutDisplay(bool on);
+    // runs without a display sets it.
+    static bool WithoutDisplay() { return Instance().FWithoutDisplay; }
+    static void SetWithoutDisplay(bool on) { Instance().FWithoutDisplay = on; }
     // The offscreen and minimal platforms draw into memory: nobody sees what they show.
     static bool PlatformWithoutDisplay();
 
@@ -107,6 +106,7 @@ private:
     QString FDefaultTitle;
     bool FTitleSet = false;
     quint64 FHandle = 0;
+    bool FWithoutDisplay = false;
     QPointer<QWindow> FHostWindow;
     QList<QPointer<QWidget>> FOwned;
 };

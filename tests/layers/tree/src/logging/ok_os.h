@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/os/Paths.h"
+#include "platform/rtl/Text.h"
