@@ -6,6 +6,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/ExceptionGuard.h"
 
+#include <QAbstractTableModel>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCommonStyle>
@@ -579,16 +580,126 @@ void DBSpinEdit::Edited(double v)
 
 // ---- DBLookupComboBox -----------------------------------------------------------------------------------------
 
+// The rows of a lookup's list dataset as the box and its drop-down see them: read from the dataset when they
+// are shown, fetched a block at a time as the views need them, never copied. A row being inserted into the
+// list is not an item.
+class LookupListModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void Reset(db::Dataset* d, const QString& keyField, const QStringList& listFields)
+    {
+        beginResetModel();
+        FData = d && d->Active() ? d : nullptr;
+        FKey = FData ? FData->FindField(keyField) : nullptr;
+        if (!FKey) FData = nullptr;
+        FCols.clear();
+        if (FData)
+            for (const QString& n : listFields) FCols.push_back(FData->FindField(n.trimmed()));
+        // the first block, as a view shows its first page
+        if (FData) FData->FetchUpTo(FData->FetchBlockSize() - 1);
+        FInsertAt = InsertIndex();
+        FRows = Counted();
+        endResetModel();
+    }
+
+    // Tells the views of the rows the dataset has read since; false when its rows changed in another way.
+    bool Sync()
+    {
+        if (!FData) return true;
+        if (!FData->Active() || InsertIndex() != FInsertAt) return false;
+        const int n = Counted();
+        if (n < FRows || (FRows == 0 && n > 0)) return false;
+        if (n > FRows) {
+            beginInsertRows({}, FRows, n - 1);
+            FRows = n;
+            endInsertRows();
+        }
+        return true;
+    }
+
+    // The item of the key, reading further rows until it comes; -1 when no row has it.
+    int Find(const QVariant& key)
+    {
+        if (key.isNull() || !FData) return -1;
+        for (int i = 0;; ++i) {
+            if (i >= FRows) {
+                if (!canFetchMore({})) return -1;
+                fetchMore({});
+                if (i >= FRows) return -1;
+            }
+            if (db::ValuesEqual(FData->ValueAt(DatasetRow(i), *FKey), key)) return i;
+        }
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : FRows; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() || !FData ? 0 : qMax(1, int(FCols.size()));
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!FData || !FData->Active() || !index.isValid() || index.row() >= FRows) return {};
+        const int row = DatasetRow(index.row());
+        if (role == Qt::UserRole) return index.column() == 0 ? FData->ValueAt(row, *FKey) : QVariant();
+        if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+        db::Field* f = index.column() < int(FCols.size()) ? FCols[size_t(index.column())] : nullptr;
+        return f ? FData->DisplayTextAt(row, *f) : QString();
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        return !parent.isValid() && FData && FData->Active() && !FData->FetchedAll();
+    }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (!canFetchMore(parent)) return;
+        FData->FetchUpTo(FData->LoadedRowCount() + FData->FetchBlockSize() - 1);
+        Sync();
+    }
+    // The user's search goes through every row of the list.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override
+    {
+        auto* self = const_cast<LookupListModel*>(this);
+        while (self->canFetchMore({})) self->fetchMore({});
+        return QAbstractTableModel::match(start, role, value, hits, flags);
+    }
+
+private:
+    int InsertIndex() const
+    {
+        return FData && FData->State() == db::DataSetState::Insert ? FData->RecNo() - 1 : -1;
+    }
+    int Counted() const
+    {
+        if (!FData) return 0;
+        const int n = FData->LoadedRowCount();
+        return FInsertAt >= 0 && FInsertAt < n ? n - 1 : n;
+    }
+    int DatasetRow(int item) const { return FInsertAt >= 0 && item >= FInsertAt ? item + 1 : item; }
+
+    db::Dataset* FData = nullptr;
+    db::Field* FKey = nullptr;
+    std::vector<db::Field*> FCols;
+    int FRows = 0;
+    int FInsertAt = -1;
+};
+
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), FLink([this] { DataChanged(); })
 {
-    // the list's table is made at its first need (see EnsureListView): the closed box reads the model alone.
-    // The rows go into the box's own item model, emptied of its one column, rather than a second one.
-    if (auto* own = qobject_cast<QStandardItemModel*>(model()))
-        own->setColumnCount(0);
-    else
-        setModel(new QStandardItemModel(this));
+    // the list's table is made at its first need (see EnsureListView): the closed box reads the model alone
+    FModel = new LookupListModel(this);
+    setModel(FModel);
     setCurrentIndex(-1);
     connect(this, &QComboBox::activated, this, [this](int i) { Choose(i); });
+    // the key shown, kept for a reload of the list: its rows may have moved by then
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!FUpdating) FShownKey = i < 0 ? QVariant() : model()->index(i, 0).data(Qt::UserRole);
+    });
 }
 
 QTableView* DBLookupComboBox::EnsureListView()
@@ -628,7 +739,7 @@ void DBLookupComboBox::SetListSource(db::DataSource* list, const QString& keyFie
     FListFields = listFields;
     if (FListSource)
         FListToken = FListSource->Subscribe([this](db::DataEvent e, db::Field*) {
-            if (e == db::DataEvent::ActiveChanged || e == db::DataEvent::DataSetChanged) ReloadList();
+            if (e == db::DataEvent::ActiveChanged || e == db::DataEvent::DataSetChanged || !FModel->Sync()) ReloadList();
         });
     ReloadList();
 }
@@ -647,31 +758,10 @@ void DBLookupComboBox::SetListColumnWidth(int column, int width)
 
 void DBLookupComboBox::ReloadList()
 {
-    const QVariant shown = FLink.DataSource() ? FLink.Value() : KeyValue();
-    auto* m = static_cast<QStandardItemModel*>(model());
+    const QVariant shown = FLink.DataSource() ? FLink.Value() : FShownKey;
     FUpdating = true;
-    m->clear();
-    db::Dataset* d = FListSource ? FListSource->DataSet() : nullptr;
     const QStringList names = FListFields.split(u';', Qt::SkipEmptyParts);
-    if (d && d->Active()) {
-        db::Field* key = d->FindField(FKeyField);
-        std::vector<db::Field*> cols;
-        for (const QString& n : names) cols.push_back(d->FindField(n.trimmed()));
-        if (key) {
-            for (int r = 0; d->FetchUpTo(r); ++r) {
-                if (d->State() == db::DataSetState::Insert && r == d->RecNo() - 1) continue;
-                QList<QStandardItem*> items;
-                for (db::Field* c : cols) {
-                    auto* it = new QStandardItem(c ? d->DisplayTextAt(r, *c) : QString());
-                    it->setEditable(false);
-                    items.append(it);
-                }
-                if (items.isEmpty()) items.append(new QStandardItem);
-                items[0]->setData(d->ValueAt(r, *key), Qt::UserRole);
-                m->appendRow(items);
-            }
-        }
-    }
+    FModel->Reset(FListSource ? FListSource->DataSet() : nullptr, FKeyField, names);
     SetModelColumn(qBound(0, FListFieldIndex, qMax(0, int(names.size()) - 1)));
     FUpdating = false;
     ShowKey(shown);
@@ -686,16 +776,11 @@ QVariant DBLookupComboBox::KeyValue() const
 
 void DBLookupComboBox::ShowKey(const QVariant& key)
 {
-    int found = -1;
-    if (!key.isNull())
-        for (int i = 0; i < count(); ++i)
-            if (db::ValuesEqual(model()->index(i, 0).data(Qt::UserRole), key)) {
-                found = i;
-                break;
-            }
+    const int found = FModel->Find(key);
     FUpdating = true;
     setCurrentIndex(found);
     FUpdating = false;
+    FShownKey = found < 0 ? QVariant() : key;
     UpdateFit();
 }
 
@@ -742,11 +827,8 @@ void DBLookupComboBox::SetKeyValue(const QVariant& key)
         Choose(-1);
         return;
     }
-    for (int i = 0; i < count(); ++i)
-        if (db::ValuesEqual(model()->index(i, 0).data(Qt::UserRole), key)) {
-            Choose(i);
-            return;
-        }
+    const int i = FModel->Find(key);
+    if (i >= 0) Choose(i);
 }
 
 void DBLookupComboBox::Choose(int index)
