@@ -618,18 +618,20 @@ public:
         return true;
     }
 
-    // The item of the key, reading further rows until it comes; -1 when no row has it.
-    int Find(const QVariant& key)
+    // The item of the key (`hint` first), reading further rows until it comes; -1 when no row has it. The
+    // views hear of the rows read once, at the end.
+    int Find(const QVariant& key, int hint = -1)
     {
         if (key.isNull() || !FData) return -1;
-        for (int i = 0;; ++i) {
-            if (i >= FRows) {
-                if (!canFetchMore({})) return -1;
-                fetchMore({});
-                if (i >= FRows) return -1;
-            }
-            if (db::ValuesEqual(FData->ValueAt(DatasetRow(i), *FKey), key)) return i;
+        if (hint >= 0 && hint < FRows && db::ValuesEqual(FData->ValueAt(DatasetRow(hint), *FKey), key)) return hint;
+        int found = -1;
+        for (int i = 0; found < 0; ++i) {
+            const int row = DatasetRow(i);
+            if (!FData->FetchUpTo(row)) break;
+            if (db::ValuesEqual(FData->ValueAt(row, *FKey), key)) found = i;
         }
+        Sync();
+        return found < FRows ? found : -1;
     }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : FRows; }
@@ -776,7 +778,7 @@ QVariant DBLookupComboBox::KeyValue() const
 
 void DBLookupComboBox::ShowKey(const QVariant& key)
 {
-    const int found = FModel->Find(key);
+    const int found = FModel->Find(key, currentIndex());
     FUpdating = true;
     setCurrentIndex(found);
     FUpdating = false;

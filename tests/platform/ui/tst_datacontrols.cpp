@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QFormLayout>
 #include <QIcon>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -354,6 +355,7 @@ private slots:
         QVERIFY(list.FetchedRowCount() <= 2 * list.FetchBlockSize());
         QCOMPARE(h.control->text(), QString());
 
+        fx.rows.Edit();
         fx.F("id_cliente").SetAsLargeInt(700);
         QCOMPARE(h.control->text(), QStringLiteral("Fila 0700"));
         QVERIFY(list.FetchedRowCount() < 800);
@@ -367,7 +369,7 @@ private slots:
         QTRY_VERIFY(table->isVisible());
         const int shown = table->model()->rowCount();
         QVERIFY(shown < 2000);
-        QTest::keyClick(table, Qt::Key_End);
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());  // scrolled to the bottom
         QTRY_VERIFY(table->model()->rowCount() > shown);
         h.control->hidePopup();
 
