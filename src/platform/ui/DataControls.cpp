@@ -28,6 +28,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <array>
 
@@ -765,6 +766,8 @@ void DBLookupComboBox::ReloadList()
     const QStringList names = FListFields.split(u';', Qt::SkipEmptyParts);
     FModel->Reset(FListSource ? FListSource->DataSet() : nullptr, FKeyField, names);
     SetModelColumn(qBound(0, FListFieldIndex, qMax(0, int(names.size()) - 1)));
+    FSize = FMinimumSize = QSize();
+    updateGeometry();
     FUpdating = false;
     ShowKey(shown);
 }
@@ -774,6 +777,33 @@ QVariant DBLookupComboBox::KeyValue() const
     const int i = currentIndex();
     if (i < 0) return {};
     return model()->index(i, 0).data(Qt::UserRole);
+}
+
+// As QComboBox sizes itself to its widest item, over the first items only: a long list is not measured whole.
+QSize DBLookupComboBox::ItemsSize(bool minimum) const
+{
+    QSize& cached = minimum ? FMinimumSize : FSize;
+    if (cached.isValid()) return cached;
+    constexpr int kItemsMeasured = 50;
+    const QFontMetrics& fm = fontMetrics();
+    QSize sh(0, qMax(qCeil(QFontMetricsF(fm).height()), 14) + 2);
+    const int n = qMin(count(), kItemsMeasured);
+    if (n == 0) sh.setWidth(7 * fm.horizontalAdvance(u'x'));
+    for (int i = 0; i < n; ++i) sh.setWidth(qMax(sh.width(), fm.boundingRect(itemText(i)).width()));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    cached = style()->sizeFromContents(QStyle::CT_ComboBox, &opt, sh, this);
+    return cached;
+}
+
+QSize DBLookupComboBox::sizeHint() const
+{
+    return ItemsSize(false);
+}
+
+QSize DBLookupComboBox::minimumSizeHint() const
+{
+    return ItemsSize(true);
 }
 
 void DBLookupComboBox::ShowKey(const QVariant& key)
@@ -809,6 +839,12 @@ void DBLookupComboBox::paintEvent(QPaintEvent*)
     p.drawComplexControl(QStyle::CC_ComboBox, opt);
     opt.currentText = ShownText();
     p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
+void DBLookupComboBox::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) FSize = FMinimumSize = QSize();
+    QComboBox::changeEvent(e);
 }
 
 void DBLookupComboBox::resizeEvent(QResizeEvent* e)

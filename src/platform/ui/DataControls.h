@@ -225,8 +225,15 @@ protected:
     void showPopup() override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+public:
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
+    QSize ItemsSize(bool minimum) const;
+    mutable QSize FSize, FMinimumSize;
     QTableView* EnsureListView();
     void SetModelColumn(int column);
     void UpdateFit();
