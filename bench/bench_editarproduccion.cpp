@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <valgrind/callgrind.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,8 @@ public:
     void Empezar()
     {
         FMs = -1;
+        FContando = FVeces++ == 0 && RUNNING_ON_VALGRIND;
+        if (FContando) CALLGRIND_TOGGLE_COLLECT;  // the first window's instructions, under callgrind
         FReloj.start();
     }
     double Ms() const { return FMs; }
@@ -73,6 +77,8 @@ protected:
                 if (!w) return;
                 w->repaint();
                 FMs = FReloj.nsecsElapsed() / 1e6;
+                if (FContando) CALLGRIND_TOGGLE_COLLECT;
+                FContando = false;
                 if (auto* b = w->findChild<QPushButton*>(FCancelar)) b->click();
                 else w->close();
             });
@@ -84,6 +90,8 @@ private:
     QString FNombre, FCancelar;
     QElapsedTimer FReloj;
     double FMs = -1;
+    int FVeces = 0;
+    bool FContando = false;
 };
 
 void DialogoPlano()
@@ -183,11 +191,24 @@ bool Apuntar(const QString& base)
     return QFile::link(base, enlace);
 }
 
+// With BENCH_CALLGRIND set, each child runs under callgrind and its first window is measured in
+// instructions (millions, in place of ms): the figure a loaded machine does not move.
+bool Instrucciones()
+{
+    return !qEnvironmentVariableIsEmpty("BENCH_CALLGRIND");
+}
+
 bool Correr(const char* programa, const Lado& lado, Medida& m)
 {
     if (!Apuntar(lado.Base)) return false;
     QProcess p;
-    p.start(QString::fromLocal8Bit(programa), lado.Argumentos());
+    const QString salida = QDir::temp().filePath(QStringLiteral("bench_editarproduccion.%1.callgrind").arg(qApp->applicationPid()));
+    if (Instrucciones())
+        p.start(QStringLiteral("valgrind"), QStringList{QStringLiteral("--tool=callgrind"), QStringLiteral("--collect-atstart=no"),
+                                                        QStringLiteral("--callgrind-out-file=") + salida,
+                                                        QString::fromLocal8Bit(programa)} + lado.Argumentos());
+    else
+        p.start(QString::fromLocal8Bit(programa), lado.Argumentos());
     p.waitForFinished(-1);
     const QStringList v = QString::fromLatin1(p.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
     if (p.exitCode() != 0 || v.size() != 3) {
@@ -195,7 +216,19 @@ bool Correr(const char* programa, const Lado& lado, Medida& m)
         return false;
     }
     m = {v[0].toDouble(), v[1].toDouble(), v[2].toDouble()};
+    if (Instrucciones()) {
+        QFile f(salida);
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith("totals:") || l.startsWith("summary:")) m.Primera = l.split(' ').value(1).toDouble() / 1e6;
+        f.remove();
+    }
     return true;
+}
+
+int Corridas()
+{
+    return Instrucciones() ? 3 : kCorridas;
 }
 
 // Runs of both sides, alternating their order; prints the medians of the runs' ratios against the goals.
@@ -203,7 +236,7 @@ bool Serie(const char* programa, const QString& que, const Lado& a, const Lado& 
            double metaSegunda)
 {
     std::vector<double> razones, razonesSegunda, a1, b1, a2, b2, mbA, mbB;
-    for (int k = 0; k < kCorridas; ++k) {
+    for (int k = 0; k < Corridas(); ++k) {
         Medida ma, mb;
         const bool ok = k % 2 ? Correr(programa, b, mb) && Correr(programa, a, ma)
                               : Correr(programa, a, ma) && Correr(programa, b, mb);
@@ -217,8 +250,9 @@ bool Serie(const char* programa, const QString& que, const Lado& a, const Lado& 
         mbA.push_back(ma.MB);
         mbB.push_back(mb.MB);
     }
-    std::printf("%s, %d runs: first window of a process %.1f ms; %s %.1f ms; ratio %.2f (goal <= %.1f)\n",
-                qPrintable(que), kCorridas, Mediana(a1), contra, Mediana(b1), Mediana(razones), meta);
+    std::printf("%s, %d runs: first window of a process %.1f %s; %s %.1f; ratio %.2f (goal <= %.1f)\n",
+                qPrintable(que), Corridas(), Mediana(a1), Instrucciones() ? "M instructions" : "ms", contra, Mediana(b1),
+                Mediana(razones), meta);
     std::printf("%s: the second window of the process %.1f ms; %s %.1f ms; ratio %.2f (goal <= %.1f)\n",
                 qPrintable(que), Mediana(a2), contra, Mediana(b2), Mediana(razonesSegunda), metaSegunda);
     std::printf("%s: peak memory of the process %.1f MB; %s %.1f MB\n", qPrintable(que), Mediana(mbA), contra,
