@@ -766,8 +766,11 @@ void DBLookupComboBox::ReloadList()
     const QStringList names = FListFields.split(u';', Qt::SkipEmptyParts);
     FModel->Reset(FListSource ? FListSource->DataSet() : nullptr, FKeyField, names);
     SetModelColumn(qBound(0, FListFieldIndex, qMax(0, int(names.size()) - 1)));
-    FSize = FMinimumSize = QSize();
-    updateGeometry();
+    // as QComboBox, the size follows the items until the box is first shown, then stays
+    if (!isVisible()) {
+        FSize = FMinimumSize = QSize();
+        updateGeometry();
+    }
     FUpdating = false;
     ShowKey(shown);
 }
