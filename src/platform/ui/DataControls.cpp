@@ -677,12 +677,8 @@ private:
     {
         return FData && FData->State() == db::DataSetState::Insert ? FData->RecNo() - 1 : -1;
     }
-    int Counted() const
-    {
-        if (!FData) return 0;
-        const int n = FData->LoadedRowCount();
-        return FInsertAt >= 0 && FInsertAt < n ? n - 1 : n;
-    }
+    // every row of the list, counted without reading them where the dataset can (the row in insert left out)
+    int Counted() const { return FData ? FData->RecordCount() : 0; }
     int DatasetRow(int item) const { return FInsertAt >= 0 && item >= FInsertAt ? item + 1 : item; }
 
     db::Dataset* FData = nullptr;

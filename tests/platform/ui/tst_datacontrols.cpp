@@ -335,8 +335,8 @@ private slots:
         QCOMPARE(h.control->text(), typedShown);  // the reloaded list still shows the field's row
     }
 
-    // A long list costs the box the rows it shows: it reads the first block, then as far as the key it shows;
-    // the drop-down reads more as it scrolls, and a typed search goes through every row.
+    // A long list costs the box the rows it shows: it counts the list, reads the first block, then as far as
+    // the key it shows; the drop-down reads the rows it scrolls to, and a typed search goes through every row.
     void lookupReadsTheRowsItShows()
     {
         testsupport::TestFolder folder;
@@ -367,10 +367,9 @@ private slots:
         auto* table = qobject_cast<QTableView*>(h.control->view());
         QVERIFY(table);
         QTRY_VERIFY(table->isVisible());
-        const int shown = table->model()->rowCount();
-        QVERIFY(shown < 2000);
+        QCOMPARE(table->model()->rowCount(), 2000);  // every row, counted
         table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());  // scrolled to the bottom
-        QTRY_VERIFY(table->model()->rowCount() > shown);
+        QCOMPARE(table->model()->index(1999, 0).data().toString(), QStringLiteral("Zeta"));
         h.control->hidePopup();
 
         QTest::keyClicks(h.control, QStringLiteral("z"));
