@@ -1,7 +1,9 @@
 // Cloning a project of 2,000 lines (4 elements of 500) with 5 sub-items each: the cloning window's copy
 // (btnClonarClick with its pauses left out, the window shown offscreen so that its label and bar paint) on
 // the demo database, against the same reads and inserts through raw SQLite prepared statements in one
-// transaction. Prints the median time of each and their ratio (goal: at most 2).
+// transaction. Both sides read the source inside their timers (the module's: AbrirPartidas of the source, as
+// ClonarProyecto opens it, then the window's copy; the window's making and showing are not timed). Prints the
+// median time of each and the median of the runs' ratios (goal: at most 2).
 #include "production/dVRX03.h"
 #include "production/fProyectoClonar.h"
 #include "support/DemoVRX03.h"
@@ -138,7 +140,8 @@ qint64 PorSQLite(sqlite3* db)
 double Mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const size_t m = v.size() / 2;
+    return v.empty() ? 0 : v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
 }  // namespace
@@ -159,19 +162,21 @@ int main(int argc, char** argv)
     sqlite3_busy_timeout(raw, 5000);
 
     dmVRX03 = demo.dm.get();
-    std::vector<double> modulo, crudo;
+    std::vector<double> modulo, crudo, razones;
     for (int k = 0; k < kRepeticiones; ++k) {
-        // As ClonarProyecto opens the source, then the window's copy alone is timed.
+        // As ClonarProyecto opens the source, then the window's copy.
+        QElapsedTimer t;
+        t.start();
         demo.dm->AbrirPartidas(kProyecto);
         demo.dm->fdqProduccion.Cancel();
+        const double lectura = t.nsecsElapsed() / 1e6;
         TfrmProyectoClonar frm;
         frm.SetPausaPaso(0);
         frm.show();
         QApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
+        t.restart();
         frm.btnClonarClick();
-        modulo.push_back(t.nsecsElapsed() / 1e6);
+        modulo.push_back(lectura + t.nsecsElapsed() / 1e6);
         const qint64 id = frm.IDProyecto();
         frm.hide();
         // As the exported function does afterwards: the data module's open cursors would keep the raw copy
@@ -185,6 +190,7 @@ int main(int argc, char** argv)
         t.restart();
         const qint64 idCrudo = PorSQLite(raw);
         crudo.push_back(t.nsecsElapsed() / 1e6);
+        razones.push_back(modulo.back() / crudo.back());
         const int copiadasCrudo = demo.Contar(QStringLiteral("Produccion_Partidas"),
                                               QStringLiteral("id_produccion = %1").arg(idCrudo));
         if (copiadas != lineas || subs != lineas * kSubpartidas || copiadasCrudo != lineas)
@@ -193,9 +199,9 @@ int main(int argc, char** argv)
     }
     dmVRX03 = nullptr;
     sqlite3_close(raw);
-    const double m = Mediana(modulo), c = Mediana(crudo);
+    const double m = Mediana(modulo), c = Mediana(crudo), r = Mediana(razones);
     std::printf("cloning a project of %d lines with %d sub-items each (median of %d)\n", lineas, kSubpartidas,
                 kRepeticiones);
-    std::printf("  module:     %9.2f ms\n  raw SQLite: %9.2f ms\n  ratio:      %9.2f (goal: at most 2)\n", m, c, m / c);
+    std::printf("  module:     %9.2f ms\n  raw SQLite: %9.2f ms\n  ratio:      %9.2f (median of the runs' ratios; goal: at most 2)\n", m, c, r);
     return 0;
 }

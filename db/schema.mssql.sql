@@ -141,6 +141,10 @@ create table dbo.Clientes (
 );
 GO
 
+-- The customer list (tipo 1 in name order) reads its first rows from this index, without sorting the table.
+create index IX_Clientes_Tipo_Razon_Social on dbo.Clientes (Tipo, Razon_Social);
+GO
+
 create table dbo.Clientes_Fiscal (
     id_clientefiscal bigint identity(1,1) primary key,
     id_cliente       bigint,
@@ -362,6 +366,10 @@ create table dbo.Pedidos (
 GO
 
 create index IX_Pedidos_id_cliente on dbo.Pedidos (id_cliente);
+GO
+
+-- The list of authorised orders in folio order reads its first rows from this index.
+create index IX_Pedidos_Status_Folio on dbo.Pedidos (Status, Folio);
 GO
 
 create table dbo.Pedidos_Elementos (

@@ -142,6 +142,9 @@ create table Clientes (
     Mail            varchar(100)
 );
 
+-- The customer list (tipo 1 in name order) reads its first rows from this index, without sorting the table.
+create index IX_Clientes_Tipo_Razon_Social on Clientes (Tipo, Razon_Social);
+
 create table Clientes_Fiscal (
     id_clientefiscal integer primary key autoincrement,
     id_cliente       bigint,
@@ -347,6 +350,9 @@ create table Pedidos (
 );
 
 create index IX_Pedidos_id_cliente on Pedidos (id_cliente);
+
+-- The list of authorised orders in folio order reads its first rows from this index.
+create index IX_Pedidos_Status_Folio on Pedidos (Status, Folio);
 
 create table Pedidos_Elementos (
     id_pedidoelemento integer primary key autoincrement,

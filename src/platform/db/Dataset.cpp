@@ -411,6 +411,24 @@ bool Dataset::IsEmpty()
 int Dataset::RecordCount()
 {
     if (!Active()) return 0;
+    // While the select is still being read, SQLite counts its rows instead of the dataset reading them all:
+    // the rows held are the cursor's own so far (none posted, none added after them, no filter or range), and
+    // another statement on the connection leaves the cursor as it is. A row deleted meanwhile has left the
+    // table too. The count holds until more rows are read or dropped.
+    if (FCursor && FConnection && FConnection->SqliteHandle() && FConnection->SqlDialect() == DialectKind::SQLite &&
+        !FFiltered && !IsRangeLink() && FPostedKeys.isEmpty() && FTailCount == 0) {
+        Cursor& c = *FCursor;
+        const qint64 at = (qint64(FFetchedCount) << 32) | qint64(FRows.size());
+        if (c.Count < 0 || c.CountAt != at) {
+            std::unique_ptr<Statement> st =
+                FConnection->TakeStatement(QStringLiteral("select count(*) from (") + FCursorText + QStringLiteral("\n)"));
+            for (size_t i = 0; i < c.Binds.size(); ++i) st->Bind(int(i), c.Binds[i].first, c.Binds[i].second);
+            c.Count = st->Step() ? st->ColumnValue(0).toInt() : -1;
+            c.CountAt = at;
+            FConnection->ReleaseStatement(std::move(st));
+        }
+        if (c.Count >= 0) return c.Count;
+    }
     FetchAll();
     int n = int(FView.size());
     if (FInsertRow && ViewIndexOf(FInsertRow) >= 0) --n;

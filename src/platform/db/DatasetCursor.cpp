@@ -88,13 +88,16 @@ void Dataset::OpenCursor()
             for (int i = 0; i < names.size(); ++i) {
                 const Param& p = param(i);
                 const QVariant& v = p.Value();
-                FCursor->Native->Bind(i, v.metaType().id() == QMetaType::ULongLong ? QVariant(v.toLongLong()) : v, p.DataType());
+                FCursor->Binds.emplace_back(v.metaType().id() == QMetaType::ULongLong ? QVariant(v.toLongLong()) : v, p.DataType());
+                FCursor->Native->Bind(i, FCursor->Binds.back().first, p.DataType());
             }
         } else {
             FCursor->Query = std::make_unique<QSqlQuery>(FConnection->SqlDatabase());
             FConnection->Prepare(*FCursor->Query, text);
             for (int i = 0; i < names.size(); ++i) {
                 const Param& p = param(i);
+                const QVariant& v = p.Value();
+                FCursor->Binds.emplace_back(v.metaType().id() == QMetaType::ULongLong ? QVariant(v.toLongLong()) : v, p.DataType());
                 FCursor->Query->bindValue(i, DriverValue(*FConnection, p.Value(), p.DataType()));
             }
             FConnection->Exec(*FCursor->Query, text);

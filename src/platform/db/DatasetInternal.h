@@ -96,6 +96,10 @@ struct Dataset::Cursor {
     std::unique_ptr<QSqlQuery> Query;
     std::unique_ptr<Statement> Native;
     std::vector<LastText> Texts;  // per result column, on the native driver
+    // the values the select was opened with, and its row count as last counted (see RecordCount)
+    std::vector<std::pair<QVariant, FieldType>> Binds;
+    int Count = -1;
+    qint64 CountAt = 0;
 
     // Moves to the next row; false after the last or on an error, whose text goes to error.
     bool Next(const Connection* connection, QString& error);

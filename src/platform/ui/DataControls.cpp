@@ -8,6 +8,7 @@
 #include "platform/ui/ExceptionGuard.h"
 
 #include <QAbstractItemView>
+#include <QAbstractTableModel>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCommonStyle>
@@ -29,6 +30,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <array>
 
@@ -678,16 +680,124 @@ void DBSpinEdit::Edited(double v)
 
 // ---- DBLookupComboBox -----------------------------------------------------------------------------------------
 
+// The rows of a lookup's list dataset as the box and its drop-down see them: read from the dataset when they
+// are shown, fetched a block at a time as the views need them, never copied. A row being inserted into the
+// list is not an item.
+class LookupListModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void Reset(db::Dataset* d, const QString& keyField, const QStringList& listFields)
+    {
+        beginResetModel();
+        FData = d && d->Active() ? d : nullptr;
+        FKey = FData ? FData->FindField(keyField) : nullptr;
+        if (!FKey) FData = nullptr;
+        FCols.clear();
+        if (FData)
+            for (const QString& n : listFields) FCols.push_back(FData->FindField(n.trimmed()));
+        // the first block, as a view shows its first page
+        if (FData) FData->FetchUpTo(FData->FetchBlockSize() - 1);
+        FInsertAt = InsertIndex();
+        FRows = Counted();
+        endResetModel();
+    }
+
+    // Tells the views of the rows the dataset has read since; false when its rows changed in another way.
+    bool Sync()
+    {
+        if (!FData) return true;
+        if (!FData->Active() || InsertIndex() != FInsertAt) return false;
+        const int n = Counted();
+        if (n < FRows || (FRows == 0 && n > 0)) return false;
+        if (n > FRows) {
+            beginInsertRows({}, FRows, n - 1);
+            FRows = n;
+            endInsertRows();
+        }
+        return true;
+    }
+
+    // The item of the key (`hint` first), reading further rows until it comes; -1 when no row has it. The
+    // views hear of the rows read once, at the end.
+    int Find(const QVariant& key, int hint = -1)
+    {
+        if (key.isNull() || !FData) return -1;
+        if (hint >= 0 && hint < FRows && db::ValuesEqual(FData->ValueAt(DatasetRow(hint), *FKey), key)) return hint;
+        int found = -1;
+        for (int i = 0; found < 0; ++i) {
+            const int row = DatasetRow(i);
+            if (!FData->FetchUpTo(row)) break;
+            if (db::ValuesEqual(FData->ValueAt(row, *FKey), key)) found = i;
+        }
+        Sync();
+        return found < FRows ? found : -1;
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : FRows; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() || !FData ? 0 : qMax(1, int(FCols.size()));
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!FData || !FData->Active() || !index.isValid() || index.row() >= FRows) return {};
+        const int row = DatasetRow(index.row());
+        if (role == Qt::UserRole) return index.column() == 0 ? FData->ValueAt(row, *FKey) : QVariant();
+        if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+        db::Field* f = index.column() < int(FCols.size()) ? FCols[size_t(index.column())] : nullptr;
+        return f ? FData->DisplayTextAt(row, *f) : QString();
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        return !parent.isValid() && FData && FData->Active() && !FData->FetchedAll();
+    }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (!canFetchMore(parent)) return;
+        FData->FetchUpTo(FData->LoadedRowCount() + FData->FetchBlockSize() - 1);
+        Sync();
+    }
+    // The user's search goes through every row of the list.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override
+    {
+        auto* self = const_cast<LookupListModel*>(this);
+        while (self->canFetchMore({})) self->fetchMore({});
+        return QAbstractTableModel::match(start, role, value, hits, flags);
+    }
+
+private:
+    int InsertIndex() const
+    {
+        return FData && FData->State() == db::DataSetState::Insert ? FData->RecNo() - 1 : -1;
+    }
+    // every row of the list, counted without reading them where the dataset can (the row in insert left out)
+    int Counted() const { return FData ? FData->RecordCount() : 0; }
+    int DatasetRow(int item) const { return FInsertAt >= 0 && item >= FInsertAt ? item + 1 : item; }
+
+    db::Dataset* FData = nullptr;
+    db::Field* FKey = nullptr;
+    std::vector<db::Field*> FCols;
+    int FRows = 0;
+    int FInsertAt = -1;
+};
+
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), FLink([this] { DataChanged(); })
 {
-    // the list's table is made at its first need (see EnsureListView): the closed box reads the model alone.
-    // The rows go into the box's own item model, emptied of its one column, rather than a second one.
-    if (auto* own = qobject_cast<QStandardItemModel*>(model()))
-        own->setColumnCount(0);
-    else
-        setModel(new QStandardItemModel(this));
+    // the list's table is made at its first need (see EnsureListView): the closed box reads the model alone
+    FModel = new LookupListModel(this);
+    setModel(FModel);
     setCurrentIndex(-1);
     connect(this, &QComboBox::activated, this, [this](int i) { Choose(i); });
+    // the key shown, kept for a reload of the list: its rows may have moved by then
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!FUpdating) FShownKey = i < 0 ? QVariant() : model()->index(i, 0).data(Qt::UserRole);
+    });
 }
 
 QTableView* DBLookupComboBox::EnsureListView()
@@ -727,7 +837,7 @@ void DBLookupComboBox::SetListSource(db::DataSource* list, const QString& keyFie
     FListFields = listFields;
     if (FListSource)
         FListToken = FListSource->Subscribe([this](db::DataEvent e, db::Field*) {
-            if (e == db::DataEvent::ActiveChanged || e == db::DataEvent::DataSetChanged) ReloadList();
+            if (e == db::DataEvent::ActiveChanged || e == db::DataEvent::DataSetChanged || !FModel->Sync()) ReloadList();
         });
     ReloadList();
 }
@@ -746,32 +856,16 @@ void DBLookupComboBox::SetListColumnWidth(int column, int width)
 
 void DBLookupComboBox::ReloadList()
 {
-    const QVariant shown = FLink.DataSource() ? FLink.Value() : KeyValue();
-    auto* m = static_cast<QStandardItemModel*>(model());
+    const QVariant shown = FLink.DataSource() ? FLink.Value() : FShownKey;
     FUpdating = true;
-    m->clear();
-    db::Dataset* d = FListSource ? FListSource->DataSet() : nullptr;
     const QStringList names = FListFields.split(u';', Qt::SkipEmptyParts);
-    if (d && d->Active()) {
-        db::Field* key = d->FindField(FKeyField);
-        std::vector<db::Field*> cols;
-        for (const QString& n : names) cols.push_back(d->FindField(n.trimmed()));
-        if (key) {
-            for (int r = 0; d->FetchUpTo(r); ++r) {
-                if (d->State() == db::DataSetState::Insert && r == d->RecNo() - 1) continue;
-                QList<QStandardItem*> items;
-                for (db::Field* c : cols) {
-                    auto* it = new QStandardItem(c ? d->DisplayTextAt(r, *c) : QString());
-                    it->setEditable(false);
-                    items.append(it);
-                }
-                if (items.isEmpty()) items.append(new QStandardItem);
-                items[0]->setData(d->ValueAt(r, *key), Qt::UserRole);
-                m->appendRow(items);
-            }
-        }
-    }
+    FModel->Reset(FListSource ? FListSource->DataSet() : nullptr, FKeyField, names);
     SetModelColumn(qBound(0, FListFieldIndex, qMax(0, int(names.size()) - 1)));
+    // as QComboBox, the size follows the items until the box is first shown, then stays
+    if (!isVisible()) {
+        FSize = FMinimumSize = QSize();
+        updateGeometry();
+    }
     FUpdating = false;
     ShowKey(shown);
 }
@@ -783,18 +877,40 @@ QVariant DBLookupComboBox::KeyValue() const
     return model()->index(i, 0).data(Qt::UserRole);
 }
 
+// As QComboBox sizes itself to its widest item, over the first items only: a long list is not measured whole.
+QSize DBLookupComboBox::ItemsSize(bool minimum) const
+{
+    QSize& cached = minimum ? FMinimumSize : FSize;
+    if (cached.isValid()) return cached;
+    constexpr int kItemsMeasured = 50;
+    const QFontMetrics& fm = fontMetrics();
+    QSize sh(0, qMax(qCeil(QFontMetricsF(fm).height()), 14) + 2);
+    const int n = qMin(count(), kItemsMeasured);
+    if (n == 0) sh.setWidth(7 * fm.horizontalAdvance(u'x'));
+    for (int i = 0; i < n; ++i) sh.setWidth(qMax(sh.width(), fm.boundingRect(itemText(i)).width()));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    cached = style()->sizeFromContents(QStyle::CT_ComboBox, &opt, sh, this);
+    return cached;
+}
+
+QSize DBLookupComboBox::sizeHint() const
+{
+    return ItemsSize(false);
+}
+
+QSize DBLookupComboBox::minimumSizeHint() const
+{
+    return ItemsSize(true);
+}
+
 void DBLookupComboBox::ShowKey(const QVariant& key)
 {
-    int found = -1;
-    if (!key.isNull())
-        for (int i = 0; i < count(); ++i)
-            if (db::ValuesEqual(model()->index(i, 0).data(Qt::UserRole), key)) {
-                found = i;
-                break;
-            }
+    const int found = FModel->Find(key, currentIndex());
     FUpdating = true;
     setCurrentIndex(found);
     FUpdating = false;
+    FShownKey = found < 0 ? QVariant() : key;
     UpdateFit();
 }
 
@@ -823,6 +939,12 @@ void DBLookupComboBox::paintEvent(QPaintEvent*)
     p.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }
 
+void DBLookupComboBox::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) FSize = FMinimumSize = QSize();
+    QComboBox::changeEvent(e);
+}
+
 void DBLookupComboBox::resizeEvent(QResizeEvent* e)
 {
     QComboBox::resizeEvent(e);
@@ -841,11 +963,8 @@ void DBLookupComboBox::SetKeyValue(const QVariant& key)
         Choose(-1);
         return;
     }
-    for (int i = 0; i < count(); ++i)
-        if (db::ValuesEqual(model()->index(i, 0).data(Qt::UserRole), key)) {
-            Choose(i);
-            return;
-        }
+    const int i = FModel->Find(key);
+    if (i >= 0) Choose(i);
 }
 
 void DBLookupComboBox::Choose(int index)

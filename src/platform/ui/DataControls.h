@@ -26,6 +26,8 @@ class QTableView;
 
 namespace ui {
 
+class LookupListModel;
+
 // The binding part every control has.
 #define UI_DATA_BINDING                                                                         \
 public:                                                                                         \
@@ -208,7 +210,9 @@ private:
 // with an ellipsis when it does not fit, then whole in the tool tip);
 // choosing an item first makes it the list dataset's current row (locate on the key), then sets the field,
 // so that field-change rules read the chosen row. Without a bound field it only moves the list's row.
-// Delete clears the field. The drop-down's table is made when the list is first opened or searched.
+// Delete clears the field. The drop-down's table is made when the list is first opened or searched. The items
+// are the list dataset's rows read as they are shown (the first block at once, the rest as the drop-down
+// scrolls or the key shown needs them), so the box costs the rows it shows, not the list's length.
 class DBLookupComboBox : public QComboBox {
     Q_OBJECT
     Q_PROPERTY(QString text READ text)
@@ -245,8 +249,15 @@ protected:
     void showPopup() override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+public:
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
+    QSize ItemsSize(bool minimum) const;
+    mutable QSize FSize, FMinimumSize;
     QTableView* EnsureListView();
     void SetModelColumn(int column);
     void UpdateFit();
@@ -254,6 +265,8 @@ private:
     void ShowKey(const QVariant& key);
     void Choose(int index);
     QTableView* FListView = nullptr;
+    LookupListModel* FModel = nullptr;
+    QVariant FShownKey;
     db::DataSource* FListSource = nullptr;
     int FListToken = 0;
     QString FKeyField, FListFields;

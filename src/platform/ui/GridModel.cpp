@@ -26,7 +26,14 @@ db::Field* DatasetModel::FieldOf(int column) const
     db::Dataset* d = DataSet();
     if (!d || column < 0 || column >= FGrid->ColumnCount()) return nullptr;
     const QString& name = FGrid->ColumnAt(column).FieldName;
-    return name.isEmpty() ? nullptr : d->FindField(name);
+    if (name.isEmpty()) return nullptr;
+    // the field found last time for this column, checked against the live dataset: every cell asks
+    if (FFieldIndexOfColumn.size() != size_t(FGrid->ColumnCount())) FFieldIndexOfColumn.assign(size_t(FGrid->ColumnCount()), -1);
+    int& i = FFieldIndexOfColumn[size_t(column)];
+    if (i >= 0 && i < d->FieldCount() && d->Fields(i).FieldName().compare(name, Qt::CaseInsensitive) == 0) return &d->Fields(i);
+    db::Field* f = d->FindField(name);
+    i = f ? f->Index() : -1;
+    return f;
 }
 
 int DatasetModel::NewItemRow() const

@@ -2,6 +2,8 @@
 // The dataset under a grid view as a Qt table model.
 #include <QAbstractTableModel>
 
+#include <vector>
+
 namespace db {
 class Dataset;
 class Field;
@@ -50,6 +52,7 @@ private:
     bool EndWriting();
     bool FWriting = false;
     bool FResetPending = false;
+    mutable std::vector<int> FFieldIndexOfColumn;  // the dataset's field of each column as last found
 };
 
 }  // namespace ui

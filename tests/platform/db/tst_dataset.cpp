@@ -586,6 +586,47 @@ private slots:
         QVERIFY(q.FetchedRowCount() >= 5000);  // whether the pending cursor also met the new row depends on the driver
     }
 
+    // The count of a select still being read is the count of its rows, the same as reading them all gives:
+    // with its parameters as opened, after a delete, and read to the end where the rows held are not the
+    // cursor's own (a filter, a posted row). On SQLite the database counts them, the rows are not read.
+    DRIVER_TEST(recordCountOfASelectBeingRead)
+    {
+        FETCH_DRIVER();
+        fx.Db->Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                                   "insert into Costeo (Descripcion, Status) select 'c' || i, 1 + i % 3 from n;"));
+        Query q(fx.Conn.get());
+        q.SetFetchBlockSize(20);
+        q.SetSQL(QStringLiteral("select * from Costeo where Status = :s order by Descripcion"));
+        q.ParamByName(QStringLiteral("s")).SetAsInteger(2);
+        q.Open();
+        q.ParamByName(QStringLiteral("s")).SetAsInteger(3);  // for the next open: the open select keeps its own
+        QCOMPARE(q.RecordCount(), 1000);
+        q.Next();
+        QCOMPARE(q.RecordCount(), 1000);
+        QCOMPARE(q.RecNo(), 2);
+        if (!odbc) QVERIFY(q.FetchedRowCount() <= 20);
+        q.Delete();
+        QCOMPARE(q.RecordCount(), 999);
+        if (!odbc) QVERIFY(q.FetchedRowCount() <= 20);
+        int read = 0;
+        for (q.First(); !q.Eof(); q.Next()) ++read;
+        QCOMPARE(read, 999);
+        QCOMPARE(q.RecordCount(), 999);
+
+        q.Close();
+        q.Open();
+        q.SetFilter(QStringLiteral("Descripcion = 'c2'"));
+        q.SetFiltered(true);
+        QCOMPARE(q.RecordCount(), 1);
+        q.SetFiltered(false);
+        q.Append();
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("nuevo"));
+        q.FieldByName(QStringLiteral("Status")).SetAsInteger(3);
+        QCOMPARE(q.RecordCount(), 1000);  // the row being inserted is not counted until posted
+        q.Post();
+        QCOMPARE(q.RecordCount(), 1001);
+    }
+
     // ---- navigation, locate, filter, bookmarks -----------------------------------------------------------------
 
     DRIVER_TEST(navigateLocateFilter)

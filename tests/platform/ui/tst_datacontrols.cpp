@@ -8,12 +8,15 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageBox.h"
+#include "support/TestDatabase.h"
+#include "support/TestFolder.h"
 
 #include <QApplication>
 #include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -538,6 +541,48 @@ private slots:
         QCOMPARE(table->model()->index(3, columns - 1).data().toString(), QStringLiteral("Duelas"));
         h.control->hidePopup();
         QCOMPARE(h.control->text(), typedShown);  // the reloaded list still shows the field's row
+    }
+
+    // A long list costs the box the rows it shows: it counts the list, reads the first block, then as far as
+    // the key it shows; the drop-down reads the rows it scrolls to, and a typed search goes through every row.
+    void lookupReadsTheRowsItShows()
+    {
+        testsupport::TestFolder folder;
+        testsupport::TestDatabase db(folder, QStringLiteral("create table L (id integer primary key, nombre varchar(20))"));
+        db.Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+                               "insert into L select i, case when i = 2000 then 'Zeta' else printf('Fila %04d', i) end from n"));
+        auto conn = db.Connect();
+        db::Query list(conn.get());
+        list.SetSQL(QStringLiteral("select id, nombre from L order by id"));
+        list.Open();
+        db::DataSource listSrc(&list);
+        Fixture fx;
+        Host<DBLookupComboBox> h;
+        h.control->Bind(&fx.src, QStringLiteral("id_cliente"));
+        h.control->SetListSource(&listSrc, QStringLiteral("id"), QStringLiteral("nombre"));
+        QVERIFY(list.FetchedRowCount() <= 2 * list.FetchBlockSize());
+        QCOMPARE(h.control->text(), QString());
+
+        fx.rows.Edit();
+        fx.F("id_cliente").SetAsLargeInt(700);
+        QCOMPARE(h.control->text(), QStringLiteral("Fila 0700"));
+        QVERIFY(list.FetchedRowCount() < 800);
+        h.control->SetKeyValue(3);
+        QCOMPARE(list.FieldByName(QStringLiteral("id")).AsLargeInt(), qint64(3));  // the list moved first
+        QCOMPARE(fx.F("id_cliente").AsLargeInt(), qint64(3));
+
+        QTest::keyClick(h.control, Qt::Key_F4);
+        auto* table = qobject_cast<QTableView*>(h.control->view());
+        QVERIFY(table);
+        QTRY_VERIFY(table->isVisible());
+        QCOMPARE(table->model()->rowCount(), 2000);  // every row, counted
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());  // scrolled to the bottom
+        QCOMPARE(table->model()->index(1999, 0).data().toString(), QStringLiteral("Zeta"));
+        h.control->hidePopup();
+
+        QTest::keyClicks(h.control, QStringLiteral("z"));
+        QCOMPARE(fx.F("id_cliente").AsLargeInt(), qint64(2000));
+        QCOMPARE(h.control->text(), QStringLiteral("Zeta"));
     }
 
     void checkToggleSpinAndProgress()
