@@ -189,6 +189,13 @@ void Connection::ConfigureSQLite()
         }
     }
     ExecSQL(QStringLiteral("pragma foreign_keys = on"));
+    // With the write-ahead log, a reader (another user's window with a half-read list) never keeps a writer
+    // waiting, nor a writer a reader. The mode is kept in the file; where it cannot be set (a folder the
+    // user may not write to) the file keeps its rollback journal.
+    try {
+        ExecSQLScalar(QStringLiteral("pragma journal_mode = wal"));
+    } catch (const EDatabaseError&) {
+    }
 }
 
 void Connection::Close()
@@ -314,6 +321,27 @@ void Connection::BeforeStatement()
     if (FDialect == DialectKind::MSSQL) FinishCursors();
 }
 
+bool Connection::HasPendingCursors() const
+{
+    return std::any_of(FDatasets.begin(), FDatasets.end(), [](const Dataset* d) { return !d->FetchedAll(); });
+}
+
+bool Connection::RetryAfterStaleRead(const QString& error)
+{
+    // On SQLite a pending read holds a read transaction on the snapshot it started on. A write over it is
+    // refused at once, without the busy timeout's wait: while another user holds the write lock, and for
+    // good once another user has written since (the write-ahead log's stale snapshot). Read to their end,
+    // the pending reads let the write wait for the lock as long as the busy timeout allows. Inside a
+    // transaction the snapshot is the transaction's: nothing is retried there.
+    if (FDialect != DialectKind::SQLite || InTransaction() || !HasPendingCursors()) return false;
+    const bool busy = FSqliteHandle
+        ? (sqlite3_extended_errcode(static_cast<sqlite3*>(FSqliteHandle)) & 0xff) == SQLITE_BUSY
+        : error.contains(QStringLiteral("locked"), Qt::CaseInsensitive) || error.contains(QStringLiteral("busy"), Qt::CaseInsensitive);
+    if (!busy) return false;
+    FinishCursors();
+    return true;
+}
+
 void Connection::Prepare(QSqlQuery& q, const QString& sql) const
 {
     q.setForwardOnly(true);
@@ -333,7 +361,11 @@ int Connection::ExecSQL(const QString& sql)
     BeforeStatement();
     QSqlQuery q(SqlDatabase());
     q.setForwardOnly(true);
-    if (!q.exec(RewriteSQL(sql))) throw EDatabaseError(SafeText(DriverText(q.lastError())));
+    const QString text = RewriteSQL(sql);
+    if (!q.exec(text)) {
+        const QString error = SafeText(DriverText(q.lastError()));
+        if (!RetryAfterStaleRead(error) || !q.exec(text)) throw EDatabaseError(SafeText(DriverText(q.lastError())));
+    }
     const int n = q.numRowsAffected();
     q.finish();
     return n;
@@ -517,7 +549,10 @@ void Connection::BeginTransaction(bool AWriteLock)
 void Connection::RunControlStatement(const QString& sql)
 {
     QSqlQuery q(SqlDatabase());
-    if (!q.exec(sql)) throw EDatabaseError(SafeText(DriverText(q.lastError())));
+    if (q.exec(sql)) return;
+    // BEGIN IMMEDIATE over a pending read of an old snapshot: see RetryAfterStaleRead
+    if (!RetryAfterStaleRead(DriverText(q.lastError())) || !q.exec(sql))
+        throw EDatabaseError(SafeText(DriverText(q.lastError())));
 }
 
 void Connection::EndTransaction(bool commit)
@@ -547,9 +582,9 @@ void Connection::CommitRetaining()
 
 void Connection::RollbackRetaining()
 {
-    if (!InTransaction()) return;
-    EndTransaction(false);
-    BeginTransaction(false);
+    // Nothing is begun after a rollback: the transaction that follows a failure would hold its reads'
+    // lock for the window's life, and the next attempt would run without taking the write lock first.
+    Rollback();
 }
 
 Connection& Transaction::Check() const

@@ -79,8 +79,10 @@ public:
     // Runs a select and returns the first column of its first row (null when there is no row).
     QVariant ExecSQLScalar(const QString& sql);
 
-    // Transactions: none starts by itself. Commit and rollback outside a transaction do nothing; the retaining
-    // forms start the next transaction at once. Starting one while one is open raises.
+    // Transactions: none starts by itself. Commit and rollback outside a transaction do nothing; a retaining
+    // commit starts the next transaction at once (taking no lock until it is used), a retaining rollback
+    // leaves none open. Starting one while one is open raises. On SQLite a transaction started takes the
+    // write lock first.
     void StartTransaction();
     void Commit();
     void CommitRetaining();
@@ -109,6 +111,10 @@ public:
     // Called before a statement runs: a driver with one active result set per connection (SQL Server without
     // MARS) gets every pending cursor fetched first.
     void BeforeStatement();
+    // After a write failed with `error`: true when SQLite refused it as busy, without waiting, because a
+    // pending read of this connection holds a read transaction (outside a transaction of its own); those
+    // reads are then read to their end, and the write is to be run once more.
+    bool RetryAfterStaleRead(const QString& error);
     QString SafeText(const QString& text) const;  // the driver's text with the password blanked out
     void* SqliteHandle() const { return FSqliteHandle; }  // sqlite3* on the native SQLite driver, else null
 
@@ -124,6 +130,7 @@ public:
 
 private:
     void FinishCursors();
+    bool HasPendingCursors() const;
     void BeginTransaction(bool AWriteLock);
     void EndTransaction(bool commit);
     void RunControlStatement(const QString& sql);

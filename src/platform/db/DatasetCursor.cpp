@@ -257,10 +257,13 @@ bool Dataset::FetchOne()
     if (!FViewRebuilt && RowVisible(*raw)) {
         auto pos = FView.end();
         while (pos != FView.begin() && (*(pos - 1))->Tail) --pos;
-        if (pos == FView.end())
+        if (pos == FView.end()) {
             FView.push_back(raw);
-        else
+        } else {
+            // before the rows appended meanwhile: the current one among them stays current
+            if (FCur >= int(pos - FView.begin())) ++FCur;
             FView.insert(pos, raw);
+        }
     }
     return true;
 }
