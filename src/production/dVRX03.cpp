@@ -647,14 +647,17 @@ QString Carpeta(const QString& ARuta, const QString& AQue)
     return os::IncludeTrailingDelimiter(QDir::cleanPath(os::HostPath(ARuta)));
 }
 
-// The folder as a comparable path, or empty when it is not configured.
-QString MismaCarpeta(const std::function<QString()>& ACarpeta)
+// Whether ACarpeta is the configured folder: one folder on disk (a symbolic link or another spelling of
+// it included), or the same text while the folder does not exist; false when it is not configured.
+bool MismaCarpeta(const QString& ACarpeta, const std::function<QString()>& AConfigurada)
 {
+    QString configurada;
     try {
-        return QDir::cleanPath(ACarpeta());
+        configurada = QDir::cleanPath(AConfigurada());
     } catch (const rtl::EInOutError&) {
-        return QString();
+        return false;
     }
+    return QDir::cleanPath(ACarpeta) == configurada || os::SameFile(ACarpeta, configurada);
 }
 
 // "plano.pdf" -> "plano (2).pdf", "plano (3).pdf", ...: the first that neither a file nor a row takes.
@@ -700,11 +703,10 @@ bool TdmVRX03::ArchivoEnUso(const QString& ACarpeta, const QString& ADocumento)
 {
     // The tables whose folder this is: documents and designs share one, template files have the other,
     // and all three share when both settings name the same folder.
-    const QString carpeta = QDir::cleanPath(ACarpeta);
     QStringList tablas;
-    if (carpeta == MismaCarpeta([this] { return CarpetaDocumentos(); }))
+    if (MismaCarpeta(ACarpeta, [this] { return CarpetaDocumentos(); }))
         tablas << QStringLiteral("Produccion_Documentos") << QStringLiteral("Produccion_Disenos");
-    if (carpeta == MismaCarpeta([this] { return CarpetaPlantillasDocumentos(); }))
+    if (MismaCarpeta(ACarpeta, [this] { return CarpetaPlantillasDocumentos(); }))
         tablas << QStringLiteral("Plantillas_Documentos");
     for (const QString& tabla : tablas) {
         db::Query q(&fdcMain);
@@ -723,6 +725,7 @@ void TdmVRX03::EliminarArchivo(db::Dataset& ADataSet, const QString& ACarpeta)
     const QString documento = ADataSet.FieldByName(QStringLiteral("Documento")).AsString();
     ADataSet.Delete();
     // Rows of other projects (or of the other table) may name the same file: it goes with the last of them.
+    os::RemoveStaleCopies(ACarpeta);
     if (!NombreArchivoValido(documento) || ArchivoEnUso(ACarpeta, documento)) return;
     const QString ruta = RutaArchivo(ACarpeta, documento);
     if (QFileInfo(ruta).exists()) QFile::remove(ruta);  // a file that cannot go stays; the row is gone
@@ -731,7 +734,8 @@ void TdmVRX03::EliminarArchivo(db::Dataset& ADataSet, const QString& ACarpeta)
 bool TdmVRX03::AgregarArchivo(db::Query& ADataSet, const QString& ACarpeta, const QString& AFileName,
                               const QString& ADescripcion)
 {
-    const QFileInfo origen(os::NativePath(AFileName));
+    // The picked file is a path of this system, read as it is: a "\\" in it is part of a name.
+    const QFileInfo origen(AFileName);
     QString nombre = origen.fileName();
     const QString extension = origen.suffix().isEmpty() ? QString() : QStringLiteral(".") + origen.suffix();
     QString destino = RutaArchivo(ACarpeta, nombre);
