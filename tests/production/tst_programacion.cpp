@@ -318,7 +318,7 @@ private slots:
         if (trasUnFallo)
             demo->Exec(QStringLiteral("create trigger t_falla before insert on Produccion_Programacion when new.Semana = 30 "
                                       "begin select raise(abort, 'rechazado por la prueba'); end"));
-        const QString base = QDir(demo->Documentos()).absoluteFilePath(QStringLiteral("../../demo.db"));
+        const QString base = demo->Carpeta().File(QStringLiteral("demo.db"));
         bool cerrada = false;
         qint64 espera = -1;
         testsupport::OtherProcessResult otro;

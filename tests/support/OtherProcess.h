@@ -3,6 +3,7 @@
 // connection of its own, runs statements and says how long they took. A test program that uses it starts
 // its main with `if (testsupport::IsOtherProcess()) return testsupport::RunOtherProcess(argc, argv);`.
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace testsupport {
 
@@ -33,7 +35,8 @@ inline bool IsOtherProcess()
 }
 
 // The child's side: one connection (native or ODBC), the statements one per line, each as a statement
-// of its own ("sleep N" waits N ms); after each it prints "done N". Then prints the milliseconds the
+// of its own ("sleep N" waits N ms; "hold SELECT" opens the select as a window's list and reads its first
+// row only, leaving the rest pending until the child ends); after each it prints "done N". Then prints the milliseconds the
 // statements took, or the error; exits 0 when every statement ran.
 inline int RunOtherProcess(int argc, char** argv)
 {
@@ -49,11 +52,18 @@ inline int RunOtherProcess(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         int n = 0;
+        std::vector<std::unique_ptr<db::Query>> held;
         for (const QString& sql : qEnvironmentVariable(kOtherProcessSql).split(u'\n', Qt::SkipEmptyParts)) {
-            if (sql.startsWith(QStringLiteral("sleep ")))
+            if (sql.startsWith(QStringLiteral("sleep "))) {
                 QThread::msleep(sql.mid(6).toULong());
-            else
+            } else if (sql.startsWith(QStringLiteral("hold "))) {
+                held.push_back(std::make_unique<db::Query>(&c));
+                held.back()->SetFetchBlockSize(1);
+                held.back()->SetSQL(sql.mid(5));
+                held.back()->Open();
+            } else {
                 c.ExecSQL(sql);
+            }
             std::printf("done %d\n", ++n);
             std::fflush(stdout);
         }
