@@ -754,20 +754,31 @@ bool TdmVRX03::AgregarArchivo(db::Query& ADataSet, const QString& ACarpeta, cons
         }
     }
     // What the row can hold is checked before anything is copied.
-    for (const auto& [campo, valor] : {std::pair{QStringLiteral("Documento"), nombre}, std::pair{QStringLiteral("Extension"), extension},
-                                       std::pair{QStringLiteral("Descripcion"), ADescripcion}}) {
+    auto cabe = [&ADataSet](const QString& campo, const QString& valor) {
         const db::Field& f = ADataSet.FieldByName(campo);
         if (f.Size() > 0 && valor.size() > f.Size())
             throw rtl::EInOutError(QStringLiteral("El %1 \"%2\" es demasiado largo (%3 caracteres, a lo sumo %4)")
                                        .arg(campo.toLower(), valor).arg(valor.size()).arg(f.Size()));
-    }
+    };
+    cabe(QStringLiteral("Documento"), nombre);
+    cabe(QStringLiteral("Extension"), extension);
+    cabe(QStringLiteral("Descripcion"), ADescripcion);
     if (!mismo) {
         if (reemplazar) {
             if (!GlobalMsg) return false;
             if (!GlobalMsg->ShowMsgPregunta(QString(sReemplazarTexto).replace(QStringLiteral("%s"), nombre), sReemplazarCaption))
                 return false;
+            os::CopyFileReplacing(origen.filePath(), destino);
+        } else {
+            // The free name is claimed by the copy itself: a file that another user's copy put there
+            // meanwhile is never replaced, and this copy takes the next free name instead.
+            const QString pedido = origen.fileName();
+            destino = os::CopyFileNew(origen.filePath(), destino, [&](const QString&) {
+                nombre = NombreLibre(ACarpeta, pedido, [this, &ACarpeta](const QString& n) { return ArchivoEnUso(ACarpeta, n); });
+                cabe(QStringLiteral("Documento"), nombre);
+                return RutaArchivo(ACarpeta, nombre);
+            });
         }
-        os::CopyFileReplacing(origen.filePath(), destino);
     }
     ADataSet.Append();
     ADataSet.FieldByName(QStringLiteral("Documento")).SetAsString(nombre);

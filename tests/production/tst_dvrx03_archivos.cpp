@@ -1,8 +1,9 @@
 // Attaching files: the copy into the configured folder, the question before replacing a file of the same
-// name, failed copies, stored names confined to their folder, picked names that are no Windows path, and
+// name, two users adding files of one name at once, failed copies, stored names confined to their folder, picked names that are no Windows path, and
 // the files of other rows in a folder reached through another spelling.
 #include "support/DemoVRX03.h"
 
+#include "platform/os/Files.h"
 #include "platform/ui/MessageBox.h"
 
 #include "support/ModuleEnvironment.h"
@@ -119,6 +120,48 @@ private slots:
         QCOMPARE(dm.fdqProduccionDocs.State(), db::DataSetState::Browse);
         // no copy leftovers in the folder
         QCOMPARE(QDir(demo.Documentos()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    // User A copies a large "mismo.pdf" into the shared folder; while it copies, user B (another data module,
+    // another connection) adds a small "mismo.pdf". Each row names a file of its own bytes; nothing asks.
+    void twoUsersAddingOneNameAtOnceKeepBothFiles()
+    {
+        Demo demo;
+        TdmVRX03& a = *demo.dm;
+        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
+        TdmVRX03 b;
+        b.DatosBase()->CargarConfig();
+        QVERIFY(b.AbrirDB());
+        a.AbrirDocumentos(5);
+        b.AbrirDocumentos(1);
+        testsupport::TestFolder deA, deB;
+        const QByteArray grande(1 << 20, 'A');
+        const QString origenA = deA.Write(QStringLiteral("mismo.pdf"), grande);
+        const QString origenB = deB.Write(QStringLiteral("mismo.pdf"), "de B");
+        bool agregadoB = false;
+        bool enCurso = false;
+        {
+            os::ScopedOverride<std::function<void(qint64)>, os::CopyProgressHook> mitad([&](qint64) {
+                if (enCurso) return;
+                enCurso = true;
+                try {
+                    agregadoB = b.AgregarDocumento(origenB);
+                } catch (...) {
+                }
+            });
+            QVERIFY(a.AgregarDocumento(origenA));
+        }
+        QVERIFY(enCurso);
+        QVERIFY(agregadoB);
+        QCOMPARE(FCajas.Records().size(), 0);
+        const QString deFilaA = a.fdqProduccionDocs.FieldByName(QStringLiteral("Documento")).AsString();
+        const QString deFilaB = b.fdqProduccionDocs.FieldByName(QStringLiteral("Documento")).AsString();
+        QCOMPARE(deFilaB, QStringLiteral("mismo.pdf"));
+        QCOMPARE(deFilaA, QStringLiteral("mismo (2).pdf"));
+        QCOMPARE(Leer(demo.Documentos() + u'/' + deFilaB), QByteArray("de B"));
+        QCOMPARE(Leer(demo.Documentos() + u'/' + deFilaA), grande);
+        QCOMPARE(QDir(demo.Documentos()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        b.CerrarDB();
     }
 
     void theFolderItselfIsNotCopiedOverItself()

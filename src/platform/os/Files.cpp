@@ -11,6 +11,7 @@
 #include <QTimeZone>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -128,7 +129,22 @@ QDateTime CreationTime(const QString& fileName)
     return QDateTime::fromMSecsSinceEpoch(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000, Qt::UTC);
 }
 
-void CopyFileReplacing(const QString& source, const QString& target)
+namespace {
+
+// Puts the finished copy `tmp` at `target` without replacing a file there: false (errno EEXIST) when one is.
+bool PlaceNew(const QByteArray& tmp, const QByteArray& target)
+{
+    if (::renameat2(AT_FDCWD, tmp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+    // a file system without the flag: a second name made exclusively, then the temporary one dropped
+    if (::link(tmp.constData(), target.constData()) != 0) return false;
+    ::unlink(tmp.constData());
+    return true;
+}
+
+// The copy of both public forms; `another` null replaces the target, else it names the next target to try
+// while the one tried is taken.
+QString CopyInto(const QString& source, QString target, const std::function<QString(const QString&)>* another)
 {
     const QString cannotRead = QStringLiteral("No se pudo leer el archivo");
     const QString cannotWrite = QStringLiteral("No se pudo escribir el archivo");
@@ -180,14 +196,39 @@ void CopyFileReplacing(const QString& source, const QString& target)
     ::fchmod(out, st.st_mode & 0666);
     if (::fsync(out) != 0) fail(errno, cannotWrite, target);
     ::close(in);
-    // renamed while still locked: no cleaner takes the file for a leftover in between
-    if (::rename(tmp.constData(), QFile::encodeName(target).constData()) != 0) {
+    // placed while still locked: no cleaner takes the file for a leftover in between
+    for (;;) {
+        const QByteArray to = QFile::encodeName(target);
+        if (another ? PlaceNew(tmp, to) : ::rename(tmp.constData(), to.constData()) == 0) break;
         const int e = errno;
+        if (another && e == EEXIST) {
+            try {
+                target = (*another)(target);
+                continue;
+            } catch (...) {
+                ::unlink(tmp.constData());
+                ::close(out);
+                throw;
+            }
+        }
         ::unlink(tmp.constData());
         ::close(out);
         RaiseFileError(e, cannotWrite, target);
     }
     if (::close(out) != 0) RaiseFileError(errno, cannotWrite, target);
+    return target;
+}
+
+}  // namespace
+
+void CopyFileReplacing(const QString& source, const QString& target)
+{
+    CopyInto(source, target, nullptr);
+}
+
+QString CopyFileNew(const QString& source, const QString& target, const std::function<QString(const QString&)>& another)
+{
+    return CopyInto(source, target, &another);
 }
 
 }  // namespace os

@@ -30,6 +30,12 @@ QDateTime CreationTime(const QString& fileName);
 // that ended copies left in the folder (a process killed midway) are removed first.
 void CopyFileReplacing(const QString& source, const QString& target);
 
+// Copies `source` to `target` as CopyFileReplacing does, except that a file of that name is never replaced,
+// not even one that another process puts there while the copy runs: when the name is taken at the end of
+// the copy, `another(taken)` gives the next path to try (it may raise to give up; the copy is then
+// dropped). Returns the path the copy was given.
+QString CopyFileNew(const QString& source, const QString& target, const std::function<QString(const QString&)>& another);
+
 // Removes the temporary files of copies into `folder` whose process has ended: a copy in progress holds a
 // lock on its file for as long as it runs, and is never touched. Returns how many were removed.
 int RemoveStaleCopies(const QString& folder);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
@@ -102,6 +103,32 @@ private slots:
         QCOMPARE(Leftovers(shared), QStringList());
         QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"other.pdf", "small.pdf"}));
         QCOMPARE(os::RemoveStaleCopies(shared), 0);
+    }
+
+    // A copy to a new name never replaces a file there: the next name is asked for, and giving up leaves
+    // no temporary file behind.
+    void copyToANewNameNeverReplaces()
+    {
+        testsupport::TestFolder folder;
+        const QString source = folder.Write("source.pdf", "new");
+        const QString taken = folder.Write("taken.pdf", "earlier");
+        QStringList asked;
+        const QString placed = os::CopyFileNew(source, taken, [&](const QString& t) {
+            asked << QFileInfo(t).fileName();
+            return asked.size() == 1 ? taken : folder.File("free.pdf");
+        });
+        QCOMPARE(asked, (QStringList{"taken.pdf", "taken.pdf"}));
+        QCOMPARE(placed, folder.File("free.pdf"));
+        QFile earlier(taken), copied(placed);
+        QVERIFY(earlier.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        QCOMPARE(copied.readAll(), QByteArray("new"));
+
+        QVERIFY_THROWS_EXCEPTION(rtl::EOSError, os::CopyFileNew(source, taken, [](const QString&) -> QString {
+            throw rtl::EOSError(EEXIST, "no other name");
+        }));
+        QCOMPARE(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"free.pdf", "source.pdf", "taken.pdf"}));
     }
 
     void sameFileComparesIdentitiesNotTexts_data()
