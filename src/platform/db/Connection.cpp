@@ -264,18 +264,27 @@ void Connection::DropIdleStatements()
     FIdleCount = 0;
 }
 
+bool Connection::RefreshSchema()
+{
+    if (!FSqliteHandle) return false;
+    // After a schema change (here or through another connection) no kept statement is handed out, and the
+    // connection reads the schema again before preparing: a statement describes its columns before its
+    // first step, from the schema the connection last read (with the write-ahead log that may be one
+    // another user has changed since).
+    const int version = SchemaVersion();
+    if (version == FKnownSchema && version >= 0) return false;
+    DropIdleStatements();
+    sqlite3_exec(static_cast<sqlite3*>(FSqliteHandle), "select 1 from sqlite_master where 0", nullptr, nullptr, nullptr);
+    FKnownSchema = version;
+    return true;
+}
+
 std::unique_ptr<Statement> Connection::TakeStatement(const QString& sql)
 {
     if (!FSqliteHandle) return std::make_unique<Statement>(*this, sql);
-    // After a schema change (here or through another connection) no kept statement is handed out, and the
-    // connection reads the schema again before preparing: a statement describes its columns before its
-    // first step, from the schema the connection last read.
-    const int version = SchemaVersion();
-    if (version != FKnownSchema || version < 0) {
-        DropIdleStatements();
-        sqlite3_exec(static_cast<sqlite3*>(FSqliteHandle), "select 1 from sqlite_master where 0", nullptr, nullptr, nullptr);
-        FKnownSchema = version;
-    } else if (FIdleCount > 0) {
+    const bool changed = RefreshSchema();
+    const int version = FKnownSchema;
+    if (!changed && FIdleCount > 0) {
         auto it = FIdleStatements.find(sql);
         if (it != FIdleStatements.end() && !it->second.empty()) {
             std::unique_ptr<Statement> st = std::move(it->second.back());

@@ -122,6 +122,9 @@ public:
     // one that no one else holds: an idle one prepared under the current schema, else a new one (raises
     // EDatabaseError when it does not prepare). ReleaseStatement takes it back reset, or frees it.
     std::unique_ptr<Statement> TakeStatement(const QString& sql);
+    // On the native SQLite driver: reads the schema again when it changed since the last look, so that a
+    // select prepared next describes the columns the table has now. True when it had changed.
+    bool RefreshSchema();
     void ReleaseStatement(std::unique_ptr<Statement> st);
     int IdleStatementCount() const { return FIdleCount; }
 

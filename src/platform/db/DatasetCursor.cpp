@@ -92,6 +92,7 @@ void Dataset::OpenCursor()
             }
         } else {
             FCursor->Query = std::make_unique<QSqlQuery>(FConnection->SqlDatabase());
+            FConnection->RefreshSchema();
             FConnection->Prepare(*FCursor->Query, text);
             for (int i = 0; i < names.size(); ++i) {
                 const Param& p = param(i);
