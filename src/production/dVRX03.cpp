@@ -775,14 +775,17 @@ QString Carpeta(const QString& ARuta, const QString& AQue)
     return os::IncludeTrailingDelimiter(QDir::cleanPath(os::HostPath(ARuta)));
 }
 
-// The folder as a comparable path, or empty when it is not configured.
-QString MismaCarpeta(const std::function<QString()>& ACarpeta)
+// Whether ACarpeta is the configured folder: one folder on disk (a symbolic link or another spelling of
+// it included), or the same text while the folder does not exist; false when it is not configured.
+bool MismaCarpeta(const QString& ACarpeta, const std::function<QString()>& AConfigurada)
 {
+    QString configurada;
     try {
-        return QDir::cleanPath(ACarpeta());
+        configurada = QDir::cleanPath(AConfigurada());
     } catch (const rtl::EInOutError&) {
-        return QString();
+        return false;
     }
+    return QDir::cleanPath(ACarpeta) == configurada || os::SameFile(ACarpeta, configurada);
 }
 
 // "plano.pdf" -> "plano (2).pdf", "plano (3).pdf", ...: the first that neither a file nor a row takes.
@@ -828,11 +831,10 @@ bool TdmVRX03::ArchivoEnUso(const QString& ACarpeta, const QString& ADocumento)
 {
     // The tables whose folder this is: documents and designs share one, template files have the other,
     // and all three share when both settings name the same folder.
-    const QString carpeta = QDir::cleanPath(ACarpeta);
     QStringList tablas;
-    if (carpeta == MismaCarpeta([this] { return CarpetaDocumentos(); }))
+    if (MismaCarpeta(ACarpeta, [this] { return CarpetaDocumentos(); }))
         tablas << QStringLiteral("Produccion_Documentos") << QStringLiteral("Produccion_Disenos");
-    if (carpeta == MismaCarpeta([this] { return CarpetaPlantillasDocumentos(); }))
+    if (MismaCarpeta(ACarpeta, [this] { return CarpetaPlantillasDocumentos(); }))
         tablas << QStringLiteral("Plantillas_Documentos");
     for (const QString& tabla : tablas) {
         db::Query q(&fdcMain);
@@ -851,6 +853,7 @@ void TdmVRX03::EliminarArchivo(db::Dataset& ADataSet, const QString& ACarpeta)
     const QString documento = ADataSet.FieldByName(QStringLiteral("Documento")).AsString();
     ADataSet.Delete();
     // Rows of other projects (or of the other table) may name the same file: it goes with the last of them.
+    os::RemoveStaleCopies(ACarpeta);
     if (!NombreArchivoValido(documento) || ArchivoEnUso(ACarpeta, documento)) return;
     const QString ruta = RutaArchivo(ACarpeta, documento);
     if (QFileInfo(ruta).exists()) QFile::remove(ruta);  // a file that cannot go stays; the row is gone
@@ -859,7 +862,8 @@ void TdmVRX03::EliminarArchivo(db::Dataset& ADataSet, const QString& ACarpeta)
 bool TdmVRX03::AgregarArchivo(db::Query& ADataSet, const QString& ACarpeta, const QString& AFileName,
                               const QString& ADescripcion)
 {
-    const QFileInfo origen(os::NativePath(AFileName));
+    // The picked file is a path of this system, read as it is: a "\\" in it is part of a name.
+    const QFileInfo origen(AFileName);
     QString nombre = origen.fileName();
     const QString extension = origen.suffix().isEmpty() ? QString() : QStringLiteral(".") + origen.suffix();
     QString destino = RutaArchivo(ACarpeta, nombre);
@@ -878,20 +882,31 @@ bool TdmVRX03::AgregarArchivo(db::Query& ADataSet, const QString& ACarpeta, cons
         }
     }
     // What the row can hold is checked before anything is copied.
-    for (const auto& [campo, valor] : {std::pair{QStringLiteral("Documento"), nombre}, std::pair{QStringLiteral("Extension"), extension},
-                                       std::pair{QStringLiteral("Descripcion"), ADescripcion}}) {
+    auto cabe = [&ADataSet](const QString& campo, const QString& valor) {
         const db::Field& f = ADataSet.FieldByName(campo);
         if (f.Size() > 0 && valor.size() > f.Size())
             throw rtl::EInOutError(QStringLiteral("El %1 \"%2\" es demasiado largo (%3 caracteres, a lo sumo %4)")
                                        .arg(campo.toLower(), valor).arg(valor.size()).arg(f.Size()));
-    }
+    };
+    cabe(QStringLiteral("Documento"), nombre);
+    cabe(QStringLiteral("Extension"), extension);
+    cabe(QStringLiteral("Descripcion"), ADescripcion);
     if (!mismo) {
         if (reemplazar) {
             if (!GlobalMsg) return false;
             if (!GlobalMsg->ShowMsgPregunta(QString(sReemplazarTexto).replace(QStringLiteral("%s"), nombre), sReemplazarCaption))
                 return false;
+            os::CopyFileReplacing(origen.filePath(), destino);
+        } else {
+            // The free name is claimed by the copy itself: a file that another user's copy put there
+            // meanwhile is never replaced, and this copy takes the next free name instead.
+            const QString pedido = origen.fileName();
+            destino = os::CopyFileNew(origen.filePath(), destino, [&](const QString&) {
+                nombre = NombreLibre(ACarpeta, pedido, [this, &ACarpeta](const QString& n) { return ArchivoEnUso(ACarpeta, n); });
+                cabe(QStringLiteral("Documento"), nombre);
+                return RutaArchivo(ACarpeta, nombre);
+            });
         }
-        os::CopyFileReplacing(origen.filePath(), destino);
     }
     ADataSet.Append();
     ADataSet.FieldByName(QStringLiteral("Documento")).SetAsString(nombre);

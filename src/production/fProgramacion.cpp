@@ -107,12 +107,18 @@ void TfrmProgramacion::btnGenerarClick()
     db::Query& q = dmVRX03->fdqProgramacion;
     bool repetido = false;
     try {
-        if (!q.Active()) q.Open();
+        // The write lock first, before anything is read: a read under way would keep this transaction from
+        // waiting for another user's write to end.
         if (!c.InTransaction()) c.StartTransaction();
-        // Checked again here: another user may have generated the year since it was chosen. A run of
-        // another user still under way makes this run's first insert fail, and the rollback below undoes it.
+        // Checked again here, under the lock: another user may have generated the year since it was chosen.
         repetido = FilasDelYear(c, year) > 0;
         if (!repetido) {
+            // The rows are only written: none of those stored is read, however many years there are.
+            if (!q.AppendOnly()) {
+                q.Close();
+                q.SetAppendOnly(true);
+            }
+            if (!q.Active()) q.Open();
             QDate inicio = InicioProgramacion(year);
             const int semanas = rtl::WeeksInYear(year);
             db::Field& fYear = q.FieldByName(QStringLiteral("Year"));

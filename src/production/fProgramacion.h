@@ -18,7 +18,8 @@ public:
 
     // The year check: "Generar" is enabled only for a year without rows.
     void cmbYearPropertiesChange();
-    // Writes the weeks of the chosen year in one transaction and closes with OK; a failure undoes them all.
+    // Writes the weeks of the chosen year in one transaction, which takes the write lock before it reads,
+    // and closes with OK; a failure undoes them all and leaves no transaction open.
     void btnGenerarClick();
 
     QLabel* lblYear;

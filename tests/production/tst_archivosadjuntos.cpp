@@ -322,6 +322,24 @@ private slots:
         }
     }
 
+    // A picked file whose name holds "\\" (a Linux name): refused with a box, nothing copied, even when
+    // the path its text names on Windows holds a file.
+    void aPickedNameWithABackslashIsRefusedWithABox()
+    {
+        const Caso c = CasoDe(Documentos);
+        testsupport::TestFolder fuera;
+        QVERIFY(QDir(fuera.Path()).mkdir(QStringLiteral("a")));
+        fuera.Write(QStringLiteral("a/b.pdf"), "otro");
+        FDialogo.Answer(fuera.Write(QStringLiteral("a\\b.pdf"), "elegido"));
+        const QVariantList antes = Nombres(c, c.ID);
+        QVERIFY(Ejecutar(Documentos, c.ID, [&](TfrmArchivosAdjuntos* frm) { Clic(frm, ui::nbInsert); }));
+        QCOMPARE(Nombres(c, c.ID), antes);
+        QCOMPARE(QDir(Carpeta(c)).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(FCajas.Records().size(), 1);
+        QCOMPARE(FCajas.Last().Icon, ui::BoxIcon::Error);
+        QVERIFY2(FCajas.Last().Text.contains(QStringLiteral("a\\b.pdf")), qPrintable(FCajas.Last().Text));
+    }
+
     void deletingRemovesThatCardsFileAndRow_data()
     {
         QTest::addColumn<Ventana>("ventana");

@@ -1,12 +1,16 @@
 // Attaching files: the copy into the configured folder, the question before replacing a file of the same
-// name, failed copies, and stored names confined to their folder.
+// name, two users adding files of one name at once, failed copies, stored names confined to their folder, picked names that are no Windows path, and
+// the files of other rows in a folder reached through another spelling.
 #include "support/DemoVRX03.h"
 
+#include "platform/os/Files.h"
 #include "platform/ui/MessageBox.h"
 
 #include "support/ModuleEnvironment.h"
 
 #include <QtTest>
+
+#include <unistd.h>
 
 using demovrx03::Demo;
 
@@ -118,6 +122,48 @@ private slots:
         QCOMPARE(QDir(demo.Documentos()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
+    // User A copies a large "mismo.pdf" into the shared folder; while it copies, user B (another data module,
+    // another connection) adds a small "mismo.pdf". Each row names a file of its own bytes; nothing asks.
+    void twoUsersAddingOneNameAtOnceKeepBothFiles()
+    {
+        Demo demo;
+        TdmVRX03& a = *demo.dm;
+        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
+        TdmVRX03 b;
+        b.DatosBase()->CargarConfig();
+        QVERIFY(b.AbrirDB());
+        a.AbrirDocumentos(5);
+        b.AbrirDocumentos(1);
+        testsupport::TestFolder deA, deB;
+        const QByteArray grande(1 << 20, 'A');
+        const QString origenA = deA.Write(QStringLiteral("mismo.pdf"), grande);
+        const QString origenB = deB.Write(QStringLiteral("mismo.pdf"), "de B");
+        bool agregadoB = false;
+        bool enCurso = false;
+        {
+            os::ScopedOverride<std::function<void(qint64)>, os::CopyProgressHook> mitad([&](qint64) {
+                if (enCurso) return;
+                enCurso = true;
+                try {
+                    agregadoB = b.AgregarDocumento(origenB);
+                } catch (...) {
+                }
+            });
+            QVERIFY(a.AgregarDocumento(origenA));
+        }
+        QVERIFY(enCurso);
+        QVERIFY(agregadoB);
+        QCOMPARE(FCajas.Records().size(), 0);
+        const QString deFilaA = a.fdqProduccionDocs.FieldByName(QStringLiteral("Documento")).AsString();
+        const QString deFilaB = b.fdqProduccionDocs.FieldByName(QStringLiteral("Documento")).AsString();
+        QCOMPARE(deFilaB, QStringLiteral("mismo.pdf"));
+        QCOMPARE(deFilaA, QStringLiteral("mismo (2).pdf"));
+        QCOMPARE(Leer(demo.Documentos() + u'/' + deFilaB), QByteArray("de B"));
+        QCOMPARE(Leer(demo.Documentos() + u'/' + deFilaA), grande);
+        QCOMPARE(QDir(demo.Documentos()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        b.CerrarDB();
+    }
+
     void theFolderItselfIsNotCopiedOverItself()
     {
         Demo demo;
@@ -203,6 +249,72 @@ private slots:
         } catch (const rtl::EInvalidPath& e) {
             QVERIFY(e.Message().contains(QStringLiteral("no es v\u00e1lido")));
         }
+    }
+
+    // A Linux name may hold "\\": the picked file is read from its own path, never from the folder its
+    // text would name on Windows, and since such a name cannot be stored, it is refused before any copy.
+    void aBackslashInAPickedNameIsPartOfTheName_data()
+    {
+        QTest::addColumn<QString>("carpeta");    // under the test folder, where the picked file is
+        QTest::addColumn<QString>("nombre");     // its name
+        QTest::addColumn<QString>("engano");     // the file its text names with "\\" read as a separator
+        QTest::newRow("folder and name") << "x" << "a\\b.pdf" << "x/a/b.pdf";
+        QTest::newRow("two folders up") << "x/y" << "..\\..\\informe.pdf" << "informe.pdf";
+    }
+    void aBackslashInAPickedNameIsPartOfTheName()
+    {
+        QFETCH(QString, carpeta);
+        QFETCH(QString, nombre);
+        QFETCH(QString, engano);
+        Demo demo;
+        TdmVRX03& dm = *demo.dm;
+        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
+        testsupport::TestFolder otra;
+        QVERIFY(QDir(otra.Path()).mkpath(carpeta));
+        QVERIFY(QDir(otra.Path()).mkpath(QFileInfo(otra.File(engano)).path()));
+        otra.Write(engano, "otro archivo");
+        const QString origen = otra.Write(carpeta + u'/' + nombre, "el elegido");
+        QVERIFY(QFileInfo::exists(origen));
+        dm.AbrirDocumentos(5);
+        QVERIFY_THROWS_EXCEPTION(rtl::EInvalidPath, dm.AgregarDocumento(origen));
+        QCOMPARE(QDir(demo.Documentos()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(demo.Contar(QStringLiteral("Produccion_Documentos"), QStringLiteral("id_produccion = 5")), 0);
+    }
+
+    // The template folder set to a symbolic link to the documents folder: a file a template row names is
+    // neither deleted with a project's row of that name nor written over by a project's file of that name.
+    void aFolderThroughALinkKeepsTheFilesOfOtherRows()
+    {
+        Demo demo;
+        TdmVRX03& dm = *demo.dm;
+        const QString enlace = demo.Plantillas() + QStringLiteral("-enlace");
+        QVERIFY(::symlink(QFile::encodeName(demo.Documentos()).constData(), QFile::encodeName(enlace).constData()) == 0);
+        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
+        demo.Exec(QStringLiteral("update config set Valor = '%1/' where id_config = 3").arg(enlace));
+        testsupport::TestFolder otra;
+        dm.AbrirPlantillasDocumentos(2);
+        QVERIFY(dm.AgregarPlantillaDocumento(otra.Write(QStringLiteral("comun.pdf"), "de la plantilla")));
+        const QString comun = demo.Documentos() + QStringLiteral("/comun.pdf");
+        QCOMPARE(Leer(comun), QByteArray("de la plantilla"));
+
+        // a project's file of that name takes a free name, without asking to replace the template's
+        testsupport::TestFolder otraMas;
+        dm.AbrirDocumentos(5);
+        QVERIFY(dm.AgregarDocumento(otraMas.Write(QStringLiteral("comun.pdf"), "del proyecto")));
+        QCOMPARE(FCajas.Records().size(), 0);
+        QCOMPARE(dm.fdqProduccionDocs.FieldByName(QStringLiteral("Documento")).AsString(), QStringLiteral("comun (2).pdf"));
+        QCOMPARE(Leer(comun), QByteArray("de la plantilla"));
+        QCOMPARE(Leer(demo.Documentos() + QStringLiteral("/comun (2).pdf")), QByteArray("del proyecto"));
+
+        // a project's row that names the template's file goes, the file stays
+        demo.Exec(QStringLiteral("insert into Produccion_Documentos (id_produccion, Documento, Extension, Descripcion) "
+                                 "values (5, 'comun.pdf', '.pdf', 'antigua')"));
+        dm.fdqProduccionDocs.Close();
+        dm.AbrirDocumentos(5);
+        QVERIFY(dm.fdqProduccionDocs.Locate(QStringLiteral("Documento"), QStringLiteral("comun.pdf")));
+        dm.EliminarArchivo(dm.fdqProduccionDocs, dm.CarpetaDocumentos());
+        QCOMPARE(demo.Contar(QStringLiteral("Produccion_Documentos"), QStringLiteral("Documento = 'comun.pdf'")), 0);
+        QCOMPARE(Leer(comun), QByteArray("de la plantilla"));
     }
 
     void unconfiguredFolderIsAClearError()

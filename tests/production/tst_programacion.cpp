@@ -9,10 +9,12 @@
 #include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
 #include "support/ModalWatcher.h"
+#include "support/OtherProcess.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
@@ -282,22 +284,69 @@ private slots:
         demo->Exec(QStringLiteral("create trigger t_falla before insert on Produccion_Programacion when new.Semana = 30 "
                                   "begin select raise(abort, 'rechazado por la prueba'); end"));
         int filasTrasFallo = -1;
-        bool abierta = false, cerrada = false;
+        bool abierta = false, cerrada = false, transaccionTrasFallo = true;
         QVERIFY(Crear([&](TfrmProgramacion* w) {
             Elegir(w, QStringLiteral("2026"));
             Generar(w);
             abierta = w->isVisible();
             filasTrasFallo = Filas(2026);
+            transaccionTrasFallo = dmVRX03->fdcMain.InTransaction();
             demo->Exec(QStringLiteral("drop trigger t_falla"));
             Generar(w);
             cerrada = !w->isVisible();
         }));
         QVERIFY(abierta);
         QCOMPARE(filasTrasFallo, 0);
+        QVERIFY(!transaccionTrasFallo);
         QVERIFY(cerrada);
         QCOMPARE(FCajas.Records().size(), 1);
         QVERIFY2(FCajas.Last().Text.contains(QStringLiteral("rechazado por la prueba")), qPrintable(FCajas.Last().Text));
         QCOMPARE(Filas(2026), 53);
+    }
+
+    // Another user, in another process, holds the write lock for a while when "Generar" is clicked: the
+    // generation waits for it and writes the year, on the first click and on the one after a failed run.
+    void generatingWaitsForAnotherUsersWrite_data()
+    {
+        QTest::addColumn<bool>("trasUnFallo");
+        QTest::newRow("first click") << false;
+        QTest::newRow("after a failed run") << true;
+    }
+    void generatingWaitsForAnotherUsersWrite()
+    {
+        QFETCH(bool, trasUnFallo);
+        if (trasUnFallo)
+            demo->Exec(QStringLiteral("create trigger t_falla before insert on Produccion_Programacion when new.Semana = 30 "
+                                      "begin select raise(abort, 'rechazado por la prueba'); end"));
+        const QString base = demo->Carpeta().File(QStringLiteral("demo.db"));
+        bool cerrada = false;
+        qint64 espera = -1;
+        testsupport::OtherProcessResult otro;
+        QVERIFY(Crear([&](TfrmProgramacion* w) {
+            Elegir(w, QStringLiteral("2030"));
+            if (trasUnFallo) {
+                Generar(w);
+                QVERIFY(w->isVisible());
+                demo->Exec(QStringLiteral("drop trigger t_falla"));
+            }
+            const auto hijo = testsupport::StartOtherProcess(
+                base, QStringLiteral("BEGIN IMMEDIATE\n"
+                                     "update config set Valor = Valor where 0\n"
+                                     "sleep 1500\n"
+                                     "COMMIT"));
+            QVERIFY(testsupport::WaitUntilDone(*hijo, 2));
+            QElapsedTimer t;
+            t.start();
+            Generar(w);
+            espera = t.elapsed();
+            cerrada = !w->isVisible();
+            otro = testsupport::FinishOtherProcess(*hijo);
+        }));
+        QVERIFY2(otro.Ok, qPrintable(otro.Output));
+        QVERIFY2(cerrada, qPrintable(Textos().join(u'\n')));
+        QVERIFY2(espera >= 500, qPrintable(QString::number(espera)));  // it did wait for the other user
+        QCOMPARE(Filas(2030), 52);
+        QCOMPARE(FCajas.Records().size(), trasUnFallo ? 1 : 0);
     }
 
     // Closed with the close box: false, nothing written, no box.
@@ -309,5 +358,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProgramacion)
+int main(int argc, char** argv)
+{
+    if (testsupport::IsOtherProcess()) return testsupport::RunOtherProcess(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestProgramacion t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_programacion.moc"

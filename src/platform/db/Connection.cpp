@@ -190,6 +190,13 @@ void Connection::ConfigureSQLite()
         }
     }
     ExecSQL(QStringLiteral("pragma foreign_keys = on"));
+    // With the write-ahead log, a reader (another user's window with a half-read list) never keeps a writer
+    // waiting, nor a writer a reader. The mode is kept in the file; where it cannot be set (a folder the
+    // user may not write to) the file keeps its rollback journal.
+    try {
+        ExecSQLScalar(QStringLiteral("pragma journal_mode = wal"));
+    } catch (const EDatabaseError&) {
+    }
 }
 
 void Connection::Close()
@@ -258,18 +265,27 @@ void Connection::DropIdleStatements()
     FIdleCount = 0;
 }
 
+bool Connection::RefreshSchema()
+{
+    if (!FSqliteHandle) return false;
+    // After a schema change (here or through another connection) no kept statement is handed out, and the
+    // connection reads the schema again before preparing: a statement describes its columns before its
+    // first step, from the schema the connection last read (with the write-ahead log that may be one
+    // another user has changed since).
+    const int version = SchemaVersion();
+    if (version == FKnownSchema && version >= 0) return false;
+    DropIdleStatements();
+    sqlite3_exec(static_cast<sqlite3*>(FSqliteHandle), "select 1 from sqlite_master where 0", nullptr, nullptr, nullptr);
+    FKnownSchema = version;
+    return true;
+}
+
 std::unique_ptr<Statement> Connection::TakeStatement(const QString& sql)
 {
     if (!FSqliteHandle) return std::make_unique<Statement>(*this, sql);
-    // After a schema change (here or through another connection) no kept statement is handed out, and the
-    // connection reads the schema again before preparing: a statement describes its columns before its
-    // first step, from the schema the connection last read.
-    const int version = SchemaVersion();
-    if (version != FKnownSchema || version < 0) {
-        DropIdleStatements();
-        sqlite3_exec(static_cast<sqlite3*>(FSqliteHandle), "select 1 from sqlite_master where 0", nullptr, nullptr, nullptr);
-        FKnownSchema = version;
-    } else if (FIdleCount > 0) {
+    const bool changed = RefreshSchema();
+    const int version = FKnownSchema;
+    if (!changed && FIdleCount > 0) {
         auto it = FIdleStatements.find(sql);
         if (it != FIdleStatements.end() && !it->second.empty()) {
             std::unique_ptr<Statement> st = std::move(it->second.back());
@@ -315,6 +331,27 @@ void Connection::BeforeStatement()
     if (FDialect == DialectKind::MSSQL) FinishCursors();
 }
 
+bool Connection::HasPendingCursors() const
+{
+    return std::any_of(FDatasets.begin(), FDatasets.end(), [](const Dataset* d) { return !d->FetchedAll(); });
+}
+
+bool Connection::RetryAfterStaleRead(const QString& error)
+{
+    // On SQLite a pending read holds a read transaction on the snapshot it started on. A write over it is
+    // refused at once, without the busy timeout's wait: while another user holds the write lock, and for
+    // good once another user has written since (the write-ahead log's stale snapshot). Read to their end,
+    // the pending reads let the write wait for the lock as long as the busy timeout allows. Inside a
+    // transaction the snapshot is the transaction's: nothing is retried there.
+    if (FDialect != DialectKind::SQLite || InTransaction() || !HasPendingCursors()) return false;
+    const bool busy = FSqliteHandle
+        ? (sqlite3_extended_errcode(static_cast<sqlite3*>(FSqliteHandle)) & 0xff) == SQLITE_BUSY
+        : error.contains(QStringLiteral("locked"), Qt::CaseInsensitive) || error.contains(QStringLiteral("busy"), Qt::CaseInsensitive);
+    if (!busy) return false;
+    FinishCursors();
+    return true;
+}
+
 void Connection::Prepare(QSqlQuery& q, const QString& sql) const
 {
     q.setForwardOnly(true);
@@ -334,7 +371,11 @@ int Connection::ExecSQL(const QString& sql)
     BeforeStatement();
     QSqlQuery q(SqlDatabase());
     q.setForwardOnly(true);
-    if (!q.exec(RewriteSQL(sql))) throw EDatabaseError(SafeText(DriverText(q.lastError())));
+    const QString text = RewriteSQL(sql);
+    if (!q.exec(text)) {
+        const QString error = SafeText(DriverText(q.lastError()));
+        if (!RetryAfterStaleRead(error) || !q.exec(text)) throw EDatabaseError(SafeText(DriverText(q.lastError())));
+    }
     const int n = q.numRowsAffected();
     q.finish();
     return n;
@@ -518,7 +559,10 @@ void Connection::BeginTransaction(bool AWriteLock)
 void Connection::RunControlStatement(const QString& sql)
 {
     QSqlQuery q(SqlDatabase());
-    if (!q.exec(sql)) throw EDatabaseError(SafeText(DriverText(q.lastError())));
+    if (q.exec(sql)) return;
+    // BEGIN IMMEDIATE over a pending read of an old snapshot: see RetryAfterStaleRead
+    if (!RetryAfterStaleRead(DriverText(q.lastError())) || !q.exec(sql))
+        throw EDatabaseError(SafeText(DriverText(q.lastError())));
 }
 
 void Connection::EndTransaction(bool commit)
@@ -548,9 +592,9 @@ void Connection::CommitRetaining()
 
 void Connection::RollbackRetaining()
 {
-    if (!InTransaction()) return;
-    EndTransaction(false);
-    BeginTransaction(false);
+    // Nothing is begun after a rollback: the transaction that follows a failure would hold its reads'
+    // lock for the window's life, and the next attempt would run without taking the write lock first.
+    Rollback();
 }
 
 Connection& Transaction::Check() const

@@ -79,8 +79,10 @@ public:
     // Runs a select and returns the first column of its first row (null when there is no row).
     QVariant ExecSQLScalar(const QString& sql);
 
-    // Transactions: none starts by itself. Commit and rollback outside a transaction do nothing; the retaining
-    // forms start the next transaction at once. Starting one while one is open raises.
+    // Transactions: none starts by itself. Commit and rollback outside a transaction do nothing; a retaining
+    // commit starts the next transaction at once (taking no lock until it is used), a retaining rollback
+    // leaves none open. Starting one while one is open raises. On SQLite a transaction started takes the
+    // write lock first.
     void StartTransaction();
     void Commit();
     void CommitRetaining();
@@ -109,6 +111,10 @@ public:
     // Called before a statement runs: a driver with one active result set per connection (SQL Server without
     // MARS) gets every pending cursor fetched first.
     void BeforeStatement();
+    // After a write failed with `error`: true when SQLite refused it as busy, without waiting, because a
+    // pending read of this connection holds a read transaction (outside a transaction of its own); those
+    // reads are then read to their end, and the write is to be run once more.
+    bool RetryAfterStaleRead(const QString& error);
     QString SafeText(const QString& text) const;  // the driver's text with the password blanked out
     void* SqliteHandle() const { return FSqliteHandle; }  // sqlite3* on the native SQLite driver, else null
 
@@ -116,6 +122,9 @@ public:
     // one that no one else holds: an idle one prepared under the current schema, else a new one (raises
     // EDatabaseError when it does not prepare). ReleaseStatement takes it back reset, or frees it.
     std::unique_ptr<Statement> TakeStatement(const QString& sql);
+    // On the native SQLite driver: reads the schema again when it changed since the last look, so that a
+    // select prepared next describes the columns the table has now. True when it had changed.
+    bool RefreshSchema();
     void ReleaseStatement(std::unique_ptr<Statement> st);
     int IdleStatementCount() const { return FIdleCount; }
 
@@ -124,6 +133,7 @@ public:
 
 private:
     void FinishCursors();
+    bool HasPendingCursors() const;
     void BeginTransaction(bool AWriteLock);
     void EndTransaction(bool commit);
     void RunControlStatement(const QString& sql);

@@ -93,6 +93,7 @@ void Dataset::OpenCursor()
             }
         } else {
             FCursor->Query = std::make_unique<QSqlQuery>(FConnection->SqlDatabase());
+            FConnection->RefreshSchema();
             FConnection->Prepare(*FCursor->Query, text);
             for (int i = 0; i < names.size(); ++i) {
                 const Param& p = param(i);
@@ -260,10 +261,13 @@ bool Dataset::FetchOne()
     if (!FViewRebuilt && RowVisible(*raw)) {
         auto pos = FView.end();
         while (pos != FView.begin() && (*(pos - 1))->Tail) --pos;
-        if (pos == FView.end())
+        if (pos == FView.end()) {
             FView.push_back(raw);
-        else
+        } else {
+            // before the rows appended meanwhile: the current one among them stays current
+            if (FCur >= int(pos - FView.begin())) ++FCur;
             FView.insert(pos, raw);
+        }
     }
     return true;
 }

@@ -43,7 +43,12 @@ int Query::ExecSQL()
         FExec->bindValue(i, DriverValue(*c, p.Value(), p.DataType()));
     }
     c->BeforeStatement();
-    c->Exec(*FExec, FSQL);
+    try {
+        c->Exec(*FExec, FSQL);
+    } catch (const EDatabaseError& e) {
+        if (!c->RetryAfterStaleRead(e.Message())) throw;
+        c->Exec(*FExec, FSQL);
+    }
     FRowsAffected = FExec->numRowsAffected();
     FExec->finish();
     return FRowsAffected;

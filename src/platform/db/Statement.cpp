@@ -146,6 +146,16 @@ void Statement::BindText(int pos, const QString& text)
 
 void Statement::Exec()
 {
+    try {
+        ExecOnce();
+    } catch (const EDatabaseError& e) {
+        if (!FConnection.RetryAfterStaleRead(e.Message())) throw;
+        ExecOnce();
+    }
+}
+
+void Statement::ExecOnce()
+{
     if (!FStmt) {
         FConnection.Exec(*FQuery, FSQL);
         FRowsAffected = FQuery->numRowsAffected();

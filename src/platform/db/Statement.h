@@ -66,6 +66,7 @@ private:
     sqlite3_stmt* FStmt = nullptr;
     std::unique_ptr<QSqlQuery> FQuery;
     void BindText(int pos, const QString& text);
+    void ExecOnce();
     std::vector<QVariant> FKeep;  // values bound without copying live until the statement has run
     // per parameter: the last text bound and its UTF-8 form, which the statement reads until the next bind
     struct BoundText {

@@ -11,8 +11,10 @@
 #include <QTimeZone>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,7 +28,64 @@ namespace {
                         QStringLiteral("%1 \"%2\": %3").arg(what, path, QString::fromLocal8Bit(std::strerror(code))));
 }
 
+const QString kCopyPrefix = QStringLiteral(".vrx03-copia-");
+
+// The temporary file of a copy, locked for as long as this process copies into it. A cleaner may have
+// removed the new file between its creation and the lock: then another is made.
+int CreateLockedCopy(const QString& folder, QByteArray& path, mode_t mode)
+{
+    for (;;) {
+        path = QFile::encodeName(folder + u'/' + kCopyPrefix + QStringLiteral("XXXXXX"));
+        const int fd = ::mkstemp(path.data());
+        if (fd < 0) return -1;
+        // readable by those who may read the copy, so that their cleaners can test the lock
+        ::fchmod(fd, (mode & 0666) | S_IRUSR | S_IWUSR);
+        while (::flock(fd, LOCK_EX) != 0)
+            if (errno != EINTR) break;
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
+            && held.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+    }
+}
+
 }  // namespace
+
+Overridable<std::function<void(qint64)>>& CopyProgressHook()
+{
+    static Overridable<std::function<void(qint64)>> hook;
+    return hook;
+}
+
+int RemoveStaleCopies(const QString& folder)
+{
+    int removed = 0;
+    QDirIterator it(folder, {kCopyPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QByteArray path = QFile::encodeName(it.filePath());
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // the lock is free only when no process copies into the file any more
+        struct stat held {}, named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
+            && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino
+            && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    if (a.isEmpty() || b.isEmpty()) return false;
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 QStringList ListFiles(const QString& folder)
 {
@@ -70,7 +129,22 @@ QDateTime CreationTime(const QString& fileName)
     return QDateTime::fromMSecsSinceEpoch(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000, Qt::UTC);
 }
 
-void CopyFileReplacing(const QString& source, const QString& target)
+namespace {
+
+// Puts the finished copy `tmp` at `target` without replacing a file there: false (errno EEXIST) when one is.
+bool PlaceNew(const QByteArray& tmp, const QByteArray& target)
+{
+    if (::renameat2(AT_FDCWD, tmp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+    // a file system without the flag: a second name made exclusively, then the temporary one dropped
+    if (::link(tmp.constData(), target.constData()) != 0) return false;
+    ::unlink(tmp.constData());
+    return true;
+}
+
+// The copy of both public forms; `another` null replaces the target, else it names the next target to try
+// while the one tried is taken.
+QString CopyInto(const QString& source, QString target, const std::function<QString(const QString&)>* another)
 {
     const QString cannotRead = QStringLiteral("No se pudo leer el archivo");
     const QString cannotWrite = QStringLiteral("No se pudo escribir el archivo");
@@ -84,8 +158,9 @@ void CopyFileReplacing(const QString& source, const QString& target)
         RaiseFileError(e, cannotRead, source);
     }
     const QString folder = QFileInfo(target).absolutePath();
-    QByteArray tmp = QFile::encodeName(folder + QStringLiteral("/.vrx03-copia-XXXXXX"));
-    const int out = ::mkstemp(tmp.data());
+    RemoveStaleCopies(folder);
+    QByteArray tmp;
+    const int out = CreateLockedCopy(folder, tmp, st.st_mode);
     if (out < 0) {
         const int e = errno;
         ::close(in);
@@ -93,10 +168,12 @@ void CopyFileReplacing(const QString& source, const QString& target)
     }
     auto fail = [&](int e, const QString& what, const QString& path) {
         ::close(in);
-        ::close(out);
         ::unlink(tmp.constData());
+        ::close(out);
         RaiseFileError(e, what, path);
     };
+    const auto progress = CopyProgressHook().Get();
+    qint64 written = 0;
     char buf[1 << 16];
     for (;;) {
         const ssize_t n = ::read(in, buf, sizeof buf);
@@ -113,20 +190,45 @@ void CopyFileReplacing(const QString& source, const QString& target)
             }
             done += w;
         }
+        written += n;
+        if (progress && *progress) (*progress)(written);
     }
     ::fchmod(out, st.st_mode & 0666);
     if (::fsync(out) != 0) fail(errno, cannotWrite, target);
     ::close(in);
-    if (::close(out) != 0) {
+    // placed while still locked: no cleaner takes the file for a leftover in between
+    for (;;) {
+        const QByteArray to = QFile::encodeName(target);
+        if (another ? PlaceNew(tmp, to) : ::rename(tmp.constData(), to.constData()) == 0) break;
         const int e = errno;
+        if (another && e == EEXIST) {
+            try {
+                target = (*another)(target);
+                continue;
+            } catch (...) {
+                ::unlink(tmp.constData());
+                ::close(out);
+                throw;
+            }
+        }
         ::unlink(tmp.constData());
+        ::close(out);
         RaiseFileError(e, cannotWrite, target);
     }
-    if (::rename(tmp.constData(), QFile::encodeName(target).constData()) != 0) {
-        const int e = errno;
-        ::unlink(tmp.constData());
-        RaiseFileError(e, cannotWrite, target);
-    }
+    if (::close(out) != 0) RaiseFileError(errno, cannotWrite, target);
+    return target;
+}
+
+}  // namespace
+
+void CopyFileReplacing(const QString& source, const QString& target)
+{
+    CopyInto(source, target, nullptr);
+}
+
+QString CopyFileNew(const QString& source, const QString& target, const std::function<QString(const QString&)>& another)
+{
+    return CopyInto(source, target, &another);
 }
 
 }  // namespace os

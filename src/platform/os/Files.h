@@ -1,8 +1,12 @@
 #pragma once
 // Listing, copying, deleting and dating files.
+#include "platform/os/ScopedOverride.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace os {
 
@@ -22,7 +26,25 @@ QDateTime CreationTime(const QString& fileName);
 // Copies `source` over `target`: into a temporary file of the target's folder first, then renamed over the
 // target in one step, so that a failed copy leaves any earlier file of that name as it was and no partial
 // file behind. The copy keeps the source's read and write permissions. Raises rtl::EOSError (the errno and
-// a text naming the file) when the source cannot be read or the target's folder written.
+// a text naming the file) when the source cannot be read or the target's folder written. Temporary files
+// that ended copies left in the folder (a process killed midway) are removed first.
 void CopyFileReplacing(const QString& source, const QString& target);
+
+// Copies `source` to `target` as CopyFileReplacing does, except that a file of that name is never replaced,
+// not even one that another process puts there while the copy runs: when the name is taken at the end of
+// the copy, `another(taken)` gives the next path to try (it may raise to give up; the copy is then
+// dropped). Returns the path the copy was given.
+QString CopyFileNew(const QString& source, const QString& target, const std::function<QString(const QString&)>& another);
+
+// Removes the temporary files of copies into `folder` whose process has ended: a copy in progress holds a
+// lock on its file for as long as it runs, and is never touched. Returns how many were removed.
+int RemoveStaleCopies(const QString& folder);
+
+// Whether the two paths name one existing file or folder (one device and inode), however each is spelled
+// (symbolic links, "..", doubled separators). False when either does not exist.
+bool SameFile(const QString& a, const QString& b);
+
+// Test seam: called with the bytes written so far after each block of a copy.
+Overridable<std::function<void(qint64)>>& CopyProgressHook();
 
 }  // namespace os

@@ -1,6 +1,7 @@
 // Connections, transactions and datasets, each case run on QSQLITE and again through the SQLite3 ODBC driver.
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
+#include "support/OtherProcess.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -527,8 +528,13 @@ private slots:
         q.Post();
         rw.CommitRetaining();
         QVERIFY(rw.InTransaction());
-        rw.RollbackRetaining();  // nothing left to undo
-        QVERIFY(rw.InTransaction());
+        rw.RollbackRetaining();  // nothing left to undo, and nothing begun after it
+        QVERIFY(!rw.InTransaction());
+        rw.StartTransaction();
+        rw.RollbackRetaining();
+        QVERIFY(!rw.InTransaction());
+        rw.CommitRetaining();
+        QVERIFY(!rw.InTransaction());
         fx.Conn->Close();  // rolls back what is open
         QVERIFY(!q.Active());
         fx.Conn->Open();
@@ -560,6 +566,91 @@ private slots:
             QCOMPARE(fx.Scalar(QStringLiteral("select count(*) from Costeo where Status = 2")).toInt(), commit ? 1 : 0);
             fx.Conn->ExecSQL(QStringLiteral("update Costeo set Status = 1"));
         }
+    }
+
+    // A list half read (its cursor pending) while another user, in another process, writes: that user does
+    // not wait for it, and this user's own writes after it neither wait nor fail.
+    DRIVER_TEST(pendingReadKeepsNoOtherUserWaiting)
+    {
+        FETCH_DRIVER();
+        fx.Db->Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                   "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
+        QCOMPARE(fx.Scalar(QStringLiteral("pragma journal_mode")).toString().toLower(), QStringLiteral("wal"));
+        auto otherUser = [&](int id) {
+            const testsupport::OtherProcessResult r = testsupport::RunInOtherProcess(
+                fx.Db->FilePath(), QStringLiteral("update Costeo set Status = 7 where id_costeo = %1").arg(id), odbc);
+            QVERIFY2(r.Ok, qPrintable(r.Output));
+            QVERIFY2(r.Ms < 2000, qPrintable(QStringLiteral("the other user waited %1 ms").arg(r.Ms)));
+        };
+        auto halfRead = [&](Query& q) {
+            q.SetFetchBlockSize(10);
+            q.SetSQL(QStringLiteral("select * from Costeo order by id_costeo"));
+            q.Open();
+            q.MoveBy(4);
+            QVERIFY(!q.FetchedAll());
+        };
+        auto status = [&](int id) {
+            return fx.Scalar(QStringLiteral("select Status from Costeo where id_costeo = %1").arg(id)).toInt();
+        };
+
+        // a post through the dataset
+        Query q(fx.Conn.get());
+        halfRead(q);
+        otherUser(300);
+        q.Edit();
+        q.FieldByName(QStringLiteral("Status")).SetAsInteger(2);
+        q.Post();
+        QCOMPARE(status(5), 2);
+        QCOMPARE(q.RecordCount(), 300);
+
+        // a transaction taken with the write lock
+        Query q2(fx.Conn.get());
+        halfRead(q2);
+        otherUser(299);
+        fx.Conn->StartTransaction();
+        q2.Edit();
+        q2.FieldByName(QStringLiteral("Status")).SetAsInteger(3);
+        q2.Post();
+        fx.Conn->Commit();
+        QCOMPARE(status(5), 3);
+
+        // a statement of the connection and one of a query
+        Query q3(fx.Conn.get());
+        halfRead(q3);
+        otherUser(298);
+        fx.Conn->ExecSQL(QStringLiteral("update Costeo set Status = 4 where id_costeo = 6"));
+        QCOMPARE(status(6), 4);
+        Query q4(fx.Conn.get());
+        halfRead(q4);
+        otherUser(297);
+        Query upd(fx.Conn.get());
+        upd.SetSQL(QStringLiteral("update Costeo set Status = 5 where id_costeo = :id"));
+        upd.ParamByName(QStringLiteral("id")).SetAsInteger(7);
+        QCOMPARE(upd.ExecSQL(), 1);
+        QCOMPARE(status(7), 5);
+        for (int id : {297, 298, 299, 300}) QCOMPARE(status(id), 7);
+    }
+
+    // A row appended while the cursor is pending stays the current row when the rest is read before it.
+    DRIVER_TEST(appendedRowStaysCurrentWhileTheRestIsRead)
+    {
+        FETCH_DRIVER();
+        fx.Db->Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100) "
+                                   "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
+        Query q(fx.Conn.get());
+        q.SetFetchBlockSize(10);
+        q.SetSQL(QStringLiteral("select * from Costeo order by id_costeo"));
+        q.Open();
+        q.Append();
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("nueva"));
+        fx.Conn->StartTransaction();  // reads nothing on its own
+        q.FetchAll();
+        QCOMPARE(q.FieldByName(QStringLiteral("Descripcion")).AsString(), QStringLiteral("nueva"));
+        q.Post();
+        fx.Conn->Commit();
+        QCOMPARE(q.FieldByName(QStringLiteral("Descripcion")).AsString(), QStringLiteral("nueva"));
+        QCOMPARE(fx.Scalar(QStringLiteral("select count(*) from Costeo where Descripcion = 'nueva'")).toInt(), 1);
+        QCOMPARE(q.RecordCount(), 101);
     }
 
     // ---- fetching ---------------------------------------------------------------------------------------------
@@ -1165,5 +1256,12 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataset)
+int main(int argc, char** argv)
+{
+    if (testsupport::IsOtherProcess()) return testsupport::RunOtherProcess(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestDataset t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_dataset.moc"
