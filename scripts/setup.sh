@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-gtk-platformtheme qt6-translations-l10n
   libgl1-mesa-dev libssl-dev libsqlite3-dev
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
-  xvfb xauth
+  xvfb xauth clang-format
   breeze-icon-theme adwaita-icon-theme libqt6svg6
 )
 missing=()
