@@ -628,6 +628,52 @@ private slots:
         QVERIFY(QFileInfo::exists(Carpeta(c) + QStringLiteral("/anexo.pdf")));
     }
 
+    // A card added and its description typed (F2, keys, no other action): "Aceptar" stores the description,
+    // "Cancelar" drops it and keeps the card, which was stored when it was added.
+    void descriptionTypedIntoANewCard_data()
+    {
+        QTest::addColumn<Ventana>("ventana");
+        QTest::addColumn<QString>("boton");
+        const QList<QPair<const char*, Ventana>> ventanas{
+            {"document", Documentos}, {"project design", Disenos}, {"template design", Plantilla}};
+        for (const auto& [nombre, v] : ventanas) {
+            QTest::addRow("%s, Aceptar", nombre) << v << QStringLiteral("btnAceptar");
+            QTest::addRow("%s, Cancelar", nombre) << v << QStringLiteral("btnCancelar");
+        }
+    }
+    void descriptionTypedIntoANewCard()
+    {
+        QFETCH(Ventana, ventana);
+        QFETCH(QString, boton);
+        const Caso c = CasoDe(ventana);
+        const QString archivo = QStringLiteral("anexo nuevo.pdf");
+        testsupport::TestFolder fuera;
+        FDialogo.Answer(fuera.Write(archivo, "a"));
+        bool enEdicion = false;
+        const bool acepta = boton == QStringLiteral("btnAceptar");
+        QCOMPARE(Ejecutar(ventana, c.ID, [&](TfrmArchivosAdjuntos* frm) {
+            Clic(frm, ui::nbInsert);
+            QVERIFY(Filas(frm).Locate(QStringLiteral("Documento"), archivo));
+            const int fila = Filas(frm).RecNo() - 1;
+            IrACarta(frm, fila);
+            QListView* list = frm->Vista->List();
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_F2);
+            QTRY_VERIFY(list->findChild<QPlainTextEdit*>() && list->findChild<QPlainTextEdit*>()->isVisible());
+            QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : list->findChild<QPlainTextEdit*>();
+            QTest::keyClicks(foco, QStringLiteral("Anexo firmado"));
+            enEdicion = Filas(frm).State() != db::DataSetState::Browse ||
+                        list->findChild<QPlainTextEdit*>()->isVisible();
+        }, boton), acepta);
+        QVERIFY(enEdicion);
+        const QList<QVariantList> fila = demo->Filas(
+            QStringLiteral("select Descripcion from %1 where %2 = ? and Documento = ?").arg(c.Tabla, c.Dueno),
+            {c.ID, archivo});
+        QCOMPARE(fila.size(), 1);
+        QCOMPARE(fila[0][0].toString(), acepta ? QStringLiteral("Anexo firmado") : QString());
+        QCOMPARE(FCajas.Records().size(), 0);
+    }
+
     void anIdWithoutItsRecordIsAnError_data()
     {
         QTest::addColumn<Ventana>("ventana");

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 using demovrx03::Demo;
@@ -301,6 +302,63 @@ private slots:
         QCOMPARE(demo->Valor(QStringLiteral("select Descripcion from Plantillas_Subpartidas where id_plantillasubpartidas = 2"))
                      .toString(), QStringLiteral("Soldadura MIG"));
         QCOMPARE(demo->Valor(QStringLiteral("select id_producto from Plantillas_Partidas where id_plantillaProducto = 1")).toInt(), 102);
+    }
+
+    // A sub-item's description typed in its cell (F2, a click on the cell, keys) and left pending in its open editor:
+    // "Aceptar" stores it, "Cancelar" leaves it as stored.
+    void subpartidaPendienteAlCerrar_data()
+    {
+        QTest::addColumn<bool>("acepta");
+        QTest::newRow("Aceptar") << true;
+        QTest::newRow("Cancelar") << false;
+    }
+    void subpartidaPendienteAlCerrar()
+    {
+        QFETCH(bool, acepta);
+        const QString sql = QStringLiteral("select Descripcion from Plantillas_Subpartidas where id_plantillasubpartidas = 1");
+        const QString antes = demo->Valor(sql).toString();
+        const QString nuevo = QStringLiteral("Corte, doblez y pintura");
+        Guion g;
+        bool pendiente = false;
+        g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            QTableView* t = f->grdPartidasDBTV->Table();
+            t->setFocus();
+            t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));   // line 1
+            QTest::keyClick(t, Qt::Key_Plus);
+            QCoreApplication::processEvents();
+            ui::DBTableView* s = f->grdPartidasDBTVSubPartidas;
+            QTableView* st = s->Table();
+            QVERIFY(dmVRX03->fdqPlantillaSubpartidas.Locate(QStringLiteral("id_plantillasubpartidas"), 1));
+            const QModelIndex celda = s->Model()->index(dmVRX03->fdqPlantillaSubpartidas.RecNo() - 1,
+                                                        s->ColumnIndex(QStringLiteral("Descripcion")));
+            st->setFocus();
+            st->setCurrentIndex(celda);
+            QTest::keyClick(st, Qt::Key_F2);
+            // F2 is the window's "edit" command (the row in edit); a click on the current cell opens its editor
+            const QPoint punto = st->visualRect(celda).center();
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            QTest::mousePress(st->viewport(), Qt::LeftButton, {}, punto);
+            QTest::qWait(100);
+            QTest::mouseRelease(st->viewport(), Qt::LeftButton, {}, punto);
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            QWidget* foco = QApplication::focusWidget();
+            if (!st->indexWidget(celda) || !foco) {
+                g.Clic(f->btnCancelar);
+                QFAIL("no cell editor");
+            }
+            QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(foco, nuevo);
+            pendiente = st->indexWidget(celda) != nullptr;
+            g.Clic(acepta ? f->btnAceptar : f->btnCancelar);
+        });
+        QCOMPARE(PartidasPlantillas(0, kUsuario, 1), uint8_t(acepta ? 1 : 0));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(FCajas.Records().size(), 0);
+        QVERIFY(pendiente);
+        QCOMPARE(demo->Valor(sql).toString(), acepta ? nuevo : antes);
+        QCOMPARE(Contar(QStringLiteral("Plantillas_Subpartidas"), 1), 3);
+        QCOMPARE(Total(1), SumaLineas(1));
     }
 
     // The products module missing: the box of the sibling call, the element unchanged, the indicator stopped.

@@ -477,6 +477,124 @@ private slots:
         QCOMPARE(Total(2), SumaLineas(2));
     }
 
+    // A sub-item's description typed and left pending, in its cell (the editor still open) or through its
+    // "..." memo editor (closed by its close box): "Aceptar" stores it, "Cancelar" leaves it as stored.
+    void subpartidaPendienteAlCerrar_data()
+    {
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<bool>("acepta");
+        QTest::newRow("cell, Aceptar") << false << true;
+        QTest::newRow("cell, Cancelar") << false << false;
+        QTest::newRow("memo, Aceptar") << true << true;
+        QTest::newRow("memo, Cancelar") << true << false;
+    }
+    void subpartidaPendienteAlCerrar()
+    {
+        QFETCH(bool, memo);
+        QFETCH(bool, acepta);
+        const QString antes = demo->Valor(QStringLiteral(
+            "select Descripcion from Produccion_Subpartidas where id_ProduccionSubpartida = 5")).toString();
+        const QString nuevo = QStringLiteral("Corte, doblez y pintura");
+        Guion g;
+        bool pendiente = false;
+        auto cerrar = [&](TfrmProyectoPartidas* f) {
+            pendiente = dmVRX03->fdqProduccionSubpartidas.State() == db::DataSetState::Edit ||
+                        f->grdPartidasDBTVSubpartidas->Table()->indexWidget(f->grdPartidasDBTVSubpartidas->Table()->currentIndex());
+            g.Clic(acepta ? f->btnAceptar : f->btnCancelar);
+        };
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            QTableView* t = f->grdPartidasDBTV->Table();
+            t->setFocus();
+            t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));   // line 5
+            QTest::keyClick(t, Qt::Key_Plus);
+            QCoreApplication::processEvents();
+            ui::DBTableView* s = f->grdPartidasDBTVSubpartidas;
+            QTableView* st = s->Table();
+            QVERIFY(dmVRX03->fdqProduccionSubpartidas.Locate(QStringLiteral("id_ProduccionSubpartida"), 5));
+            const int fila = dmVRX03->fdqProduccionSubpartidas.RecNo() - 1;
+            if (memo) {
+                const QRect r = st->visualRect(s->Model()->index(fila, s->ColumnIndex(QStringLiteral("grdPartidasDBTVSubpartidasMemo"))));
+                g.Luego([st, r] { QTest::mouseClick(st->viewport(), Qt::LeftButton, {}, r.center()); });
+                return;
+            }
+            const QModelIndex celda = s->Model()->index(fila, s->ColumnIndex(QStringLiteral("Descripcion")));
+            st->setFocus();
+            st->setCurrentIndex(celda);
+            QTest::keyClick(st, Qt::Key_F2);
+            QVERIFY(st->indexWidget(celda));
+            QWidget* foco = QApplication::focusWidget();
+            QVERIFY(foco);
+            QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(foco, nuevo);
+            cerrar(f);
+        });
+        if (memo) {
+            g.En(QStringLiteral("frmEditarMemo"), [&](QWidget* w) {
+                auto* m = w->findChild<QPlainTextEdit*>();
+                m->setFocus();
+                QTest::keyClick(m, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(m, nuevo);
+                g.Luego([w] { w->close(); });   // its close box
+            });
+            g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) { cerrar(Ventana(w)); });
+        }
+        QCOMPARE(PartidasProduccion(0, kUsuario, 2), uint8_t(acepta ? 1 : 0));
+        QCOMPARE(g.Pendientes(), 0);
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(FCajas.Records().size(), 0);
+        QVERIFY(pendiente);
+        QCOMPARE(demo->Valor(QStringLiteral(
+                     "select Descripcion from Produccion_Subpartidas where id_ProduccionSubpartida = 5")).toString(),
+                 acepta ? nuevo : antes);
+        QCOMPARE(demo->Contar(QStringLiteral("Produccion_Subpartidas"), QStringLiteral("id_produccionPartida = 5")), 2);
+    }
+
+    // A line the database refuses after a search (a new line, a line replaced): its box shows once, the
+    // window stays open with the line pending, and "Cancelar" closes without retrying it or storing any of it.
+    void lineaRechazadaTrasBuscar_data()
+    {
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<QString>("evento");
+        QTest::newRow("new line") << 4 << QStringLiteral("insert");
+        QTest::newRow("line replaced") << 1 << QStringLiteral("update");
+    }
+    void lineaRechazadaTrasBuscar()
+    {
+        QFETCH(int, fila);
+        QFETCH(QString, evento);
+        demo->Exec(QStringLiteral("create trigger rechazar before %1 on Produccion_Partidas "
+                                  "begin select raise(abort, 'partida rechazada'); end").arg(evento));
+        const QList<QVariantList> antes = demo->Filas(QStringLiteral(
+            "select * from Produccion_Partidas where id_produccion = 2 order by id_produccionPartida"));
+        const rtl::Currency total = Total(2);
+        Guion g;
+        bool abierta = false, pendiente = false;
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            g.Luego([f, fila] { ClicBuscar(f, fila); });
+        });
+        g.En(QStringLiteral("lista"), [&](QWidget* w) { g.ElegirEnLista(w, QStringLiteral("Llanta radial")); });
+        g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            abierta = f->isVisible();
+            pendiente = dmVRX03->fdqProduccionPartidas.State() != db::DataSetState::Browse;
+            g.Clic(f->btnCancelar);
+        });
+        QCOMPARE(PartidasProduccion(0, kUsuario, 2), uint8_t(0));
+        QCOMPARE(g.Pendientes(), 0);
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(FCajas.Records().size(), 1);
+        QVERIFY2(FCajas.Records().at(0).Text.contains(QStringLiteral("partida rechazada")),
+                 qPrintable(FCajas.Records().at(0).Text));
+        QVERIFY(abierta);
+        QVERIFY(pendiente);
+        QCOMPARE(demo->Filas(QStringLiteral(
+                     "select * from Produccion_Partidas where id_produccion = 2 order by id_produccionPartida")),
+                 antes);
+        QCOMPARE(Total(2), total);
+    }
+
     // Typing into the nested sub-items of a line reaches the database with the line's key and GUID text;
     // the memo button edits the description in its pop-up; a double click opens the separate edit form.
     void subpartidasAnidadas()
