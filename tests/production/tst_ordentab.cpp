@@ -153,13 +153,13 @@ private slots:
     {
         QTest::addColumn<QString>("funcion");
         QTest::addColumn<int>("ventanas");
-        // each with the number of module windows it opens first (the sibling's order list is not one)
+        // each with the number of windows it opens first (the sibling's order list, which has no name, among them)
         const QList<QPair<const char*, int>> todas = {
             {"EditarPlantillas", 1},     {"CosteosPlantillas", 1},     {"PartidasPlantillas", 1},
             {"IngenieriaPlantillas", 1}, {"SeleccionarPlantilla", 1},  {"EditarProduccion", 1},
             {"CosteosProduccion", 1},    {"PartidasProduccion", 1},    {"AvanceProduccion", 1},
             {"DocumentosProduccion", 1}, {"IngenieriaProduccion", 1},  {"CerrarProduccion", 1},
-            {"CancelarProduccion", 0},   {"ClonarProyecto", 1},        {"NuevoProyectoDesdePedido", 0},
+            {"CancelarProduccion", 0},   {"ClonarProyecto", 1},        {"NuevoProyectoDesdePedido", 1},
             {"NuevoProyectoDesdePlantilla", 1}, {"CrearProgramacion", 1}};
         for (const auto& [nombre, n] : todas) QTest::newRow(nombre) << QString::fromLatin1(nombre) << n;
     }
