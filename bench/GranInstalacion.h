@@ -2,18 +2,18 @@
 // The large installation of the benchmarks: GranInstalacion.sql (beside this header) run in one transaction
 // over an SQLite database that already holds the schema and the demo rows. Nothing of it is committed as a
 // file: each benchmark makes it where it runs, in a few seconds.
+#include <sqlite3.h>
 #include <QFile>
 #include <QString>
-#include <sqlite3.h>
 
 #include <cstdio>
 
 namespace graninstalacion {
 
 // The ids the script gives its rows (see the script's head).
-constexpr qint64 kProyectoEventos = 1001;     // 50 costing lines, 50,000 events
-constexpr qint64 kProyectoDocumentos = 1002;  // 1,000 documents
-constexpr qint64 kProyectoPartidas = 1003;    // 20 lines
+constexpr qint64 kProyectoEventos = 1001;             // 50 costing lines, 50,000 events
+constexpr qint64 kProyectoDocumentos = 1002;          // 1,000 documents
+constexpr qint64 kProyectoPartidas = 1003;            // 20 lines
 constexpr qint64 kPlantillas[] = {1001, 1002, 1003};  // 2,000, 20,000 and 200,000 lines
 
 // Fills `archivo`; false (with the reason on stderr) when the script fails, and then nothing is written.
@@ -44,11 +44,13 @@ inline bool SinPedidosNiClientes(const QString& archivo)
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     if (ok)
-        ok = sqlite3_exec(db,
-                          "begin; delete from Pedidos where id_pedido > 1000; delete from Clientes_Direcciones where id_cliente > 1000; "
-                          "delete from Clientes_Fiscal where id_cliente > 1000; delete from Clientes where id_cliente > 1000; "
-                          "commit; vacuum;",
-                          nullptr, nullptr, nullptr) == SQLITE_OK;
+        ok = sqlite3_exec(
+                 db,
+                 "begin; delete from Pedidos where id_pedido > 1000; delete from Clientes_Direcciones where id_cliente "
+                 "> 1000; "
+                 "delete from Clientes_Fiscal where id_cliente > 1000; delete from Clientes where id_cliente > 1000; "
+                 "commit; vacuum;",
+                 nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) std::fprintf(stderr, "without orders and customers: %s\n", sqlite3_errmsg(db));
     sqlite3_close(db);
     return ok;

@@ -8,11 +8,11 @@
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
 
+#include <sqlite3.h>
 #include <QHash>
 #include <QProcess>
-#include <QStringList>
 #include <QString>
-#include <sqlite3.h>
+#include <QStringList>
 
 #include <algorithm>
 #include <vector>
@@ -21,7 +21,7 @@ namespace benchpartidas {
 
 constexpr int kSubpartidas = 5;
 constexpr int kElementos = 5;
-constexpr int kRelleno = 20;         // projects of 2,000 lines after the measured ones
+constexpr int kRelleno = 20;  // projects of 2,000 lines after the measured ones
 constexpr int kLineasRelleno = 2000;
 // The sizes of the measured projects, in lines.
 inline const std::vector<int> kTamanos{200, 2000, 20000};
@@ -39,54 +39,64 @@ inline void Llenar(db::Connection& c, int productos, const std::vector<int>& lin
 {
     const QString n = QString::number(productos);
     c.StartTransaction();
-    Exec(c, QStringLiteral("insert into Productos_Tipos (id_productotipo, Tipo) values (1, 'Producto'), (2, 'Materia Prima'), (3, 'Reventa')"));
+    Exec(c, QStringLiteral("insert into Productos_Tipos (id_productotipo, Tipo) values (1, 'Producto'), (2, 'Materia "
+                           "Prima'), (3, 'Reventa')"));
     // (no QString::arg on texts with printf formats: it would take "%08X" for its own marker)
-    Exec(c, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ") + n
-                + QStringLiteral("), w(k, t) as (values (0, 'Lámina de acero calibre'), (1, 'PTR de 4 x 4 pulgadas'), "
-                                 "(2, 'Tornillo hexagonal grado 5'), (3, 'Eje de 13 toneladas'), (4, 'Panel de poliuretano'), "
-                                 "(5, 'Perfil estructural'), (6, 'Placa antiderrapante'), (7, 'Tubo de acero al carbón')) "
-                                 "insert into Productos (id_producto, id_productotipo, UID, Codigo, Descripcion, Precio, Costo, Notas) "
-                                 "select i, case when i % 10 = 0 then 1 when i % 2 = 1 then 2 else 3 end, "
-                                 "printf('{%08X-%04X-4%03X-8000-%012X}', (i * 2654435761) % 4294967296, i % 65536, i % 4096, i), "
-                                 "case when i % 13 = 0 then null else 'P-' || i end, "
-                                 "w.t || ' ' || ((i * 7919) % 100003), (i % 1000) * 12.5 + 0.25, "
-                                 "case when i % 7 = 0 then null else (i % 1000) * 10 end, "
-                                 "case when i % 3 = 0 then null else 'Notas del producto ' || i end "
-                                 "from n join w on w.k = (i * 37) % 8"));
+    Exec(c,
+         QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ") + n +
+             QStringLiteral(
+                 "), w(k, t) as (values (0, 'Lámina de acero calibre'), (1, 'PTR de 4 x 4 pulgadas'), "
+                 "(2, 'Tornillo hexagonal grado 5'), (3, 'Eje de 13 toneladas'), (4, 'Panel de poliuretano'), "
+                 "(5, 'Perfil estructural'), (6, 'Placa antiderrapante'), (7, 'Tubo de acero al carbón')) "
+                 "insert into Productos (id_producto, id_productotipo, UID, Codigo, Descripcion, Precio, Costo, Notas) "
+                 "select i, case when i % 10 = 0 then 1 when i % 2 = 1 then 2 else 3 end, "
+                 "printf('{%08X-%04X-4%03X-8000-%012X}', (i * 2654435761) % 4294967296, i % 65536, i % 4096, i), "
+                 "case when i % 13 = 0 then null else 'P-' || i end, "
+                 "w.t || ' ' || ((i * 7919) % 100003), (i % 1000) * 12.5 + 0.25, "
+                 "case when i % 7 = 0 then null else (i % 1000) * 10 end, "
+                 "case when i % 3 = 0 then null else 'Notas del producto ' || i end "
+                 "from n join w on w.k = (i * 37) % 8"));
     std::vector<int> todos = lineas;
     todos.insert(todos.end(), kRelleno, kLineasRelleno);
     Exec(c, QStringLiteral("create temp table Tamanos (id integer primary key, lineas integer)"));
     for (size_t i = 0; i < todos.size(); ++i)
         Exec(c, QStringLiteral("insert into temp.Tamanos values (%1, %2)").arg(i + 1).arg(todos[i]));
-    Exec(c, QStringLiteral("insert into Produccion (id_produccion, id_pedido, id_cliente, id_usuario, UID, Status, Fecha, Folio, "
-                           "Descripcion, Avance, Costo, Total) select id, 0, 1, 1, ")
-                + QStringLiteral("printf('{%08X-0000-4000-8000-%012d}', (id * 2246822519) % 4294967296, id)")
-                + QStringLiteral(", 0, '2026-01-01 00:00:00.000', 1000 + id, 'Proyecto ' || id, 0, 0, 0 from temp.Tamanos"));
-    Exec(c, QStringLiteral("with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
-                           "insert into Produccion_Elementos (id_produccion, id_producto, Descripcion, UID) "
-                           "select p.id_produccion, 10 * k.j, 'Elemento ' || k.j || ' del proyecto ' || p.id_produccion, p.UID "
-                           "from Produccion p, k order by p.id_produccion, k.j")
+    Exec(c,
+         QStringLiteral(
+             "insert into Produccion (id_produccion, id_pedido, id_cliente, id_usuario, UID, Status, Fecha, Folio, "
+             "Descripcion, Avance, Costo, Total) select id, 0, 1, 1, ") +
+             QStringLiteral("printf('{%08X-0000-4000-8000-%012d}', (id * 2246822519) % 4294967296, id)") +
+             QStringLiteral(", 0, '2026-01-01 00:00:00.000', 1000 + id, 'Proyecto ' || id, 0, 0, 0 from temp.Tamanos"));
+    Exec(c, QStringLiteral(
+                "with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
+                "insert into Produccion_Elementos (id_produccion, id_producto, Descripcion, UID) "
+                "select p.id_produccion, 10 * k.j, 'Elemento ' || k.j || ' del proyecto ' || p.id_produccion, p.UID "
+                "from Produccion p, k order by p.id_produccion, k.j")
                 .arg(kElementos));
     // the product of line j of project p: spread over the catalogue, moved off the finished ones
     const QString producto = QStringLiteral("(1 + (k.j * 7919 + p.id_produccion * 31) % ") + n + QStringLiteral(")");
-    Exec(c, QStringLiteral("with recursive k(j) as (select 1 union all select j + 1 from k where j < (select max(lineas) from temp.Tamanos)) "
-                           "insert into Produccion_Partidas (id_produccion, id_producto, UID, Cantidad, Precio_Unitario, Importe, "
-                           "Observaciones, id_produccionelemento, Descripcion) "
-                           "select p.id_produccion, case when %1 % 10 = 0 then min(%1 + 1, %2) - (%1 = %2) * 2 else %1 end, p.UID, "
-                           "1 + k.j % 9, 12.5, (1 + k.j % 9) * 12.5, "
-                           "case when k.j % 4 = 0 then null else 'Observaciones de la partida ' || k.j end, "
-                           "case when k.j % 97 = 0 then null else (select min(e.id_produccionelemento) from Produccion_Elementos e "
-                           "where e.id_produccion = p.id_produccion) + k.j % %3 end, "
-                           "case when k.j % 11 = 0 then null else 'Partida ' || k.j || ' del proyecto ' || p.id_produccion end "
-                           "from Produccion p join temp.Tamanos t on t.id = p.id_produccion join k on k.j <= t.lineas "
-                           "order by p.id_produccion, k.j")
-                .arg(producto, n)
-                .arg(kElementos));
-    Exec(c, QStringLiteral("with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
-                           "insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) "
-                           "select l.id_produccionPartida, l.UID, case when (l.id_produccionPartida + k.j) % 17 = 0 then null "
-                           "else 'Subpartida ' || k.j || ' de la partida ' || l.id_produccionPartida end "
-                           "from Produccion_Partidas l, k order by l.id_produccionPartida, k.j")
+    Exec(c,
+         QStringLiteral(
+             "with recursive k(j) as (select 1 union all select j + 1 from k where j < (select max(lineas) from "
+             "temp.Tamanos)) "
+             "insert into Produccion_Partidas (id_produccion, id_producto, UID, Cantidad, Precio_Unitario, Importe, "
+             "Observaciones, id_produccionelemento, Descripcion) "
+             "select p.id_produccion, case when %1 % 10 = 0 then min(%1 + 1, %2) - (%1 = %2) * 2 else %1 end, p.UID, "
+             "1 + k.j % 9, 12.5, (1 + k.j % 9) * 12.5, "
+             "case when k.j % 4 = 0 then null else 'Observaciones de la partida ' || k.j end, "
+             "case when k.j % 97 = 0 then null else (select min(e.id_produccionelemento) from Produccion_Elementos e "
+             "where e.id_produccion = p.id_produccion) + k.j % %3 end, "
+             "case when k.j % 11 = 0 then null else 'Partida ' || k.j || ' del proyecto ' || p.id_produccion end "
+             "from Produccion p join temp.Tamanos t on t.id = p.id_produccion join k on k.j <= t.lineas "
+             "order by p.id_produccion, k.j")
+             .arg(producto, n)
+             .arg(kElementos));
+    Exec(c, QStringLiteral(
+                "with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
+                "insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) "
+                "select l.id_produccionPartida, l.UID, case when (l.id_produccionPartida + k.j) % 17 = 0 then null "
+                "else 'Subpartida ' || k.j || ' de la partida ' || l.id_produccionPartida end "
+                "from Produccion_Partidas l, k order by l.id_produccionPartida, k.j")
                 .arg(kSubpartidas));
     Exec(c, QStringLiteral("drop table temp.Tamanos"));
     c.Commit();
@@ -156,13 +166,15 @@ public:
             r.Suma += LeerFila(st);
         });
         QHash<qint64, int> porLinea;
-        correr("select * from Produccion_Subpartidas where id_produccionPartida in "
-               "(select id_produccionPartida from Produccion_Partidas where id_produccion = ?) order by id_produccionPartida",
-               [&](sqlite3_stmt* st) {
-                   ++r.Subpartidas;
-                   ++porLinea[sqlite3_column_int64(st, 1)];
-                   r.Suma += LeerFila(st);
-               });
+        correr(
+            "select * from Produccion_Subpartidas where id_produccionPartida in "
+            "(select id_produccionPartida from Produccion_Partidas where id_produccion = ?) order by "
+            "id_produccionPartida",
+            [&](sqlite3_stmt* st) {
+                ++r.Subpartidas;
+                ++porLinea[sqlite3_column_int64(st, 1)];
+                r.Suma += LeerFila(st);
+            });
         r.Suma += porLinea.size();
         return r;
     }
@@ -196,8 +208,8 @@ inline double PrimeraEnProceso(const char* programa, const QString& archivo, int
     std::vector<double> razones;
     for (int k = 0; k < veces; ++k) {
         QProcess hijo;
-        hijo.start(QString::fromLocal8Bit(programa),
-                   {QStringLiteral("--primera"), archivo, QString::number(id), QString::number(lineas), QString::number(k % 2)});
+        hijo.start(QString::fromLocal8Bit(programa), {QStringLiteral("--primera"), archivo, QString::number(id),
+                                                      QString::number(lineas), QString::number(k % 2)});
         hijo.waitForFinished(-1);
         const QStringList v = QString::fromLatin1(hijo.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
         if (v.size() == 2) razones.push_back(v[0].toDouble() / v[1].toDouble());
@@ -230,7 +242,8 @@ std::vector<int> MedirCatalogos(const QStringList& args, QHash<int, Fila>& chica
             Llenar(*c, productos, kTamanos);
         }
         for (size_t i = 0; i < kTamanos.size(); ++i)
-            (productos == 100 ? chica : grande)[kTamanos[i]] = medir(base.FilePath(), int(i + 1), kTamanos[i], productos);
+            (productos == 100 ? chica : grande)[kTamanos[i]] =
+                medir(base.FilePath(), int(i + 1), kTamanos[i], productos);
     }
     return catalogos;
 }

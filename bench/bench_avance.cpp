@@ -7,9 +7,9 @@
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
 
+#include <sqlite3.h>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,27 +22,33 @@ constexpr int kRepeticiones = 5;
 void Llenar(db::Connection& c, int eventos)
 {
     c.StartTransaction();
-    c.ExecSQL(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
-                             "insert into Costeo (id_costeo, Descripcion, Status, Orden) select i, 'Concepto ' || i, 1, i from n")
+    c.ExecSQL(QStringLiteral(
+                  "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                  "insert into Costeo (id_costeo, Descripcion, Status, Orden) select i, 'Concepto ' || i, 1, i from n")
                   .arg(kLineas));
     // a few other projects around it, each with its lines and events
     for (int p = 1; p <= 5; ++p) {
-        c.ExecSQL(QStringLiteral("insert into Produccion (id_produccion, id_pedido, id_cliente, id_usuario, UID, Status, Fecha, "
-                                 "Folio, Descripcion, Avance, Costo, Total) values (%1, 0, 1, 1, "
-                                 "'{00000000-0000-4000-8000-00000000000%1}', 0, '2026-01-01T00:00:00.000', %2, 'Proyecto %1', 0, 0, 0)")
-                      .arg(p)
-                      .arg(1000 + p));
-        c.ExecSQL(QStringLiteral("insert into Produccion_Costeos (id_produccion, id_costeo, UID, Total_MORVE, Total_Cliente, Avance, "
-                                 "id_usuario, Porcentaje_Ganancia) select %1, id_costeo, "
-                                 "'{00000000-0000-4000-8000-00000000000%1}', 0, 0, 0, 1, 10 from Costeo")
-                      .arg(p));
-        c.ExecSQL(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1 - 1) "
-                                 "insert into Produccion_Avance (id_produccion, id_produccionCosteo, id_usuario, id_costeo, UID, "
-                                 "Fecha, Fecha_Inicio, Fecha_Fin, Titulo, TIPO, EVENTTYPE, OPTIONS, Avance) "
-                                 "select %2, l.id_produccionCosteo, 1, l.id_costeo, l.UID, '2026-02-01T00:00:00.000', "
-                                 "'2026-02-01T08:00:00.000', '2026-02-01T09:00:00.000', 'Evento ' || n.i, 0, 0, 0, 1 "
-                                 "from n join Produccion_Costeos l on l.id_produccion = %2 "
-                                 "and l.id_costeo = 1 + n.i % %3")
+        c.ExecSQL(
+            QStringLiteral(
+                "insert into Produccion (id_produccion, id_pedido, id_cliente, id_usuario, UID, Status, Fecha, "
+                "Folio, Descripcion, Avance, Costo, Total) values (%1, 0, 1, 1, "
+                "'{00000000-0000-4000-8000-00000000000%1}', 0, '2026-01-01T00:00:00.000', %2, 'Proyecto %1', 0, 0, 0)")
+                .arg(p)
+                .arg(1000 + p));
+        c.ExecSQL(
+            QStringLiteral(
+                "insert into Produccion_Costeos (id_produccion, id_costeo, UID, Total_MORVE, Total_Cliente, Avance, "
+                "id_usuario, Porcentaje_Ganancia) select %1, id_costeo, "
+                "'{00000000-0000-4000-8000-00000000000%1}', 0, 0, 0, 1, 10 from Costeo")
+                .arg(p));
+        c.ExecSQL(QStringLiteral(
+                      "with recursive n(i) as (select 0 union all select i + 1 from n where i < %1 - 1) "
+                      "insert into Produccion_Avance (id_produccion, id_produccionCosteo, id_usuario, id_costeo, UID, "
+                      "Fecha, Fecha_Inicio, Fecha_Fin, Titulo, TIPO, EVENTTYPE, OPTIONS, Avance) "
+                      "select %2, l.id_produccionCosteo, 1, l.id_costeo, l.UID, '2026-02-01T00:00:00.000', "
+                      "'2026-02-01T08:00:00.000', '2026-02-01T09:00:00.000', 'Evento ' || n.i, 0, 0, 0, 1 "
+                      "from n join Produccion_Costeos l on l.id_produccion = %2 "
+                      "and l.id_costeo = 1 + n.i % %3")
                       .arg(eventos)
                       .arg(p)
                       .arg(kLineas));
@@ -92,7 +98,8 @@ Resultado Medir(int eventos)
     dm.fdcMain.Open();
     dm.AbrirAvance(id);
     sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(base.FilePath()).constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_open_v2(QFile::encodeName(base.FilePath()).constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
 
     Resultado r;
     {
@@ -112,8 +119,8 @@ Resultado Medir(int eventos)
     sqlite3_close(raw);
     dm.fdqProduccion.Cancel();
     dmVRX03 = nullptr;
-    std::printf("%d lines, %5d events: refresh of all lines %.2f ms, raw SQLite aggregate %.3f ms, ratio %.1f\n", kLineas,
-                eventos, r.Modulo, r.Crudo, r.Modulo / r.Crudo);
+    std::printf("%d lines, %5d events: refresh of all lines %.2f ms, raw SQLite aggregate %.3f ms, ratio %.1f\n",
+                kLineas, eventos, r.Modulo, r.Crudo, r.Modulo / r.Crudo);
     std::fflush(stdout);
     return r;
 }

@@ -4,16 +4,16 @@
 // transaction. Both sides read the source inside their timers (the module's: AbrirPartidas of the source, as
 // ClonarProyecto opens it, then the window's copy; the window's making and showing are not timed). Prints the
 // median time of each and the median of the runs' ratios (goal: at most 2).
+#include "platform/ui/MessageBox.h"
 #include "production/dVRX03.h"
 #include "production/fProyectoClonar.h"
 #include "support/DemoVRX03.h"
-#include "platform/ui/MessageBox.h"
 #include "support/ModuleEnvironment.h"
 
+#include <sqlite3.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,38 +30,48 @@ constexpr int kProyecto = 100;
 // The source project, written by the database itself beside the demo data.
 void CrearProyecto(const demovrx03::Demo& demo)
 {
-    demo.Exec(QStringLiteral(
-        "insert into Produccion (id_produccion, id_pedido, id_cliente, id_usuario, UID, Status, Fecha, "
-        "Fecha_Produccion, Fecha_Promesa, Folio, Descripcion, Avance, Costo, Total, Notas, id_plantilla) values "
-        "(%1, 0, 1, 2, '{50000000-0000-4000-8000-000000000100}', 0, '2026-12-01T10:00:00.000', "
-        "'2026-12-07T00:00:00.000', '2027-06-30T12:00:00.000', 900, 'Proyecto grande', 10, 98765.43, 123456.78, "
-        "'Notas del proyecto', 0)").arg(kProyecto));
-    demo.Exec(QStringLiteral(
-        "with recursive e(i) as (select 1 union all select i + 1 from e where i < %1) "
-        "insert into Produccion_Elementos (id_produccion, id_producto, UID, Descripcion) "
-        "select %2, 1, '{50000000-0000-4000-8000-000000000100}', 'Elemento ' || i from e")
-                  .arg(kElementos).arg(kProyecto));
-    demo.Exec(QStringLiteral(
-        "with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
-        "insert into Produccion_Partidas (id_produccion, id_producto, UID, Cantidad, Precio_Unitario, Importe, "
-        "Observaciones, id_produccionelemento, Descripcion) "
-        "select %2, 101, e.UID, 1 + (k.j % 3), 1320.5, 3301.25, 'Notas de la línea', e.id_produccionelemento, "
-        "'Línea ' || k.j || ' del elemento ' || e.id_produccionelemento from Produccion_Elementos e, k "
-        "where e.id_produccion = %2 order by e.id_produccionelemento, k.j")
-                  .arg(kLineasPorElemento).arg(kProyecto));
-    demo.Exec(QStringLiteral(
-        "with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
-        "insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) "
-        "select p.id_produccionPartida, p.UID, 'Subpartida ' || k.j || ' de la línea ' || p.id_produccionPartida "
-        "from Produccion_Partidas p, k where p.id_produccion = %2 order by p.id_produccionPartida, k.j")
-                  .arg(kSubpartidas).arg(kProyecto));
+    demo.Exec(
+        QStringLiteral(
+            "insert into Produccion (id_produccion, id_pedido, id_cliente, id_usuario, UID, Status, Fecha, "
+            "Fecha_Produccion, Fecha_Promesa, Folio, Descripcion, Avance, Costo, Total, Notas, id_plantilla) values "
+            "(%1, 0, 1, 2, '{50000000-0000-4000-8000-000000000100}', 0, '2026-12-01T10:00:00.000', "
+            "'2026-12-07T00:00:00.000', '2027-06-30T12:00:00.000', 900, 'Proyecto grande', 10, 98765.43, 123456.78, "
+            "'Notas del proyecto', 0)")
+            .arg(kProyecto));
+    demo.Exec(QStringLiteral("with recursive e(i) as (select 1 union all select i + 1 from e where i < %1) "
+                             "insert into Produccion_Elementos (id_produccion, id_producto, UID, Descripcion) "
+                             "select %2, 1, '{50000000-0000-4000-8000-000000000100}', 'Elemento ' || i from e")
+                  .arg(kElementos)
+                  .arg(kProyecto));
+    demo.Exec(
+        QStringLiteral(
+            "with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
+            "insert into Produccion_Partidas (id_produccion, id_producto, UID, Cantidad, Precio_Unitario, Importe, "
+            "Observaciones, id_produccionelemento, Descripcion) "
+            "select %2, 101, e.UID, 1 + (k.j % 3), 1320.5, 3301.25, 'Notas de la línea', e.id_produccionelemento, "
+            "'Línea ' || k.j || ' del elemento ' || e.id_produccionelemento from Produccion_Elementos e, k "
+            "where e.id_produccion = %2 order by e.id_produccionelemento, k.j")
+            .arg(kLineasPorElemento)
+            .arg(kProyecto));
+    demo.Exec(
+        QStringLiteral(
+            "with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
+            "insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) "
+            "select p.id_produccionPartida, p.UID, 'Subpartida ' || k.j || ' de la línea ' || p.id_produccionPartida "
+            "from Produccion_Partidas p, k where p.id_produccion = %2 order by p.id_produccionPartida, k.j")
+            .arg(kSubpartidas)
+            .arg(kProyecto));
     demo.Exec(QStringLiteral("analyze"));
 }
 
 struct Stmt {
     Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &S, nullptr); }
     ~Stmt() { sqlite3_finalize(S); }
-    void Reset() { sqlite3_reset(S); sqlite3_clear_bindings(S); }
+    void Reset()
+    {
+        sqlite3_reset(S);
+        sqlite3_clear_bindings(S);
+    }
     sqlite3_stmt* S = nullptr;
 };
 
@@ -76,20 +86,26 @@ qint64 PorSQLite(sqlite3* db)
 {
     const char* uid = "{0A1B2C3D-0000-4000-8000-000000000001}";
     sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-    Stmt proyecto(db, "select id_cliente, Fecha_Produccion, Fecha_Promesa, Descripcion, Costo, Total, Notas "
-                      "from Produccion where id_produccion = ?");
-    Stmt elementos(db, "select id_produccionelemento, id_producto, Descripcion from Produccion_Elementos "
-                       "where id_produccion = ?");
-    Stmt lineas(db, "select id_produccionPartida, id_producto, Cantidad, Precio_Unitario, Importe, Observaciones, "
-                    "Descripcion from Produccion_Partidas where id_produccionelemento = ?");
+    Stmt proyecto(db,
+                  "select id_cliente, Fecha_Produccion, Fecha_Promesa, Descripcion, Costo, Total, Notas "
+                  "from Produccion where id_produccion = ?");
+    Stmt elementos(db,
+                   "select id_produccionelemento, id_producto, Descripcion from Produccion_Elementos "
+                   "where id_produccion = ?");
+    Stmt lineas(db,
+                "select id_produccionPartida, id_producto, Cantidad, Precio_Unitario, Importe, Observaciones, "
+                "Descripcion from Produccion_Partidas where id_produccionelemento = ?");
     Stmt subs(db, "select Descripcion from Produccion_Subpartidas where id_produccionPartida = ?");
     Stmt folio(db, "update config set Valor = Valor + 1 where Categoria = 'Produccion' and Clave = 'Folio'");
-    Stmt insP(db, "insert into Produccion (id_pedido, id_plantilla, id_cliente, id_usuario, UID, Status, Fecha, "
-                  "Fecha_Produccion, Fecha_Promesa, Fecha_Cierre, Folio, Descripcion, Avance, Costo, Total, Notas) "
-                  "values (0, 0, ?, 2, ?, 0, '2026-12-16T09:30:00.000', ?, ?, null, 1, ?, 0, ?, ?, ?)");
-    Stmt insE(db, "insert into Produccion_Elementos (id_produccion, id_producto, UID, Descripcion) values (?, ?, ?, ?)");
-    Stmt insL(db, "insert into Produccion_Partidas (id_produccionelemento, id_produccion, id_producto, UID, Cantidad, "
-                  "Precio_Unitario, Importe, Observaciones, Descripcion) values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Stmt insP(db,
+              "insert into Produccion (id_pedido, id_plantilla, id_cliente, id_usuario, UID, Status, Fecha, "
+              "Fecha_Produccion, Fecha_Promesa, Fecha_Cierre, Folio, Descripcion, Avance, Costo, Total, Notas) "
+              "values (0, 0, ?, 2, ?, 0, '2026-12-16T09:30:00.000', ?, ?, null, 1, ?, 0, ?, ?, ?)");
+    Stmt insE(db,
+              "insert into Produccion_Elementos (id_produccion, id_producto, UID, Descripcion) values (?, ?, ?, ?)");
+    Stmt insL(db,
+              "insert into Produccion_Partidas (id_produccionelemento, id_produccion, id_producto, UID, Cantidad, "
+              "Precio_Unitario, Importe, Observaciones, Descripcion) values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Stmt insS(db, "insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) values (?, ?, ?)");
 
     sqlite3_step(folio.S);
@@ -183,16 +199,18 @@ int main(int argc, char** argv)
         // from committing.
         demo.dm->CerrarDB();
         demo.dm->AbrirDB();
-        const int copiadas = demo.Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = %1").arg(id));
+        const int copiadas =
+            demo.Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = %1").arg(id));
         const int subs = demo.Contar(QStringLiteral("Produccion_Subpartidas"),
                                      QStringLiteral("id_produccionPartida in (select id_produccionPartida from "
-                                                    "Produccion_Partidas where id_produccion = %1)").arg(id));
+                                                    "Produccion_Partidas where id_produccion = %1)")
+                                         .arg(id));
         t.restart();
         const qint64 idCrudo = PorSQLite(raw);
         crudo.push_back(t.nsecsElapsed() / 1e6);
         razones.push_back(modulo.back() / crudo.back());
-        const int copiadasCrudo = demo.Contar(QStringLiteral("Produccion_Partidas"),
-                                              QStringLiteral("id_produccion = %1").arg(idCrudo));
+        const int copiadasCrudo =
+            demo.Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = %1").arg(idCrudo));
         if (copiadas != lineas || subs != lineas * kSubpartidas || copiadasCrudo != lineas)
             std::fprintf(stderr, "unexpected rows: module %d lines / %d sub-items, sqlite %d lines\n", copiadas, subs,
                          copiadasCrudo);
@@ -202,6 +220,9 @@ int main(int argc, char** argv)
     const double m = Mediana(modulo), c = Mediana(crudo), r = Mediana(razones);
     std::printf("cloning a project of %d lines with %d sub-items each (median of %d)\n", lineas, kSubpartidas,
                 kRepeticiones);
-    std::printf("  module:     %9.2f ms\n  raw SQLite: %9.2f ms\n  ratio:      %9.2f (median of the runs' ratios; goal: at most 2)\n", m, c, r);
+    std::printf(
+        "  module:     %9.2f ms\n  raw SQLite: %9.2f ms\n  ratio:      %9.2f (median of the runs' ratios; goal: at "
+        "most 2)\n",
+        m, c, r);
     return 0;
 }

@@ -6,26 +6,28 @@
 #include "platform/db/Dataset.h"
 #include "support/TestDatabase.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
-#include <sqlite3.h>
 #include <vector>
 
 using namespace db;
 
 namespace {
 
-const char* const kTable = "create table T (id_t integer primary key autoincrement, Folio bigint, Descripcion varchar(50), "
-                           "Total money, Fecha datetime);";
+const char* const kTable =
+    "create table T (id_t integer primary key autoincrement, Folio bigint, Descripcion varchar(50), "
+    "Total money, Fecha datetime);";
 
 void Fill(const testsupport::TestDatabase& tdb, int rows)
 {
     tdb.Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
                             "insert into T (Folio, Descripcion, Total, Fecha) "
-                            "select i, 'fila ' || i, i * 1.25, '2024-01-01 00:00:00.000' from n;").arg(rows));
+                            "select i, 'fila ' || i, i * 1.25, '2024-01-01 00:00:00.000' from n;")
+                 .arg(rows));
 }
 
 double AppendOneMs(Connection& c)
@@ -61,23 +63,23 @@ int main(int argc, char** argv)
 
     // 1. append on a small and on a large table
     if (!insertsOnly) {
-    testsupport::TestDatabase small(folder, QString::fromLatin1(kTable), QStringLiteral("small.db"));
-    testsupport::TestDatabase large(folder, QString::fromLatin1(kTable), QStringLiteral("large.db"));
-    Fill(small, 10000);
-    Fill(large, 1000000);
-    auto cs = small.Connect();
-    auto cl = large.Connect();
-    std::vector<double> ts, tl;
-    AppendOneMs(*cs);
-    AppendOneMs(*cl);
-    for (int i = 0; i < 9; ++i) {
-        ts.push_back(AppendOneMs(*cs));
-        tl.push_back(AppendOneMs(*cl));
-    }
-    const double ms = Median(ts), ml = Median(tl);
-    std::printf("open select * + append + post, 10,000 rows:    %8.3f ms\n", ms);
-    std::printf("open select * + append + post, 1,000,000 rows: %8.3f ms\n", ml);
-    std::printf("ratio large/small: %.2f (goal close to 1)\n", ml / ms);
+        testsupport::TestDatabase small(folder, QString::fromLatin1(kTable), QStringLiteral("small.db"));
+        testsupport::TestDatabase large(folder, QString::fromLatin1(kTable), QStringLiteral("large.db"));
+        Fill(small, 10000);
+        Fill(large, 1000000);
+        auto cs = small.Connect();
+        auto cl = large.Connect();
+        std::vector<double> ts, tl;
+        AppendOneMs(*cs);
+        AppendOneMs(*cl);
+        for (int i = 0; i < 9; ++i) {
+            ts.push_back(AppendOneMs(*cs));
+            tl.push_back(AppendOneMs(*cl));
+        }
+        const double ms = Median(ts), ml = Median(tl);
+        std::printf("open select * + append + post, 10,000 rows:    %8.3f ms\n", ms);
+        std::printf("open select * + append + post, 1,000,000 rows: %8.3f ms\n", ml);
+        std::printf("ratio large/small: %.2f (goal close to 1)\n", ml / ms);
     }
 
     // 2. inserts through a dataset against raw prepared statements; the best of three rounds each, interleaved
@@ -104,12 +106,14 @@ int main(int argc, char** argv)
             }
             c->Commit();
             datasetMs = std::min(datasetMs, double(t.nsecsElapsed()) / 1e6);
-            if (c->ExecSQLScalar(QStringLiteral("select count(*) from T")).toInt() != inserts) std::printf("dataset inserts missing!\n");
+            if (c->ExecSQLScalar(QStringLiteral("select count(*) from T")).toInt() != inserts)
+                std::printf("dataset inserts missing!\n");
         }
         testsupport::TestDatabase raw(folder, QString::fromLatin1(kTable), QStringLiteral("raw%1.db").arg(round));
         {
             sqlite3* h = nullptr;
-            sqlite3_open_v2(raw.FilePath().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            sqlite3_open_v2(raw.FilePath().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr);
             QElapsedTimer t;
             t.start();
             sqlite3_stmt* st = nullptr;

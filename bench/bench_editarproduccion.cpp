@@ -79,8 +79,10 @@ protected:
                 FMs = FReloj.nsecsElapsed() / 1e6;
                 if (FContando) CALLGRIND_TOGGLE_COLLECT;
                 FContando = false;
-                if (auto* b = w->findChild<QPushButton*>(FCancelar)) b->click();
-                else w->close();
+                if (auto* b = w->findChild<QPushButton*>(FCancelar))
+                    b->click();
+                else
+                    w->close();
             });
         }
         return false;
@@ -202,11 +204,13 @@ bool Correr(const char* programa, const Lado& lado, Medida& m)
 {
     if (!Apuntar(lado.Base)) return false;
     QProcess p;
-    const QString salida = QDir::temp().filePath(QStringLiteral("bench_editarproduccion.%1.callgrind").arg(qApp->applicationPid()));
+    const QString salida =
+        QDir::temp().filePath(QStringLiteral("bench_editarproduccion.%1.callgrind").arg(qApp->applicationPid()));
     if (Instrucciones())
-        p.start(QStringLiteral("valgrind"), QStringList{QStringLiteral("--tool=callgrind"), QStringLiteral("--collect-atstart=no"),
-                                                        QStringLiteral("--callgrind-out-file=") + salida,
-                                                        QString::fromLocal8Bit(programa)} + lado.Argumentos());
+        p.start(QStringLiteral("valgrind"),
+                QStringList{QStringLiteral("--tool=callgrind"), QStringLiteral("--collect-atstart=no"),
+                            QStringLiteral("--callgrind-out-file=") + salida, QString::fromLocal8Bit(programa)} +
+                    lado.Argumentos());
     else
         p.start(QString::fromLocal8Bit(programa), lado.Argumentos());
     p.waitForFinished(-1);
@@ -250,8 +254,8 @@ bool Serie(const char* programa, const QString& que, const Lado& a, const Lado& 
         mbA.push_back(ma.MB);
         mbB.push_back(mb.MB);
     }
-    std::printf("%s, %d runs: first window of a process %.1f %s; %s %.1f; ratio %.2f (goal <= %.1f)\n",
-                qPrintable(que), Corridas(), Mediana(a1), Instrucciones() ? "M instructions" : "ms", contra, Mediana(b1),
+    std::printf("%s, %d runs: first window of a process %.1f %s; %s %.1f; ratio %.2f (goal <= %.1f)\n", qPrintable(que),
+                Corridas(), Mediana(a1), Instrucciones() ? "M instructions" : "ms", contra, Mediana(b1),
                 Mediana(razones), meta);
     std::printf("%s: the second window of the process %.1f ms; %s %.1f ms; ratio %.2f (goal <= %.1f)\n",
                 qPrintable(que), Mediana(a2), contra, Mediana(b2), Mediana(razonesSegunda), metaSegunda);
@@ -276,8 +280,8 @@ int main(int argc, char** argv)
     qputenv("VRX_LOG_DIR", QFile::encodeName(log.Path()));
     qunsetenv("QUELBCRYPT_KEYFILE");
     const QDir carpeta(QCoreApplication::applicationDirPath());
-    for (const char* n : {"config.ini", "vrx03demo.db", "vrx03demo.db-journal", "QuelbCrypt.key", "cxsp.ini", "grande.db",
-                          "grande.db-journal", "sin.db", "sin.db-journal"})
+    for (const char* n : {"config.ini", "vrx03demo.db", "vrx03demo.db-journal", "QuelbCrypt.key", "cxsp.ini",
+                          "grande.db", "grande.db-journal", "sin.db", "sin.db-journal"})
         QFile::remove(carpeta.filePath(QLatin1String(n)));
     if (!host::EnsureDemoSetup(carpeta.path())) {
         std::fputs("no demo setup\n", stderr);
@@ -285,16 +289,19 @@ int main(int argc, char** argv)
     }
     const char* yo = argv[0];
     const Lado editar{QStringLiteral("EditarProduccion"), kVentana, kProyecto, {}};
-    if (!Serie(yo, QStringLiteral("demo data: EditarProduccion"), editar, kDialogoPlano, "plain dialog", 1.3, 1.5)) return 1;
+    if (!Serie(yo, QStringLiteral("demo data: EditarProduccion"), editar, kDialogoPlano, "plain dialog", 1.3, 1.5))
+        return 1;
 
     // the large installation in grande.db; sin.db the same without its orders and customers
-    const QString grande = carpeta.filePath(QStringLiteral("grande.db")), sin = carpeta.filePath(QStringLiteral("sin.db"));
+    const QString grande = carpeta.filePath(QStringLiteral("grande.db")),
+                  sin = carpeta.filePath(QStringLiteral("sin.db"));
     if (!QFile::rename(carpeta.filePath(QStringLiteral("vrx03demo.db")), grande) || !graninstalacion::Llenar(grande) ||
         !QFile::copy(grande, sin) || !graninstalacion::SinPedidosNiClientes(sin))
         return 1;
     const Lado editarGrande{editar.Funcion, kVentana, kProyecto, grande};
     const Lado dialogoGrande{kDialogoPlano.Funcion, kDialogo, 0, grande};
-    if (!Serie(yo, QStringLiteral("large installation: EditarProduccion"), editarGrande, dialogoGrande, "plain dialog", 1.5, 1.5))
+    if (!Serie(yo, QStringLiteral("large installation: EditarProduccion"), editarGrande, dialogoGrande, "plain dialog",
+               1.5, 1.5))
         return 1;
     const QString partidas = QStringLiteral("PartidasProduccion"), ventana = QStringLiteral("frmProyectoPartidas");
     const Lado partidasGrande{partidas, ventana, graninstalacion::kProyectoPartidas, grande};

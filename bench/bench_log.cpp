@@ -16,14 +16,14 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,7 +36,10 @@ constexpr int kBurst = 4 * LogQueueCapacity;
 const QString kFormat = QStringLiteral("bench entry %.5d");
 constexpr qint64 kLineBytes = 38 + 1 + 17 + 2;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
 
 TvornLogToDisk* NewDisk(const QString& folder, const QString& name)
 {

@@ -8,16 +8,16 @@
 // more are warm; each copy is measured back to back with the raw side. Prints the median over the runs of
 // the per-run ratios (cold, and the median of each run's warm ones) and the growth of the peak resident
 // memory over the cold copy (VmHWM reset before it), which should not depend on the size of the copy.
-#include "support/DemoVRX03.h"
-#include "production/uNuevoProyecto.h"
 #include "platform/ui/MessageBox.h"
+#include "production/uNuevoProyecto.h"
+#include "support/DemoVRX03.h"
 #include "support/ModuleEnvironment.h"
 
+#include <sqlite3.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,37 +36,48 @@ int gLineasPorElemento = 500;
 // The order, written by the database itself beside the demo data.
 void CrearPedido(const demovrx03::Demo& demo)
 {
-    demo.Exec(QStringLiteral(
-        "insert into Pedidos (id_pedido, id_usuario, id_cliente, UID, Status, Fecha, Folio, Razon_Social, Total, "
-        "Observaciones, Fecha_Entrega) values (%1, 3, 1, '{30000000-0000-4000-8000-000000000100}', 1, "
-        "'2026-12-01T10:00:00.000', 9100, 'Cliente de la prueba', 123456.78, 'Pedido grande', '2027-06-30T12:00:00.000')")
+    demo.Exec(
+        QStringLiteral(
+            "insert into Pedidos (id_pedido, id_usuario, id_cliente, UID, Status, Fecha, Folio, Razon_Social, Total, "
+            "Observaciones, Fecha_Entrega) values (%1, 3, 1, '{30000000-0000-4000-8000-000000000100}', 1, "
+            "'2026-12-01T10:00:00.000', 9100, 'Cliente de la prueba', 123456.78, 'Pedido grande', "
+            "'2027-06-30T12:00:00.000')")
+            .arg(kPedido));
+    demo.Exec(QStringLiteral("with recursive e(i) as (select 1 union all select i + 1 from e where i < %1) "
+                             "insert into Pedidos_Elementos (id_pedido, id_producto, UID, Descripcion) "
+                             "select %2, 1, '{30000000-0000-4000-8000-000000000100}', 'Elemento ' || i from e")
+                  .arg(kElementos)
                   .arg(kPedido));
+    demo.Exec(
+        QStringLiteral(
+            "with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
+            "insert into Pedidos_Detalle (id_pedido, id_producto, UID, Cantidad, Descripcion, Precio_Unitario, "
+            "Importe, "
+            "Notas, id_pedidoelemento) "
+            "select %2, 101, e.UID, 2.5 + (k.j % 3), 'Línea ' || k.j || ' del elemento ' || e.id_pedidoelemento, "
+            "1320.5, "
+            "3301.25, 'Notas de la línea', e.id_pedidoelemento from Pedidos_Elementos e, k where e.id_pedido = %2 "
+            "order by e.id_pedidoelemento, k.j")
+            .arg(gLineasPorElemento)
+            .arg(kPedido));
     demo.Exec(QStringLiteral(
-        "with recursive e(i) as (select 1 union all select i + 1 from e where i < %1) "
-        "insert into Pedidos_Elementos (id_pedido, id_producto, UID, Descripcion) "
-        "select %2, 1, '{30000000-0000-4000-8000-000000000100}', 'Elemento ' || i from e")
-                  .arg(kElementos).arg(kPedido));
-    demo.Exec(QStringLiteral(
-        "with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
-        "insert into Pedidos_Detalle (id_pedido, id_producto, UID, Cantidad, Descripcion, Precio_Unitario, Importe, "
-        "Notas, id_pedidoelemento) "
-        "select %2, 101, e.UID, 2.5 + (k.j % 3), 'Línea ' || k.j || ' del elemento ' || e.id_pedidoelemento, 1320.5, "
-        "3301.25, 'Notas de la línea', e.id_pedidoelemento from Pedidos_Elementos e, k where e.id_pedido = %2 "
-        "order by e.id_pedidoelemento, k.j")
-                  .arg(gLineasPorElemento).arg(kPedido));
-    demo.Exec(QStringLiteral(
-        "with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
-        "insert into Pedidos_Subpartidas (id_pedidodetalle, UID, Descripcion) "
-        "select d.id_pedidodetalle, d.UID, 'Subpartida ' || k.j || ' de la línea ' || d.id_pedidodetalle "
-        "from Pedidos_Detalle d, k where d.id_pedido = %2 order by d.id_pedidodetalle, k.j")
-                  .arg(kSubpartidas).arg(kPedido));
+                  "with recursive k(j) as (select 1 union all select j + 1 from k where j < %1) "
+                  "insert into Pedidos_Subpartidas (id_pedidodetalle, UID, Descripcion) "
+                  "select d.id_pedidodetalle, d.UID, 'Subpartida ' || k.j || ' de la línea ' || d.id_pedidodetalle "
+                  "from Pedidos_Detalle d, k where d.id_pedido = %2 order by d.id_pedidodetalle, k.j")
+                  .arg(kSubpartidas)
+                  .arg(kPedido));
     demo.Exec(QStringLiteral("analyze"));
 }
 
 struct Stmt {
     Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &S, nullptr); }
     ~Stmt() { sqlite3_finalize(S); }
-    void Reset() { sqlite3_reset(S); sqlite3_clear_bindings(S); }
+    void Reset()
+    {
+        sqlite3_reset(S);
+        sqlite3_clear_bindings(S);
+    }
     sqlite3_stmt* S = nullptr;
 };
 
@@ -82,17 +93,23 @@ long long PorSQLite(sqlite3* db)
 {
     const char* uid = "{0A1B2C3D-0000-4000-8000-000000000001}";
     sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-    Stmt pedido(db, "select id_pedido, id_cliente, Fecha_Entrega, Folio, Total, Observaciones from Pedidos where id_pedido = ?");
+    Stmt pedido(
+        db,
+        "select id_pedido, id_cliente, Fecha_Entrega, Folio, Total, Observaciones from Pedidos where id_pedido = ?");
     Stmt elementos(db, "select id_pedidoelemento, id_producto, Descripcion from Pedidos_Elementos where id_pedido = ?");
-    Stmt lineas(db, "select id_pedidodetalle, id_producto, Cantidad, Precio_Unitario, Importe, Notas, Descripcion "
-                    "from Pedidos_Detalle where id_pedidoelemento = ? and Tipo_Comercializacion is null");
+    Stmt lineas(db,
+                "select id_pedidodetalle, id_producto, Cantidad, Precio_Unitario, Importe, Notas, Descripcion "
+                "from Pedidos_Detalle where id_pedidoelemento = ? and Tipo_Comercializacion is null");
     Stmt subs(db, "select Descripcion from Pedidos_Subpartidas where id_pedidodetalle = ?");
-    Stmt insP(db, "insert into Produccion (id_pedido, id_plantilla, id_cliente, id_usuario, UID, Status, Fecha, "
-                  "Fecha_Produccion, Fecha_Promesa, Fecha_Cierre, Folio, Descripcion, Avance, Costo, Total, Notas) "
-                  "values (?, 0, ?, 2, ?, 0, '2026-12-16T09:30:00.000', null, ?, null, 1, ?, 0, 0, ?, ?)");
-    Stmt insE(db, "insert into Produccion_Elementos (id_produccion, id_producto, UID, Descripcion) values (?, ?, ?, ?)");
-    Stmt insL(db, "insert into Produccion_Partidas (id_produccionelemento, id_produccion, id_producto, UID, Cantidad, "
-                  "Precio_Unitario, Importe, Observaciones, Descripcion) values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Stmt insP(db,
+              "insert into Produccion (id_pedido, id_plantilla, id_cliente, id_usuario, UID, Status, Fecha, "
+              "Fecha_Produccion, Fecha_Promesa, Fecha_Cierre, Folio, Descripcion, Avance, Costo, Total, Notas) "
+              "values (?, 0, ?, 2, ?, 0, '2026-12-16T09:30:00.000', null, ?, null, 1, ?, 0, 0, ?, ?)");
+    Stmt insE(db,
+              "insert into Produccion_Elementos (id_produccion, id_producto, UID, Descripcion) values (?, ?, ?, ?)");
+    Stmt insL(db,
+              "insert into Produccion_Partidas (id_produccionelemento, id_produccion, id_producto, UID, Cantidad, "
+              "Precio_Unitario, Importe, Observaciones, Descripcion) values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Stmt insS(db, "insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) values (?, ?, ?)");
 
     sqlite3_bind_int(pedido.S, 1, kPedido);
@@ -189,12 +206,14 @@ int Corrida()
     sqlite3_busy_timeout(raw, 5000);
 
     auto comprobar = [&](qint64 id, long long idCrudo) {
-        const int copiadas = demo.Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = %1").arg(id));
+        const int copiadas =
+            demo.Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = %1").arg(id));
         const int subs = demo.Contar(QStringLiteral("Produccion_Subpartidas"),
                                      QStringLiteral("id_produccionPartida in (select id_produccionPartida from "
-                                                    "Produccion_Partidas where id_produccion = %1)").arg(id));
-        const int copiadasCrudo = demo.Contar(QStringLiteral("Produccion_Partidas"),
-                                              QStringLiteral("id_produccion = %1").arg(idCrudo));
+                                                    "Produccion_Partidas where id_produccion = %1)")
+                                         .arg(id));
+        const int copiadasCrudo =
+            demo.Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = %1").arg(idCrudo));
         if (copiadas != lineas || subs != lineas * kSubpartidas || copiadasCrudo != lineas)
             std::fprintf(stderr, "unexpected rows: module %d lines / %d sub-items, sqlite %d lines\n", copiadas, subs,
                          copiadasCrudo);
@@ -241,7 +260,8 @@ int main(int argc, char** argv)
         std::vector<double> frios, calientes, modulos, crudos, pico;
         for (int r = 0; r < kCorridas; ++r) {
             QProcess p;
-            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--corrida"), QString::number(porElemento)});
+            p.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--corrida"), QString::number(porElemento)});
             p.waitForFinished(-1);
             const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
             std::fputs(p.readAllStandardError().constData(), stderr);

@@ -73,8 +73,8 @@ std::unique_ptr<TdmVRX03> NuevoModulo(const QString& archivo)
 
 void Revisar(const Lectura& m, const Lectura& s, int lineas)
 {
-    if (m.Lineas != lineas || s.Lineas != lineas || m.Subpartidas != s.Subpartidas || m.Elementos != s.Elementos
-        || s.Subpartidas != qint64(lineas) * benchpartidas::kSubpartidas)
+    if (m.Lineas != lineas || s.Lineas != lineas || m.Subpartidas != s.Subpartidas || m.Elementos != s.Elementos ||
+        s.Subpartidas != qint64(lineas) * benchpartidas::kSubpartidas)
         std::fprintf(stderr, "unexpected rows: module %lld/%lld/%lld, sqlite %lld/%lld/%lld\n", m.Elementos, m.Lineas,
                      m.Subpartidas, s.Elementos, s.Lineas, s.Subpartidas);
 }
@@ -109,7 +109,7 @@ std::pair<double, double> Frio(const QString& archivo, int id, int lineas, bool 
 
 struct Fila {
     double Primera = 0, Fria = 0, Tibia = 0;  // medians of the ratios
-    double FriaMs = 0, CrudoMs = 0;          // medians, ms, cold
+    double FriaMs = 0, CrudoMs = 0;           // medians, ms, cold
 };
 
 Fila Medir(const QString& archivo, int id, int lineas, int productos, const char* programa)
@@ -147,8 +147,10 @@ Fila Medir(const QString& archivo, int id, int lineas, int productos, const char
         sqlite3_close_v2(db);
     }
     f.Tibia = Mediana(razones);
-    std::printf("%7d products, %6d lines: cold %8.2f ms against raw %7.2f ms, ratio %5.2f; first in a process %5.2f; warm %5.2f\n",
-                productos, lineas, f.FriaMs, f.CrudoMs, f.Fria, f.Primera, f.Tibia);
+    std::printf(
+        "%7d products, %6d lines: cold %8.2f ms against raw %7.2f ms, ratio %5.2f; first in a process %5.2f; warm "
+        "%5.2f\n",
+        productos, lineas, f.FriaMs, f.CrudoMs, f.Fria, f.Primera, f.Tibia);
     std::fflush(stdout);
     return f;
 }
@@ -211,10 +213,12 @@ int main(int argc, char** argv)
     }
     // "bench_partidas N" measures the catalogue of N products only
     QHash<int, Fila> grande, chica;
-    const std::vector<int> catalogos = benchpartidas::MedirCatalogos(args, chica, grande, [&](const QString& archivo, int id, int lineas, int productos) {
-        return Medir(archivo, id, lineas, productos, argv[0]);
-    });
-    if (grande.contains(200)) std::printf("cold, 200 lines, 100,000 products, ratio to raw (goal <= 3): %.2f\n", grande[200].Fria);
+    const std::vector<int> catalogos = benchpartidas::MedirCatalogos(
+        args, chica, grande, [&](const QString& archivo, int id, int lineas, int productos) {
+            return Medir(archivo, id, lineas, productos, argv[0]);
+        });
+    if (grande.contains(200))
+        std::printf("cold, 200 lines, 100,000 products, ratio to raw (goal <= 3): %.2f\n", grande[200].Fria);
     for (const QHash<int, Fila>* h : {&chica, &grande})
         if (h->contains(2000))
             std::printf("cold, %d products, ratio to raw at 2,000 and 20,000 lines (goal <= 1.5): %.2f, %.2f\n",

@@ -7,10 +7,10 @@
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
 
+#include <sqlite3.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,7 +39,8 @@ void PorSQLite(sqlite3* db, int year)
     sqlite3_step(cuenta);
     sqlite3_finalize(cuenta);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "insert into Produccion_Programacion (Year, Mes, Semana) values (?, ?, ?)", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "insert into Produccion_Programacion (Year, Mes, Semana) values (?, ?, ?)", -1, &st,
+                       nullptr);
     QDate inicio = InicioProgramacion(year);
     for (int semana = 1; semana <= 52; ++semana) {
         const QByteArray mes = MesProgramacion(inicio).toUtf8();
@@ -57,7 +58,7 @@ void PorSQLite(sqlite3* db, int year)
 struct Resultado {
     double Modulo = 1e18;  // ms, best of the repetitions
     double Crudo = 1e18;
-    long Memoria = 0;      // KiB the process grew over the module's runs
+    long Memoria = 0;  // KiB the process grew over the module's runs
 };
 
 Resultado Medir(int guardados)
@@ -66,9 +67,10 @@ Resultado Medir(int guardados)
     testsupport::TestDatabase base(carpeta);
     {
         auto c = base.Connect();
-        c->ExecSQL(QStringLiteral("with recursive y(i) as (select 1000 union all select i + 1 from y where i < 1000 + %1 - 1), "
-                                  "s(j) as (select 1 union all select j + 1 from s where j < 52) "
-                                  "insert into Produccion_Programacion (Year, Mes, Semana) select i, 'Enero', j from y, s")
+        c->ExecSQL(QStringLiteral(
+                       "with recursive y(i) as (select 1000 union all select i + 1 from y where i < 1000 + %1 - 1), "
+                       "s(j) as (select 1 union all select j + 1 from s where j < 52) "
+                       "insert into Produccion_Programacion (Year, Mes, Semana) select i, 'Enero', j from y, s")
                        .arg(guardados));
     }
     TdmVRX03 dm;
@@ -77,7 +79,8 @@ Resultado Medir(int guardados)
     dm.fdcMain.SetDatabase(base.FilePath());
     dm.fdcMain.Open();
     sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(base.FilePath()).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_open_v2(QFile::encodeName(base.FilePath()).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
     sqlite3_busy_timeout(raw, 5000);
 
     Resultado r;

@@ -101,9 +101,10 @@ Fila Medir(const QString& archivo, int id, int lineas, int productos, const char
     f.VentanaMs = Mediana(ventana);
     f.CrudoMs = Mediana(crudo);
     f.Expandir = Mediana(expandir);
-    std::printf("%7d products, %6d lines: window open and painted %7.2f ms against raw %7.2f ms, ratio %5.2f; "
-                "first in a process %5.2f; opening a line %.2f ms\n",
-                productos, lineas, f.VentanaMs, f.CrudoMs, f.Razon, f.Primera, f.Expandir);
+    std::printf(
+        "%7d products, %6d lines: window open and painted %7.2f ms against raw %7.2f ms, ratio %5.2f; "
+        "first in a process %5.2f; opening a line %.2f ms\n",
+        productos, lineas, f.VentanaMs, f.CrudoMs, f.Razon, f.Primera, f.Expandir);
     std::fflush(stdout);
     return f;
 }
@@ -124,12 +125,14 @@ int main(int argc, char** argv)
     benchpartidas::MedirCatalogos(args, chica, grande, [&](const QString& archivo, int id, int lineas, int productos) {
         return Medir(archivo, id, lineas, productos, argv[0]);
     });
-    if (grande.contains(200)) std::printf("cold, 200 lines, 100,000 products, window against raw (goal <= 3): %.2f\n", grande[200].Razon);
+    if (grande.contains(200))
+        std::printf("cold, 200 lines, 100,000 products, window against raw (goal <= 3): %.2f\n", grande[200].Razon);
     if (grande.contains(200) && chica.contains(200))
         for (int l : kTamanos)
             std::printf("%6d lines: 100,000 products against 100 (goal close to 1): %.2f\n", l,
                         grande[l].VentanaMs / chica[l].VentanaMs);
     if (grande.contains(200) && grande.contains(20000))
-        std::printf("opening a line, 20,000 lines against 200 (goal close to 1): %.2f\n", grande[20000].Expandir / grande[200].Expandir);
+        std::printf("opening a line, 20,000 lines against 200 (goal close to 1): %.2f\n",
+                    grande[20000].Expandir / grande[200].Expandir);
     return 0;
 }

@@ -11,8 +11,7 @@ bool ValorPermiso(const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) return false;
     switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        return v.toBool();
+    case QMetaType::Bool: return v.toBool();
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -23,13 +22,10 @@ bool ValorPermiso(const QVariant& v)
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Long:
-    case QMetaType::ULong:
-        return v.toLongLong() != 0;
+    case QMetaType::ULong: return v.toLongLong() != 0;
     case QMetaType::Double:
-    case QMetaType::Float:
-        return v.toDouble() != 0.0;
-    default:
-        return false;
+    case QMetaType::Float: return v.toDouble() != 0.0;
+    default: return false;
     }
 }
 
@@ -44,8 +40,7 @@ QVariant PrimerValor(db::Query& q)
 
 // ---------------------------------------------------------------------------------------------------------
 
-TPermisos::TPermisos(TFDUsuario* AOwner)
-    : FOwner(AOwner)
+TPermisos::TPermisos(TFDUsuario* AOwner) : FOwner(AOwner)
 {
 }
 
@@ -65,8 +60,9 @@ bool TPermisos::Permiso(const QString& APermiso)
 bool TPermisos::Permiso(const QString& ACategoria, const QString& APermiso)
 {
     db::Query q(FOwner->FFDConnection);
-    q.SetSQL(QStringLiteral("select top 1 Permiso from Usuarios_Permisos [with nolock] where ( (id_usuario = :id) "
-                            "and ( (Categoria = :Categoria) and (Opcion = :Opcion) ) )"));
+    q.SetSQL(
+        QStringLiteral("select top 1 Permiso from Usuarios_Permisos [with nolock] where ( (id_usuario = :id) "
+                       "and ( (Categoria = :Categoria) and (Opcion = :Opcion) ) )"));
     q.GetParamsRef()[0].SetAsInteger(FOwner->IDUsuario());
     q.GetParamsRef()[1].SetAsString(ACategoria);
     q.GetParamsRef()[2].SetAsString(APermiso);
@@ -77,9 +73,7 @@ bool TPermisos::Permiso(const QString& ACategoria, const QString& APermiso)
 // ---------------------------------------------------------------------------------------------------------
 
 TFDUsuario::TFDUsuario(db::Connection* AConnection, QObject* AOwner)
-    : TUsuarioBase(AOwner)
-    , FFDConnection(AConnection)
-    , FPermisos(std::make_unique<TPermisos>(this))
+    : TUsuarioBase(AOwner), FFDConnection(AConnection), FPermisos(std::make_unique<TPermisos>(this))
 {
 }
 

@@ -1,7 +1,6 @@
 #include "core/Quelb.Usuarios.h"
 
-TUsuarioBase::TUsuarioBase(QObject* AOwner)
-    : QObject(AOwner)
+TUsuarioBase::TUsuarioBase(QObject* AOwner) : QObject(AOwner)
 {
     Limpiar();
 }

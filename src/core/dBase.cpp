@@ -117,8 +117,8 @@ const TIconList& TIconList::Cargada() const
     return *this;
 }
 
-TdmBase::TdmBase(QObject* AOwner) : ui::DataModule(AOwner), fdtRO(&fdcMain), fdtRW(&fdcMain), fdtConfig(&fdcMain),
-                                      fdqBitacora(&fdcMain)
+TdmBase::TdmBase(QObject* AOwner)
+    : ui::DataModule(AOwner), fdtRO(&fdcMain), fdtRW(&fdcMain), fdtConfig(&fdcMain), fdqBitacora(&fdcMain)
 {
     // Layout: the connection connects only when AbrirDB asks, and starts no transaction by itself.
     RegisterComponent(fdcMain, QStringLiteral("fdcMain"));
@@ -218,7 +218,7 @@ void TdmBase::ConfigurarConexion(db::Connection& AConnection, const TQLBDatosBas
     AConnection.SetDriverName(ADatosBase.Driver());
     AConnection.SetServer(ADatosBase.Servidor());
     AConnection.SetDatabase(AConnection.SqlDialect() == db::DialectKind::SQLite ? os::HostPath(ADatosBase.Base())
-                                                                              : ADatosBase.Base());
+                                                                                : ADatosBase.Base());
     AConnection.SetUserName(ADatosBase.Usuario());
     AConnection.SetOdbcDriver(ADatosBase.ODBC().isEmpty() ? QStringLiteral("FreeTDS") : ADatosBase.ODBC());
     if (ADatosBase.LoginTimeout() > 0) AConnection.SetLoginTimeout(ADatosBase.LoginTimeout());

@@ -24,7 +24,7 @@
 
 // A grid style: background, and a font with its colour where the style sets one.
 struct TStyle {
-    QColor Color;      // background
+    QColor Color;  // background
     bool HasFont = false;
     QFont Font;
     QColor TextColor;  // invalid: the view's own

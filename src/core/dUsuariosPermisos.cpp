@@ -17,8 +17,7 @@ void EstiloVentanaUsuarios(QWidget& AVentana, const QString& AHojaExtra)
     AVentana.setFont(QFont(QStringLiteral("Segoe UI"), 9));
 }
 
-TdmUsuariosPermisos::TdmUsuariosPermisos(QObject* AOwner)
-    : ui::DataModule(AOwner)
+TdmUsuariosPermisos::TdmUsuariosPermisos(QObject* AOwner) : ui::DataModule(AOwner)
 {
     fdqListaUsuarios.SetName(QStringLiteral("fdqListaUsuarios"));
     fdqListaUsuarios.SetSQL(QStringLiteral("select * from Usuarios u with (nolock) order by Nombre"));
@@ -29,8 +28,7 @@ TdmUsuariosPermisos::TdmUsuariosPermisos(QObject* AOwner)
         QStringLiteral("select c.id_usuariocategoria, c.Categoria,"),
         QStringLiteral("( select count(*) from Usuarios_Permisos p with (nolock) where p.Categoria = c.Categoria "
                        "and id_usuario = :id_usuario) as Total"),
-        QStringLiteral("from Usuarios_Categorias c with (nolock)"),
-        QStringLiteral("order by c.Categoria")});
+        QStringLiteral("from Usuarios_Categorias c with (nolock)"), QStringLiteral("order by c.Categoria")});
     fdqPermisosCategorias.ParamByName(QStringLiteral("id_usuario")).SetDataType(db::FieldType::Integer);
     fdqPermisosCategorias.AddField(QStringLiteral("id_usuariocategoria"), db::FieldType::LargeInt).SetReadOnly(true);
     fdqPermisosCategorias.AddField(QStringLiteral("Categoria"), db::FieldType::String, 50)
@@ -42,8 +40,8 @@ TdmUsuariosPermisos::TdmUsuariosPermisos(QObject* AOwner)
     dtsPermisosCategorias.SetAutoEdit(false);
 
     fdqPermisos.SetName(QStringLiteral("fdqPermisos"));
-    fdqPermisos.SetSQL(QStringLiteral(
-        "select * from Usuarios_Permisos where id_usuario = :id_usuario and Categoria = :Categoria"));
+    fdqPermisos.SetSQL(
+        QStringLiteral("select * from Usuarios_Permisos where id_usuario = :id_usuario and Categoria = :Categoria"));
     fdqPermisos.AddField(QStringLiteral("id_usuariopermiso"), db::FieldType::LargeInt).SetReadOnly(true);
     fdqPermisos.AddField(QStringLiteral("id_usuario"), db::FieldType::LargeInt);
     fdqPermisos.AddField(QStringLiteral("Categoria"), db::FieldType::String, 50);
@@ -101,8 +99,8 @@ TdmUsuariosPermisos::~TdmUsuariosPermisos()
 void TdmUsuariosPermisos::SetFDConnection(db::Connection* AValue)
 {
     FFDConnection = AValue;
-    for (db::Query* q : {&fdqListaUsuarios, &fdqPermisosCategorias, &fdqPermisos, &fdqListaPermisos, &fdqDuplicar,
-                         &fdqPerfil})
+    for (db::Query* q :
+         {&fdqListaUsuarios, &fdqPermisosCategorias, &fdqPermisos, &fdqListaPermisos, &fdqDuplicar, &fdqPerfil})
         q->SetConnection(AValue);
 }
 

@@ -18,8 +18,8 @@ namespace {
 // Checks the current password on an object of its own, so that the window's user stays as it is.
 class TVerificador : public TFDUsuario {
 public:
-    using TFDUsuario::TFDUsuario;
     using TFDUsuario::CambiarClave;
+    using TFDUsuario::TFDUsuario;
     bool CambiarClave() override { return false; }
     bool EditarPerfil() override { return false; }
 };
@@ -27,9 +27,7 @@ public:
 }  // namespace
 
 TfrmCambiarPassword::TfrmCambiarPassword(TFDUsuario* AOwner, QWidget* AParent)
-    : ui::Form(AParent)
-    , FValidacion(std::make_unique<TValidacion>())
-    , FUsuario(AOwner)
+    : ui::Form(AParent), FValidacion(std::make_unique<TValidacion>()), FUsuario(AOwner)
 {
     SetCaption(QStringLiteral("Cambiar tu contraseña"));
     EstiloVentanaUsuarios(*this, QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
@@ -41,7 +39,8 @@ TfrmCambiarPassword::TfrmCambiarPassword(TFDUsuario* AOwner, QWidget* AParent)
         e->setEchoMode(QLineEdit::Password);
         e->setPlaceholderText(hint);
         e->setFont(QFont(QStringLiteral("Segoe UI"), 12));
-        QAction* ver = e->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+        QAction* ver =
+            e->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
         ui::Connect(ver, &QAction::triggered, this, [this, e] { txtClavePropertiesButtonClick(e); });
         layout->addWidget(e);
         return e;
@@ -81,8 +80,8 @@ void TfrmCambiarPassword::ValidarClaves(bool& ACorrecto)
     ACorrecto = false;
     TVerificador verificador(FUsuario->FDConnection());
     const QString digest = TQuelbCrypt::Md5(txtClave->text());
-    if (verificador.Login(FUsuario->Usuario(), digest) != lrCorrecto
-        || verificador.IDUsuario() != FUsuario->IDUsuario()) {
+    if (verificador.Login(FUsuario->Usuario(), digest) != lrCorrecto ||
+        verificador.IDUsuario() != FUsuario->IDUsuario()) {
         GlobalMsg->ShowMsgError(QStringLiteral("Contraseña actual incorrecta"));
         return;
     }

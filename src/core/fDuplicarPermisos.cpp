@@ -7,8 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TfrmDuplicarPermisos::TfrmDuplicarPermisos(QWidget* AOwner)
-    : ui::Form(AOwner)
+TfrmDuplicarPermisos::TfrmDuplicarPermisos(QWidget* AOwner) : ui::Form(AOwner)
 {
     SetCaption(QStringLiteral("Duplicar permisos"));
     EstiloVentanaUsuarios(*this);

@@ -10,9 +10,7 @@
 #include <QVBoxLayout>
 
 TfrmEditarPerfil::TfrmEditarPerfil(TUsuarioBase* AOwner, QWidget* AParent)
-    : ui::Form(AParent)
-    , FUsuario(AOwner)
-    , FValidacion(std::make_unique<TValidacion>())
+    : ui::Form(AParent), FUsuario(AOwner), FValidacion(std::make_unique<TValidacion>())
 {
     FDataModule = new TdmUsuariosPermisos(this);
     dmUsuariosPermisos = FDataModule;
@@ -26,7 +24,8 @@ TfrmEditarPerfil::TfrmEditarPerfil(TUsuarioBase* AOwner, QWidget* AParent)
     dbtMail = new ui::DBEdit(this);
     dbtCelular = new ui::DBEdit(this);
     auto* aviso = new QLabel(QStringLiteral("Si cambia su nombre de usuario puede que tenga problemas al acceder. \n"
-                                            "No olvide el nuevo nombre de usuario."), this);
+                                            "No olvide el nuevo nombre de usuario."),
+                             this);
     aviso->setStyleSheet(QStringLiteral("color: grey; font-size: 7pt;"));
     btnGuardar = new ui::Button(QStringLiteral("Guardar"), this);
     btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);

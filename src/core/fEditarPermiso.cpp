@@ -7,9 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TfrmEditarPermiso::TfrmEditarPermiso(QWidget* AOwner)
-    : ui::Form(AOwner)
-    , FValidacion(std::make_unique<TValidacion>())
+TfrmEditarPermiso::TfrmEditarPermiso(QWidget* AOwner) : ui::Form(AOwner), FValidacion(std::make_unique<TValidacion>())
 {
     SetCaption(QStringLiteral("Editar permiso"));
     EstiloVentanaUsuarios(*this);

@@ -9,8 +9,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TfrmUsuariosPermisos::TfrmUsuariosPermisos(QWidget* AOwner)
-    : ui::Form(AOwner)
+TfrmUsuariosPermisos::TfrmUsuariosPermisos(QWidget* AOwner) : ui::Form(AOwner)
 {
     FDataModule = new TdmUsuariosPermisos(this);
     dmUsuariosPermisos = FDataModule;
@@ -95,14 +94,15 @@ void TfrmUsuariosPermisos::SetFDConnection(db::Connection* AValue)
     FFDConnection = AValue;
     FDataModule->SetFDConnection(AValue);
     FDataModule->AbrirTablas();
-    lcbCategorias->SetKeyValue(FDataModule->fdqPermisosCategorias.FieldByName(QStringLiteral("id_usuariocategoria")).Value());
+    lcbCategorias->SetKeyValue(
+        FDataModule->fdqPermisosCategorias.FieldByName(QStringLiteral("id_usuariocategoria")).Value());
 }
 
 void TfrmUsuariosPermisos::MostrarCategoriaActual()
 {
     db::Dataset& d = FDataModule->fdqPermisosCategorias;
-    const QVariant clave = d.Active() && d.RecNo() > 0 ? d.FieldByName(QStringLiteral("id_usuariocategoria")).Value()
-                                                      : QVariant();
+    const QVariant clave =
+        d.Active() && d.RecNo() > 0 ? d.FieldByName(QStringLiteral("id_usuariocategoria")).Value() : QVariant();
     int fila = -1;
     if (!clave.isNull())
         for (int i = 0; i < lcbCategorias->count() && fila < 0; ++i)
@@ -153,8 +153,9 @@ void TfrmUsuariosPermisos::CopiarPermisos()
     const qint64 origen = frm.IDUsuario();
     if (dm->fdqListaUsuarios.FieldByName(QStringLiteral("id_usuario")).AsLargeInt() != destino)
         dm->fdqListaUsuarios.Locate(QStringLiteral("id_usuario"), destino);
-    if (!categoria.isNull()
-        && !db::ValuesEqual(dm->fdqPermisosCategorias.FieldByName(QStringLiteral("id_usuariocategoria")).Value(), categoria))
+    if (!categoria.isNull() &&
+        !db::ValuesEqual(dm->fdqPermisosCategorias.FieldByName(QStringLiteral("id_usuariocategoria")).Value(),
+                         categoria))
         dm->fdqPermisosCategorias.Locate(QStringLiteral("id_usuariocategoria"), categoria);
     if (ui::IsPositiveResult(resultado)) {
         dm->EjecutarDuplicar(origen, destino);

@@ -4,7 +4,9 @@ TBitacoraBase::TBitacoraBase() = default;
 
 TBitacoraBase::~TBitacoraBase() = default;
 
-void TBitacoraBase::DespuesDeAgregar() {}
+void TBitacoraBase::DespuesDeAgregar()
+{
+}
 
 void TBitacoraBase::Agregar(int /*AIDUsuario*/, rtl::TDateTime /*AFecha*/, const QString& /*AOrigen*/,
                             const QString& /*AAccion*/, bool /*AError*/)

@@ -6,7 +6,9 @@
 
 #include <QDir>
 
-TXELEmpresa::TXELEmpresa(TdmBase* ADataModule) : FDataModule(ADataModule) {}
+TXELEmpresa::TXELEmpresa(TdmBase* ADataModule) : FDataModule(ADataModule)
+{
+}
 
 TXELEmpresa::~TXELEmpresa() = default;
 
@@ -40,12 +42,12 @@ void TXELEmpresa::Actualizar()
 
 QString TXELEmpresa::Domicilio() const
 {
-    return FCalle + u' ' + FExterior + u' ' + FInterior + QStringLiteral("\r\n") + FColonia + QStringLiteral("\r\n")
-           + FCP + u' ' + FMunicipio + u' ' + FEstado + u' ' + FPais;
+    return FCalle + u' ' + FExterior + u' ' + FInterior + QStringLiteral("\r\n") + FColonia + QStringLiteral("\r\n") +
+           FCP + u' ' + FMunicipio + u' ' + FEstado + u' ' + FPais;
 }
 
 QString TXELEmpresa::DomicilioLineal() const
 {
-    return FCalle + u' ' + FExterior + u' ' + FInterior + u' ' + FColonia + u' ' + FCP + u' ' + FMunicipio + u' '
-           + FEstado + u' ' + FPais;
+    return FCalle + u' ' + FExterior + u' ' + FInterior + u' ' + FColonia + u' ' + FCP + u' ' + FMunicipio + u' ' +
+           FEstado + u' ' + FPais;
 }

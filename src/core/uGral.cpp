@@ -237,7 +237,9 @@ quint64 TConfig::AvanzarContador(const QString& ACategoria, const QString& AClav
 // ---------------------------------------------------------------------------------------------------------
 // Sections
 
-TConfigClientes::TConfigClientes(TConfig* AOwner) : FOwner(AOwner) {}
+TConfigClientes::TConfigClientes(TConfig* AOwner) : FOwner(AOwner)
+{
+}
 TConfigClientes::~TConfigClientes() = default;
 
 QString TConfigClientes::RutaDocumentos() const
@@ -275,7 +277,9 @@ QVariant TConfigClientes::NuevoCodigo(bool ACerosAntes)
     return Codigo(FOwner, QStringLiteral("Clientes"), ACerosAntes);
 }
 
-TConfigProveedores::TConfigProveedores(TConfig* AOwner) : FOwner(AOwner) {}
+TConfigProveedores::TConfigProveedores(TConfig* AOwner) : FOwner(AOwner)
+{
+}
 TConfigProveedores::~TConfigProveedores() = default;
 
 int TConfigProveedores::StatusDefault() const
@@ -302,7 +306,9 @@ namespace {
 const QString kCompras = QStringLiteral("Compras");
 }
 
-TConfigCompras::TConfigCompras(TConfig* AOwner) : FOwner(AOwner) {}
+TConfigCompras::TConfigCompras(TConfig* AOwner) : FOwner(AOwner)
+{
+}
 TConfigCompras::~TConfigCompras() = default;
 
 int TConfigCompras::IdentificadorRequisicion() const
@@ -404,7 +410,9 @@ namespace {
 const QString kPedidos = QStringLiteral("Pedidos");
 }
 
-TConfigVentas::TConfigVentas(TConfig* AOwner) : FOwner(AOwner) {}
+TConfigVentas::TConfigVentas(TConfig* AOwner) : FOwner(AOwner)
+{
+}
 TConfigVentas::~TConfigVentas() = default;
 
 quint64 TConfigVentas::UltimoFolio() const
@@ -448,7 +456,9 @@ qint32 TConfigVentas::NuevoFolioEntrega()
     return Folio(FOwner->AvanzarContador(kPedidos, QStringLiteral("Folio Entregas")));
 }
 
-TConfigProduccion::TConfigProduccion(TConfig* AOwner) : FOwner(AOwner) {}
+TConfigProduccion::TConfigProduccion(TConfig* AOwner) : FOwner(AOwner)
+{
+}
 TConfigProduccion::~TConfigProduccion() = default;
 
 quint64 TConfigProduccion::UltimoFolio() const
@@ -496,7 +506,9 @@ qint32 TConfigProduccion::NuevoFolio()
     return Folio(FOwner->AvanzarContador(kProduccion, kFolio));
 }
 
-TConfigMP::TConfigMP(TConfig* AOwner) : FOwner(AOwner) {}
+TConfigMP::TConfigMP(TConfig* AOwner) : FOwner(AOwner)
+{
+}
 TConfigMP::~TConfigMP() = default;
 
 QString TConfigMP::RutaDocumentos() const
@@ -509,7 +521,9 @@ void TConfigMP::SetRutaDocumentos(const QString& AValue)
     FOwner->Escribir(QStringLiteral("Materia Prima"), kRutaDocumentos, AValue);
 }
 
-TConfigReportes::TConfigReportes(TConfig* AOwner) : FOwner(AOwner) {}
+TConfigReportes::TConfigReportes(TConfig* AOwner) : FOwner(AOwner)
+{
+}
 TConfigReportes::~TConfigReportes() = default;
 
 QString TConfigReportes::RutaReportes() const
@@ -563,7 +577,9 @@ namespace {
 const QString kCuentas = QStringLiteral("Cuentas bancarias");
 }
 
-TConfigCuentas::TConfigCuentas(TConfig* AOwner) : FOwner(AOwner) {}
+TConfigCuentas::TConfigCuentas(TConfig* AOwner) : FOwner(AOwner)
+{
+}
 TConfigCuentas::~TConfigCuentas() = default;
 
 qint64 TConfigCuentas::IDMovimientoAbono() const
@@ -626,7 +642,9 @@ void TConfigCuentas::SetIDDepositoViaticos(qint64 AValue)
     FOwner->Escribir(kCuentas, QStringLiteral("Movimiento Deposito Viatico"), ComoMoneda(AValue));
 }
 
-TConfigViaticos::TConfigViaticos(TConfig* AOwner) : FOwner(AOwner) {}
+TConfigViaticos::TConfigViaticos(TConfig* AOwner) : FOwner(AOwner)
+{
+}
 TConfigViaticos::~TConfigViaticos() = default;
 
 quint64 TConfigViaticos::UltimoFolio() const
@@ -648,7 +666,9 @@ namespace {
 const QString kServicios = QStringLiteral("Servicios");
 }
 
-TConfigServiciosVersion::TConfigServiciosVersion(TConfigServicios* AOwner) : FOwner(AOwner) {}
+TConfigServiciosVersion::TConfigServiciosVersion(TConfigServicios* AOwner) : FOwner(AOwner)
+{
+}
 TConfigServiciosVersion::~TConfigServiciosVersion() = default;
 
 int TConfigServiciosVersion::Movil32() const
@@ -705,7 +725,9 @@ qint32 TConfigServicios::NuevoFolio()
 
 TConfigCx::~TConfigCx() = default;
 
-TConfigCxC::TConfigCxC(TConfig* AOwner) : FOwner(AOwner) {}
+TConfigCxC::TConfigCxC(TConfig* AOwner) : FOwner(AOwner)
+{
+}
 
 QString TConfigCxC::RutaFacturas() const
 {
@@ -717,7 +739,9 @@ void TConfigCxC::SetRutaFacturas(const QString& AValue)
     FOwner->Escribir(QStringLiteral("CxC"), QStringLiteral("Ruta Facturas"), AValue);
 }
 
-TConfigSalidas::TConfigSalidas(TConfig* AOwner) : FOwner(AOwner) {}
+TConfigSalidas::TConfigSalidas(TConfig* AOwner) : FOwner(AOwner)
+{
+}
 TConfigSalidas::~TConfigSalidas() = default;
 
 quint64 TConfigSalidas::UltimoFolio() const
@@ -738,7 +762,9 @@ qint32 TConfigSalidas::NuevoFolio()
 // ---------------------------------------------------------------------------------------------------------
 // TConfigBases
 
-TConfigBases::TConfigBases(TConfig* AOwner) : FOwner(AOwner) {}
+TConfigBases::TConfigBases(TConfig* AOwner) : FOwner(AOwner)
+{
+}
 TConfigBases::~TConfigBases() = default;
 
 bool TConfigBases::MultiBase() const
@@ -808,12 +834,15 @@ void TConfigBases::Actualizar()
     for (const QString& seccion : ini.ReadSections()) {
         ds.Append();
         ds.FieldByName(QStringLiteral("Descripcion")).SetValue(seccion);
-        ds.FieldByName(QStringLiteral("Servidor")).SetValue(ini.ReadString(seccion, QStringLiteral("Servidor"), QString()));
+        ds.FieldByName(QStringLiteral("Servidor"))
+            .SetValue(ini.ReadString(seccion, QStringLiteral("Servidor"), QString()));
         ds.FieldByName(QStringLiteral("Base")).SetValue(ini.ReadString(seccion, QStringLiteral("Base"), QString()));
-        ds.FieldByName(QStringLiteral("Usuario")).SetValue(ini.ReadString(seccion, QStringLiteral("Usuario"), QString()));
+        ds.FieldByName(QStringLiteral("Usuario"))
+            .SetValue(ini.ReadString(seccion, QStringLiteral("Usuario"), QString()));
         ds.FieldByName(QStringLiteral("Clave"))
             .SetValue(TQuelbCrypt::Decrypt(ini.ReadString(seccion, QStringLiteral("Clave"), QString())));
-        const QString logo = os::FindFileNoCase(os::HostPath(ini.ReadString(seccion, QStringLiteral("Logo"), logoDefault)));
+        const QString logo =
+            os::FindFileNoCase(os::HostPath(ini.ReadString(seccion, QStringLiteral("Logo"), logoDefault)));
         if (QFileInfo(logo).isFile()) {
             QFile archivo(logo);
             if (!archivo.open(QIODevice::ReadOnly))

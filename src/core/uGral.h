@@ -291,8 +291,8 @@ public:
 
     // Loads server, database, login, password and the optional "Driver", "ODBC", "LoginTimeout" and
     // "QueryTimeout" of the section ABase of
-    // "Bases.ini" into ADatosBase; a missing file, section or key gives empty values. A folder with characters no path holds raises
-    // rtl::EInvalidPath.
+    // "Bases.ini" into ADatosBase; a missing file, section or key gives empty values. A folder with characters no path
+    // holds raises rtl::EInvalidPath.
     void CargarDatos(const QString& ABase, TQLBDatosBase* ADatosBase);
     // Fills the list from "bases.ini" (multi-database mode only).
     void Actualizar();

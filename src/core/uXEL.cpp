@@ -10,8 +10,9 @@ void TXELUsuario::CargarDatos()
     TFDUsuarioUI::CargarDatos();
 
     db::Query q(FFDConnection);
-    q.SetSQL(QStringLiteral("select id_oficina, Vendedor, EMail, MostrarNotificaciones, Ver_TodosMensajes, "
-                            "Editar_Pedidos_Autorizados from Usuarios where (id_usuario = :id)"));
+    q.SetSQL(
+        QStringLiteral("select id_oficina, Vendedor, EMail, MostrarNotificaciones, Ver_TodosMensajes, "
+                       "Editar_Pedidos_Autorizados from Usuarios where (id_usuario = :id)"));
     q.GetParamsRef()[0].SetAsInteger(FIDUsuario);
     q.Open();
     const int idOficina = q.FieldByName(QStringLiteral("id_oficina")).AsInteger();

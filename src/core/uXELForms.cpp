@@ -5,7 +5,9 @@ void uXELFormsStartup()
     RutaRegistroForms() += QStringLiteral("\\") + QStringLiteral("Quelb Norvia");
 }
 
-TXELFormEdit::TXELFormEdit(QWidget* AOwner) : TQuelbFormEdit(AOwner), FValidacion(std::make_unique<TValidacion>()) {}
+TXELFormEdit::TXELFormEdit(QWidget* AOwner) : TQuelbFormEdit(AOwner), FValidacion(std::make_unique<TValidacion>())
+{
+}
 
 TXELFormEdit::~TXELFormEdit()
 {

@@ -13,12 +13,12 @@
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -93,8 +93,9 @@ void LoadKey(const char* purpose, Secret& subkey)
         throw Failure{QC_ERROR_KEY_MISSING,
                       QStringLiteral("No se encontr\u00f3 el archivo de llave de cifrado \"%1\"").arg(path)};
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure{QC_ERROR_IO,
-                      QStringLiteral("No se pudo leer el archivo de llave de cifrado \"%1\": %2").arg(path, file.errorString())};
+        throw Failure{
+            QC_ERROR_IO,
+            QStringLiteral("No se pudo leer el archivo de llave de cifrado \"%1\": %2").arg(path, file.errorString())};
     QByteArray text = file.read(kMaxKeyFileBytes + 1);
     file.close();
     QByteArray trimmed = text.trimmed();
@@ -155,8 +156,8 @@ QByteArray DoEncrypt(const QByteArray& plain)
         CipherFailed();
     int written = 0;
     if (!plain.isEmpty()) {
-        if (EVP_EncryptUpdate(c.ctx, out + kNonceBytes, &length, reinterpret_cast<const unsigned char*>(plain.constData()),
-                              int(plain.size())) != 1)
+        if (EVP_EncryptUpdate(c.ctx, out + kNonceBytes, &length,
+                              reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size())) != 1)
             CipherFailed();
         written = length;
     }
@@ -171,11 +172,13 @@ QByteArray DoEncrypt(const QByteArray& plain)
 QByteArray DoDecrypt(const QByteArray& text)
 {
     if (text.isEmpty()) return {};  // no stored password
-    const Failure notOurs{QC_ERROR_NOT_DECRYPTABLE,
-                          QStringLiteral("El texto cifrado no es v\u00e1lido: fue alterado, se cifr\u00f3 con otra llave "
-                                         "o no es un texto cifrado de QuelbCrypt")};
+    const Failure notOurs{
+        QC_ERROR_NOT_DECRYPTABLE,
+        QStringLiteral("El texto cifrado no es v\u00e1lido: fue alterado, se cifr\u00f3 con otra llave "
+                       "o no es un texto cifrado de QuelbCrypt")};
     if (!text.startsWith(kPrefix)) throw notOurs;
-    auto decoded = QByteArray::fromBase64Encoding(text.mid(int(sizeof kPrefix - 1)), QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded =
+        QByteArray::fromBase64Encoding(text.mid(int(sizeof kPrefix - 1)), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() < kNonceBytes + kTagBytes) throw notOurs;
     const QByteArray& sealed = decoded.decoded;
     const auto* in = reinterpret_cast<const unsigned char*>(sealed.constData());
@@ -241,10 +244,9 @@ QByteArray DoCreateKeyFile(const QByteArray& path)
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int error = errno;
-        throw Failure{QC_ERROR_IO, error == EEXIST
-                                       ? QStringLiteral("El archivo de llave \"%1\" ya existe").arg(shown)
-                                       : QStringLiteral("No se pudo crear el archivo de llave \"%1\": %2")
-                                             .arg(shown, QString::fromLocal8Bit(std::strerror(error)))};
+        throw Failure{QC_ERROR_IO, error == EEXIST ? QStringLiteral("El archivo de llave \"%1\" ya existe").arg(shown)
+                                                   : QStringLiteral("No se pudo crear el archivo de llave \"%1\": %2")
+                                                         .arg(shown, QString::fromLocal8Bit(std::strerror(error)))};
     }
     Secret key;
     bool ok = RAND_bytes(key.bytes, sizeof key.bytes) == 1;

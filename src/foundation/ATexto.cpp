@@ -33,11 +33,16 @@ QString LimpiarTexto(const QString& t)
     return r;
 }
 
-bool Blank(const QString& s) { return rtl::Trim(s).isEmpty(); }
+bool Blank(const QString& s)
+{
+    return rtl::Trim(s).isEmpty();
+}
 
 }  // namespace
 
-TLetras::TLetras(QObject* AOwner) : QObject(AOwner), FSeparador(rtl::LocaleSettings().DecimalSeparator) {}
+TLetras::TLetras(QObject* AOwner) : QObject(AOwner), FSeparador(rtl::LocaleSettings().DecimalSeparator)
+{
+}
 
 QString TLetras::Unidades(int n) const
 {

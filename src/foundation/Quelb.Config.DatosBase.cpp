@@ -82,9 +82,10 @@ void TQLBDatosBase::GuardarConfig()
     ini->WriteString(kSeccion, QStringLiteral("Base"), FBase);
     ini->WriteString(kSeccion, QStringLiteral("Usuario"), FUsuario);
     const auto segundos = [](int s) { return s > 0 ? QString::number(s) : QString(); };
-    for (const auto& [clave, valor] : {std::pair{QStringLiteral("Driver"), FDriver}, std::pair{QStringLiteral("ODBC"), FODBC},
-                                       std::pair{QStringLiteral("LoginTimeout"), segundos(FLoginTimeout)},
-                                       std::pair{QStringLiteral("QueryTimeout"), segundos(FQueryTimeout)}}) {
+    for (const auto& [clave, valor] :
+         {std::pair{QStringLiteral("Driver"), FDriver}, std::pair{QStringLiteral("ODBC"), FODBC},
+          std::pair{QStringLiteral("LoginTimeout"), segundos(FLoginTimeout)},
+          std::pair{QStringLiteral("QueryTimeout"), segundos(FQueryTimeout)}}) {
         if (!valor.isEmpty())
             ini->WriteString(kSeccion, clave, valor);
         else if (ini->ValueExists(kSeccion, clave))

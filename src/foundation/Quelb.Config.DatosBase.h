@@ -10,8 +10,8 @@ public:
     TQLBDatosBaseCustom();
     virtual ~TQLBDatosBaseCustom();
 
-    // Copies server, database, login, driver and ODBC driver, and the password as plain text through both accessors (one
-    // decryption, one encryption when both sides encrypt); UsarHASH stays as it is.
+    // Copies server, database, login, driver and ODBC driver, and the password as plain text through both accessors
+    // (one decryption, one encryption when both sides encrypt); UsarHASH stays as it is.
     virtual void Asignar(const TQLBDatosBaseCustom& ADatos);
 
     const QString& Servidor() const { return FServidor; }

@@ -78,27 +78,35 @@ void TQLBDBConfig::EscribirVar(const QString& ACategoria, const QString& AClave,
 
 void TQLBDBConfig::Escribir(const QString& ACategoria, const QString& AClave, rtl::Currency AValor)
 {
-    if (FUsarINI) INIConfig()->WriteFloat(ACategoria, AClave, AValor.ToDouble());
-    else EscribirVar(ACategoria, AClave, QVariant::fromValue(AValor));
+    if (FUsarINI)
+        INIConfig()->WriteFloat(ACategoria, AClave, AValor.ToDouble());
+    else
+        EscribirVar(ACategoria, AClave, QVariant::fromValue(AValor));
 }
 
 void TQLBDBConfig::Escribir(const QString& ACategoria, const QString& AClave, quint64 AValor)
 {
     // Decimal as the unsigned number it is: a value above the signed range must read back the same.
-    if (FUsarINI) INIConfig()->WriteString(ACategoria, AClave, QString::number(AValor));
-    else EscribirVar(ACategoria, AClave, QVariant::fromValue(AValor));
+    if (FUsarINI)
+        INIConfig()->WriteString(ACategoria, AClave, QString::number(AValor));
+    else
+        EscribirVar(ACategoria, AClave, QVariant::fromValue(AValor));
 }
 
 void TQLBDBConfig::Escribir(const QString& ACategoria, const QString& AClave, const QString& AValor)
 {
-    if (FUsarINI) INIConfig()->WriteString(ACategoria, AClave, AValor);
-    else EscribirVar(ACategoria, AClave, AValor);
+    if (FUsarINI)
+        INIConfig()->WriteString(ACategoria, AClave, AValor);
+    else
+        EscribirVar(ACategoria, AClave, AValor);
 }
 
 void TQLBDBConfig::Escribir(const QString& ACategoria, const QString& AClave, bool AValor)
 {
-    if (FUsarINI) INIConfig()->WriteBool(ACategoria, AClave, AValor);
-    else EscribirVar(ACategoria, AClave, AValor ? QStringLiteral("-1") : QStringLiteral("0"));
+    if (FUsarINI)
+        INIConfig()->WriteBool(ACategoria, AClave, AValor);
+    else
+        EscribirVar(ACategoria, AClave, AValor ? QStringLiteral("-1") : QStringLiteral("0"));
 }
 
 void TQLBDBConfig::EscribirCampo(const QString& ACampo, const QVariant& AValor)

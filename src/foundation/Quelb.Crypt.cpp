@@ -3,11 +3,11 @@
 #include "QuelbCrypt.h"
 #include "platform/os/Library.h"
 
+#include <sys/stat.h>
 #include <QFile>
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <sys/stat.h>
 
 namespace {
 
@@ -82,8 +82,8 @@ QString Llamar(const char* exportName, const QString& text, bool AUsaLlave = fal
     const QString result = output ? QString::fromUtf8(output) : QString();
     freeString(output);
     if (code != QC_OK)
-        throw EQuelbCrypt(code, result.isEmpty() ? QStringLiteral("Error de la librer\u00eda de cifrado (%1)").arg(code)
-                                                 : result);
+        throw EQuelbCrypt(
+            code, result.isEmpty() ? QStringLiteral("Error de la librer\u00eda de cifrado (%1)").arg(code) : result);
     return result;
 }
 
@@ -120,8 +120,10 @@ QString TQuelbCrypt::Decode(const QString& AClave)
     text.reserve(AClave.size());
     bool ascii = true;
     for (const QChar c : AClave) {
-        if (c.unicode() > 0x7f) ascii = false;
-        else if (c != u'\r' && c != u'\n') text += char(c.unicode());
+        if (c.unicode() > 0x7f)
+            ascii = false;
+        else if (c != u'\r' && c != u'\n')
+            text += char(c.unicode());
     }
     auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!ascii || !decoded) throw rtl::EConvertError(QStringLiteral("El texto no est\u00e1 en Base64 v\u00e1lido"));
@@ -130,7 +132,8 @@ QString TQuelbCrypt::Decode(const QString& AClave)
 
 QString TQuelbCrypt::EncriptaXOR(const QString& cadena, const QString& clave)
 {
-    if (clave.isEmpty()) throw EQuelbCrypt(QC_ERROR_ARGUMENT, QStringLiteral("La clave de EncriptaXOR est\u00e1 vac\u00eda"));
+    if (clave.isEmpty())
+        throw EQuelbCrypt(QC_ERROR_ARGUMENT, QStringLiteral("La clave de EncriptaXOR est\u00e1 vac\u00eda"));
     QString result(cadena.size(), Qt::Uninitialized);
     for (qsizetype p = 0; p < cadena.size(); ++p)
         result[p] = QChar(char16_t(cadena[p].unicode() ^ clave[(p + 1) % clave.size()].unicode()));

@@ -1,8 +1,9 @@
 #pragma once
 // The crypt facade: Base64 and a character XOR done here; encryption, decryption and the password digest
 // handed to the crypt library "QuelbCrypt.dll" (libQuelbCrypt.so), loaded by name for every call and
-// unloaded afterwards, or once for all the calls made while a TQuelbCryptSesion lives. A library or export that can't be found raises rtl::EOSError; a failure the
-// library reports (no key, a text that doesn't decrypt, ...) raises EQuelbCrypt with the library's words.
+// unloaded afterwards, or once for all the calls made while a TQuelbCryptSesion lives. A library or export that can't
+// be found raises rtl::EOSError; a failure the library reports (no key, a text that doesn't decrypt, ...) raises
+// EQuelbCrypt with the library's words.
 #include "platform/rtl/Exception.h"
 
 #include <QString>
@@ -12,7 +13,9 @@
 class EQuelbCrypt : public rtl::Exception {
 public:
     EQuelbCrypt(int codigo, const QString& message, const QString& className = QStringLiteral("EQuelbCrypt"))
-        : rtl::Exception(message, className), FCodigo(codigo) {}
+        : rtl::Exception(message, className), FCodigo(codigo)
+    {
+    }
     int Codigo() const { return FCodigo; }
 
 private:

@@ -22,7 +22,9 @@ void QuelbFormsShutdown()
     RutaRegistroForms().clear();
 }
 
-TQuelbFormEdit::TQuelbFormEdit(QWidget* AOwner) : ui::Form(AOwner), FValidacion(std::make_unique<TValidacion>()) {}
+TQuelbFormEdit::TQuelbFormEdit(QWidget* AOwner) : ui::Form(AOwner), FValidacion(std::make_unique<TValidacion>())
+{
+}
 
 TQuelbFormEdit::~TQuelbFormEdit()
 {
@@ -36,11 +38,14 @@ void TQuelbFormEdit::SetNuevo(bool AValue)
     NuevoCambiado();
 }
 
-void TQuelbFormEdit::NuevoCambiado() {}
+void TQuelbFormEdit::NuevoCambiado()
+{
+}
 
 void TQuelbFormEdit::EditaDatos(db::Dataset* ADataSet)
 {
-    if (ADataSet && std::find(FEditados.begin(), FEditados.end(), ADataSet) == FEditados.end()) FEditados.push_back(ADataSet);
+    if (ADataSet && std::find(FEditados.begin(), FEditados.end(), ADataSet) == FEditados.end())
+        FEditados.push_back(ADataSet);
 }
 
 std::vector<db::Dataset*> TQuelbFormEdit::DatosEditados() const

@@ -36,8 +36,8 @@ void Box(const QString& text, const QString& caption, unsigned flags)
     ui::MessageBox(text, caption, flags);
 }
 
-void Balloon(ui::BalloonHint* ABallon, const QString& ACaption, const QString& AText, QWidget* AControl,
-             bool ASound, ui::BoxIcon icon, unsigned beep)
+void Balloon(ui::BalloonHint* ABallon, const QString& ACaption, const QString& AText, QWidget* AControl, bool ASound,
+             ui::BoxIcon icon, unsigned beep)
 {
     if (ABallon) {
         ABallon->ActivateHint(AControl, AText, icon, ACaption, 3000);
@@ -60,24 +60,30 @@ int TQuelbMsg::ShowMsg(const QString& AMsg, int ABotones)
     return ShowMsg(AMsg, Title(), ABotones);
 }
 
-#define VRX_MSG_FAMILY(Name, Flags)                                                                        \
-    void TQuelbMsg::Name(const QString& AMsg) { Box(AMsg, Title(), Flags); }                               \
-    void TQuelbMsg::Name(const QString& AMsg, const QString& ACaption) { Box(AMsg, ACaption, Flags); }     \
-    void TQuelbMsg::Name(const QString& AMsg, const QVariantList& AValores)                                \
-    {                                                                                                      \
-        Box(rtl::Format(AMsg, AValores), Title(), Flags);                                                  \
-    }                                                                                                      \
-    void TQuelbMsg::Name(const QString& AMsg, std::initializer_list<QString> AValores)                     \
-    {                                                                                                      \
-        Name(AMsg, Values(AValores));                                                                      \
-    }                                                                                                      \
-    void TQuelbMsg::Name(const QString& AMsg, const QString& ACaption, const QVariantList& AValores)       \
-    {                                                                                                      \
-        Box(rtl::Format(AMsg, AValores), ACaption, Flags);                                                 \
-    }                                                                                                      \
+#define VRX_MSG_FAMILY(Name, Flags)                                                                             \
+    void TQuelbMsg::Name(const QString& AMsg)                                                                   \
+    {                                                                                                           \
+        Box(AMsg, Title(), Flags);                                                                              \
+    }                                                                                                           \
+    void TQuelbMsg::Name(const QString& AMsg, const QString& ACaption)                                          \
+    {                                                                                                           \
+        Box(AMsg, ACaption, Flags);                                                                             \
+    }                                                                                                           \
+    void TQuelbMsg::Name(const QString& AMsg, const QVariantList& AValores)                                     \
+    {                                                                                                           \
+        Box(rtl::Format(AMsg, AValores), Title(), Flags);                                                       \
+    }                                                                                                           \
+    void TQuelbMsg::Name(const QString& AMsg, std::initializer_list<QString> AValores)                          \
+    {                                                                                                           \
+        Name(AMsg, Values(AValores));                                                                           \
+    }                                                                                                           \
+    void TQuelbMsg::Name(const QString& AMsg, const QString& ACaption, const QVariantList& AValores)            \
+    {                                                                                                           \
+        Box(rtl::Format(AMsg, AValores), ACaption, Flags);                                                      \
+    }                                                                                                           \
     void TQuelbMsg::Name(const QString& AMsg, const QString& ACaption, std::initializer_list<QString> AValores) \
-    {                                                                                                      \
-        Name(AMsg, ACaption, Values(AValores));                                                            \
+    {                                                                                                           \
+        Name(AMsg, ACaption, Values(AValores));                                                                 \
     }
 
 VRX_MSG_FAMILY(ShowMsgInfo, ui::MB_ICONINFORMATION)
@@ -141,8 +147,8 @@ void TQuelbMsg::ShowHint(QWidget* AControl, const QString& ADescripcion, const Q
     ShowHint(AControl, ADescripcion, ATitle, -1, nullptr, ADelay, AHideAfter);
 }
 
-void TQuelbMsg::ShowHint(QWidget* AControl, const QString& ADescripcion, int AImageIndex,
-                         const TImageList* AImageList, int ADelay, int AHideAfter)
+void TQuelbMsg::ShowHint(QWidget* AControl, const QString& ADescripcion, int AImageIndex, const TImageList* AImageList,
+                         int ADelay, int AHideAfter)
 {
     ShowHint(AControl, ADescripcion, Title(), AImageIndex, AImageList, ADelay, AHideAfter);
 }

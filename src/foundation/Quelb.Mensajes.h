@@ -74,12 +74,12 @@ public:
     void HideHint();
 
     // The caller's balloon at a control for 3 seconds, with the icon's beep when ASound.
-    void ShowMsgBallonInfo(ui::BalloonHint* ABallon, const QString& ACaption, const QString& AText,
-                           QWidget* AControl, bool ASound);
+    void ShowMsgBallonInfo(ui::BalloonHint* ABallon, const QString& ACaption, const QString& AText, QWidget* AControl,
+                           bool ASound);
     void ShowMsgBallonWarning(ui::BalloonHint* ABallon, const QString& ACaption, const QString& AText,
                               QWidget* AControl, bool ASound);
-    void ShowMsgBallonError(ui::BalloonHint* ABallon, const QString& ACaption, const QString& AText,
-                            QWidget* AControl, bool ASound);
+    void ShowMsgBallonError(ui::BalloonHint* ABallon, const QString& ACaption, const QString& AText, QWidget* AControl,
+                            bool ASound);
 
     // Creates and shows the modeless wait window; the caller frees it with HideWait.
     TfrmWait* ShowWait(const QString& AMsg, const QString& ACaption, TProgressBarStyle AEstilo,

@@ -29,8 +29,8 @@ QString Palabras(qint64 whole)
 }
 
 struct Partes {
-    qint64 whole;          // truncated toward zero
-    qint64 fraction;       // ten-thousandths, without sign
+    qint64 whole;     // truncated toward zero
+    qint64 fraction;  // ten-thousandths, without sign
 };
 
 Partes Separar(rtl::Currency amount)
@@ -104,7 +104,8 @@ bool TQuelbStrings::CantidadLetra(rtl::Currency ACantidad, QString& ACantidadLet
 
 QString TQuelbStrings::CapitalCase(const QString& ACadena) const
 {
-    return rtl::AnsiUpperCase(rtl::Copy(ACadena, 1, 1)) + rtl::AnsiLowerCase(rtl::Copy(ACadena, 2, int(ACadena.size())));
+    return rtl::AnsiUpperCase(rtl::Copy(ACadena, 1, 1)) +
+           rtl::AnsiLowerCase(rtl::Copy(ACadena, 2, int(ACadena.size())));
 }
 
 QString TQuelbStrings::Ceros(const QString& ACadena, int ACantidad, bool AFinal) const
@@ -146,8 +147,7 @@ QString TQuelbStrings::NewGUID(bool ARemoveBrackets) const
 int TQuelbStrings::Ocurrencias(const QString& Substring, const QString& Text) const
 {
     int count = 0;
-    for (int p = rtl::Pos(Substring, Text); p > 0; p = rtl::Pos(Substring, Text, p + int(Substring.size())))
-        ++count;
+    for (int p = rtl::Pos(Substring, Text); p > 0; p = rtl::Pos(Substring, Text, p + int(Substring.size()))) ++count;
     return count;
 }
 
@@ -169,6 +169,12 @@ QString TQuelbStrings::Repetir(const QString& ACadena, int ACantidad) const
     return rtl::DupeString(ACadena, ACantidad);
 }
 
-QString TQuelbStrings::Repetir(QChar ACadena, int ACantidad) const { return rtl::StringOfChar(ACadena, ACantidad); }
+QString TQuelbStrings::Repetir(QChar ACadena, int ACantidad) const
+{
+    return rtl::StringOfChar(ACadena, ACantidad);
+}
 
-bool TQuelbStrings::TryStringToGUID(const QString& S, QUuid& GUID) const { return rtl::TryStringToGUID(S, GUID); }
+bool TQuelbStrings::TryStringToGUID(const QString& S, QUuid& GUID) const
+{
+    return rtl::TryStringToGUID(S, GUID);
+}

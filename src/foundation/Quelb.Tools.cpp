@@ -14,15 +14,14 @@
 TQuelbIO* GlobalIO = nullptr;
 TQuelbSystem* GlobalSystem = nullptr;
 
-const QStringList MesesCortos = {
-    QStringLiteral("Ene"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Abr"),
-    QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Ago"),
-    QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dic")};
-const QStringList MesesLargos = {
-    QStringLiteral("Enero"), QStringLiteral("Febrero"), QStringLiteral("Marzo"), QStringLiteral("Abril"),
-    QStringLiteral("Mayo"), QStringLiteral("Junio"), QStringLiteral("Julio"), QStringLiteral("Agosto"),
-    QStringLiteral("Septiembre"), QStringLiteral("Octubre"), QStringLiteral("Noviembre"),
-    QStringLiteral("Diciembre")};
+const QStringList MesesCortos = {QStringLiteral("Ene"), QStringLiteral("Feb"), QStringLiteral("Mar"),
+                                 QStringLiteral("Abr"), QStringLiteral("May"), QStringLiteral("Jun"),
+                                 QStringLiteral("Jul"), QStringLiteral("Ago"), QStringLiteral("Sep"),
+                                 QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dic")};
+const QStringList MesesLargos = {QStringLiteral("Enero"),   QStringLiteral("Febrero"),   QStringLiteral("Marzo"),
+                                 QStringLiteral("Abril"),   QStringLiteral("Mayo"),      QStringLiteral("Junio"),
+                                 QStringLiteral("Julio"),   QStringLiteral("Agosto"),    QStringLiteral("Septiembre"),
+                                 QStringLiteral("Octubre"), QStringLiteral("Noviembre"), QStringLiteral("Diciembre")};
 
 void CursorEspera()
 {

@@ -4,7 +4,10 @@
 
 #include <QMetaProperty>
 
-TCustomValidacion::TCustomValidacion() : FMensajeDefault(QStringLiteral("Debe escribir o seleccionar %s para poder continuar")) {}
+TCustomValidacion::TCustomValidacion()
+    : FMensajeDefault(QStringLiteral("Debe escribir o seleccionar %s para poder continuar"))
+{
+}
 
 TCustomValidacion::~TCustomValidacion()
 {
@@ -32,10 +35,22 @@ bool TCustomValidacion::TienePropiedad(const QObject* AControl, const QString& A
     return p.isValid() && p.isReadable();
 }
 
-bool TCustomValidacion::TieneText(const QObject* AControl) { return TienePropiedad(AControl, QStringLiteral("Text")); }
-bool TCustomValidacion::TieneValue(const QObject* AControl) { return TienePropiedad(AControl, QStringLiteral("Value")); }
-bool TCustomValidacion::TieneNumber(const QObject* AControl) { return TienePropiedad(AControl, QStringLiteral("Number")); }
-bool TCustomValidacion::TieneItemIndex(const QObject* AControl) { return TienePropiedad(AControl, QStringLiteral("ItemIndex")); }
+bool TCustomValidacion::TieneText(const QObject* AControl)
+{
+    return TienePropiedad(AControl, QStringLiteral("Text"));
+}
+bool TCustomValidacion::TieneValue(const QObject* AControl)
+{
+    return TienePropiedad(AControl, QStringLiteral("Value"));
+}
+bool TCustomValidacion::TieneNumber(const QObject* AControl)
+{
+    return TienePropiedad(AControl, QStringLiteral("Number"));
+}
+bool TCustomValidacion::TieneItemIndex(const QObject* AControl)
+{
+    return TienePropiedad(AControl, QStringLiteral("ItemIndex"));
+}
 
 bool TCustomValidacion::TextoVacio(const QObject* AControl)
 {

@@ -49,7 +49,7 @@ public:
     int Existe(const QString& ANombre) const;
     int Existe(const QWidget* AControl) const;
     void Remover(const QString& ANombre);
-    void Remover(int AIndex);   // a position past the end raises the list's index error
+    void Remover(int AIndex);  // a position past the end raises the list's index error
     void Remover(const QWidget* AControl);
     void Limpiar();
     // The control registered under the name; EControlNoEncontrado when there is none.

@@ -5,12 +5,12 @@
 #include "platform/os/Library.h"
 #include "platform/rtl/Exception.h"
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
-#include <sqlite3.h>
 
 static void InitDemoResources()
 {
@@ -87,8 +87,8 @@ class SqliteFile {
 public:
     explicit SqliteFile(const QString& path)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &FDb,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK)
             Fail(QStringLiteral("No se pudo crear la base de datos %1").arg(path));
     }
     ~SqliteFile() { sqlite3_close(FDb); }
@@ -174,8 +174,8 @@ bool EnsureDemoSetup(const QString& folder)
     const QString demo = Resource(QStringLiteral("demo.sqlite.sql"));
 
     const QString configuredKey = qEnvironmentVariable(QUELBCRYPT_KEYFILE_ENV);
-    const QString keyPath = configuredKey.isEmpty() ? dir.filePath(QStringLiteral(QUELBCRYPT_KEYFILE_NAME))
-                                                    : configuredKey;
+    const QString keyPath =
+        configuredKey.isEmpty() ? dir.filePath(QStringLiteral(QUELBCRYPT_KEYFILE_NAME)) : configuredKey;
     CreateKey(keyPath, undo);
 
     const QString translation = dir.filePath(QStringLiteral("cxsp.ini"));
@@ -184,7 +184,8 @@ bool EnsureDemoSetup(const QString& folder)
     const QString dbPath = dir.filePath(DemoDatabaseName);
     if (QFileInfo::exists(dbPath))
         throw rtl::EInOutError(
-            QStringLiteral("Ya existe %1 sin config.ini a su lado: muévalo o bórrelo para crear la base de demostración.")
+            QStringLiteral(
+                "Ya existe %1 sin config.ini a su lado: muévalo o bórrelo para crear la base de demostración.")
                 .arg(dbPath));
     const QString docs = QDir::cleanPath(dir.absoluteFilePath(QStringLiteral("documentos/produccion")));
     const QString templateDocs = QDir::cleanPath(dir.absoluteFilePath(QStringLiteral("documentos/plantillas")));
@@ -203,10 +204,10 @@ bool EnsureDemoSetup(const QString& folder)
         for (const DemoUser& u : users)
             db.Run("update Usuarios set Clave = ?1 where id_usuario = ?2",
                    {TQuelbCrypt::Md5(u.Password), QString::number(u.Id)});
-        db.Run("update config set Valor = ?1 where Categoria = 'Produccion' and Clave = 'Ruta de Documentos'",
-               {docs});
-        db.Run("update config set Valor = ?1 where Categoria = 'Plantillas' and Clave = 'Ruta de Plantillas Documentos'",
-               {templateDocs});
+        db.Run("update config set Valor = ?1 where Categoria = 'Produccion' and Clave = 'Ruta de Documentos'", {docs});
+        db.Run(
+            "update config set Valor = ?1 where Categoria = 'Plantillas' and Clave = 'Ruta de Plantillas Documentos'",
+            {templateDocs});
         db.Exec(QStringLiteral("COMMIT;"), QStringLiteral("Usuarios"));
     }
     MakeFolder(docs, undo);

@@ -55,15 +55,12 @@ CallResult Module::Call(const FunctionInfo& f, uint64_t handle, qint64 userId, q
     }
     case IdKind::Value32:
         if (id < std::numeric_limits<int32_t>::min() || id > std::numeric_limits<int32_t>::max())
-            throw rtl::EConvertError(QStringLiteral("%1 toma un id de 32 bits; %2 no cabe").arg(QLatin1String(f.Name)).arg(id));
+            throw rtl::EConvertError(
+                QStringLiteral("%1 toma un id de 32 bits; %2 no cabe").arg(QLatin1String(f.Name)).arg(id));
         r.Result = FLibrary.Function<VRX03FuncionId32>(f.Name)(handle, userId, int32_t(id)) != 0;
         break;
-    case IdKind::Value64:
-        r.Result = FLibrary.Function<VRX03FuncionId64>(f.Name)(handle, userId, id) != 0;
-        break;
-    case IdKind::None:
-        r.Result = FLibrary.Function<VRX03FuncionSinId>(f.Name)(handle, userId) != 0;
-        break;
+    case IdKind::Value64: r.Result = FLibrary.Function<VRX03FuncionId64>(f.Name)(handle, userId, id) != 0; break;
+    case IdKind::None: r.Result = FLibrary.Function<VRX03FuncionSinId>(f.Name)(handle, userId) != 0; break;
     }
     return r;
 }

@@ -122,9 +122,10 @@ int main(int argc, char** argv)
         }
     }
     if (!DisplayAvailable()) {
-        std::fputs("vrx03-host: there is no display. Run it under Xvfb (xvfb-run -a vrx03-host ...) or offscreen\n"
-                   "(QT_QPA_PLATFORM=offscreen vrx03-host ...; windows are then not visible).\n",
-                   stderr);
+        std::fputs(
+            "vrx03-host: there is no display. Run it under Xvfb (xvfb-run -a vrx03-host ...) or offscreen\n"
+            "(QT_QPA_PLATFORM=offscreen vrx03-host ...; windows are then not visible).\n",
+            stderr);
         return 2;
     }
     QApplication app(argc, argv);
@@ -139,8 +140,8 @@ int main(int argc, char** argv)
         if (host::EnsureDemoSetup(folder))
             status = QStringLiteral("Configuración de demostración creada en %1.").arg(folder);
     } catch (const rtl::Exception& e) {
-        const QString text = QStringLiteral("No se pudo crear la configuración de demostración en %1: %2")
-                                 .arg(folder, e.Message());
+        const QString text =
+            QStringLiteral("No se pudo crear la configuración de demostración en %1: %2").arg(folder, e.Message());
         std::fprintf(stderr, "vrx03-host: %s\n", qPrintable(text));
         if (!function) QMessageBox::critical(nullptr, app.applicationDisplayName(), text);
         return 2;

@@ -4,14 +4,14 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
 
-#include <algorithm>
-#include <cstring>
 #include <cxxabi.h>
+#include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <typeinfo>
-#include <unistd.h>
 
 TvornLog* GlobalLog = nullptr;
 
@@ -40,7 +40,10 @@ QString DemangledName(const std::type_info& type)
     return colon >= 0 ? result.mid(colon + 2) : result;
 }
 
-QString WithException(const QString& S, const std::exception* E) { return S + u'\r' + FormatException(E); }
+QString WithException(const QString& S, const std::exception* E)
+{
+    return S + u'\r' + FormatException(E);
+}
 
 }  // namespace
 
@@ -62,8 +65,7 @@ QString LogSeverityAbbrev(TLogSeverity ASeverity)
 QString FormatException(const std::exception* E)
 {
     if (!E) return QString();
-    if (auto* rtlE = dynamic_cast<const rtl::Exception*>(E))
-        return rtlE->ClassName() + u'\r' + rtlE->Message();
+    if (auto* rtlE = dynamic_cast<const rtl::Exception*>(E)) return rtlE->ClassName() + u'\r' + rtlE->Message();
     return DemangledName(typeid(*E)) + u'\r' + QString::fromUtf8(E->what());
 }
 
@@ -94,12 +96,18 @@ QString FormatLogDateTime(const QString& AFormat, const QDateTime& ADateTime)
         QString s;
         s.reserve(23);
         AppendPadded(s, d.year(), 4);
-        s += u'-'; Append2(s, d.month());
-        s += u'-'; Append2(s, d.day());
-        s += u' '; Append2(s, t.hour());
-        s += sep; Append2(s, t.minute());
-        s += sep; Append2(s, t.second());
-        s += u'.'; AppendPadded(s, t.msec(), 3);
+        s += u'-';
+        Append2(s, d.month());
+        s += u'-';
+        Append2(s, d.day());
+        s += u' ';
+        Append2(s, t.hour());
+        s += sep;
+        Append2(s, t.minute());
+        s += sep;
+        Append2(s, t.second());
+        s += u'.';
+        AppendPadded(s, t.msec(), 3);
         return s;
     }
     return rtl::FormatDateTime(AFormat, ADateTime);
@@ -391,7 +399,10 @@ void TvornLogWriter::SetWriterThread(std::unique_ptr<TvornLogWriterThread> AThre
     FThread = std::move(AThread);
 }
 
-std::unique_ptr<TvornLogWriterThread> TvornLogWriter::TakeWriterThread() { return std::move(FThread); }
+std::unique_ptr<TvornLogWriterThread> TvornLogWriter::TakeWriterThread()
+{
+    return std::move(FThread);
+}
 
 bool TvornLogWriter::Accepts(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity) const
 {
@@ -437,14 +448,26 @@ QStringList TvornLogWriter::WordWrap(const QString& S, uint16_t MaxLen)
         // Wrap at a blank only when at least two characters follow the piece.
         if (p + piece.size() + 1 < n) {
             qsizetype blank = piece.lastIndexOf(u' ');
-            if (blank >= 0) { piece.truncate(blank); e = 1; }
+            if (blank >= 0) {
+                piece.truncate(blank);
+                e = 1;
+            }
         }
         qsizetype at = piece.indexOf(QLatin1String("\r\n"));
-        if (at >= 0) { piece.truncate(at); e = 2; }
+        if (at >= 0) {
+            piece.truncate(at);
+            e = 2;
+        }
         at = piece.indexOf(u'\r');
-        if (at >= 0) { piece.truncate(at); e = 1; }
+        if (at >= 0) {
+            piece.truncate(at);
+            e = 1;
+        }
         at = piece.indexOf(u'\n');
-        if (at >= 0) { piece.truncate(at); e = 1; }
+        if (at >= 0) {
+            piece.truncate(at);
+            e = 1;
+        }
         p += piece.size() + e;
         result.append(std::move(piece));
     } while (p < n);
@@ -601,8 +624,8 @@ void TvornLogWriterThread::Execute()
                     gathering = false;
                 }
             } catch (const rtl::Exception& E) {
-                FLog->Log(FLog->TopicErrorLog(), lsError, QStringLiteral("Error writing log to ") + FWriter->FriendlyName(),
-                          &E);
+                FLog->Log(FLog->TopicErrorLog(), lsError,
+                          QStringLiteral("Error writing log to ") + FWriter->FriendlyName(), &E);
                 FTerminatedEvent.WaitFor(100);
             }
         }
@@ -674,34 +697,46 @@ void TvornLog::SetTopicName(uint8_t ATopic, const QString& AValue)
 
 // --- the overloads ---------------------------------------------------------------------------------------
 
-#define VORN_LOG_FAMILY_IMPL(Name, Severity)                                                                      \
-    void TvornLog::Name(uint8_t ATopic, const QString& S) { DoLog(ATopic, Severity, 0, S); }                       \
-    void TvornLog::Name(uint8_t ATopic, const QString& S, const QVariantList& Args)                               \
-    {                                                                                                             \
-        DoLogArgs(ATopic, Severity, S, Args);                                                                     \
-    }                                                                                                             \
-    void TvornLog::Name(uint8_t ATopic, const std::exception* E) { DoLog(ATopic, Severity, 0, FormatException(E)); } \
-    void TvornLog::Name(uint8_t ATopic, const QString& ExtraMsg, const std::exception* E)                         \
-    {                                                                                                             \
-        DoLog(ATopic, Severity, 0, WithException(ExtraMsg, E));                                                   \
-    }                                                                                                             \
-    void TvornLog::Name(uint8_t ATopic, const QString& S, const QVariantList& Args, const std::exception* E)      \
-    {                                                                                                             \
-        DoLog(ATopic, Severity, 0, WithException(rtl::Format(S, Args), E));                                       \
-    }                                                                                                             \
-    void TvornLog::Name(const QString& S) { DoLog(DefaultTopic(), Severity, 0, S); }                               \
-    void TvornLog::Name(const QString& S, const QVariantList& Args)                                               \
-    {                                                                                                             \
-        DoLogArgs(DefaultTopic(), Severity, S, Args);                                                             \
-    }                                                                                                             \
-    void TvornLog::Name(const std::exception* E) { DoLog(DefaultTopic(), Severity, 0, FormatException(E)); }       \
-    void TvornLog::Name(const QString& ExtraMsg, const std::exception* E)                                         \
-    {                                                                                                             \
-        DoLog(DefaultTopic(), Severity, 0, WithException(ExtraMsg, E));                                           \
-    }                                                                                                             \
-    void TvornLog::Name(const QString& S, const QVariantList& Args, const std::exception* E)                      \
-    {                                                                                                             \
-        DoLog(DefaultTopic(), Severity, 0, WithException(rtl::Format(S, Args), E));                               \
+#define VORN_LOG_FAMILY_IMPL(Name, Severity)                                                                 \
+    void TvornLog::Name(uint8_t ATopic, const QString& S)                                                    \
+    {                                                                                                        \
+        DoLog(ATopic, Severity, 0, S);                                                                       \
+    }                                                                                                        \
+    void TvornLog::Name(uint8_t ATopic, const QString& S, const QVariantList& Args)                          \
+    {                                                                                                        \
+        DoLogArgs(ATopic, Severity, S, Args);                                                                \
+    }                                                                                                        \
+    void TvornLog::Name(uint8_t ATopic, const std::exception* E)                                             \
+    {                                                                                                        \
+        DoLog(ATopic, Severity, 0, FormatException(E));                                                      \
+    }                                                                                                        \
+    void TvornLog::Name(uint8_t ATopic, const QString& ExtraMsg, const std::exception* E)                    \
+    {                                                                                                        \
+        DoLog(ATopic, Severity, 0, WithException(ExtraMsg, E));                                              \
+    }                                                                                                        \
+    void TvornLog::Name(uint8_t ATopic, const QString& S, const QVariantList& Args, const std::exception* E) \
+    {                                                                                                        \
+        DoLog(ATopic, Severity, 0, WithException(rtl::Format(S, Args), E));                                  \
+    }                                                                                                        \
+    void TvornLog::Name(const QString& S)                                                                    \
+    {                                                                                                        \
+        DoLog(DefaultTopic(), Severity, 0, S);                                                               \
+    }                                                                                                        \
+    void TvornLog::Name(const QString& S, const QVariantList& Args)                                          \
+    {                                                                                                        \
+        DoLogArgs(DefaultTopic(), Severity, S, Args);                                                        \
+    }                                                                                                        \
+    void TvornLog::Name(const std::exception* E)                                                             \
+    {                                                                                                        \
+        DoLog(DefaultTopic(), Severity, 0, FormatException(E));                                              \
+    }                                                                                                        \
+    void TvornLog::Name(const QString& ExtraMsg, const std::exception* E)                                    \
+    {                                                                                                        \
+        DoLog(DefaultTopic(), Severity, 0, WithException(ExtraMsg, E));                                      \
+    }                                                                                                        \
+    void TvornLog::Name(const QString& S, const QVariantList& Args, const std::exception* E)                 \
+    {                                                                                                        \
+        DoLog(DefaultTopic(), Severity, 0, WithException(rtl::Format(S, Args), E));                          \
     }
 
 VORN_LOG_FAMILY_IMPL(LogEmergency, lsEmergency)
@@ -714,7 +749,10 @@ VORN_LOG_FAMILY_IMPL(LogInfo, lsInfo)
 VORN_LOG_FAMILY_IMPL(LogDebug, lsDebug)
 #undef VORN_LOG_FAMILY_IMPL
 
-void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& S) { DoLog(ATopic, ALogSeverity, 0, S); }
+void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& S)
+{
+    DoLog(ATopic, ALogSeverity, 0, S);
+}
 void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& S, const QVariantList& Args)
 {
     DoLogArgs(ATopic, ALogSeverity, S, Args);
@@ -732,7 +770,10 @@ void TvornLog::Log(uint8_t ATopic, TLogSeverity ALogSeverity, const QString& S, 
 {
     DoLog(ATopic, ALogSeverity, 0, WithException(rtl::Format(S, Args), E));
 }
-void TvornLog::Log(TLogSeverity ALogSeverity, const QString& S) { DoLog(DefaultTopic(), ALogSeverity, 0, S); }
+void TvornLog::Log(TLogSeverity ALogSeverity, const QString& S)
+{
+    DoLog(DefaultTopic(), ALogSeverity, 0, S);
+}
 void TvornLog::Log(TLogSeverity ALogSeverity, const QString& S, const QVariantList& Args)
 {
     DoLogArgs(DefaultTopic(), ALogSeverity, S, Args);
@@ -905,7 +946,10 @@ TvornLogWriter* TvornLog::FindLogWriterByClass(const TvornLogWriterClass& ALogWr
     TvornLogWriter* found = nullptr;
     auto& list = FRegisteredLogWriters.LockList();
     for (TvornLogWriter* writer : list) {
-        if (ALogWriterClass.IsInstance && ALogWriterClass.IsInstance(writer)) { found = writer; break; }
+        if (ALogWriterClass.IsInstance && ALogWriterClass.IsInstance(writer)) {
+            found = writer;
+            break;
+        }
     }
     FRegisteredLogWriters.UnlockList();
     return found;
@@ -954,8 +998,10 @@ void TvornLog::WriteCachedLog()
         return;
     }
     try {
-        if (UseSeparateThreadToWrite()) WriteCachedLogQueued();
-        else WriteCachedLogDirect();
+        if (UseSeparateThreadToWrite())
+            WriteCachedLogQueued();
+        else
+            WriteCachedLogDirect();
     } catch (const rtl::Exception& E) {
         {
             std::lock_guard lock(FTextLock);

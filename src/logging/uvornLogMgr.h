@@ -174,8 +174,12 @@ template <class T>
 class TBoundedQueue {
 public:
     TBoundedQueue(int ACapacity, int APushTimeout, int APopTimeout)
-        : FCapacity(ACapacity), FWakeAt(std::max(1, ACapacity / 64)), FPushTimeout(APushTimeout),
-          FPopTimeout(APopTimeout) {}
+        : FCapacity(ACapacity),
+          FWakeAt(std::max(1, ACapacity / 64)),
+          FPushTimeout(APushTimeout),
+          FPopTimeout(APopTimeout)
+    {
+    }
     TBoundedQueue(const TBoundedQueue&) = delete;
     TBoundedQueue& operator=(const TBoundedQueue&) = delete;
 
@@ -237,7 +241,8 @@ public:
         std::lock_guard lock(FLock);
         if (FShutDown || FItems.empty()) return 0;
         const int n = int(FItems.size());
-        if (AItems.empty()) AItems.swap(FItems);
+        if (AItems.empty())
+            AItems.swap(FItems);
         else {
             std::move(FItems.begin(), FItems.end(), std::back_inserter(AItems));
             FItems.clear();
@@ -272,8 +277,16 @@ public:
         FNotFull.notify_all();
     }
 
-    bool ShutDown() const { std::lock_guard lock(FLock); return FShutDown; }
-    int QueueSize() const { std::lock_guard lock(FLock); return int(FItems.size()); }
+    bool ShutDown() const
+    {
+        std::lock_guard lock(FLock);
+        return FShutDown;
+    }
+    int QueueSize() const
+    {
+        std::lock_guard lock(FLock);
+        return int(FItems.size());
+    }
     int Capacity() const { return FCapacity; }
 
 private:
@@ -295,7 +308,10 @@ private:
     template <class Pred>
     static bool Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, int timeout, Pred pred)
     {
-        if (timeout < 0) { cv.wait(lock, pred); return true; }
+        if (timeout < 0) {
+            cv.wait(lock, pred);
+            return true;
+        }
         if (timeout == 0) return pred();  // answered at once, without a round through the kernel
         return cv.wait_for(lock, std::chrono::milliseconds(timeout), pred);
     }
@@ -342,8 +358,7 @@ class TvornLogWriter {
 public:
     static QString StaticClassName() { return QStringLiteral("TvornLogWriter"); }
 
-    explicit TvornLogWriter(TLogLevel ADefaultTopicLevel)
-        : TvornLogWriter(ADefaultTopicLevel, StaticClassName()) {}
+    explicit TvornLogWriter(TLogLevel ADefaultTopicLevel) : TvornLogWriter(ADefaultTopicLevel, StaticClassName()) {}
     virtual ~TvornLogWriter();
     TvornLogWriter(const TvornLogWriter&) = delete;
     TvornLogWriter& operator=(const TvornLogWriter&) = delete;
@@ -354,7 +369,10 @@ public:
     bool IsActive() const { return FIsActive.load(std::memory_order_relaxed); }
     void SetIsActive(bool AValue) { FIsActive.store(AValue, std::memory_order_relaxed); }
     uint8_t DebugVerbosityThreshold() const { return FDebugVerbosityThreshold.load(std::memory_order_relaxed); }
-    void SetDebugVerbosityThreshold(uint8_t AValue) { FDebugVerbosityThreshold.store(AValue, std::memory_order_relaxed); }
+    void SetDebugVerbosityThreshold(uint8_t AValue)
+    {
+        FDebugVerbosityThreshold.store(AValue, std::memory_order_relaxed);
+    }
     QString FriendlyName() const { return FFriendlyName; }
     void SetFriendlyName(const QString& AValue) { FFriendlyName = AValue; }
     TLogLevel GetLogLevel(uint8_t ATopic) const { return FLogLevel[ATopic].load(std::memory_order_relaxed); }
@@ -420,7 +438,11 @@ struct TvornLogWriterClass {
 // The registered writers with their own lock.
 class TvornLogWriterList {
 public:
-    std::vector<TvornLogWriter*>& LockList() { FLock.lock(); return FList; }
+    std::vector<TvornLogWriter*>& LockList()
+    {
+        FLock.lock();
+        return FList;
+    }
     void UnlockList() { FLock.unlock(); }
 
 private:
@@ -502,16 +524,16 @@ public:
     QString GetIndentSpaces() const;
 
     // Logging never raises to the caller, except a format whose placeholders do not match its values.
-#define VORN_LOG_FAMILY(Name)                                                                           \
-    void Name(uint8_t ATopic, const QString& S);                                                        \
-    void Name(uint8_t ATopic, const QString& S, const QVariantList& Args);                              \
-    void Name(uint8_t ATopic, const std::exception* E);                                                 \
-    void Name(uint8_t ATopic, const QString& ExtraMsg, const std::exception* E);                        \
-    void Name(uint8_t ATopic, const QString& S, const QVariantList& Args, const std::exception* E);     \
-    void Name(const QString& S);                                                                        \
-    void Name(const QString& S, const QVariantList& Args);                                              \
-    void Name(const std::exception* E);                                                                 \
-    void Name(const QString& ExtraMsg, const std::exception* E);                                        \
+#define VORN_LOG_FAMILY(Name)                                                                       \
+    void Name(uint8_t ATopic, const QString& S);                                                    \
+    void Name(uint8_t ATopic, const QString& S, const QVariantList& Args);                          \
+    void Name(uint8_t ATopic, const std::exception* E);                                             \
+    void Name(uint8_t ATopic, const QString& ExtraMsg, const std::exception* E);                    \
+    void Name(uint8_t ATopic, const QString& S, const QVariantList& Args, const std::exception* E); \
+    void Name(const QString& S);                                                                    \
+    void Name(const QString& S, const QVariantList& Args);                                          \
+    void Name(const std::exception* E);                                                             \
+    void Name(const QString& ExtraMsg, const std::exception* E);                                    \
     void Name(const QString& S, const QVariantList& Args, const std::exception* E);
     VORN_LOG_FAMILY(LogEmergency)
     VORN_LOG_FAMILY(LogAlert)
@@ -540,11 +562,13 @@ public:
     void UnRegisterLogWriter(TvornLogWriter* ALogWriter);
     TvornLogWriter* FindLogWriterByClass(const TvornLogWriterClass& ALogWriterClass);
     TvornLogWriter* GetLogWriterByClass(const TvornLogWriterClass& ALogWriterClass);
-    template <class T> T* FindLogWriterByClass()
+    template <class T>
+    T* FindLogWriterByClass()
     {
         return static_cast<T*>(FindLogWriterByClass(TvornLogWriterClass::Of<T>()));
     }
-    template <class T> T* GetLogWriterByClass()
+    template <class T>
+    T* GetLogWriterByClass()
     {
         return static_cast<T*>(GetLogWriterByClass(TvornLogWriterClass::Of<T>()));
     }
@@ -556,26 +580,74 @@ public:
     int CachedCount();
 
     // Properties
-    bool IsActive() const { return FIsActive.load(std::memory_order_relaxed); }
-    void SetIsActive(bool AValue) { FIsActive.store(AValue, std::memory_order_relaxed); }
-    uint8_t DefaultTopic() const { return FDefaultTopic.load(std::memory_order_relaxed); }
-    void SetDefaultTopic(uint8_t AValue) { FDefaultTopic.store(AValue, std::memory_order_relaxed); }
-    bool IsCached() const { return FIsCached.load(); }
+    bool IsActive() const
+    {
+        return FIsActive.load(std::memory_order_relaxed);
+    }
+    void SetIsActive(bool AValue)
+    {
+        FIsActive.store(AValue, std::memory_order_relaxed);
+    }
+    uint8_t DefaultTopic() const
+    {
+        return FDefaultTopic.load(std::memory_order_relaxed);
+    }
+    void SetDefaultTopic(uint8_t AValue)
+    {
+        FDefaultTopic.store(AValue, std::memory_order_relaxed);
+    }
+    bool IsCached() const
+    {
+        return FIsCached.load();
+    }
     void SetIsCached(bool AValue);
-    bool IncludeTopicName() const { return FIncludeTopicName.load(std::memory_order_relaxed); }
-    void SetIncludeTopicName(bool AValue) { FIncludeTopicName.store(AValue, std::memory_order_relaxed); }
-    uint8_t DebugVerbosityThreshold() const { return FDebugVerbosityThreshold.load(std::memory_order_relaxed); }
-    void SetDebugVerbosityThreshold(uint8_t AValue) { FDebugVerbosityThreshold.store(AValue, std::memory_order_relaxed); }
-    uint8_t TopicErrorLog() const { return FTopicErrorLog.load(std::memory_order_relaxed); }
-    void SetTopicErrorLog(uint8_t AValue) { FTopicErrorLog.store(AValue, std::memory_order_relaxed); }
-    bool UseSeparateThreadToWrite() const { return FUseSeparateThreadToWrite.load(); }
+    bool IncludeTopicName() const
+    {
+        return FIncludeTopicName.load(std::memory_order_relaxed);
+    }
+    void SetIncludeTopicName(bool AValue)
+    {
+        FIncludeTopicName.store(AValue, std::memory_order_relaxed);
+    }
+    uint8_t DebugVerbosityThreshold() const
+    {
+        return FDebugVerbosityThreshold.load(std::memory_order_relaxed);
+    }
+    void SetDebugVerbosityThreshold(uint8_t AValue)
+    {
+        FDebugVerbosityThreshold.store(AValue, std::memory_order_relaxed);
+    }
+    uint8_t TopicErrorLog() const
+    {
+        return FTopicErrorLog.load(std::memory_order_relaxed);
+    }
+    void SetTopicErrorLog(uint8_t AValue)
+    {
+        FTopicErrorLog.store(AValue, std::memory_order_relaxed);
+    }
+    bool UseSeparateThreadToWrite() const
+    {
+        return FUseSeparateThreadToWrite.load();
+    }
     void SetUseSeparateThreadToWrite(bool AValue);
-    TLogLevel GetLogLevel(uint8_t ATopic) const { return FLogLevel[ATopic].load(std::memory_order_relaxed); }
-    void SetLogLevel(uint8_t ATopic, TLogLevel AValue) { FLogLevel[ATopic].store(AValue, std::memory_order_relaxed); }
-    TLogLevel LogLevel(uint8_t ATopic) const { return GetLogLevel(ATopic); }
+    TLogLevel GetLogLevel(uint8_t ATopic) const
+    {
+        return FLogLevel[ATopic].load(std::memory_order_relaxed);
+    }
+    void SetLogLevel(uint8_t ATopic, TLogLevel AValue)
+    {
+        FLogLevel[ATopic].store(AValue, std::memory_order_relaxed);
+    }
+    TLogLevel LogLevel(uint8_t ATopic) const
+    {
+        return GetLogLevel(ATopic);
+    }
     QString GetTopicName(uint8_t ATopic) const;
     void SetTopicName(uint8_t ATopic, const QString& AValue);
-    QString TopicName(uint8_t ATopic) const { return GetTopicName(ATopic); }
+    QString TopicName(uint8_t ATopic) const
+    {
+        return GetTopicName(ATopic);
+    }
 
     // The core operation every overload ends in.
     void DoLog(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& S) noexcept;
@@ -596,8 +668,8 @@ private:
                    const QString* AString) noexcept;
     // Takes the entry when the mode is on; false, the entry left, when it is not.
     bool PushToWriteThread(IvornLogEntryRef& AEntry);
-    void PushLocked(IvornLogEntryRef AEntry);         // FWriteThreadLock held, the mode on
-    void RouteThroughCoordinator();                   // FWriteThreadLock not held
+    void PushLocked(IvornLogEntryRef AEntry);  // FWriteThreadLock held, the mode on
+    void RouteThroughCoordinator();            // FWriteThreadLock not held
     void StopWriteThread();
     void FreeRegisteredWriters();
     void WriteCachedLogDirect();

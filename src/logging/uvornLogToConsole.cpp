@@ -40,15 +40,15 @@ TvornLogToConsole::~TvornLogToConsole()
     }
 }
 
-void TvornLogToConsole::Write(uint8_t, TLogSeverity ASeverity, uint8_t, const QString& S,
-                              const QString& AIndentSpaces, uint32_t AThreadID, const QDateTime&)
+void TvornLogToConsole::Write(uint8_t, TLogSeverity ASeverity, uint8_t, const QString& S, const QString& AIndentSpaces,
+                              uint32_t AThreadID, const QDateTime&)
 {
     try {
         // The time of printing, not the entry's own.
         const QString time = vornlog::FormatLogDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"), vornlog::Now());
         const QString tag = LogSeverityAbbrev(ASeverity).leftJustified(5);
-        const QString header = IsMultiThread() ? time + u' ' + vornlog::FormatThreadID(AThreadID) + u' ' + tag
-                                               : time + u' ' + tag;
+        const QString header =
+            IsMultiThread() ? time + u' ' + vornlog::FormatThreadID(AThreadID) + u' ' + tag : time + u' ' + tag;
         const QStringList pieces = WordWrap(S, ConsoleWidth);
         const QString continuation = QString(header.size() + 1, u' ') + AIndentSpaces;
         QString out;

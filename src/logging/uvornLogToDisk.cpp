@@ -8,12 +8,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -43,16 +43,25 @@ bool HasInvalidFileNameChars(const QString& name)
         const char16_t u = c.unicode();
         if (u < 32) return true;
         switch (u) {
-        case u'"': case u'*': case u'/': case u':': case u'<': case u'>': case u'?': case u'\\': case u'|':
-            return true;
-        default:
-            break;
+        case u'"':
+        case u'*':
+        case u'/':
+        case u':':
+        case u'<':
+        case u'>':
+        case u'?':
+        case u'\\':
+        case u'|': return true;
+        default: break;
         }
     }
     return false;
 }
 
-QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QString ErrnoText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
 
 [[noreturn]] void RaiseIO(const QString& what, const QString& path, int err)
 {
@@ -164,8 +173,7 @@ int64_t FileSizeOf(const QString& AFileName)
     return int64_t(st.st_size);
 }
 
-TvornLogToDisk::TvornLogToDisk(TLogLevel ADefaultTopicLevel)
-    : TvornLogWriter(ADefaultTopicLevel, StaticClassName())
+TvornLogToDisk::TvornLogToDisk(TLogLevel ADefaultTopicLevel) : TvornLogWriter(ADefaultTopicLevel, StaticClassName())
 {
     SetFriendlyName(QStringLiteral("Disk"));
     FMaxFileSize = DefaultMaxFileSize;
@@ -195,9 +203,12 @@ TvornLogToDisk::~TvornLogToDisk()
 void TvornLogToDisk::UpdateLogFileName()
 {
     const QString name = FFileNamePrefix + FFileNameMain + FFileNameSuffix + FFileNameExtension;
-    if (FBasePath.isEmpty()) FLogFileName = name;
-    else if (FBasePath.endsWith(u'/')) FLogFileName = FBasePath + name;
-    else FLogFileName = FBasePath + u'/' + name;
+    if (FBasePath.isEmpty())
+        FLogFileName = name;
+    else if (FBasePath.endsWith(u'/'))
+        FLogFileName = FBasePath + name;
+    else
+        FLogFileName = FBasePath + u'/' + name;
 }
 
 void TvornLogToDisk::SetBasePath(const QString& AValue)
@@ -270,9 +281,7 @@ void TvornLogToDisk::RotateLogs()
     const QString base = dot >= 0 ? fileName.left(dot) : fileName;
     const QString ext = dot >= 0 ? fileName.mid(dot) : QString();
     const QString folder = FLogFileName.left(FLogFileName.size() - fileName.size());
-    auto nameOf = [&](int i) {
-        return i == 0 ? FLogFileName : folder + base + u'.' + QString::number(i) + ext;
-    };
+    auto nameOf = [&](int i) { return i == 0 ? FLogFileName : folder + base + u'.' + QString::number(i) + ext; };
 
     const QByteArray last = QFile::encodeName(nameOf(n));
     if (FileExists(last) && ::unlink(last.constData()) != 0) RaiseIO(QStringLiteral("Cannot delete"), nameOf(n), errno);

@@ -67,14 +67,24 @@ void TdmVRX03::DeclararDatasets()
 
 void TdmVRX03::DeclararProyectos()
 {
-    Declarar(fdqProduccion, QStringLiteral("fdqProduccion"), QStringLiteral("select * from Produccion where id_produccion = :id"),
-             {{"id_produccion", LI}, {"id_pedido", LI}, {"id_cliente", LI}, {"id_usuario", LI}, {"UID", GU, 38},
-              {"Status", SI}, {"Fecha", DT}, {"Fecha_Produccion", DT}, {"Fecha_Promesa", DT}, {"Fecha_Cierre", DT},
-              {"Folio", LI}, {"Descripcion", ST, 150}, {"Avance", IN}, {"Costo", CU}, {"Total", CU}, {"Notas", WM},
-              {"id_plantilla", LI}, {"Orden_Compra_Cliente", ST, 20}, {"Pagado", CU}, {"Calle", ST, 100},
-              {"Exterior", ST, 10}, {"Interior", ST, 10}, {"Colonia", ST, 50}, {"Municipio", ST, 50},
-              {"Estado", ST, 50}, {"Pais", ST, 50}, {"CP", ST, 6}, {"Telefonos", ST, 50}, {"Contacto", ST, 100},
-              {"Celular", ST, 20}, {"Mail", ST, 100}, {"id_empleado_encargado", LI}});
+    Declarar(fdqProduccion, QStringLiteral("fdqProduccion"),
+             QStringLiteral("select * from Produccion where id_produccion = :id"),
+             {{"id_produccion", LI}, {"id_pedido", LI},
+              {"id_cliente", LI},    {"id_usuario", LI},
+              {"UID", GU, 38},       {"Status", SI},
+              {"Fecha", DT},         {"Fecha_Produccion", DT},
+              {"Fecha_Promesa", DT}, {"Fecha_Cierre", DT},
+              {"Folio", LI},         {"Descripcion", ST, 150},
+              {"Avance", IN},        {"Costo", CU},
+              {"Total", CU},         {"Notas", WM},
+              {"id_plantilla", LI},  {"Orden_Compra_Cliente", ST, 20},
+              {"Pagado", CU},        {"Calle", ST, 100},
+              {"Exterior", ST, 10},  {"Interior", ST, 10},
+              {"Colonia", ST, 50},   {"Municipio", ST, 50},
+              {"Estado", ST, 50},    {"Pais", ST, 50},
+              {"CP", ST, 6},         {"Telefonos", ST, 50},
+              {"Contacto", ST, 100}, {"Celular", ST, 20},
+              {"Mail", ST, 100},     {"id_empleado_encargado", LI}});
     FCampos.remove(QStringLiteral("fdqproduccionavance"));
     RegistrarCampo(QStringLiteral("fdqProduccionAvance2"), fdqProduccion.FieldByName(QStringLiteral("Avance")));
     fdqProduccion.SetKeyFields(QStringLiteral("id_produccion"));
@@ -83,14 +93,24 @@ void TdmVRX03::DeclararProyectos()
 
     Declarar(fdqProduccionElementos, QStringLiteral("fdqProduccionElementos"),
              QStringLiteral("select * from Produccion_Elementos where id_produccion = :id"),
-             {{"id_produccionelemento", LI}, {"id_produccion", LI}, {"id_producto", LI}, {"Descripcion", ST, 100},
+             {{"id_produccionelemento", LI},
+              {"id_produccion", LI},
+              {"id_producto", LI},
+              {"Descripcion", ST, 100},
               {"UID", GU, 38}});
 
     Declarar(fdqProduccionPartidas, QStringLiteral("fdqProduccionPartidas"),
              QStringLiteral("select * from Produccion_Partidas where id_produccion = :id"),
-             {{"id_produccionPartida", LI}, {"id_produccion", LI}, {"id_producto", LI}, {"UID", GU, 38},
-              {"Cantidad", IN}, {"Precio_Unitario", CU}, {"Importe", CU}, {"Observaciones", WM},
-              {"id_produccionelemento", LI}, {"Descripcion", ME}});
+             {{"id_produccionPartida", LI},
+              {"id_produccion", LI},
+              {"id_producto", LI},
+              {"UID", GU, 38},
+              {"Cantidad", IN},
+              {"Precio_Unitario", CU},
+              {"Importe", CU},
+              {"Observaciones", WM},
+              {"id_produccionelemento", LI},
+              {"Descripcion", ME}});
     fdqProduccionPartidas.SetMasterSource(&dtsProduccion);
     fdqProduccionPartidas.SetMasterFields(QStringLiteral("id_produccion"));
     fdqProduccionPartidas.SetIndexFieldNames(QStringLiteral("id_produccion"));
@@ -104,8 +124,15 @@ void TdmVRX03::DeclararProyectos()
 
     Declarar(fdqProduccionCosteos, QStringLiteral("fdqProduccionCosteos"),
              QStringLiteral("select * from Produccion_Costeos where id_produccion = :id"),
-             {{"id_produccionCosteo", LI}, {"id_produccion", LI}, {"id_costeo", LI}, {"UID", GU, 38},
-              {"Total_MORVE", CU}, {"Total_Cliente", CU}, {"Notas", ST, 512}, {"Avance", IN}, {"id_usuario", LI},
+             {{"id_produccionCosteo", LI},
+              {"id_produccion", LI},
+              {"id_costeo", LI},
+              {"UID", GU, 38},
+              {"Total_MORVE", CU},
+              {"Total_Cliente", CU},
+              {"Notas", ST, 512},
+              {"Avance", IN},
+              {"id_usuario", LI},
               {"Porcentaje_Ganancia", BC}});
     {
         db::Field& p = Campo(QStringLiteral("fdqProduccionCosteosPorcentaje_Ganancia"));
@@ -119,41 +146,75 @@ void TdmVRX03::DeclararProyectos()
 
     Declarar(fdqListaProduccionCosteos, QStringLiteral("fdqListaProduccionCosteos"),
              QStringLiteral("select * from vw_produccionCosteos where id_produccion = :id order by Orden"),
-             {{"id_produccionCosteo", LI}, {"id_produccion", LI}, {"id_costeo", LI}, {"id_usuario", LI},
-              {"UID", GU, 38}, {"Total_MORVE", CU}, {"Total_Cliente", CU}, {"Avance", IN}, {"Notas", ST, 512},
-              {"Descripcion", ST, 50}, {"Orden", IN}});
+             {{"id_produccionCosteo", LI},
+              {"id_produccion", LI},
+              {"id_costeo", LI},
+              {"id_usuario", LI},
+              {"UID", GU, 38},
+              {"Total_MORVE", CU},
+              {"Total_Cliente", CU},
+              {"Avance", IN},
+              {"Notas", ST, 512},
+              {"Descripcion", ST, 50},
+              {"Orden", IN}});
     fdqListaProduccionCosteos.SetUpdateTableName(QStringLiteral("vw_produccionCosteos"));
     Campo(QStringLiteral("fdqListaProduccionCosteosid_produccionCosteo")).SetRequired(true);
     Campo(QStringLiteral("fdqListaProduccionCosteosAvance")).SetDisplayFormat(QStringLiteral("0 %"));
 
     Declarar(fdqProduccionAvance, QStringLiteral("fdqProduccionAvance"),
              QStringLiteral("select * from Produccion_Avance where id_produccion = :id"),
-             {{"id_produccionAvance", LI}, {"id_produccion", LI}, {"id_produccionCosteo", LI}, {"id_usuario", LI},
-              {"id_costeo", LI}, {"UID", GU, 38}, {"Fecha", DT}, {"Fecha_Inicio", DT}, {"Fecha_Fin", DT},
-              {"Titulo", ST, 50}, {"Notas", WM}, {"TIPO", SI}, {"EVENTTYPE", IN}, {"OPTIONS", IN},
-              {"LOCATION", ST, 100}, {"Avance", IN}, {"id_personal", LI}});
+             {{"id_produccionAvance", LI},
+              {"id_produccion", LI},
+              {"id_produccionCosteo", LI},
+              {"id_usuario", LI},
+              {"id_costeo", LI},
+              {"UID", GU, 38},
+              {"Fecha", DT},
+              {"Fecha_Inicio", DT},
+              {"Fecha_Fin", DT},
+              {"Titulo", ST, 50},
+              {"Notas", WM},
+              {"TIPO", SI},
+              {"EVENTTYPE", IN},
+              {"OPTIONS", IN},
+              {"LOCATION", ST, 100},
+              {"Avance", IN},
+              {"id_personal", LI}});
     fdqProduccionAvance.SetKeyFields(QStringLiteral("id_produccionAvance"));
     for (const char* c : {"id_produccionAvance", "id_produccion", "id_usuario", "UID"})
         fdqProduccionAvance.FieldByName(QLatin1String(c)).SetVisible(false);
 
     Declarar(fdqProduccionDocs, QStringLiteral("fdqProduccionDocs"),
              QStringLiteral("select * from Produccion_Documentos where id_produccion = :id"),
-             {{"id_produccionDocumento", LI}, {"id_produccion", LI}, {"Documento", ST, 512}, {"Extension", ST, 20},
-              {"Descripcion", ST, 512}, {"UID", GU, 38}, {"Imagen", IN, 0, true}, {"id_usuario", LI}});
+             {{"id_produccionDocumento", LI},
+              {"id_produccion", LI},
+              {"Documento", ST, 512},
+              {"Extension", ST, 20},
+              {"Descripcion", ST, 512},
+              {"UID", GU, 38},
+              {"Imagen", IN, 0, true},
+              {"id_usuario", LI}});
     fdqProduccionDocs.FieldByName(QStringLiteral("id_produccionDocumento")).SetVisible(false);
     fdqProduccionDocs.FieldByName(QStringLiteral("id_produccion")).SetVisible(false);
 
     Declarar(fdqProduccionDiseno, QStringLiteral("fdqProduccionDiseno"),
              QStringLiteral("select * from Produccion_Disenos where id_produccion = :id"),
-             {{"id_produccionDiseno", LI}, {"id_produccion", LI}, {"id_usuario", LI}, {"UID", GU, 38},
-              {"Documento", ST, 512}, {"Extension", ST, 20}, {"Descripcion", ST, 512}, {"Imagen", IN, 0, true}});
+             {{"id_produccionDiseno", LI},
+              {"id_produccion", LI},
+              {"id_usuario", LI},
+              {"UID", GU, 38},
+              {"Documento", ST, 512},
+              {"Extension", ST, 20},
+              {"Descripcion", ST, 512},
+              {"Imagen", IN, 0, true}});
 
     Declarar(fdqCalcularAvanceCosteos, QStringLiteral("fdqCalcularAvanceCosteos"),
              QStringLiteral("select sum(Avance) as Avance from Produccion_Avance where id_produccion = :idp and "
                             "id_produccionCosteo = :ida"),
              {{"Avance", IN}});
     Declarar(fdqCalcularAvanceProduccion, QStringLiteral("fdqCalcularAvanceProduccion"),
-             QStringLiteral("select sum(Avance) / count(Avance) as Avance from Produccion_Costeos where id_produccion = :id"),
+             QStringLiteral(
+                 "select sum(Avance) / count(Avance) as Avance from Produccion_Costeos where id_produccion = :id"),
              {{"Avance", IN}});
     for (db::Query* q : {&fdqCalcularAvanceCosteos, &fdqCalcularAvanceProduccion}) {
         q->FieldByName(QStringLiteral("Avance")).SetReadOnly(true);
@@ -161,44 +222,97 @@ void TdmVRX03::DeclararProyectos()
     }
 
     Declarar(fdqClonarProyecto, QStringLiteral("fdqClonarProyecto"), QStringLiteral("select * from Produccion"),
-             {{"id_produccion", LI}, {"id_pedido", LI}, {"id_cliente", LI}, {"id_usuario", LI}, {"UID", GU, 38},
-              {"Status", SI}, {"Fecha", DT}, {"Fecha_Produccion", DT}, {"Fecha_Promesa", DT}, {"Fecha_Cierre", DT},
-              {"Folio", LI}, {"Descripcion", ST, 150}, {"Avance", IN}, {"Costo", CU}, {"Total", CU}, {"Notas", WM},
+             {{"id_produccion", LI},
+              {"id_pedido", LI},
+              {"id_cliente", LI},
+              {"id_usuario", LI},
+              {"UID", GU, 38},
+              {"Status", SI},
+              {"Fecha", DT},
+              {"Fecha_Produccion", DT},
+              {"Fecha_Promesa", DT},
+              {"Fecha_Cierre", DT},
+              {"Folio", LI},
+              {"Descripcion", ST, 150},
+              {"Avance", IN},
+              {"Costo", CU},
+              {"Total", CU},
+              {"Notas", WM},
               {"id_plantilla", LI}});
     for (const char* c : {"Fecha", "Fecha_Produccion", "Fecha_Promesa", "Fecha_Cierre"})
         fdqClonarProyecto.FieldByName(QLatin1String(c)).SetDisplayFormat(sFechaHora);
-    Declarar(fdqClonarElementos, QStringLiteral("fdqClonarElementos"), QStringLiteral("select * from Produccion_Elementos"),
-             {{"id_produccionelemento", LI}, {"id_produccion", LI}, {"id_producto", LI}, {"Descripcion", ST, 100},
+    Declarar(fdqClonarElementos, QStringLiteral("fdqClonarElementos"),
+             QStringLiteral("select * from Produccion_Elementos"),
+             {{"id_produccionelemento", LI},
+              {"id_produccion", LI},
+              {"id_producto", LI},
+              {"Descripcion", ST, 100},
               {"UID", GU, 38}});
-    Declarar(fdqClonarPartidas, QStringLiteral("fdqClonarPartidas"), QStringLiteral("select * from Produccion_Partidas"),
-             {{"id_produccionPartida", LI}, {"id_produccion", LI}, {"id_producto", LI}, {"UID", GU, 38},
-              {"Cantidad", IN}, {"Precio_Unitario", CU}, {"Importe", CU}, {"Observaciones", WM},
-              {"id_produccionelemento", LI}, {"Descripcion", ME}});
-    Declarar(fdqClonarSubpartidas, QStringLiteral("fdqClonarSubpartidas"), QStringLiteral("select * from Produccion_Subpartidas"),
+    Declarar(fdqClonarPartidas, QStringLiteral("fdqClonarPartidas"),
+             QStringLiteral("select * from Produccion_Partidas"),
+             {{"id_produccionPartida", LI},
+              {"id_produccion", LI},
+              {"id_producto", LI},
+              {"UID", GU, 38},
+              {"Cantidad", IN},
+              {"Precio_Unitario", CU},
+              {"Importe", CU},
+              {"Observaciones", WM},
+              {"id_produccionelemento", LI},
+              {"Descripcion", ME}});
+    Declarar(fdqClonarSubpartidas, QStringLiteral("fdqClonarSubpartidas"),
+             QStringLiteral("select * from Produccion_Subpartidas"),
              {{"id_ProduccionSubpartida", LI}, {"id_produccionPartida", LI}, {"UID", GU, 38}, {"Descripcion", WM}});
-    Declarar(fdqProgramacion, QStringLiteral("fdqProgramacion"), QStringLiteral("select * from Produccion_Programacion"),
-             {{"id_produccionprogramacion", LI}, {"Mes", ST, 20}, {"Semana", IN}, {"Caja_Seca", IN},
-              {"Caja_Refrigerada", IN}, {"Plataforma", IN}, {"Tolva", IN}, {"Gondola", IN}, {"Pipa", IN},
-              {"Volteo", IN}, {"Cama_Baja", IN}, {"Jaula_Ganadera", IN}, {"Total_Semana_Unidades", IN},
-              {"Year", IN}, {"Dolly", IN}});
+    Declarar(fdqProgramacion, QStringLiteral("fdqProgramacion"),
+             QStringLiteral("select * from Produccion_Programacion"),
+             {{"id_produccionprogramacion", LI},
+              {"Mes", ST, 20},
+              {"Semana", IN},
+              {"Caja_Seca", IN},
+              {"Caja_Refrigerada", IN},
+              {"Plataforma", IN},
+              {"Tolva", IN},
+              {"Gondola", IN},
+              {"Pipa", IN},
+              {"Volteo", IN},
+              {"Cama_Baja", IN},
+              {"Jaula_Ganadera", IN},
+              {"Total_Semana_Unidades", IN},
+              {"Year", IN},
+              {"Dolly", IN}});
 }
 
 void TdmVRX03::DeclararPlantillas()
 {
-    Declarar(fdqPlantillas, QStringLiteral("fdqPlantillas"), QStringLiteral("select * from Plantillas where id_plantilla = :id"),
-             {{"id_plantilla", LI}, {"UID", GU, 38}, {"Fecha", DT}, {"Descripcion", ST, 150}, {"Costo", CU},
-              {"Total", CU}, {"Notas", WM}});
+    Declarar(fdqPlantillas, QStringLiteral("fdqPlantillas"),
+             QStringLiteral("select * from Plantillas where id_plantilla = :id"),
+             {{"id_plantilla", LI},
+              {"UID", GU, 38},
+              {"Fecha", DT},
+              {"Descripcion", ST, 150},
+              {"Costo", CU},
+              {"Total", CU},
+              {"Notas", WM}});
     Campo(QStringLiteral("fdqPlantillasFecha")).SetDisplayFormat(sFechaCorta);
 
     Declarar(fdqPlantillaElementos, QStringLiteral("fdqPlantillaElementos"),
              QStringLiteral("select * from Plantillas_Elementos where id_plantilla = :id_plantilla"),
-             {{"id_plantillaelemento", LI}, {"id_plantilla", LI}, {"id_producto", LI}, {"UID", GU, 38},
+             {{"id_plantillaelemento", LI},
+              {"id_plantilla", LI},
+              {"id_producto", LI},
+              {"UID", GU, 38},
               {"Descripcion", ST, 100}});
 
     Declarar(fdqPlantillaPartidas, QStringLiteral("fdqPlantillaPartidas"),
              QStringLiteral("select *\nfrom Plantillas_Partidas\nwhere id_plantilla = :ID"),
-             {{"id_plantillaProducto", LI}, {"id_plantilla", LI}, {"id_producto", LI}, {"UID", GU, 38},
-              {"Precio_Unitario", CU}, {"Observaciones", WM}, {"Cantidad", IN}, {"Importe", CU},
+             {{"id_plantillaProducto", LI},
+              {"id_plantilla", LI},
+              {"id_producto", LI},
+              {"UID", GU, 38},
+              {"Precio_Unitario", CU},
+              {"Observaciones", WM},
+              {"Cantidad", IN},
+              {"Importe", CU},
               {"id_plantillaelemento", LI}});
     fdqPlantillaPartidas.SetMasterSource(&dtsPlantillaElementos);
     fdqPlantillaPartidas.SetMasterFields(QStringLiteral("id_plantillaelemento"));
@@ -218,14 +332,26 @@ void TdmVRX03::DeclararPlantillas()
 
     Declarar(fdqPlantillaCosteos, QStringLiteral("fdqPlantillaCosteos"),
              QStringLiteral("select * from plantillas_Costeos where id_plantilla = :id"),
-             {{"id_plantillaCosteo", LI}, {"id_plantilla", LI}, {"id_costeo", LI}, {"UID", GU, 38},
-              {"Total_MORVE", CU}, {"Total_Cliente", CU}, {"Porcentaje_Ganancia", BC}, {"Notas", ST, 512}});
+             {{"id_plantillaCosteo", LI},
+              {"id_plantilla", LI},
+              {"id_costeo", LI},
+              {"UID", GU, 38},
+              {"Total_MORVE", CU},
+              {"Total_Cliente", CU},
+              {"Porcentaje_Ganancia", BC},
+              {"Notas", ST, 512}});
     Campo(QStringLiteral("fdqPlantillaCosteosPorcentaje_Ganancia")).SetDisplayFormat(sPorcentaje);
 
     Declarar(fdqPlantillaDocs, QStringLiteral("fdqPlantillaDocs"),
              QStringLiteral("select * from Plantillas_Documentos where id_plantilla = :id"),
-             {{"id_PlantillaDocumento", LI}, {"id_Plantilla", LI}, {"id_usuario", LI}, {"UID", GU, 38},
-              {"Documento", ST, 512}, {"Extension", ST, 20}, {"Descripcion", ST, 512}, {"Imagen", IN, 0, true}});
+             {{"id_PlantillaDocumento", LI},
+              {"id_Plantilla", LI},
+              {"id_usuario", LI},
+              {"UID", GU, 38},
+              {"Documento", ST, 512},
+              {"Extension", ST, 20},
+              {"Descripcion", ST, 512},
+              {"Imagen", IN, 0, true}});
     for (const char* c : {"id_PlantillaDocumento", "id_Plantilla", "id_usuario", "UID"})
         fdqPlantillaDocs.FieldByName(QLatin1String(c)).SetVisible(false);
 
@@ -242,29 +368,68 @@ void TdmVRX03::DeclararPedidos()
     Campo(QStringLiteral("fdqPedidosid_pedido")).SetReadOnly(true);
     Campo(QStringLiteral("fdqPedidosFecha_Entrega")).SetDisplayFormat(sFechaHora);
 
-    Declarar(fdqPedido, QStringLiteral("fdqPedido"), QStringLiteral("select * from Pedidos with (nolock) where id_pedido = :ID"),
-             {{"id_pedido", LI}, {"id_usuario", LI}, {"id_usuariovendedor", LI}, {"id_cliente", LI}, {"UID", GU, 38},
-              {"Status", SI}, {"Fecha", DT}, {"Folio", LI}, {"Razon_Social", ST, 100}, {"RFC", ST, 16},
-              {"Calle", ST, 100}, {"Exterior", ST, 10}, {"Interior", ST, 10}, {"Colonia", ST, 50},
-              {"Municipio", ST, 50}, {"Estado", ST, 50}, {"Pais", ST, 50}, {"CP", ST, 6}, {"Telefonos", ST, 50},
-              {"Contacto", ST, 100}, {"Celular", ST, 20}, {"Mail", ST, 100}, {"Subtotal", CU}, {"IVA", CU},
-              {"Total", CU}, {"Saldo", CU}, {"Observaciones", WM}, {"Inicio", WM}, {"Fin", WM},
-              {"Tiempo_Entrega", ST, 512}, {"Forma_Pago", ST, 100}, {"Garantia", WM}, {"Por_Cuenta_Comprador", WM},
-              {"Es_Comercializacion", BO}, {"Vigencia", ST, 20}, {"Fecha_Entrega", DT}});
+    Declarar(fdqPedido, QStringLiteral("fdqPedido"),
+             QStringLiteral("select * from Pedidos with (nolock) where id_pedido = :ID"),
+             {{"id_pedido", LI},
+              {"id_usuario", LI},
+              {"id_usuariovendedor", LI},
+              {"id_cliente", LI},
+              {"UID", GU, 38},
+              {"Status", SI},
+              {"Fecha", DT},
+              {"Folio", LI},
+              {"Razon_Social", ST, 100},
+              {"RFC", ST, 16},
+              {"Calle", ST, 100},
+              {"Exterior", ST, 10},
+              {"Interior", ST, 10},
+              {"Colonia", ST, 50},
+              {"Municipio", ST, 50},
+              {"Estado", ST, 50},
+              {"Pais", ST, 50},
+              {"CP", ST, 6},
+              {"Telefonos", ST, 50},
+              {"Contacto", ST, 100},
+              {"Celular", ST, 20},
+              {"Mail", ST, 100},
+              {"Subtotal", CU},
+              {"IVA", CU},
+              {"Total", CU},
+              {"Saldo", CU},
+              {"Observaciones", WM},
+              {"Inicio", WM},
+              {"Fin", WM},
+              {"Tiempo_Entrega", ST, 512},
+              {"Forma_Pago", ST, 100},
+              {"Garantia", WM},
+              {"Por_Cuenta_Comprador", WM},
+              {"Es_Comercializacion", BO},
+              {"Vigencia", ST, 20},
+              {"Fecha_Entrega", DT}});
     Campo(QStringLiteral("fdqPedidoFecha")).SetDisplayFormat(sFechaHora);
     Campo(QStringLiteral("fdqPedidoFecha_Entrega")).SetDisplayFormat(sFechaHora);
 
-    Declarar(fdqPedidoElementos, QStringLiteral("fdqPedidoElementos"),
-             QStringLiteral("select * from Pedidos_Elementos  with (nolock) where id_pedido = :id_pedido "),
-             {{"id_pedidoelemento", LI}, {"id_pedido", LI}, {"id_producto", LI}, {"UID", GU, 38},
-              {"Descripcion", ST, 100}});
+    Declarar(
+        fdqPedidoElementos, QStringLiteral("fdqPedidoElementos"),
+        QStringLiteral("select * from Pedidos_Elementos  with (nolock) where id_pedido = :id_pedido "),
+        {{"id_pedidoelemento", LI}, {"id_pedido", LI}, {"id_producto", LI}, {"UID", GU, 38}, {"Descripcion", ST, 100}});
 
     Declarar(fdqPedidoDetalle, QStringLiteral("fdqPedidoDetalle"),
              QStringLiteral("select * \nfrom Pedidos_Detalle with (nolock)  \nwhere Tipo_Comercializacion is null \n"
                             "  and id_pedidoelemento = :id_pedidoelemento"),
-             {{"id_pedidodetalle", LI}, {"id_produccion", LI}, {"id_pedido", LI}, {"id_producto", LI},
-              {"UID", GU, 38}, {"Cantidad", BC}, {"Descripcion", ST, 50}, {"Especificaciones", WM},
-              {"Precio_Unitario", CU}, {"Importe", CU}, {"IVA", CU}, {"Notas", ST, 512}, {"id_pedidoelemento", LI}});
+             {{"id_pedidodetalle", LI},
+              {"id_produccion", LI},
+              {"id_pedido", LI},
+              {"id_producto", LI},
+              {"UID", GU, 38},
+              {"Cantidad", BC},
+              {"Descripcion", ST, 50},
+              {"Especificaciones", WM},
+              {"Precio_Unitario", CU},
+              {"Importe", CU},
+              {"IVA", CU},
+              {"Notas", ST, 512},
+              {"id_pedidoelemento", LI}});
     fdqPedidoDetalle.ParamByName(QStringLiteral("id_pedidoelemento")).SetDataType(LI);
     fdqPedidoDetalle.SetMasterSource(&dtsPedidoElementos);
     fdqPedidoDetalle.SetMasterFields(QStringLiteral("id_pedidoelemento"));
@@ -295,12 +460,22 @@ void TdmVRX03::DeclararCatalogos()
 
     Declarar(fdqProductosPartidas, QStringLiteral("fdqProductosPartidas"),
              QStringLiteral("select * from Productos_Partidas where id_producto = :id"),
-             {{"id_productoPartida", LI}, {"id_producto", LI}, {"UID", GU, 38}, {"Descripcion", ST, 100},
-              {"Descripcion_Larga", WM}, {"Costo", CU}, {"Precio_Venta", CU}, {"Notas", WM}});
+             {{"id_productoPartida", LI},
+              {"id_producto", LI},
+              {"UID", GU, 38},
+              {"Descripcion", ST, 100},
+              {"Descripcion_Larga", WM},
+              {"Costo", CU},
+              {"Precio_Venta", CU},
+              {"Notas", WM}});
     Declarar(fdqProductosSubpartidas, QStringLiteral("fdqProductosSubpartidas"),
              QStringLiteral("Select * from Productos_SubPartidas where id_productoPartida = :id"),
-             {{"id_productoSubPartida", LI}, {"id_productoPartida", LI}, {"id_producto", LI}, {"UID", GU, 38},
-              {"Descripcion", ST, 150}, {"Notas", WM}});
+             {{"id_productoSubPartida", LI},
+              {"id_productoPartida", LI},
+              {"id_producto", LI},
+              {"UID", GU, 38},
+              {"Descripcion", ST, 150},
+              {"Notas", WM}});
     Declarar(fdqCosteos, QStringLiteral("fdqCosteos"),
              QStringLiteral("select id_costeo, Descripcion from Costeo where Status = 1 order by Orden"),
              {{"id_costeo", LI}, {"Descripcion", ST, 50}});
@@ -312,19 +487,37 @@ void TdmVRX03::DeclararCatalogos()
     Campo(QStringLiteral("fdqPersonalid_personal")).SetRequired(true);
     Campo(QStringLiteral("fdqPersonalNombreCompleto")).SetRequired(true);
     Campo(QStringLiteral("fdqPersonalNombreCompleto")).SetReadOnly(true);
-    Declarar(fdqClientes, QStringLiteral("fdqClientes"),
-             QStringLiteral("select id_cliente, codigo, razon_social, razon_comercial from vw_clientes_lista WITH (NOLOCK) "
-                            "where tipo = 1 order by Razon_Social "),
-             {});
+    Declarar(
+        fdqClientes, QStringLiteral("fdqClientes"),
+        QStringLiteral("select id_cliente, codigo, razon_social, razon_comercial from vw_clientes_lista WITH (NOLOCK) "
+                       "where tipo = 1 order by Razon_Social "),
+        {});
     Declarar(fdqDirecciones, QStringLiteral("fdqDirecciones"),
              QStringLiteral("select * from Clientes_Direcciones where id_cliente = :id_cliente order by Descripcion"),
-             {{"id_clientedireccion", LI}, {"id_cliente", LI}, {"Descripcion", ST, 50}, {"Calle", ST, 100},
-              {"Exterior", ST, 10}, {"Interior", ST, 10}, {"Colonia", ST, 50}, {"Municipio", ST, 50},
-              {"Estado", ST, 50}, {"Pais", ST, 50}, {"CP", ST, 6}});
-    Declarar(fdqFiscal, QStringLiteral("fdqFiscal"), QStringLiteral("select * from vw_cliente_domiciliofiscal where id_cliente = :id"),
-             {{"id_cliente", LI}, {"Razon_Social", ST, 100}, {"Razon_Comercial", ST, 100}, {"Calle", ST, 100},
-              {"Exterior", ST, 10}, {"Interior", ST, 10}, {"Colonia", ST, 50}, {"Municipio", ST, 50},
-              {"Estado", ST, 50}, {"Pais", ST, 50}, {"CP", ST, 6}});
+             {{"id_clientedireccion", LI},
+              {"id_cliente", LI},
+              {"Descripcion", ST, 50},
+              {"Calle", ST, 100},
+              {"Exterior", ST, 10},
+              {"Interior", ST, 10},
+              {"Colonia", ST, 50},
+              {"Municipio", ST, 50},
+              {"Estado", ST, 50},
+              {"Pais", ST, 50},
+              {"CP", ST, 6}});
+    Declarar(fdqFiscal, QStringLiteral("fdqFiscal"),
+             QStringLiteral("select * from vw_cliente_domiciliofiscal where id_cliente = :id"),
+             {{"id_cliente", LI},
+              {"Razon_Social", ST, 100},
+              {"Razon_Comercial", ST, 100},
+              {"Calle", ST, 100},
+              {"Exterior", ST, 10},
+              {"Interior", ST, 10},
+              {"Colonia", ST, 50},
+              {"Municipio", ST, 50},
+              {"Estado", ST, 50},
+              {"Pais", ST, 50},
+              {"CP", ST, 6}});
     fdqFiscal.SetUpdateTableName(QStringLiteral("vw_cliente_domiciliofiscal"));
     Campo(QStringLiteral("fdqFiscalid_cliente")).SetReadOnly(true);
     Campo(QStringLiteral("fdqFiscalRazon_Comercial")).SetRequired(true);

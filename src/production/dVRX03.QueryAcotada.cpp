@@ -18,7 +18,8 @@ QString TFDQueryAcotada::SelectSQL() const
 {
     const QString sql = db::Query::SelectSQL();
     if (FCondicion.isEmpty()) return sql;
-    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression where(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
     qsizetype pos = -1;
     for (auto it = orderBy.globalMatch(sql); it.hasNext();) pos = it.next().capturedStart();

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/db/Query.h"
 #include "platform/db/Params.h"
+#include "platform/db/Query.h"
 
 #include <QString>
 #include <QVariant>

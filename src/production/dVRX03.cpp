@@ -33,8 +33,8 @@ const QString sAcotarSubpartidas = QStringLiteral(
     "id_produccionPartida in (select id_produccionPartida from Produccion_Partidas where id_produccion = :id)");
 const QString sAcotarPlantillaSubpartidas = QStringLiteral(
     "id_plantillaProducto in (select id_plantillaProducto from Plantillas_Partidas where id_plantilla = :id)");
-const QString sAcotarPedidoSubpartidas = QStringLiteral(
-    "id_pedidodetalle in (select id_pedidodetalle from Pedidos_Detalle where id_pedido = :id)");
+const QString sAcotarPedidoSubpartidas =
+    QStringLiteral("id_pedidodetalle in (select id_pedidodetalle from Pedidos_Detalle where id_pedido = :id)");
 
 QDateTime Ahora()
 {
@@ -126,8 +126,10 @@ void TdmVRX03::EnlazarEventos()
 
     fdqProduccionCosteos.SetOnNewRecord(ds(&TdmVRX03::fdqProduccionCosteosNewRecord));
     for (const char* c : {"Total_MORVE", "Porcentaje_Ganancia"}) {
-        fdqProduccionCosteos.FieldByName(QLatin1String(c)).SetOnChange(fld(&TdmVRX03::fdqProduccionCosteosTotal_MORVEChange));
-        fdqPlantillaCosteos.FieldByName(QLatin1String(c)).SetOnChange(fld(&TdmVRX03::fdqPlantillaCosteosTotal_MORVEChange));
+        fdqProduccionCosteos.FieldByName(QLatin1String(c))
+            .SetOnChange(fld(&TdmVRX03::fdqProduccionCosteosTotal_MORVEChange));
+        fdqPlantillaCosteos.FieldByName(QLatin1String(c))
+            .SetOnChange(fld(&TdmVRX03::fdqPlantillaCosteosTotal_MORVEChange));
     }
     fdqPlantillaCosteos.SetOnNewRecord(ds(&TdmVRX03::fdqPlantillaCosteosNewRecord));
     fdqPlantillaDocs.SetOnNewRecord(ds(&TdmVRX03::fdqPlantillaDocsNewRecord));
@@ -140,7 +142,8 @@ void TdmVRX03::EnlazarEventos()
     fdqProduccionPartidas.FieldByName(QStringLiteral("id_producto"))
         .SetOnChange(fld(&TdmVRX03::fdqProduccionPartidasid_productoChange));
     for (const char* c : {"Cantidad", "Precio_Unitario"})
-        fdqProduccionPartidas.FieldByName(QLatin1String(c)).SetOnChange(fld(&TdmVRX03::fdqProduccionPartidasCantidadChange));
+        fdqProduccionPartidas.FieldByName(QLatin1String(c))
+            .SetOnChange(fld(&TdmVRX03::fdqProduccionPartidasCantidadChange));
 
     fdqPlantillaPartidas.SetOnNewRecord(ds(&TdmVRX03::fdqPlantillaPartidasNewRecord));
     fdqPlantillaPartidas.SetAfterPost(ds(&TdmVRX03::fdqPlantillaPartidasAfterPost));
@@ -153,9 +156,11 @@ void TdmVRX03::EnlazarEventos()
     fdqPlantillaSubpartidas.SetOnNewRecord(ds(&TdmVRX03::fdqPlantillaSubpartidasNewRecord));
     fdqPlantillaSubpartidas.SetBeforePost(ds(&TdmVRX03::fdqPlantillaSubpartidasBeforePost));
 
-    fdqProduccionDocs.FieldByName(QStringLiteral("Imagen")).SetOnGetText(txt(&TdmVRX03::fdqProduccionDocsImagenGetText));
+    fdqProduccionDocs.FieldByName(QStringLiteral("Imagen"))
+        .SetOnGetText(txt(&TdmVRX03::fdqProduccionDocsImagenGetText));
     fdqPlantillaDocs.FieldByName(QStringLiteral("Imagen")).SetOnGetText(txt(&TdmVRX03::fdqProduccionDocsImagenGetText));
-    fdqProduccionDiseno.FieldByName(QStringLiteral("Imagen")).SetOnGetText(txt(&TdmVRX03::fdqProduccionDisenoImagenGetText));
+    fdqProduccionDiseno.FieldByName(QStringLiteral("Imagen"))
+        .SetOnGetText(txt(&TdmVRX03::fdqProduccionDisenoImagenGetText));
 }
 
 db::Field& TdmVRX03::Campo(const QString& ANombre) const
@@ -298,7 +303,8 @@ QString TdmVRX03::NombreProductoMP(const QVariant& AIDProducto)
     if (!FNombreProducto) {
         FNombreProducto = CreateComponent<db::Query>(QStringLiteral("fdqNombreProducto"), &fdcMain);
         FNombreProducto->SetName(QStringLiteral("fdqNombreProducto"));
-        FNombreProducto->SetSQL(QStringLiteral("select Descripcion from vw_productos_mp_comercializacion where id_producto = :id"));
+        FNombreProducto->SetSQL(
+            QStringLiteral("select Descripcion from vw_productos_mp_comercializacion where id_producto = :id"));
         FNombreProducto->AddField(QStringLiteral("Descripcion"), db::FieldType::String, 150);
         FNombreProducto->SetReadOnly(true);
     }
@@ -316,7 +322,8 @@ void TdmVRX03::AbrirPedido(int32_t AID)
     AbrirCon(fdqPedido, QStringLiteral("ID"), AID, true);
     AbrirCon(fdqPedidoElementos, QStringLiteral("id_pedido"), AID, true);
     // Its sub-items are opened by the windows that show them: narrowed to this order's lines.
-    const bool otro = fdqPedidoSubpartidas.Condicion().isEmpty() || fdqPedidoSubpartidas.ValorCondicion() != QVariant(AID);
+    const bool otro =
+        fdqPedidoSubpartidas.Condicion().isEmpty() || fdqPedidoSubpartidas.ValorCondicion() != QVariant(AID);
     fdqPedidoSubpartidas.Acotar(sAcotarPedidoSubpartidas, QStringLiteral("id"), AID);
     if (otro && fdqPedidoSubpartidas.Active()) Reabrir(fdqPedidoSubpartidas);
 }
@@ -372,12 +379,14 @@ void TdmVRX03::fdqProduccionNewRecord(db::Dataset& DataSet)
 void TdmVRX03::fdqProduccionCosteosNewRecord(db::Dataset& DataSet)
 {
     fdqProduccionNewRecord(DataSet);
-    DataSet.FieldByName(QStringLiteral("Porcentaje_Ganancia")).SetAsFloat(Config()->Produccion()->PorecentajeGanancia());
+    DataSet.FieldByName(QStringLiteral("Porcentaje_Ganancia"))
+        .SetAsFloat(Config()->Produccion()->PorecentajeGanancia());
 }
 
 void TdmVRX03::fdqPlantillaCosteosNewRecord(db::Dataset& DataSet)
 {
-    DataSet.FieldByName(QStringLiteral("Porcentaje_Ganancia")).SetAsFloat(Config()->Produccion()->PorecentajeGanancia());
+    DataSet.FieldByName(QStringLiteral("Porcentaje_Ganancia"))
+        .SetAsFloat(Config()->Produccion()->PorecentajeGanancia());
 }
 
 void TdmVRX03::fdqPlantillaDocsNewRecord(db::Dataset& DataSet)
@@ -410,7 +419,8 @@ void TdmVRX03::fdqProduccionSubpartidasNewRecord(db::Dataset& DataSet)
 {
     DataSet.FieldByName(QStringLiteral("id_produccionPartida"))
         .SetValue(fdqProduccionPartidas.FieldByName(QStringLiteral("id_produccionPartida")).Value());
-    DataSet.FieldByName(QStringLiteral("UID")).SetValue(fdqProduccionPartidas.FieldByName(QStringLiteral("UID")).Value());
+    DataSet.FieldByName(QStringLiteral("UID"))
+        .SetValue(fdqProduccionPartidas.FieldByName(QStringLiteral("UID")).Value());
 }
 
 void TdmVRX03::fdqPlantillaSubpartidasNewRecord(db::Dataset& DataSet)
@@ -505,9 +515,12 @@ void TdmVRX03::fdqProduccionPartidasid_productoChange(db::Field& Sender)
     if (!Sender.IsNull()) LeerProductos();
     if (!EnFilaElegida(fdqProductos_MP, QStringLiteral("id_producto"), Sender)) return;
     db::Dataset& d = *Sender.DataSet();
-    d.FieldByName(QStringLiteral("Observaciones")).SetValue(fdqProductos_MP.FieldByName(QStringLiteral("Tipo")).Value());
-    d.FieldByName(QStringLiteral("Precio_Unitario")).SetValue(fdqProductos_MP.FieldByName(QStringLiteral("Precio")).Value());
-    d.FieldByName(QStringLiteral("Descripcion")).SetValue(fdqProductos_MP.FieldByName(QStringLiteral("Descripcion")).Value());
+    d.FieldByName(QStringLiteral("Observaciones"))
+        .SetValue(fdqProductos_MP.FieldByName(QStringLiteral("Tipo")).Value());
+    d.FieldByName(QStringLiteral("Precio_Unitario"))
+        .SetValue(fdqProductos_MP.FieldByName(QStringLiteral("Precio")).Value());
+    d.FieldByName(QStringLiteral("Descripcion"))
+        .SetValue(fdqProductos_MP.FieldByName(QStringLiteral("Descripcion")).Value());
 }
 
 void TdmVRX03::fdqPlantillaPartidasid_productoChange(db::Field& Sender)
@@ -531,8 +544,10 @@ void TdmVRX03::fdqProduccionid_pedidoChange(db::Field& Sender)
     if (fdqClientes.Active() && !cliente.isNull() && fdqClientes.Locate(QStringLiteral("id_cliente"), cliente))
         razon = fdqClientes.FieldByName(QStringLiteral("Razon_Social")).AsString();
     d.FieldByName(QStringLiteral("Descripcion"))
-        .SetAsString(QStringLiteral("Pedido %1 de cliente %2").arg(fdqPedidos.FieldByName(QStringLiteral("Folio")).AsString(), razon));
-    d.FieldByName(QStringLiteral("Fecha_Promesa")).SetValue(fdqPedidos.FieldByName(QStringLiteral("Fecha_Entrega")).Value());
+        .SetAsString(QStringLiteral("Pedido %1 de cliente %2")
+                         .arg(fdqPedidos.FieldByName(QStringLiteral("Folio")).AsString(), razon));
+    d.FieldByName(QStringLiteral("Fecha_Promesa"))
+        .SetValue(fdqPedidos.FieldByName(QStringLiteral("Fecha_Entrega")).Value());
 }
 
 // ---- totals ---------------------------------------------------------------------------------------------------
@@ -610,9 +625,10 @@ void TdmVRX03::TotalesDesdeLineas(bool APlantilla, TLineas ALineas, bool ATotal)
 void TdmVRX03::GuardarEncabezadoConTotales(bool APlantilla, TLineas ALineas)
 {
     db::Dataset& h = APlantilla ? static_cast<db::Dataset&>(fdqPlantillas) : static_cast<db::Dataset&>(fdqProduccion);
-    db::Dataset& lineas = ALineas == TLineas::Partidas
-        ? (APlantilla ? static_cast<db::Dataset&>(fdqPlantillaPartidas) : static_cast<db::Dataset&>(fdqProduccionPartidas))
-        : (APlantilla ? static_cast<db::Dataset&>(fdqPlantillaCosteos) : static_cast<db::Dataset&>(fdqProduccionCosteos));
+    db::Dataset& lineas = ALineas == TLineas::Partidas ? (APlantilla ? static_cast<db::Dataset&>(fdqPlantillaPartidas)
+                                                                     : static_cast<db::Dataset&>(fdqProduccionPartidas))
+                                                       : (APlantilla ? static_cast<db::Dataset&>(fdqPlantillaCosteos)
+                                                                     : static_cast<db::Dataset&>(fdqProduccionCosteos));
     // the window accepted a Total equal to the client sum of the lines it shows: the Total follows the lines
     bool totalDeLineas = false;
     if (ALineas == TLineas::Costeos) {
@@ -728,7 +744,8 @@ void TdmVRX03::GenerarCosteosEnTransaccion()
         FBorrarAvance->SetName(QStringLiteral("fdqBorrarAvance"));
         FBorrarAvance->SetSQL(QStringLiteral("delete from Produccion_Avance where id_produccion = :id"));
     }
-    FBorrarAvance->ParamByName(QStringLiteral("id")).SetValue(fdqProduccion.FieldByName(QStringLiteral("id_produccion")).Value());
+    FBorrarAvance->ParamByName(QStringLiteral("id"))
+        .SetValue(fdqProduccion.FieldByName(QStringLiteral("id_produccion")).Value());
     FBorrarAvance->ExecSQL();
 
     if (GlobalLog) GlobalLog->LogInfo(QStringLiteral("Borrado de Costeos"));
@@ -755,7 +772,8 @@ void TdmVRX03::CosteosEnCero(db::Dataset& ACosteos)
 {
     for (fdqCosteos.First(); !fdqCosteos.Eof(); fdqCosteos.Next()) {
         ACosteos.Append();
-        ACosteos.FieldByName(QStringLiteral("id_costeo")).SetValue(fdqCosteos.FieldByName(QStringLiteral("id_costeo")).Value());
+        ACosteos.FieldByName(QStringLiteral("id_costeo"))
+            .SetValue(fdqCosteos.FieldByName(QStringLiteral("id_costeo")).Value());
         ACosteos.FieldByName(QStringLiteral("Total_MORVE")).SetAsCurrency(0);
         ACosteos.FieldByName(QStringLiteral("Total_Cliente")).SetAsCurrency(0);
         ACosteos.FieldByName(QStringLiteral("Notas")).SetAsString(QString());
@@ -814,16 +832,17 @@ QString TdmVRX03::CarpetaPlantillasDocumentos() const
 
 bool TdmVRX03::NombreArchivoValido(const QString& ADocumento)
 {
-    return !ADocumento.isEmpty() && ADocumento != QStringLiteral(".") && ADocumento != QStringLiteral("..")
-        && !ADocumento.contains(QLatin1Char('/')) && !ADocumento.contains(QLatin1Char('\\'))
-        && os::HasValidPathChars(ADocumento);
+    return !ADocumento.isEmpty() && ADocumento != QStringLiteral(".") && ADocumento != QStringLiteral("..") &&
+           !ADocumento.contains(QLatin1Char('/')) && !ADocumento.contains(QLatin1Char('\\')) &&
+           os::HasValidPathChars(ADocumento);
 }
 
 QString TdmVRX03::RutaArchivo(const QString& ACarpeta, const QString& ADocumento)
 {
     if (!NombreArchivoValido(ADocumento))
         throw rtl::EInvalidPath(
-            QStringLiteral("El nombre de archivo \"%1\" no es v\u00e1lido: debe ser un nombre sin carpeta").arg(ADocumento));
+            QStringLiteral("El nombre de archivo \"%1\" no es v\u00e1lido: debe ser un nombre sin carpeta")
+                .arg(ADocumento));
     return os::IncludeTrailingDelimiter(ACarpeta) + ADocumento;
 }
 
@@ -838,7 +857,8 @@ bool TdmVRX03::ArchivoEnUso(const QString& ACarpeta, const QString& ADocumento)
         tablas << QStringLiteral("Plantillas_Documentos");
     for (const QString& tabla : tablas) {
         db::Query q(&fdcMain);
-        q.SetSQL(QStringLiteral("select count(*) as Filas from %1 where lower(Documento) = lower(:documento)").arg(tabla));
+        q.SetSQL(
+            QStringLiteral("select count(*) as Filas from %1 where lower(Documento) = lower(:documento)").arg(tabla));
         q.ParamByName(QStringLiteral("documento")).SetAsString(ADocumento);
         q.Open();
         const bool usado = q.FieldByName(QStringLiteral("Filas")).AsInteger() > 0;
@@ -868,14 +888,16 @@ bool TdmVRX03::AgregarArchivo(db::Query& ADataSet, const QString& ACarpeta, cons
     const QString extension = origen.suffix().isEmpty() ? QString() : QStringLiteral(".") + origen.suffix();
     QString destino = RutaArchivo(ACarpeta, nombre);
     if (!ADataSet.Active())
-        throw db::EDatabaseError(ADataSet.Name() + QStringLiteral(": Cannot perform this operation on a closed dataset"));
+        throw db::EDatabaseError(ADataSet.Name() +
+                                 QStringLiteral(": Cannot perform this operation on a closed dataset"));
     const QFileInfo previo(destino);
     const bool mismo = previo.exists() && origen.exists() && previo.canonicalFilePath() == origen.canonicalFilePath();
     // A name another row keeps (its file there or missing) is never written over: the copy takes a free one.
     bool reemplazar = false;
     if (!mismo) {
         if (ArchivoEnUso(ACarpeta, nombre)) {
-            nombre = NombreLibre(ACarpeta, nombre, [this, &ACarpeta](const QString& n) { return ArchivoEnUso(ACarpeta, n); });
+            nombre = NombreLibre(ACarpeta, nombre,
+                                 [this, &ACarpeta](const QString& n) { return ArchivoEnUso(ACarpeta, n); });
             destino = RutaArchivo(ACarpeta, nombre);
         } else {
             reemplazar = previo.exists();
@@ -886,7 +908,9 @@ bool TdmVRX03::AgregarArchivo(db::Query& ADataSet, const QString& ACarpeta, cons
         const db::Field& f = ADataSet.FieldByName(campo);
         if (f.Size() > 0 && valor.size() > f.Size())
             throw rtl::EInOutError(QStringLiteral("El %1 \"%2\" es demasiado largo (%3 caracteres, a lo sumo %4)")
-                                       .arg(campo.toLower(), valor).arg(valor.size()).arg(f.Size()));
+                                       .arg(campo.toLower(), valor)
+                                       .arg(valor.size())
+                                       .arg(f.Size()));
     };
     cabe(QStringLiteral("Documento"), nombre);
     cabe(QStringLiteral("Extension"), extension);
@@ -894,7 +918,8 @@ bool TdmVRX03::AgregarArchivo(db::Query& ADataSet, const QString& ACarpeta, cons
     if (!mismo) {
         if (reemplazar) {
             if (!GlobalMsg) return false;
-            if (!GlobalMsg->ShowMsgPregunta(QString(sReemplazarTexto).replace(QStringLiteral("%s"), nombre), sReemplazarCaption))
+            if (!GlobalMsg->ShowMsgPregunta(QString(sReemplazarTexto).replace(QStringLiteral("%s"), nombre),
+                                            sReemplazarCaption))
                 return false;
             os::CopyFileReplacing(origen.filePath(), destino);
         } else {
@@ -902,7 +927,8 @@ bool TdmVRX03::AgregarArchivo(db::Query& ADataSet, const QString& ACarpeta, cons
             // meanwhile is never replaced, and this copy takes the next free name instead.
             const QString pedido = origen.fileName();
             destino = os::CopyFileNew(origen.filePath(), destino, [&](const QString&) {
-                nombre = NombreLibre(ACarpeta, pedido, [this, &ACarpeta](const QString& n) { return ArchivoEnUso(ACarpeta, n); });
+                nombre = NombreLibre(ACarpeta, pedido,
+                                     [this, &ACarpeta](const QString& n) { return ArchivoEnUso(ACarpeta, n); });
                 cabe(QStringLiteral("Documento"), nombre);
                 return RutaArchivo(ACarpeta, nombre);
             });

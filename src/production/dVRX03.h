@@ -269,8 +269,8 @@ private:
     uint64_t FIDPlantilla = 0;
     QString FUIDPlantilla;
     QHash<QString, db::Field*> FCampos;
-    db::Query* FBorrarAvance = nullptr;   // made on first use, owned by the module
-    db::Query* FNombreProducto = nullptr; // made on first use, owned by the module
+    db::Query* FBorrarAvance = nullptr;    // made on first use, owned by the module
+    db::Query* FNombreProducto = nullptr;  // made on first use, owned by the module
     bool FProductosPendientes = false;
     QHash<qint64, QString> FNombresProductoMP;
 };

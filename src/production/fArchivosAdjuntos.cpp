@@ -66,7 +66,9 @@ TfrmArchivosAdjuntos::TfrmArchivosAdjuntos(const TDefinicion& ADefinicion, QWidg
         imagen.CardLines = 2;
         imagen.Width = 34;
         imagen.ReadOnly = true;
-        imagen.OnCustomDrawCell = [this](QPainter& p, const QRect& r, int row) { return ImagenCustomDrawCell(p, r, row); };
+        imagen.OnCustomDrawCell = [this](QPainter& p, const QRect& r, int row) {
+            return ImagenCustomDrawCell(p, r, row);
+        };
         ui::GridColumn& documento = Vista->AddColumn(kDocumento);
         documento.CardCaption = false;
         documento.CardLines = 2;
@@ -152,11 +154,8 @@ void TfrmArchivosAdjuntos::NavigatorButtonsButtonClick(int AButtonIndex, bool& A
     case ui::nbAppend:  // a file row without its file is no attachment: both add a file
         AgregarArchivo();
         break;
-    case ui::nbDelete:
-        EliminarArchivo();
-        break;
-    default:
-        ADone = false;
+    case ui::nbDelete: EliminarArchivo(); break;
+    default: ADone = false;
     }
 }
 
@@ -224,6 +223,7 @@ bool TfrmArchivosAdjuntos::ImagenCustomDrawCell(QPainter& ACanvas, const QRect& 
     r.setBottom(r.top() + r.width() - 1);
     r.setTop(r.top() + 4);
     const QIcon icono = os::FileTypeIcon(nombre);
-    ACanvas.drawPixmap(r, icono.pixmap(QSize(r.width(), r.width()), ACanvas.device() ? ACanvas.device()->devicePixelRatioF() : 1.0));
+    ACanvas.drawPixmap(
+        r, icono.pixmap(QSize(r.width(), r.width()), ACanvas.device() ? ACanvas.device()->devicePixelRatioF() : 1.0));
     return true;
 }

@@ -30,8 +30,8 @@ public:
         db::DataSource* Filas = nullptr;   // the file rows
         QString Clave, CampoDueno;         // their key and owner id fields
         db::DataSource* Encabezado = nullptr;
-        QString CampoID;                   // the header's id field
-        QString NombreID;                  // its text's component name
+        QString CampoID;   // the header's id field
+        QString NombreID;  // its text's component name
         ui::FileOpenRequest Dialogo;
         QString Pregunta, TituloPregunta;  // the delete question
         // Copies the file into the folder and adds its row; false when the user refused.
@@ -53,7 +53,7 @@ public:
 
     QLabel* lblEtiquetaDescripcion;
     QLabel* lblDescripcion;
-    ui::DBCardView* Vista;             // the card view, by its component name in each window
+    ui::DBCardView* Vista;  // the card view, by its component name in each window
     ui::DBText* dbtID;
     ui::DBText* dbtUID;
     ui::Button* btnAceptar;

@@ -77,7 +77,8 @@ TfrmCosteos::TfrmCosteos(const TCosteosVariante& AVariante, QWidget* AOwner)
         return &c;
     };
     grdCosteosDBTVid_costeo = columna(QStringLiteral("id_costeo"), FVariante.CaptionConcepto);
-    grdCosteosDBTVid_costeo->SetLookup(&dmVRX03->dtsCosteos, QStringLiteral("id_costeo"), QStringLiteral("Descripcion"));
+    grdCosteosDBTVid_costeo->SetLookup(&dmVRX03->dtsCosteos, QStringLiteral("id_costeo"),
+                                       QStringLiteral("Descripcion"));
     grdCosteosDBTVid_costeo->Width = 220;
     grdCosteosDBTVTotal_MORVE = columna(QStringLiteral("Total_MORVE"), QStringLiteral("Valor MORVE"));
     grdCosteosDBTVTotal_MORVE->Editor = ui::ColumnEditor::Currency;
@@ -130,7 +131,7 @@ TfrmCosteos::TfrmCosteos(const TCosteosVariante& AVariante, QWidget* AOwner)
     QTableView* tabla = grdCosteosDBTV->Table();
     tabla->setContextMenuPolicy(Qt::CustomContextMenu);
     ui::Connect(tabla, &QWidget::customContextMenuRequested, this,
-            [this, tabla](const QPoint& p) { ppCosteos->popup(tabla->viewport()->mapToGlobal(p)); });
+                [this, tabla](const QPoint& p) { ppCosteos->popup(tabla->viewport()->mapToGlobal(p)); });
 
     // 3. totals strip
     auto* franjaTotales = FranjaBlanca(this);
@@ -153,7 +154,7 @@ TfrmCosteos::TfrmCosteos(const TCosteosVariante& AVariante, QWidget* AOwner)
     // 4. footer
     dbtID = new ui::DBText(this);
     dbtID->setObjectName(FVariante.CampoID == QStringLiteral("id_produccion") ? QStringLiteral("dbtIDProduccion")
-                                                                               : QStringLiteral("dbtIDPlantilla"));
+                                                                              : QStringLiteral("dbtIDPlantilla"));
     dbtUID = new ui::DBText(this);
     dbtUID->setObjectName(QStringLiteral("dbtUID"));
     for (QWidget* w : {static_cast<QWidget*>(dbtID), static_cast<QWidget*>(dbtUID)})

@@ -18,26 +18,26 @@
 #include <optional>
 
 struct TCosteosVariante {
-    QString Nombre;                   // the window's object name
+    QString Nombre;  // the window's object name
     QString Caption;
     db::DataSource* Encabezado = nullptr;
     db::DataSource* Lineas = nullptr;
-    QString CampoID;                  // the header's id, shown in the footer
-    QString ClaveLineas;              // the lines' key
-    QString CaptionConcepto;          // "Avance de" / "Costeo de"
-    QString CaptionPorcentaje;        // empty: the field's label
-    QStringList Ocultas;              // hidden columns
-    bool Colores = false;             // internal and client values on their own colours
-    bool ConfirmarBorrado = false;    // the navigator asks before deleting
-    QString EtiquetaDescripcion;      // "Descripcion:" / "Descripción:"
-    QString EtiquetaCosto;            // "Avance:" / "Costo:"
-    QString TextoGenerar;             // the generate button
+    QString CampoID;                // the header's id, shown in the footer
+    QString ClaveLineas;            // the lines' key
+    QString CaptionConcepto;        // "Avance de" / "Costeo de"
+    QString CaptionPorcentaje;      // empty: the field's label
+    QStringList Ocultas;            // hidden columns
+    bool Colores = false;           // internal and client values on their own colours
+    bool ConfirmarBorrado = false;  // the navigator asks before deleting
+    QString EtiquetaDescripcion;    // "Descripcion:" / "Descripción:"
+    QString EtiquetaCosto;          // "Avance:" / "Costo:"
+    QString TextoGenerar;           // the generate button
     QString PreguntaGenerar;
     QString ErrorSumaCero;
-    QString TotalesNoCorresponden;    // the two lines of the totals question
+    QString TotalesNoCorresponden;  // the two lines of the totals question
     QString CambiarTotal;
-    bool GenerarAlMostrar = false;    // a template without lines gets one per concept when shown
-    std::function<void()> Generar;    // the data module's regeneration
+    bool GenerarAlMostrar = false;  // a template without lines gets one per concept when shown
+    std::function<void()> Generar;  // the data module's regeneration
 };
 
 class TfrmCosteos : public TXELFormEdit {
@@ -67,7 +67,7 @@ public:
     ui::DBText* dbtTotal;
     ui::DBText* dbtCosto;
     ui::Button* btnGenerar;
-    ui::DBText* dbtID;                // the header's id ("dbtIDProduccion" / "dbtIDPlantilla")
+    ui::DBText* dbtID;  // the header's id ("dbtIDProduccion" / "dbtIDPlantilla")
     ui::DBText* dbtUID;
     ui::Button* btnAceptar;
     ui::Button* btnCancelar;

@@ -108,8 +108,10 @@ TfrmEditarAvance::TfrmEditarAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     bedDocumento = new QLineEdit(grpAvance);
     bedDocumento->setReadOnly(true);
     bedDocumento->setToolTip(QStringLiteral("Deje en blanco sino se requiere documento"));
-    QAction* elegir = bedDocumento->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
-    QAction* limpiar = bedDocumento->addAction(style()->standardIcon(QStyle::SP_DialogDiscardButton), QLineEdit::TrailingPosition);
+    QAction* elegir =
+        bedDocumento->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    QAction* limpiar =
+        bedDocumento->addAction(style()->standardIcon(QStyle::SP_DialogDiscardButton), QLineEdit::TrailingPosition);
     elegir->setToolTip(QStringLiteral("Elegir documento"));
     limpiar->setToolTip(QStringLiteral("Quitar documento"));
     dlcPersonal = new ui::DBLookupComboBox(this);
@@ -126,13 +128,24 @@ TfrmEditarAvance::TfrmEditarAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     const struct {
         QWidget* w;
         const char* name;
-    } nombres[] = {{lblDescripcion, "lblDescripcion"}, {dprGeneral, "dprGeneral"}, {ddeFechaInicio, "ddeFechaInicio"},
-                   {ddeFechaFin, "ddeFechaFin"}, {dlcCosteo, "dlcCosteo"}, {grpAvance, "grpAvance"},
-                   {dbtCosteoAvance, "dbtCosteoAvance"}, {dpbCosteoAvance, "dpbCosteoAvance"},
-                   {speAvance, "speAvance"}, {tbrAvance, "tbrAvance"}, {lblAvanceRestante, "lblAvanceRestante"},
-                   {bedDocumento, "bedDocumento"}, {dlcPersonal, "dlcPersonal"}, {dmmNotas, "dmmNotas"},
-                   {dbtIDProduccionAvance, "dbtIDProduccionAvance"}, {dbtUID, "dbtUID"},
-                   {btnAceptar, "btnAceptar"}, {btnCancelar, "btnCancelar"}};
+    } nombres[] = {{lblDescripcion, "lblDescripcion"},
+                   {dprGeneral, "dprGeneral"},
+                   {ddeFechaInicio, "ddeFechaInicio"},
+                   {ddeFechaFin, "ddeFechaFin"},
+                   {dlcCosteo, "dlcCosteo"},
+                   {grpAvance, "grpAvance"},
+                   {dbtCosteoAvance, "dbtCosteoAvance"},
+                   {dpbCosteoAvance, "dpbCosteoAvance"},
+                   {speAvance, "speAvance"},
+                   {tbrAvance, "tbrAvance"},
+                   {lblAvanceRestante, "lblAvanceRestante"},
+                   {bedDocumento, "bedDocumento"},
+                   {dlcPersonal, "dlcPersonal"},
+                   {dmmNotas, "dmmNotas"},
+                   {dbtIDProduccionAvance, "dbtIDProduccionAvance"},
+                   {dbtUID, "dbtUID"},
+                   {btnAceptar, "btnAceptar"},
+                   {btnCancelar, "btnCancelar"}};
     for (const auto& n : nombres) n.w->setObjectName(QString::fromLatin1(n.name));
 
     auto* arriba = new QHBoxLayout;
@@ -198,7 +211,8 @@ TfrmEditarAvance::TfrmEditarAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
         ddeFechaInicio->Bind(ds, QStringLiteral("Fecha_Inicio"));
         ddeFechaFin->Bind(ds, QStringLiteral("Fecha_Fin"));
         dlcCosteo->Bind(ds, QStringLiteral("id_produccionCosteo"));
-        dlcCosteo->SetListSource(&dm->dtsProduccionCosteos, QStringLiteral("id_produccionCosteo"), QStringLiteral("Descripcion"));
+        dlcCosteo->SetListSource(&dm->dtsProduccionCosteos, QStringLiteral("id_produccionCosteo"),
+                                 QStringLiteral("Descripcion"));
         dbtCosteoAvance->Bind(ds, QStringLiteral("Avance"));
         dpbCosteoAvance->Bind(ds, QStringLiteral("Avance"));
         dlcPersonal->Bind(ds, QStringLiteral("id_personal"));
@@ -259,7 +273,8 @@ void TfrmEditarAvance::dlcCosteoPropertiesEditValueChanged()
     if (avanceLinea >= 100)
         CuandoSeVea(this, [] {
             GlobalMsg->ShowMsgWarning(
-                QStringLiteral("La partida ya esta al 100%, puede agregar el evento pero no afecta el avance de produccion"),
+                QStringLiteral(
+                    "La partida ya esta al 100%, puede agregar el evento pero no afecta el avance de produccion"),
                 QStringLiteral("Avance"));
         });
 }
@@ -286,8 +301,8 @@ void TfrmEditarAvance::tbrAvancePropertiesChange()
 void TfrmEditarAvance::bedDocumentoPropertiesButtonClick(int AButtonIndex)
 {
     if (AButtonIndex == 0) {
-        const QString archivo =
-            ui::FileDialogs().GetOpenFileName(this, {sDialogoDocumentosProduccion, sTituloDocumentos, TiposDocumentoAvance()});
+        const QString archivo = ui::FileDialogs().GetOpenFileName(
+            this, {sDialogoDocumentosProduccion, sTituloDocumentos, TiposDocumentoAvance()});
         if (!archivo.isEmpty()) bedDocumento->setText(archivo);
     } else if (AButtonIndex == 1) {
         bedDocumento->clear();
@@ -333,7 +348,8 @@ void TfrmEditarAvance::GuardarAvance()
     ev.FieldByName(QStringLiteral("LOCATION")).SetAsString(dlcPersonal->text());
     ev.FieldByName(QStringLiteral("Titulo")).SetAsString(Titulo(DescripcionConcepto(idCosteo), speAvance->Value()));
     ev.Post();
-    if (avanceLinea < 100) dm->ActualizarAvanceCosteo(ev.FieldByName(QStringLiteral("id_produccionCosteo")).AsLargeInt());
+    if (avanceLinea < 100)
+        dm->ActualizarAvanceCosteo(ev.FieldByName(QStringLiteral("id_produccionCosteo")).AsLargeInt());
     dm->ActualizarAvanceGeneral();
     const QString documento = bedDocumento->text();
     if (!documento.isEmpty() && QFileInfo::exists(documento))

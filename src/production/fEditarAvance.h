@@ -49,7 +49,7 @@ public:
     ui::SpinEdit* speAvance;
     ui::TrackBar* tbrAvance;
     QLabel* lblAvanceRestante;
-    QLineEdit* bedDocumento;   // its two actions are the glyph buttons 0 (choose) and 1 (clear)
+    QLineEdit* bedDocumento;  // its two actions are the glyph buttons 0 (choose) and 1 (clear)
     ui::DBLookupComboBox* dlcPersonal;
     ui::DBMemo* dmmNotas;
     ui::DBText* dbtIDProduccionAvance;

@@ -31,10 +31,14 @@ TfrmEditarPlantilla::TfrmEditarPlantilla(QWidget* AOwner) : TXELFormEdit(AOwner)
     const struct {
         QWidget* w;
         const char* name;
-    } nombres[] = {{ddeFecha, "ddeFecha"},       {dbtDescripcion, "dbtDescripcion"},
-                   {dceCosto, "dceCosto"},       {dceTotal, "dceTotal"},
-                   {dbmObservaciones, "dbmObservaciones"}, {dbtIDPlantilla, "dbtIDPlantilla"},
-                   {dbtUID, "dbtUID"},           {btnAceptar, "btnAceptar"},
+    } nombres[] = {{ddeFecha, "ddeFecha"},
+                   {dbtDescripcion, "dbtDescripcion"},
+                   {dceCosto, "dceCosto"},
+                   {dceTotal, "dceTotal"},
+                   {dbmObservaciones, "dbmObservaciones"},
+                   {dbtIDPlantilla, "dbtIDPlantilla"},
+                   {dbtUID, "dbtUID"},
+                   {btnAceptar, "btnAceptar"},
                    {btnCancelar, "btnCancelar"}};
     for (const auto& n : nombres) n.w->setObjectName(QString::fromLatin1(n.name));
 

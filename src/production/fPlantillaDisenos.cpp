@@ -22,7 +22,8 @@ TfrmArchivosAdjuntos::TDefinicion Definicion()
     d.Encabezado = &dm->dtsPlantillas;
     d.CampoID = QStringLiteral("id_plantilla");
     d.NombreID = QStringLiteral("dbtIDPlanilla");
-    d.Dialogo = {sDialogoDisenos, QStringLiteral("Agregar diseños a proyecto de producción"),
+    d.Dialogo = {sDialogoDisenos,
+                 QStringLiteral("Agregar diseños a proyecto de producción"),
                  {{QStringLiteral("Dibujo de autocad (*.dwg)"), QStringLiteral("*.dwg")},
                   {QStringLiteral("Imagenes"), QStringLiteral("*.jpg *.jpeg *.png")},
                   {QStringLiteral("Todos los archivos (*.*)"), QStringLiteral("*.*")}}};

@@ -182,9 +182,7 @@ TfrmPlantillaPartidas::TfrmPlantillaPartidas(QWidget* AOwner) : TXELFormEdit(AOw
     ActualizarControles();
     s->SetHeaderVisible(false);
     // an element typed in by hand enables the lines as a picked one does
-    e->SetOnDataChanged([this] {
-        grdPartidas->setEnabled(dmVRX03->fdqPlantillaElementos.RecordCount() > 0);
-    });
+    e->SetOnDataChanged([this] { grdPartidas->setEnabled(dmVRX03->fdqPlantillaElementos.RecordCount() > 0); });
 }
 
 void TfrmPlantillaPartidas::AsignarDatos()
@@ -198,7 +196,8 @@ void TfrmPlantillaPartidas::AsignarDatos()
     producto->OnListNeeded = [dm] { dm->LeerProductos(); };
     grdPartidasDBTV->SetDataSource(&dm->dtsPlantillaPartidas);
     grdPartidasDBTVSubPartidas->SetDataSource(&dm->dtsPlantillaSubpartidas);
-    grdPartidasLevelSubPartidas->SetKeys(QStringLiteral("id_plantillaProducto"), QStringLiteral("id_plantillaProducto"));
+    grdPartidasLevelSubPartidas->SetKeys(QStringLiteral("id_plantillaProducto"),
+                                         QStringLiteral("id_plantillaProducto"));
 }
 
 void TfrmPlantillaPartidas::ActualizarControles()

@@ -94,10 +94,9 @@ TfrmProduccionDatosCliente::~TfrmProduccionDatosCliente() = default;
 
 const QStringList& TfrmProduccionDatosCliente::ColumnasDireccion()
 {
-    static const QStringList columnas = {QStringLiteral("Calle"),     QStringLiteral("Exterior"),
-                                         QStringLiteral("Interior"),  QStringLiteral("Colonia"),
-                                         QStringLiteral("Municipio"), QStringLiteral("Estado"),
-                                         QStringLiteral("Pais"),      QStringLiteral("CP")};
+    static const QStringList columnas = {
+        QStringLiteral("Calle"),     QStringLiteral("Exterior"), QStringLiteral("Interior"), QStringLiteral("Colonia"),
+        QStringLiteral("Municipio"), QStringLiteral("Estado"),   QStringLiteral("Pais"),     QStringLiteral("CP")};
     return columnas;
 }
 

@@ -8,8 +8,8 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ProgressBar.h"
 
-#include <QGroupBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <cstdint>
 

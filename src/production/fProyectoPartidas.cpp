@@ -89,12 +89,17 @@ TfrmProyectoPartidas::TfrmProyectoPartidas(QWidget* AOwner) : TXELFormEdit(AOwne
     const struct {
         QWidget* w;
         const char* name;
-    } nombres[] = {{lblProyecto, "lblProyecto"},   {dbtFolio, "dbtFolio"},
-                   {dbtDescripcion, "dbtDescripcion"}, {lblPedido, "lblPedido"},
-                   {dbtFolioPedido, "dbtFolioPedido"}, {dbtRazonSocial, "dbtRazonSocial"},
-                   {grdPartidas, "grdPartidas"},   {grdPartidasDBTV, "grdPartidasDBTV"},
+    } nombres[] = {{lblProyecto, "lblProyecto"},
+                   {dbtFolio, "dbtFolio"},
+                   {dbtDescripcion, "dbtDescripcion"},
+                   {lblPedido, "lblPedido"},
+                   {dbtFolioPedido, "dbtFolioPedido"},
+                   {dbtRazonSocial, "dbtRazonSocial"},
+                   {grdPartidas, "grdPartidas"},
+                   {grdPartidasDBTV, "grdPartidasDBTV"},
                    {grdPartidasDBTVSubpartidas, "grdPartidasDBTVSubpartidas"},
-                   {btnAceptar, "btnAceptar"},     {btnCancelar, "btnCancelar"},
+                   {btnAceptar, "btnAceptar"},
+                   {btnCancelar, "btnCancelar"},
                    {aciProducto, "aciProducto"}};
     for (const auto& n : nombres) n.w->setObjectName(QString::fromLatin1(n.name));
     grdPartidasLevelSubpartidas->setObjectName(QStringLiteral("grdPartidasLevelSubpartidas"));
@@ -208,7 +213,8 @@ void TfrmProyectoPartidas::AsignarDatos()
     producto->OnListNeeded = [dm] { dm->LeerProductos(); };
     grdPartidasDBTV->SetDataSource(&dm->dtsProduccionPartidas);
     grdPartidasDBTVSubpartidas->SetDataSource(&dm->dtsProduccionSubpartidas);
-    grdPartidasLevelSubpartidas->SetKeys(QStringLiteral("id_produccionPartida"), QStringLiteral("id_produccionPartida"));
+    grdPartidasLevelSubpartidas->SetKeys(QStringLiteral("id_produccionPartida"),
+                                         QStringLiteral("id_produccionPartida"));
 }
 
 void TfrmProyectoPartidas::btnAceptarClick()
@@ -238,8 +244,10 @@ void TfrmProyectoPartidas::grdPartidasDBTVBuscarPropertiesButtonClick()
     const QModelIndex cur = grdPartidasDBTV->Table()->currentIndex();
     const bool nueva = cur.isValid() && grdPartidasDBTV->Model()->IsNewItemRow(cur.row());
     auto editar = [&] {
-        if (nueva && partidas.State() != db::DataSetState::Insert) partidas.Append();
-        else if (!Editando(partidas)) partidas.Edit();
+        if (nueva && partidas.State() != db::DataSetState::Insert)
+            partidas.Append();
+        else if (!Editando(partidas))
+            partidas.Edit();
     };
     // The product chosen becomes the current row of the list, which the product-change rule reads; one the
     // list does not hold gives the line no price, kind or description of another product.
@@ -279,7 +287,8 @@ void TfrmProyectoPartidas::grdPartidasDBTVBuscarPropertiesButtonClick()
     const QVariant descripcion = detalle.FieldByName(QStringLiteral("Descripcion")).Value();
     editar();
     asignarProducto(producto);
-    partidas.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(int(cantidad.Rounded(0).Raw() / rtl::Currency::Scale));
+    partidas.FieldByName(QStringLiteral("Cantidad"))
+        .SetAsInteger(int(cantidad.Rounded(0).Raw() / rtl::Currency::Scale));
     partidas.FieldByName(QStringLiteral("Descripcion")).SetValue(descripcion);
     partidas.Post();
 }

@@ -53,8 +53,8 @@ QIcon IconoActualizar()
 
 QSet<QDate> TfrmProyectosAvance::DiasFeriados(int AYear)
 {
-    return {QDate(AYear, 1, 1),        NesimoLunes(AYear, 2, 1),  NesimoLunes(AYear, 3, 3), QDate(AYear, 5, 1),
-            QDate(AYear, 9, 16),       NesimoLunes(AYear, 11, 3), QDate(AYear, 12, 25)};
+    return {QDate(AYear, 1, 1),  NesimoLunes(AYear, 2, 1),  NesimoLunes(AYear, 3, 3), QDate(AYear, 5, 1),
+            QDate(AYear, 9, 16), NesimoLunes(AYear, 11, 3), QDate(AYear, 12, 25)};
 }
 
 TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
@@ -95,8 +95,8 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
         a.Name = QStringLiteral("grdAvanceDBTVAvance");
         a.Editor = ui::ColumnEditor::Progress;
         a.Width = 110;
-        for (const char* oculta : {"id_produccionCosteo", "id_produccion", "UID", "Total_MORVE", "Total_Cliente", "Notas",
-                                   "id_usuario", "Porcentaje_Ganancia"})
+        for (const char* oculta : {"id_produccionCosteo", "id_produccion", "UID", "Total_MORVE", "Total_Cliente",
+                                   "Notas", "id_usuario", "Porcentaje_Ganancia"})
             grdAvanceDBTV->AddColumn(QLatin1String(oculta)).Visible = false;
     }
     grdAvanceDBTV->ColumnsChanged();
@@ -158,7 +158,7 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
         ui::GridColumn& inicio = fila("Fecha_Inicio");
         inicio.Caption = QStringLiteral("Inicio");
         inicio.CardCaption = true;
-        inicio.Width = 139;   // half the card's band: the finish shares it
+        inicio.Width = 139;  // half the card's band: the finish shares it
         inicio.Editor = ui::ColumnEditor::DateTime;
         inicio.DisplayFormat = QStringLiteral("dd/MM/yy hh:mm");
         ui::GridColumn& fin = fila("Fecha_Fin");
@@ -175,8 +175,8 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
         ui::GridColumn& personal = fila("LOCATION");
         personal.Caption = QStringLiteral("Personal");
         personal.ReadOnly = true;
-        for (const char* oculta : {"id_produccionAvance", "id_produccion", "id_produccionCosteo", "id_usuario", "UID", "Fecha",
-                                   "TIPO", "EVENTTYPE", "OPTIONS", "id_personal"})
+        for (const char* oculta : {"id_produccionAvance", "id_produccion", "id_produccionCosteo", "id_usuario", "UID",
+                                   "Fecha", "TIPO", "EVENTTYPE", "OPTIONS", "id_personal"})
             fila(oculta).Visible = false;
     }
     grdAvancesDBCV->ColumnsChanged();
@@ -185,7 +185,7 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     grdAvancesDBCV->SetNavigatorVisible(true);
     grdAvancesDBCV->List()->setContextMenuPolicy(Qt::CustomContextMenu);
     ui::Connect(grdAvancesDBCV->List(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { ppAvance->popup(grdAvancesDBCV->List()->viewport()->mapToGlobal(p)); });
+                [this](const QPoint& p) { ppAvance->popup(grdAvancesDBCV->List()->viewport()->mapToGlobal(p)); });
     grdAvances->addActions({mnAgregar, Agregar2, N2});
     auto* capaCartas = new QVBoxLayout(grdAvances);
     capaCartas->setContentsMargins(0, 0, 0, 0);
@@ -199,8 +199,13 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     datFechaIr->setFixedWidth(140);
     schAvance = new ui::Scheduler(tabCalendario);
     sdsAvance = new ui::SchedulerDBStorage(this);
-    sdsAvance->Fields = {sIDAvance, sFechaInicio, QStringLiteral("Fecha_Fin"), QStringLiteral("Titulo"),
-                         QStringLiteral("LOCATION"), QStringLiteral("EVENTTYPE"), QStringLiteral("OPTIONS")};
+    sdsAvance->Fields = {sIDAvance,
+                         sFechaInicio,
+                         QStringLiteral("Fecha_Fin"),
+                         QStringLiteral("Titulo"),
+                         QStringLiteral("LOCATION"),
+                         QStringLiteral("EVENTTYPE"),
+                         QStringLiteral("OPTIONS")};
     schAvance->Operations = {false, false, false, false, false};
     schAvance->SetEventPopupMenu(ppAvance);
     schAvance->SetCellPopupMenu(ppAvance);
@@ -241,13 +246,27 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     const struct {
         QObject* o;
         const char* name;
-    } nombres[] = {{lblDescripcion, "lblDescripcion"}, {dpbAvanceGeneral, "dpbAvanceGeneral"}, {grdAvance, "grdAvance"},
-                   {grdAvanceDBTV, "grdAvanceDBTV"}, {btnGenerar, "btnGenerar"}, {btnActualizar, "btnActualizar"},
-                   {pclAvance, "pclAvance"}, {tabAvance, "tabAvance"}, {tabCalendario, "tabCalendario"},
-                   {grdAvances, "grdAvances"}, {grdAvancesDBCV, "grdAvancesDBCV"}, {btnHoy, "btnHoy"},
-                   {datFechaIr, "datFechaIr"}, {schAvance, "schAvance"}, {sdsAvance, "sdsAvance"},
-                   {ppAvance, "ppAvance"}, {mnAgregar, "mnAgregar"}, {Agregar2, "Agregar2"}, {N2, "N2"},
-                   {btnAceptar, "btnAceptar"}, {btnCancelar, "btnCancelar"}};
+    } nombres[] = {{lblDescripcion, "lblDescripcion"},
+                   {dpbAvanceGeneral, "dpbAvanceGeneral"},
+                   {grdAvance, "grdAvance"},
+                   {grdAvanceDBTV, "grdAvanceDBTV"},
+                   {btnGenerar, "btnGenerar"},
+                   {btnActualizar, "btnActualizar"},
+                   {pclAvance, "pclAvance"},
+                   {tabAvance, "tabAvance"},
+                   {tabCalendario, "tabCalendario"},
+                   {grdAvances, "grdAvances"},
+                   {grdAvancesDBCV, "grdAvancesDBCV"},
+                   {btnHoy, "btnHoy"},
+                   {datFechaIr, "datFechaIr"},
+                   {schAvance, "schAvance"},
+                   {sdsAvance, "sdsAvance"},
+                   {ppAvance, "ppAvance"},
+                   {mnAgregar, "mnAgregar"},
+                   {Agregar2, "Agregar2"},
+                   {N2, "N2"},
+                   {btnAceptar, "btnAceptar"},
+                   {btnCancelar, "btnCancelar"}};
     for (const auto& n : nombres) n.o->setObjectName(QString::fromLatin1(n.name));
 
     if (dm) {
@@ -299,8 +318,10 @@ void TfrmProyectosAvance::FormShow()
 void TfrmProyectosAvance::btnHoyClick()
 {
     const QDateTime ahora = rtl::Clock::Now();
-    if (datFechaIr->DateTime().date() == ahora.date()) datFechaIrPropertiesChange();
-    else datFechaIr->SetDateTime(ahora);
+    if (datFechaIr->DateTime().date() == ahora.date())
+        datFechaIrPropertiesChange();
+    else
+        datFechaIr->SetDateTime(ahora);
 }
 
 void TfrmProyectosAvance::datFechaIrPropertiesChange()
@@ -350,7 +371,7 @@ void TfrmProyectosAvance::EliminarAvance()
 {
     db::Query& eventos = dmVRX03->fdqProduccionAvance;
     if (GlobalMsg->ShowMsgPregunta(QStringLiteral("¿Eliminar el avance seleccionado?\r\nNo podra ser recuperado"),
-                                  QStringLiteral("Eliminar Avance"))) {
+                                   QStringLiteral("Eliminar Avance"))) {
         const QVariant id = eventos.IsEmpty() ? QVariant() : eventos.FieldByName(sIDAvance).Value();
         if (!id.isNull() && eventos.Locate(sIDAvance, id)) eventos.Delete();
     }
@@ -388,7 +409,7 @@ void TfrmProyectosAvance::EliminarCosteo()
     TdmVRX03* dm = dmVRX03;
     db::Query& lineas = dm->fdqProduccionCosteos;
     if (GlobalMsg->ShowMsgPregunta(QStringLiteral("¿Eliminar el registro seleccionado?\r\nNo podra ser recuperado"),
-                                  QStringLiteral("Eliminar Avances")) &&
+                                   QStringLiteral("Eliminar Avances")) &&
         !lineas.IsEmpty()) {
         // The line goes with its events, both or neither: events of a removed line would be shown nowhere
         // and counted nowhere.
@@ -397,7 +418,8 @@ void TfrmProyectosAvance::EliminarCosteo()
         if (propia) dm->fdcMain.StartTransaction();
         try {
             db::Query borrar(&dm->fdcMain);
-            borrar.SetSQL(QStringLiteral("delete from Produccion_Avance where id_produccion = :idp and id_produccionCosteo = :idc"));
+            borrar.SetSQL(QStringLiteral(
+                "delete from Produccion_Avance where id_produccion = :idp and id_produccionCosteo = :idc"));
             borrar.ParamByName(QStringLiteral("idp")).SetAsLargeInt(qint64(dm->IDProduccion()));
             borrar.ParamByName(QStringLiteral("idc")).SetValue(id);
             borrar.ExecSQL();
@@ -451,9 +473,9 @@ void TfrmProyectosAvance::btnGenerarClick()
 {
     TdmVRX03* dm = dmVRX03;
     db::Query& lineas = dm->fdqProduccionCosteos;
-    const bool si = lineas.IsEmpty() ||
-                    GlobalMsg->ShowMsgPregunta(QStringLiteral("Ya existen puntos de avances creados, ¿desea eliminarlas?"),
-                                               QStringLiteral("Generar puntos de avance"));
+    const bool si = lineas.IsEmpty() || GlobalMsg->ShowMsgPregunta(
+                                            QStringLiteral("Ya existen puntos de avances creados, ¿desea eliminarlas?"),
+                                            QStringLiteral("Generar puntos de avance"));
     if (!si) return;
     lineas.DisableControls();
     struct Reactivar {
@@ -486,14 +508,18 @@ void TfrmProyectosAvance::grdAvanceDBTVDblClick()
 void TfrmProyectosAvance::grdAvanceDBTVNavigatorButtonsButtonClick(int AButtonIndex, bool& ADone)
 {
     ADone = true;
-    if (AButtonIndex == ui::nbInsert) AgregarCosteo();
-    else if (AButtonIndex == ui::nbDelete) EliminarCosteo();
+    if (AButtonIndex == ui::nbInsert)
+        AgregarCosteo();
+    else if (AButtonIndex == ui::nbDelete)
+        EliminarCosteo();
 }
 
 void TfrmProyectosAvance::grdAvancesDBCVDblClick()
 {
-    if (!dmVRX03->fdqProduccionAvance.IsEmpty()) ModificarAvance();
-    else NuevoAvance();
+    if (!dmVRX03->fdqProduccionAvance.IsEmpty())
+        ModificarAvance();
+    else
+        NuevoAvance();
 }
 
 void TfrmProyectosAvance::grdAvanceDBCVNavigatorButtonsButtonClick(int AButtonIndex, bool& ADone)
@@ -513,12 +539,16 @@ void TfrmProyectosAvance::schAvanceDblClick()
     const ui::ScopedWaitCursor espera;
     db::Query& eventos = dmVRX03->fdqProduccionAvance;
     if (schAvance->SelectedEventCount() > 0) {
-        if (eventos.Locate(sIDAvance, schAvance->SelectedEventIDs().first())) ModificarAvance();
-        else os::MessageBeep(ui::MB_OK);
+        if (eventos.Locate(sIDAvance, schAvance->SelectedEventIDs().first()))
+            ModificarAvance();
+        else
+            os::MessageBeep(ui::MB_OK);
     } else if (schAvance->SelStart().isValid()) {
         const QDateTime manana = QDateTime(rtl::Clock::Now().date(), QTime(0, 0)).addDays(1);
-        if (schAvance->SelStart() > manana) GlobalMsg->ShowMsgError(QStringLiteral("No puede agregar eventos futuros"));
-        else AgregarAvance(schAvance->SelStart(), schAvance->SelFinish());
+        if (schAvance->SelStart() > manana)
+            GlobalMsg->ShowMsgError(QStringLiteral("No puede agregar eventos futuros"));
+        else
+            AgregarAvance(schAvance->SelStart(), schAvance->SelFinish());
     }
     sdsAvance->FullRefresh();
 }
@@ -531,6 +561,15 @@ void TfrmProyectosAvance::schAvanceKeyPress(int& Key)
     sdsAvance->FullRefresh();
 }
 
-void TfrmProyectosAvance::mnAgregarClick() { NuevoAvance(); }
-void TfrmProyectosAvance::Agregar2Click() { ModificarAvance(); }
-void TfrmProyectosAvance::N2Click() { EliminarAvance(); }
+void TfrmProyectosAvance::mnAgregarClick()
+{
+    NuevoAvance();
+}
+void TfrmProyectosAvance::Agregar2Click()
+{
+    ModificarAvance();
+}
+void TfrmProyectosAvance::N2Click()
+{
+    EliminarAvance();
+}

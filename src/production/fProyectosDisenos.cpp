@@ -22,7 +22,8 @@ TfrmArchivosAdjuntos::TDefinicion Definicion()
     d.Encabezado = &dm->dtsProduccion;
     d.CampoID = QStringLiteral("id_produccion");
     d.NombreID = QStringLiteral("dbtIDProduccion");
-    d.Dialogo = {sDialogoDisenos, QStringLiteral("Agregar diseños a proyecto de producción"),
+    d.Dialogo = {sDialogoDisenos,
+                 QStringLiteral("Agregar diseños a proyecto de producción"),
                  {{QStringLiteral("Dibujo de autocad (*.dwg)"), QStringLiteral("*.dwg")},
                   {QStringLiteral("Imagenes"), QStringLiteral("*.jpg, *.jpeg, *.png")},
                   {QStringLiteral("Todos los archivos (*.*)"), QStringLiteral("*.*")}}};

@@ -24,7 +24,8 @@ TfrmArchivosAdjuntos::TDefinicion Definicion()
     d.Encabezado = &dm->dtsProduccion;
     d.CampoID = QStringLiteral("id_produccion");
     d.NombreID = QStringLiteral("dbtIDProduccion");
-    d.Dialogo = {sDialogoDocumentosProduccion, QStringLiteral("Agregar documento a proyecto de producción"),
+    d.Dialogo = {sDialogoDocumentosProduccion,
+                 QStringLiteral("Agregar documento a proyecto de producción"),
                  {{QStringLiteral("Documento PDF"), QStringLiteral("*.pdf")},
                   {QStringLiteral("Libro de Microsoft Excel (*.xlsx)"), QStringLiteral("*.xlsx")},
                   {QStringLiteral("Documento de word (*.docx)"), QStringLiteral("*.docx")},

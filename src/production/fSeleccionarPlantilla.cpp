@@ -5,9 +5,9 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QToolButton>
 #include <QPalette>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 

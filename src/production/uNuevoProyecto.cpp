@@ -2,12 +2,12 @@
 
 #include "core/uGral.h"
 #include "foundation/Quelb.Tools.h"
+#include "platform/db/DataSource.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Guid.h"
-#include "platform/db/DataSource.h"
 #include "production/dVRX03.h"
 
 #include <QHash>
@@ -44,8 +44,8 @@ qint64 Unidades(const db::Field& ACantidad)
 // an order line and a template line, ASubpartidas copies a line's sub-items. The line items follow the
 // current element through their link.
 template <class TLinea, class TSubpartidas>
-int64_t CopiarProyecto(TdmVRX03& dm, const TEncabezadoCopia& AEncabezado, db::Dataset& AElementos,
-                       db::Dataset& ALineas, TLinea&& ALinea, TSubpartidas&& ASubpartidas)
+int64_t CopiarProyecto(TdmVRX03& dm, const TEncabezadoCopia& AEncabezado, db::Dataset& AElementos, db::Dataset& ALineas,
+                       TLinea&& ALinea, TSubpartidas&& ASubpartidas)
 {
     return CopiaTodoONada(dm, [&] {
         TCopiaProyecto copia(dm);
@@ -64,7 +64,8 @@ int64_t CopiarProyecto(TdmVRX03& dm, const TEncabezadoCopia& AEncabezado, db::Da
 // What the copy reads of an order's lines, and of a line's sub-items.
 const QString sCopiaPedidoDetalle = QStringLiteral(
     "select id_pedidodetalle, id_producto, Cantidad, Descripcion, Precio_Unitario, Importe, Notas\n"
-    "from Pedidos_Detalle with (nolock)\nwhere Tipo_Comercializacion is null and id_pedidoelemento = :id_pedidoelemento");
+    "from Pedidos_Detalle with (nolock)\nwhere Tipo_Comercializacion is null and id_pedidoelemento = "
+    ":id_pedidoelemento");
 const QString sCopiaPedidoSubpartidas = QStringLiteral(
     "select Descripcion from Pedidos_Subpartidas with (nolock) where id_pedidodetalle = :id_pedidodetalle");
 
@@ -173,7 +174,8 @@ int64_t NuevoProyectoDesdePlantillaCopia(TdmVRX03& dm, int32_t AIDPlantilla)
 // ---- the pieces every copy is made of --------------------------------------------------------------------
 
 TCopiaProyecto::TCopiaProyecto(TdmVRX03& dm)
-    : FDM(dm), FUID(rtl::NewGuidText()),
+    : FDM(dm),
+      FUID(rtl::NewGuidText()),
       FElemProduccion(&F(dm.fdqClonarElementos, "id_produccion")),
       FElemProducto(&F(dm.fdqClonarElementos, "id_producto")),
       FElemUID(&F(dm.fdqClonarElementos, "UID")),
@@ -206,8 +208,8 @@ const TCopiaProyecto::TOrigen& TCopiaProyecto::Origen(TOrigen& AOrigen, db::Data
 int64_t TCopiaProyecto::Encabezado(const TEncabezadoCopia& AValores)
 {
     db::Query& p = FDM.fdqClonarProyecto;
-    for (db::Query* q : {&FDM.fdqClonarProyecto, &FDM.fdqClonarElementos, &FDM.fdqClonarPartidas,
-                         &FDM.fdqClonarSubpartidas})
+    for (db::Query* q :
+         {&FDM.fdqClonarProyecto, &FDM.fdqClonarElementos, &FDM.fdqClonarPartidas, &FDM.fdqClonarSubpartidas})
         q->SetAppendOnly(true);
     p.Open();
     p.Append();
@@ -297,8 +299,8 @@ int64_t CopiaTodoONada(TdmVRX03& dm, const std::function<int64_t()>& ACopiar)
         return id;
     } catch (...) {
         // The copy datasets hold rows the database no longer has.
-        for (db::Query* q : {&dm.fdqClonarSubpartidas, &dm.fdqClonarPartidas, &dm.fdqClonarElementos,
-                             &dm.fdqClonarProyecto})
+        for (db::Query* q :
+             {&dm.fdqClonarSubpartidas, &dm.fdqClonarPartidas, &dm.fdqClonarElementos, &dm.fdqClonarProyecto})
             q->Close();
         if (propia && c.InTransaction()) c.Rollback();
         throw;

@@ -16,15 +16,15 @@
 #include "production/fEditarPlantilla.h"
 #include "production/fEditarProduccion.h"
 #include "production/fPlantillaCosteos.h"
+#include "production/fPlantillaDisenos.h"
 #include "production/fPlantillaPartidas.h"
 #include "production/fProgramacion.h"
 #include "production/fProyectoClonar.h"
 #include "production/fProyectoCosteos.h"
-#include "production/fPlantillaDisenos.h"
-#include "production/fProyectosDisenos.h"
-#include "production/fProyectosDocumentos.h"
 #include "production/fProyectoPartidas.h"
 #include "production/fProyectosAvance.h"
+#include "production/fProyectosDisenos.h"
+#include "production/fProyectosDocumentos.h"
 #include "production/fSeleccionarPlantilla.h"
 #include "production/uNuevoProyecto.h"
 
@@ -76,8 +76,10 @@ bool VentanaDelEncabezado(uint64_t AHandle, int64_t AIDUsuario, int32_t AID, boo
     TMarcoVRX03 marco(sErrorEditarCosteos);
     marco.Abrir = [AAbrir, APlantilla](TdmVRX03& dm, int32_t AID32) {
         (dm.*AAbrir)(AID32);
-        if (APlantilla) RequerirPlantilla(dm, AID32);
-        else RequerirProyecto(dm, AID32);
+        if (APlantilla)
+            RequerirPlantilla(dm, AID32);
+        else
+            RequerirProyecto(dm, AID32);
     };
     marco.Ventana = [ATitulo](TdmVRX03&) -> std::unique_ptr<ui::Form> {
         auto frm = std::make_unique<TVentana>(nullptr);
@@ -113,15 +115,19 @@ std::function<void(TdmVRX03&)> ConservarTotales(bool APlantilla, TdmVRX03::TLine
 
 }  // namespace
 
-TMarcoVRX03::TMarcoVRX03(std::function<QString()> ATextoError) : FTextoError(std::move(ATextoError)) {}
+TMarcoVRX03::TMarcoVRX03(std::function<QString()> ATextoError) : FTextoError(std::move(ATextoError))
+{
+}
 
-TMarcoVRX03::TMarcoVRX03(const QString& ATextoError) : FTextoError([ATextoError] { return ATextoError; }) {}
+TMarcoVRX03::TMarcoVRX03(const QString& ATextoError) : FTextoError([ATextoError] { return ATextoError; })
+{
+}
 
 int32_t TMarcoVRX03::IDModulo(int64_t AID)
 {
     if (AID < 0 || AID > std::numeric_limits<int32_t>::max())
-        throw rtl::ERangeError(QStringLiteral("El id %1 está fuera de los ids que el módulo alcanza (0 a 2147483647).")
-                              .arg(AID));
+        throw rtl::ERangeError(
+            QStringLiteral("El id %1 está fuera de los ids que el módulo alcanza (0 a 2147483647).").arg(AID));
     return static_cast<int32_t>(AID);
 }
 
@@ -240,7 +246,8 @@ VRX03_API uint8_t CosteosPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_
 
 VRX03_API uint8_t PartidasPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return VentanaDelEncabezado<TfrmPlantillaPartidas>(AHandle, AIDUsuario, AID, true, &TdmVRX03::AbrirPlantillasPartidas,
+    return VentanaDelEncabezado<TfrmPlantillaPartidas>(AHandle, AIDUsuario, AID, true,
+                                                       &TdmVRX03::AbrirPlantillasPartidas,
                                                        GuardarEncabezado(true, TdmVRX03::TLineas::Partidas),
                                                        ConservarTotales(true, TdmVRX03::TLineas::Partidas))
                ? 1
@@ -249,7 +256,9 @@ VRX03_API uint8_t PartidasPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32
 
 VRX03_API uint8_t IngenieriaPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return ArchivosAdjuntos<TfrmPlantillaDisenos>(AHandle, AIDUsuario, AID, true, &TdmVRX03::AbrirPlantillasDocumentos) ? 1 : 0;
+    return ArchivosAdjuntos<TfrmPlantillaDisenos>(AHandle, AIDUsuario, AID, true, &TdmVRX03::AbrirPlantillasDocumentos)
+               ? 1
+               : 0;
 }
 
 VRX03_API uint8_t SeleccionarPlantilla(uint64_t AHandle, int64_t AIDUsuario, int64_t* AID)
@@ -331,7 +340,9 @@ VRX03_API uint8_t AvanceProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t
         dm.AbrirAvance(id);
         RequerirProyecto(dm, id);
     };
-    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> { return std::make_unique<TfrmProyectosAvance>(nullptr); };
+    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> {
+        return std::make_unique<TfrmProyectosAvance>(nullptr);
+    };
     marco.Confirmado = [](TdmVRX03& dm) { dm.fdcMain.CommitRetaining(); };
     marco.Rechazado = [](TdmVRX03& dm) { dm.fdqProduccion.Cancel(); };
     return marco.Ejecutar(AHandle, AIDUsuario, 0) ? 1 : 0;
@@ -340,7 +351,9 @@ VRX03_API uint8_t AvanceProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t
 VRX03_API uint8_t DocumentosProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
     return ArchivosAdjuntos<TfrmProyectosDocumentos>(AHandle, AIDUsuario, AID, false, &TdmVRX03::AbrirDocumentos,
-                                                     QStringLiteral("Ingeniería")) ? 1 : 0;
+                                                     QStringLiteral("Ingeniería"))
+               ? 1
+               : 0;
 }
 
 VRX03_API uint8_t IngenieriaProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
@@ -362,7 +375,8 @@ VRX03_API uint8_t CerrarProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t
         return frm;
     };
     marco.Confirmado = [&ventana](TdmVRX03& dm) {
-        if (ventana->chkAvance100->isChecked()) dm.fdqProduccion.FieldByName(QStringLiteral("Avance")).SetAsInteger(100);
+        if (ventana->chkAvance100->isChecked())
+            dm.fdqProduccion.FieldByName(QStringLiteral("Avance")).SetAsInteger(100);
         dm.fdqProduccion.FieldByName(QStringLiteral("Status")).SetAsInteger(1);
         dm.fdqProduccion.Post();
         dm.fdcMain.CommitRetaining();

@@ -162,8 +162,8 @@ bool MostrarLista(quint64 handle, const QString& caption, const QStringList& col
             datos.CargarConfig();
         // A SQLite file named relatively is beside the host executable.
         const QString base = os::NativePath(datos.Base());
-        if (datos.Driver().compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0 && !base.isEmpty()
-            && !QDir::isAbsolutePath(base))
+        if (datos.Driver().compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0 && !base.isEmpty() &&
+            !QDir::isAbsolutePath(base))
             datos.SetBase(QDir(os::ExecutableFolder()).filePath(base));
         db::Connection conexion;
         TdmBase::ConfigurarConexion(conexion, datos);

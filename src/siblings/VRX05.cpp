@@ -13,9 +13,10 @@ constexpr QLatin1String kSQLProductos(
 
 bool ElegirProducto(uint64_t handle, QVariantList& fila)
 {
-    return siblings::MostrarLista(handle, QStringLiteral("Buscar producto"),
-                                  {QStringLiteral("C\u00f3digo"), QStringLiteral("Descripci\u00f3n"), QStringLiteral("Precio")},
-                                  kSQLProductos, fila);
+    return siblings::MostrarLista(
+        handle, QStringLiteral("Buscar producto"),
+        {QStringLiteral("C\u00f3digo"), QStringLiteral("Descripci\u00f3n"), QStringLiteral("Precio")}, kSQLProductos,
+        fila);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ VRX06_API uint8_t SeleccionarPedidoAutorizados(uint64_t handle, int64_t user_id,
         QVariantList fila;
         if (!siblings::MostrarLista(
                 handle, QStringLiteral("Pedidos autorizados"),
-                {QStringLiteral("Folio"), QStringLiteral("Cliente"), QStringLiteral("Fecha de entrega"), QStringLiteral("Total")},
+                {QStringLiteral("Folio"), QStringLiteral("Cliente"), QStringLiteral("Fecha de entrega"),
+                 QStringLiteral("Total")},
                 QStringLiteral("select id_pedido, Folio, Razon_Social, Fecha_Entrega, Total from Pedidos with (nolock) "
                                "where (Status = 1) order by Folio"),
                 fila))

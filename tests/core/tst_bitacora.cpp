@@ -49,7 +49,6 @@ constexpr int kSobrecargas = 6;
 class TestBitacora : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-
 private slots:
     void init() { Limpiar(); }
     void cleanup() { QCOMPARE(FCajas.Records().size(), 0); }
@@ -77,7 +76,8 @@ private slots:
         QCOMPARE(demo.dm->Bitacora()->FDQuery(), &demo.dm->fdqBitacora);
         BitacoraContada contada;
         contada.SetFDQuery(&demo.dm->fdqBitacora);
-        for (TBitacoraBase* b : {static_cast<TBitacoraBase*>(demo.dm->Bitacora()), static_cast<TBitacoraBase*>(&contada)})
+        for (TBitacoraBase* b :
+             {static_cast<TBitacoraBase*>(demo.dm->Bitacora()), static_cast<TBitacoraBase*>(&contada)})
             for (int i = 0; i < kSobrecargas; ++i) Llamar(*b, i);
         QCOMPARE(contada.Despues, 0);
         QVERIFY(!demo.dm->fdqBitacora.Active());

@@ -13,9 +13,9 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QtTest>
+#include <chrono>
 #include <functional>
 #include <limits>
-#include <chrono>
 #include <thread>
 
 using testsupport::TestDatabase;
@@ -146,8 +146,8 @@ private slots:
         QTest::newRow("plus sign") << QVariant("+5") << qint64(6) << "6";
         QTest::newRow("minus sign") << QVariant("-5") << qint64(1) << "1";
         QTest::newRow("decimals stop the digits") << QVariant("9.99") << qint64(10) << "10";
-        QTest::newRow("largest 32-bit")
-            << QVariant("2147483647") << qint64(std::numeric_limits<qint32>::min()) << "2147483648";
+        QTest::newRow("largest 32-bit") << QVariant("2147483647") << qint64(std::numeric_limits<qint32>::min())
+                                        << "2147483648";
         QTest::newRow("beyond 32 bits: low bits") << QVariant("4294967296") << qint64(1) << "4294967297";
     }
     void folio()
@@ -349,14 +349,22 @@ private slots:
         QTest::addColumn<QString>("clave");
         QTest::addColumn<int>("getter");
         QTest::addColumn<bool>("nullRefused");
-        QTest::newRow("Produccion.RutaDocumentos") << "Produccion" << "Ruta de Documentos" << 0 << true;
-        QTest::newRow("Produccion.RutaPlantillasDocumentos") << "Plantillas" << "Ruta de Plantillas Documentos" << 1 << true;
-        QTest::newRow("Clientes.RutaDocumentos") << "Clientes" << "Ruta de Documentos" << 2 << true;
-        QTest::newRow("MP.RutaDocumentos") << "Materia Prima" << "Ruta de Documentos" << 3 << true;
-        QTest::newRow("Reportes.RutaReportes") << "Reportes" << "Ruta de Reportes" << 4 << true;
-        QTest::newRow("RutaServer") << "General" << "Ruta Server" << 5 << false;
-        QTest::newRow("Servicios.RutaImagenes") << "Servicios" << "Ruta Imagenes" << 6 << false;
-        QTest::newRow("CxC.RutaFacturas") << "CxC" << "Ruta Facturas" << 7 << false;
+        QTest::newRow("Produccion.RutaDocumentos") << "Produccion"
+                                                   << "Ruta de Documentos" << 0 << true;
+        QTest::newRow("Produccion.RutaPlantillasDocumentos") << "Plantillas"
+                                                             << "Ruta de Plantillas Documentos" << 1 << true;
+        QTest::newRow("Clientes.RutaDocumentos") << "Clientes"
+                                                 << "Ruta de Documentos" << 2 << true;
+        QTest::newRow("MP.RutaDocumentos") << "Materia Prima"
+                                           << "Ruta de Documentos" << 3 << true;
+        QTest::newRow("Reportes.RutaReportes") << "Reportes"
+                                               << "Ruta de Reportes" << 4 << true;
+        QTest::newRow("RutaServer") << "General"
+                                    << "Ruta Server" << 5 << false;
+        QTest::newRow("Servicios.RutaImagenes") << "Servicios"
+                                                << "Ruta Imagenes" << 6 << false;
+        QTest::newRow("CxC.RutaFacturas") << "CxC"
+                                          << "Ruta Facturas" << 7 << false;
     }
     void textReads()
     {
@@ -366,10 +374,14 @@ private slots:
         QFETCH(bool, nullRefused);
         TConfig& c = *FConfig;
         const std::function<QString()> read[] = {
-            [&] { return c.Produccion()->RutaDocumentos(); }, [&] { return c.Produccion()->RutaPlantillasDocumentos(); },
-            [&] { return c.Clientes()->RutaDocumentos(); },   [&] { return c.MP()->RutaDocumentos(); },
-            [&] { return c.Reportes()->RutaReportes(); },     [&] { return c.RutaServer(); },
-            [&] { return c.Servicios()->RutaImagenes(); },    [&] { return c.CxC()->RutaFacturas(); },
+            [&] { return c.Produccion()->RutaDocumentos(); },
+            [&] { return c.Produccion()->RutaPlantillasDocumentos(); },
+            [&] { return c.Clientes()->RutaDocumentos(); },
+            [&] { return c.MP()->RutaDocumentos(); },
+            [&] { return c.Reportes()->RutaReportes(); },
+            [&] { return c.RutaServer(); },
+            [&] { return c.Servicios()->RutaImagenes(); },
+            [&] { return c.CxC()->RutaFacturas(); },
         };
         const std::function<void(const QString&)> write[] = {
             [&](const QString& v) { c.Produccion()->SetRutaDocumentos(v); },
@@ -383,8 +395,10 @@ private slots:
         };
         QVERIFY_THROWS_EXCEPTION(EConfigNoExistente, read[getter]());
         Set(categoria, clave, Null);
-        if (nullRefused) QVERIFY_THROWS_EXCEPTION(rtl::EVariantError, read[getter]());
-        else QCOMPARE(read[getter](), QString());
+        if (nullRefused)
+            QVERIFY_THROWS_EXCEPTION(rtl::EVariantError, read[getter]());
+        else
+            QCOMPARE(read[getter](), QString());
         const QString folder = QStringLiteral("\\\\SERVIDOR\\Documentos Producción\\");
         write[getter](folder);
         QCOMPARE(read[getter](), folder);
@@ -436,8 +450,10 @@ private slots:
             [&] { return c.Servicios()->Versiones()->Movil64(); },
         };
         for (const auto& read : reads) {
-            if (raises) QVERIFY_THROWS_EXCEPTION(rtl::EVariantError, read());
-            else QCOMPARE(qint64(read()), value);
+            if (raises)
+                QVERIFY_THROWS_EXCEPTION(rtl::EVariantError, read());
+            else
+                QCOMPARE(qint64(read()), value);
         }
     }
 
@@ -476,7 +492,8 @@ private slots:
 
     void unsignedReadTakesTheWholeRange()
     {
-        Set(QStringLiteral("Compras"), QStringLiteral("Unidad de medida default"), QStringLiteral("18446744073709551615"));
+        Set(QStringLiteral("Compras"), QStringLiteral("Unidad de medida default"),
+            QStringLiteral("18446744073709551615"));
         QCOMPARE(FConfig->Compras()->IDUnidadMedidaDefault(), std::numeric_limits<quint64>::max());
         FConfig->Compras()->SetIDUnidadMedidaDefault(std::numeric_limits<quint64>::max() - 1);
         QCOMPARE(FConfig->Compras()->IDUnidadMedidaDefault(), std::numeric_limits<quint64>::max() - 1);
@@ -522,9 +539,9 @@ private slots:
     void ownRuleFlags_data()
     {
         QTest::addColumn<QVariant>("stored");
-        QTest::addColumn<bool>("autorizar");     // exactly "1"
-        QTest::addColumn<bool>("modificar");     // "1" or "si", any case
-        QTest::addColumn<bool>("elementos");     // "true", any case
+        QTest::addColumn<bool>("autorizar");  // exactly "1"
+        QTest::addColumn<bool>("modificar");  // "1" or "si", any case
+        QTest::addColumn<bool>("elementos");  // "true", any case
         QTest::newRow("1") << QVariant("1") << true << true << false;
         QTest::newRow("-1") << QVariant("-1") << false << false << false;
         QTest::newRow("si") << QVariant("si") << false << true << false;
@@ -557,13 +574,34 @@ private slots:
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("trueText");
         QTest::addColumn<QString>("falseText");
-        QTest::newRow("AutorizarRequisicionOC") << 0 << "Compras" << "Autorizar Req a OC" << "1" << "0";
-        QTest::newRow("ModificarReqsExistentes") << 1 << "Compras" << "Modificar Requisiciones Existentes" << "1" << "0";
-        QTest::newRow("ModificarOCsExistentes") << 2 << "Compras" << "Modificar O. C. Existentes" << "1" << "0";
-        QTest::newRow("ElementosDefault") << 3 << "Pedidos" << "Elemento Default" << "True" << "False";
-        QTest::newRow("AlmacenMP.PermitirSalidasNegativo") << 4 << "Almacen MP" << "Permitir Salidas Negativo" << "-1" << "0";
-        QTest::newRow("AlmacenPT.PermitirSalidasNegativo") << 5 << "Almacen PT" << "Permitir Salidas Negativo" << "-1" << "0";
-        QTest::newRow("PermitirSaldoNegativo") << 6 << "Cuentas bancarias" << "Permitir Saldo Negativo" << "-1" << "0";
+        QTest::newRow("AutorizarRequisicionOC") << 0 << "Compras"
+                                                << "Autorizar Req a OC"
+                                                << "1"
+                                                << "0";
+        QTest::newRow("ModificarReqsExistentes") << 1 << "Compras"
+                                                 << "Modificar Requisiciones Existentes"
+                                                 << "1"
+                                                 << "0";
+        QTest::newRow("ModificarOCsExistentes") << 2 << "Compras"
+                                                << "Modificar O. C. Existentes"
+                                                << "1"
+                                                << "0";
+        QTest::newRow("ElementosDefault") << 3 << "Pedidos"
+                                          << "Elemento Default"
+                                          << "True"
+                                          << "False";
+        QTest::newRow("AlmacenMP.PermitirSalidasNegativo") << 4 << "Almacen MP"
+                                                           << "Permitir Salidas Negativo"
+                                                           << "-1"
+                                                           << "0";
+        QTest::newRow("AlmacenPT.PermitirSalidasNegativo") << 5 << "Almacen PT"
+                                                           << "Permitir Salidas Negativo"
+                                                           << "-1"
+                                                           << "0";
+        QTest::newRow("PermitirSaldoNegativo") << 6 << "Cuentas bancarias"
+                                               << "Permitir Saldo Negativo"
+                                               << "-1"
+                                               << "0";
     }
     void booleanRoundTrip()
     {
@@ -574,9 +612,12 @@ private slots:
         QFETCH(QString, falseText);
         TConfig& c = *FConfig;
         const std::function<bool()> read[] = {
-            [&] { return c.Compras()->AutorizarRequisicionOC(); }, [&] { return c.Compras()->ModificarReqsExistentes(); },
-            [&] { return c.Compras()->ModificarOCsExistentes(); }, [&] { return c.Ventas()->ElementosDefault(); },
-            [&] { return c.AlmacenMP()->PermitirSalidasNegativo(); }, [&] { return c.AlmacenPT()->PermitirSalidasNegativo(); },
+            [&] { return c.Compras()->AutorizarRequisicionOC(); },
+            [&] { return c.Compras()->ModificarReqsExistentes(); },
+            [&] { return c.Compras()->ModificarOCsExistentes(); },
+            [&] { return c.Ventas()->ElementosDefault(); },
+            [&] { return c.AlmacenMP()->PermitirSalidasNegativo(); },
+            [&] { return c.AlmacenPT()->PermitirSalidasNegativo(); },
             [&] { return c.Cuentas()->PermitirSaldoNegativo(); },
         };
         const std::function<void(bool)> write[] = {
@@ -664,7 +705,8 @@ private slots:
         QCOMPARE(c.Cuentas()->IDPagoCuentaPagar(), qint64(14));
         QCOMPARE(c.Cuentas()->IDDepositoViaticos(), qint64(15));
         QCOMPARE(Rows(), 8);
-        QVERIFY_THROWS_EXCEPTION(rtl::EConvertError, c.Cuentas()->SetIDMovimientoAbono(std::numeric_limits<qint64>::max()));
+        QVERIFY_THROWS_EXCEPTION(rtl::EConvertError,
+                                 c.Cuentas()->SetIDMovimientoAbono(std::numeric_limits<qint64>::max()));
         QCOMPARE(c.Cuentas()->IDMovimientoAbono(), qint64(11));
     }
 
@@ -690,7 +732,8 @@ private slots:
         FConfig->SetUltimoUsuario(QStringLiteral("mrangel"));
         QCOMPARE(FConfig->UltimoUsuario(), QStringLiteral("mrangel"));
         rtl::IniFile ini(FFolder->File(QStringLiteral("config.ini")));
-        QCOMPARE(ini.ReadString(QStringLiteral("Login"), QStringLiteral("Usuario"), QString()), QStringLiteral("mrangel"));
+        QCOMPARE(ini.ReadString(QStringLiteral("Login"), QStringLiteral("Usuario"), QString()),
+                 QStringLiteral("mrangel"));
         QCOMPARE(Rows(), 0);
     }
 
@@ -707,8 +750,10 @@ private slots:
         const bool created = QFileInfo(expected).isDir();
         QCOMPARE(FConfig->RutaPersonal(), ruta);
         qputenv("HOME", home);
-        if (xdg.isNull()) qunsetenv("XDG_CONFIG_HOME");
-        else qputenv("XDG_CONFIG_HOME", xdg);
+        if (xdg.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", xdg);
         QCOMPARE(ruta, expected);
         QVERIFY(created);
     }

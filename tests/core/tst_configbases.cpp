@@ -3,14 +3,14 @@
 #include "core/uGral.h"
 
 #include "QuelbCrypt.h"
+#include "core/dBase.h"
 #include "foundation/Quelb.Config.DatosBase.h"
 #include "foundation/Quelb.Crypt.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/FileNames.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
-#include "core/dBase.h"
-#include "platform/db/Connection.h"
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
 
@@ -24,9 +24,9 @@ class TestConfigBases : public QObject {
     Q_OBJECT
 
     TestFolder FKeys;
-    std::unique_ptr<TestFolder> FFolder;   // config.ini
+    std::unique_ptr<TestFolder> FFolder;  // config.ini
     std::unique_ptr<TestFolder> FBasesFolder;
-    std::unique_ptr<TestFolder> FExe;      // stands in for the host executable's folder
+    std::unique_ptr<TestFolder> FExe;  // stands in for the host executable's folder
     std::unique_ptr<os::ScopedExecutableFolder> FExeScope;
     std::unique_ptr<TConfig> FConfig;
     std::unique_ptr<db::MemTable> FLista;
@@ -41,11 +41,13 @@ class TestConfigBases : public QObject {
         ini.WriteString(QStringLiteral("Planta Norte"), QStringLiteral("Servidor"), QStringLiteral("SRV01\\SQL2019"));
         ini.WriteString(QStringLiteral("Planta Norte"), QStringLiteral("Base"), QStringLiteral("NorviaNorte"));
         ini.WriteString(QStringLiteral("Planta Norte"), QStringLiteral("Usuario"), QStringLiteral("sa"));
-        ini.WriteString(QStringLiteral("Planta Norte"), QStringLiteral("Clave"), TQuelbCrypt::Encrypt(QStringLiteral("n0rte!")));
+        ini.WriteString(QStringLiteral("Planta Norte"), QStringLiteral("Clave"),
+                        TQuelbCrypt::Encrypt(QStringLiteral("n0rte!")));
         ini.WriteString(QStringLiteral("Planta Sur"), QStringLiteral("Servidor"), QStringLiteral("SRV02"));
         ini.WriteString(QStringLiteral("Planta Sur"), QStringLiteral("Base"), QStringLiteral("NorviaSur"));
         ini.WriteString(QStringLiteral("Planta Sur"), QStringLiteral("Usuario"), QStringLiteral("quelb"));
-        ini.WriteString(QStringLiteral("Planta Sur"), QStringLiteral("Clave"), TQuelbCrypt::Encrypt(QStringLiteral("s\u00far")));
+        ini.WriteString(QStringLiteral("Planta Sur"), QStringLiteral("Clave"),
+                        TQuelbCrypt::Encrypt(QStringLiteral("s\u00far")));
         return ini.FileName();
     }
 
@@ -127,10 +129,12 @@ private slots:
         QVERIFY(Bases().RutaBases().isEmpty());
         QVERIFY(Bases().BaseActual().isEmpty());
         Bases().SetMultiBase(true);
-        QCOMPARE(ConfigIni().ReadString(QStringLiteral("Bases"), QStringLiteral("Multibase"), QString()), QStringLiteral("1"));
+        QCOMPARE(ConfigIni().ReadString(QStringLiteral("Bases"), QStringLiteral("Multibase"), QString()),
+                 QStringLiteral("1"));
         QVERIFY(Bases().MultiBase());
         Bases().SetMultiBase(false);
-        QCOMPARE(ConfigIni().ReadString(QStringLiteral("Bases"), QStringLiteral("Multibase"), QString()), QStringLiteral("0"));
+        QCOMPARE(ConfigIni().ReadString(QStringLiteral("Bases"), QStringLiteral("Multibase"), QString()),
+                 QStringLiteral("0"));
         Bases().SetRutaBases(QStringLiteral("C:\\Quelb\\Bases\\"));
         Bases().SetBaseActual(QStringLiteral("Planta Sur"));
         QCOMPARE(ConfigIni().ReadString(QStringLiteral("Bases"), QStringLiteral("BaseINI"), QString()),
@@ -144,14 +148,20 @@ private slots:
     // Where CargarDatos finds "Bases.ini": the folder as configured (Windows form too), any letter case.
     void cargarDatosFindsTheFile_data()
     {
-        QTest::addColumn<QString>("ruta");       // %1 is the bases folder
-        QTest::addColumn<QString>("fileName");   // as it is on disk
-        QTest::newRow("folder") << "%1" << "Bases.ini";
-        QTest::newRow("folder, lower-case file") << "%1" << "bases.ini";
-        QTest::newRow("folder, upper-case file") << "%1" << "BASES.INI";
-        QTest::newRow("trailing slash") << "%1/" << "bases.ini";
-        QTest::newRow("windows form with trailing backslash") << "windows:%1\\" << "bases.ini";
-        QTest::newRow("windows form") << "windows:%1" << "Bases.ini";
+        QTest::addColumn<QString>("ruta");      // %1 is the bases folder
+        QTest::addColumn<QString>("fileName");  // as it is on disk
+        QTest::newRow("folder") << "%1"
+                                << "Bases.ini";
+        QTest::newRow("folder, lower-case file") << "%1"
+                                                 << "bases.ini";
+        QTest::newRow("folder, upper-case file") << "%1"
+                                                 << "BASES.INI";
+        QTest::newRow("trailing slash") << "%1/"
+                                        << "bases.ini";
+        QTest::newRow("windows form with trailing backslash") << "windows:%1\\"
+                                                              << "bases.ini";
+        QTest::newRow("windows form") << "windows:%1"
+                                      << "Bases.ini";
     }
     void cargarDatosFindsTheFile()
     {
@@ -224,9 +234,15 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("odbc");
-        QTest::newRow("embedded") << "Planta Local" << "SQLite" << "";
-        QTest::newRow("server through a named driver") << "Planta Centro" << "MSSQL" << "ODBC Driver 18 for SQL Server";
-        QTest::newRow("no keys") << "Planta Norte" << "" << "";
+        QTest::newRow("embedded") << "Planta Local"
+                                  << "SQLite"
+                                  << "";
+        QTest::newRow("server through a named driver") << "Planta Centro"
+                                                       << "MSSQL"
+                                                       << "ODBC Driver 18 for SQL Server";
+        QTest::newRow("no keys") << "Planta Norte"
+                                 << ""
+                                 << "";
     }
     void cargarDatosReadsTheEngine()
     {
@@ -237,7 +253,8 @@ private slots:
         ini.WriteString(QStringLiteral("Planta Local"), QStringLiteral("Driver"), QStringLiteral("SQLite"));
         ini.WriteString(QStringLiteral("Planta Local"), QStringLiteral("Base"), QStringLiteral("local.db"));
         ini.WriteString(QStringLiteral("Planta Centro"), QStringLiteral("Driver"), QStringLiteral("MSSQL"));
-        ini.WriteString(QStringLiteral("Planta Centro"), QStringLiteral("ODBC"), QStringLiteral("ODBC Driver 18 for SQL Server"));
+        ini.WriteString(QStringLiteral("Planta Centro"), QStringLiteral("ODBC"),
+                        QStringLiteral("ODBC Driver 18 for SQL Server"));
         MultiMode(FBasesFolder->Path());
         TQLBDatosBase datos(FConfig.get());
         datos.SetDriver(QStringLiteral("SQLite"));
@@ -250,8 +267,9 @@ private slots:
     // A bases file whose current database is an embedded one opens that file (beside the host executable).
     void cargarDatosOpensAnEmbeddedDatabase()
     {
-        const testsupport::TestDatabase local(*FExe, QStringLiteral("create table Marca (Texto varchar(10)); "
-                                                                    "insert into Marca values ('local')"),
+        const testsupport::TestDatabase local(*FExe,
+                                              QStringLiteral("create table Marca (Texto varchar(10)); "
+                                                             "insert into Marca values ('local')"),
                                               QStringLiteral("local.db"));
         rtl::IniFile ini(WriteBases(FBasesFolder->Path(), QStringLiteral("bases.ini")));
         ini.WriteString(QStringLiteral("Planta Local"), QStringLiteral("Driver"), QStringLiteral("SQLite"));
@@ -424,7 +442,8 @@ private slots:
     void guardarINIRoundTrip()
     {
         const QString file = WriteBases(FBasesFolder->Path(), QStringLiteral("bases.ini"));
-        rtl::IniFile(file).WriteString(QStringLiteral("Planta Norte"), QStringLiteral("Logo"), QStringLiteral("/srv/n.png"));
+        rtl::IniFile(file).WriteString(QStringLiteral("Planta Norte"), QStringLiteral("Logo"),
+                                       QStringLiteral("/srv/n.png"));
         MultiMode(FBasesFolder->Path());
         Bases().SetDataSet(FLista.get());
         FLista->Edit();
@@ -442,12 +461,15 @@ private slots:
         const QString stored = ini.ReadString(QStringLiteral("Planta Norte"), QStringLiteral("Clave"), QString());
         QVERIFY(!stored.contains(QStringLiteral("Nueva")));
         QCOMPARE(TQuelbCrypt::Decrypt(stored), QStringLiteral("Nueva-Clave_9"));
-        QCOMPARE(ini.ReadString(QStringLiteral("Planta Norte"), QStringLiteral("Servidor"), QString()), QStringLiteral("SRV09"));
+        QCOMPARE(ini.ReadString(QStringLiteral("Planta Norte"), QStringLiteral("Servidor"), QString()),
+                 QStringLiteral("SRV09"));
         // "Logo" is never written; the renamed row is a new section and the old one stays.
-        QCOMPARE(ini.ReadString(QStringLiteral("Planta Norte"), QStringLiteral("Logo"), QString()), QStringLiteral("/srv/n.png"));
-        QCOMPARE(ini.ReadSections(),
-                 (QStringList{QStringLiteral("Planta Norte"), QStringLiteral("Planta Sur"), QStringLiteral("Planta Centro")}));
-        QCOMPARE(ini.ReadString(QStringLiteral("Planta Centro"), QStringLiteral("Base"), QString()), QStringLiteral("NorviaSur"));
+        QCOMPARE(ini.ReadString(QStringLiteral("Planta Norte"), QStringLiteral("Logo"), QString()),
+                 QStringLiteral("/srv/n.png"));
+        QCOMPARE(ini.ReadSections(), (QStringList{QStringLiteral("Planta Norte"), QStringLiteral("Planta Sur"),
+                                                  QStringLiteral("Planta Centro")}));
+        QCOMPARE(ini.ReadString(QStringLiteral("Planta Centro"), QStringLiteral("Base"), QString()),
+                 QStringLiteral("NorviaSur"));
         QVERIFY(!QFileInfo::exists(FBasesFolder->File(QStringLiteral("Bases.ini"))));  // the one file, as found
 
         TQLBDatosBase datos(FConfig.get());

@@ -10,10 +10,10 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Translation.h"
+#include "support/SqlScript.h"
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
 #include "support/UsuariosDemo.h"
-#include "support/SqlScript.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +36,8 @@ public:
     explicit Carpeta(bool conTraduccion = true) : FExe(FCarpeta.Path())
     {
         if (conTraduccion)
-            QFile::copy(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"), FCarpeta.File(QStringLiteral("cxsp.ini")));
+            QFile::copy(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"),
+                        FCarpeta.File(QStringLiteral("cxsp.ini")));
     }
     void Config(const QByteArray& texto) const { FCarpeta.Write(QStringLiteral("config.ini"), texto); }
     // The demo database as "demo.db" beside the executable, named relatively in "config.ini".
@@ -64,7 +65,6 @@ int Contar(db::Connection& c, const QString& tabla)
 
 class TestDBase : public testsupport::ModuleTestCase {
     Q_OBJECT
-
 
 private slots:
     void init() { Limpiar(); }
@@ -112,7 +112,8 @@ private slots:
     void translationFileIsFoundWithoutRegardToCase()
     {
         Carpeta carpeta(false);
-        QFile::copy(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"), carpeta.Folder().File(QStringLiteral("CXSP.INI")));
+        QFile::copy(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"),
+                    carpeta.Folder().File(QStringLiteral("CXSP.INI")));
         TdmBase dm;
         QCOMPARE(FCajas.Records().size(), 0);
         QVERIFY(ui::Translation::Active());
@@ -127,7 +128,8 @@ private slots:
         QVERIFY2(construido.open(QIODevice::ReadOnly), qPrintable(enBin));
         QVERIFY(fuente.open(QIODevice::ReadOnly));
         QCOMPARE(construido.readAll(), fuente.readAll());
-        QCOMPARE(QFileInfo(os::ExecutableFolder()).canonicalFilePath(), QFileInfo(QStringLiteral(VRX_BIN_DIR)).canonicalFilePath());
+        QCOMPARE(QFileInfo(os::ExecutableFolder()).canonicalFilePath(),
+                 QFileInfo(QStringLiteral(VRX_BIN_DIR)).canonicalFilePath());
         TdmBase dm;
         QCOMPARE(FCajas.Records().size(), 0);
         QVERIFY(ui::Translation::Active());
@@ -162,7 +164,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("db");
         QTest::addColumn<QString>("servidor");
-        QTest::newRow("missing SQLite file") << QByteArray("Driver=SQLite\nServidor=local\nBase=no-such.db\n") << "local";
+        QTest::newRow("missing SQLite file")
+            << QByteArray("Driver=SQLite\nServidor=local\nBase=no-such.db\n") << "local";
         QTest::newRow("SQLite folder, no file") << QByteArray("Driver=SQLite\nServidor=\nBase=.\n") << "";
         QTest::newRow("unknown driver") << QByteArray("Driver=Oracle\nServidor=ora1\nBase=x\n") << "ora1";
         QTest::newRow("unreachable server")
@@ -183,8 +186,9 @@ private slots:
         QVERIFY(!dm.fdcMain.Connected());
         QCOMPARE(FCajas.Records().size(), 1);
         const ui::MessageBoxRecord& caja = FCajas.Last();
-        QVERIFY2(caja.Text.startsWith(kErrorConexion.arg(servidor) + QStringLiteral("\r\n\r\nMensaje de error (sistema): ")),
-                 qPrintable(caja.Text));
+        QVERIFY2(
+            caja.Text.startsWith(kErrorConexion.arg(servidor) + QStringLiteral("\r\n\r\nMensaje de error (sistema): ")),
+            qPrintable(caja.Text));
         QVERIFY(caja.Text.contains(QStringLiteral("Clase: EConnectionError")));
         QVERIFY2(!caja.Text.contains(QStringLiteral("s3creta!")), qPrintable(caja.Text));
         QCOMPARE(caja.Icon, ui::BoxIcon::Error);
@@ -236,7 +240,8 @@ private slots:
             QVERIFY(dm.AbrirDB());
             const int antes = Contar(dm.fdcMain, QStringLiteral("Bitacora"));
             dm.fdtRW.StartTransaction();
-            dm.fdcMain.ExecSQL(QStringLiteral("insert into Bitacora (id_usuario, Origen, Accion) values (1, 'a', 'b')"));
+            dm.fdcMain.ExecSQL(
+                QStringLiteral("insert into Bitacora (id_usuario, Origen, Accion) values (1, 'a', 'b')"));
             QCOMPARE(Contar(dm.fdcMain, QStringLiteral("Bitacora")), antes + 1);
             QVERIFY(dm.fdtRO.InTransaction());
             dm.CerrarDB();
@@ -300,7 +305,8 @@ private slots:
         QVERIFY(!dm.MultiBase());
         // the numbers stamped into this test program at build time, the project's version
         const os::VersionStamp sello = os::OwnVersionStamp();
-        QCOMPARE(dm.Version(), QStringLiteral("v%1.%2.%3.%4 ").arg(sello.Major).arg(sello.Minor).arg(sello.Patch).arg(sello.Build));
+        QCOMPARE(dm.Version(),
+                 QStringLiteral("v%1.%2.%3.%4 ").arg(sello.Major).arg(sello.Minor).arg(sello.Patch).arg(sello.Build));
         QVERIFY2(dm.Version().startsWith(QStringLiteral("v1.0.0.")), qPrintable(dm.Version()));
     }
 

@@ -5,11 +5,11 @@
 #include "platform/os/FileNames.h"
 #include "platform/os/Library.h"
 #include "platform/ui/MessageBox.h"
+#include "support/PickerDriver.h"
+#include "support/SqlScript.h"
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
-#include "support/PickerDriver.h"
 #include "support/UsuariosDemo.h"
-#include "support/SqlScript.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +33,8 @@ public:
     Carpeta() : FExe(FCarpeta.Path()), FBase(FCarpeta, QString(), QStringLiteral("demo.db"))
     {
         FBase.Exec(sqlscript::ReadText(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql")));
-        FCarpeta.Write(QStringLiteral("config.ini"), "[DB]\nDriver=SQLite\nBase=demo.db\nServidor=\nUsuario=\nClave=\n");
+        FCarpeta.Write(QStringLiteral("config.ini"),
+                       "[DB]\nDriver=SQLite\nBase=demo.db\nServidor=\nUsuario=\nClave=\n");
     }
     const TestFolder& Folder() const { return FCarpeta; }
 
@@ -47,7 +48,6 @@ private:
 
 class TestDLL : public testsupport::ModuleTestCase {
     Q_OBJECT
-
 
 private slots:
     void init() { Limpiar(); }
@@ -186,7 +186,7 @@ private slots:
 
     void missingLibraryOrExportShowsTheBox_data()
     {
-        QTest::addColumn<QString>("copia");   // a library put in the search folder under the name libVRX05.so
+        QTest::addColumn<QString>("copia");  // a library put in the search folder under the name libVRX05.so
         QTest::addColumn<QString>("codigo");
         QTest::newRow("no library") << QString() << "126";
         QTest::newRow("no export") << QStringLiteral("libVRX06.so") << "127";
@@ -197,7 +197,8 @@ private slots:
         QFETCH(QString, codigo);
         TestFolder carpeta;
         if (!copia.isEmpty())
-            QVERIFY(QFile::copy(os::Library::ExecutableFolder() + u'/' + copia, carpeta.File(QStringLiteral("libVRX05.so"))));
+            QVERIFY(QFile::copy(os::Library::ExecutableFolder() + u'/' + copia,
+                                carpeta.File(QStringLiteral("libVRX05.so"))));
         os::ScopedLibrarySearch busqueda({carpeta.Path()});
         int64_t id = 5;
         QVERIFY(!DLLBuscarProductoID(0, 3, &id));

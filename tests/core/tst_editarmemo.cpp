@@ -81,13 +81,15 @@ private slots:
     void typingReachesTheField_data()
     {
         QTest::addColumn<int>("registro");
-        QTest::addColumn<bool>("publicar");   // the caller posts, else cancels
+        QTest::addColumn<bool>("publicar");  // the caller posts, else cancels
         QTest::addColumn<QString>("escrito");
         QTest::addColumn<QString>("guardado");
-        QTest::newRow("first record, posted") << 1 << true << " reforzado" << "Chasis de acero reforzado";
-        QTest::newRow("first record, cancelled") << 1 << false << " reforzado" << "Chasis de acero";
+        QTest::newRow("first record, posted") << 1 << true << " reforzado"
+                                              << "Chasis de acero reforzado";
+        QTest::newRow("first record, cancelled") << 1 << false << " reforzado"
+                                                 << "Chasis de acero";
         QTest::newRow("second record, two lines") << 2 << true << "\nrefrigerada"
-                                                 << "Caja seca de 48 pies\nrefrigerada";
+                                                  << "Caja seca de 48 pies\nrefrigerada";
     }
     void typingReachesTheField()
     {
@@ -125,7 +127,10 @@ private slots:
         QCOMPARE(enCampo, antes + escrito);
         // the editor neither posts nor cancels
         QCOMPARE(d.rows.State(), db::DataSetState::Edit);
-        if (publicar) d.rows.Post(); else d.rows.Cancel();
+        if (publicar)
+            d.rows.Post();
+        else
+            d.rows.Cancel();
         QCOMPARE(d.Valor("Descripcion"), publicar ? guardado : antes);
         QCOMPARE(d.rows.RecNo(), registro);
         QCOMPARE(d.Valor("Notas"), registro == 1 ? QStringLiteral("Revisar soldadura")

@@ -57,7 +57,6 @@ QString Leer(const TXELEmpresa& e, const QString& propiedad)
 class TestEmpresa : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-
 private slots:
     void init() { Limpiar(); }
     void cleanup() { QCOMPARE(FCajas.Records().size(), 0); }
@@ -125,11 +124,14 @@ private slots:
 
     void logo_data()
     {
-        QTest::addColumn<QString>("valor");  // SQL literal
+        QTest::addColumn<QString>("valor");     // SQL literal
         QTest::addColumn<QString>("esperado");  // "@" is the host executable's folder
-        QTest::newRow("null") << "null" << "@/logo.jpg";
-        QTest::newRow("empty") << "''" << "@/logo.jpg";
-        QTest::newRow("own") << "'/srv/logos/bajio.png'" << "/srv/logos/bajio.png";
+        QTest::newRow("null") << "null"
+                              << "@/logo.jpg";
+        QTest::newRow("empty") << "''"
+                               << "@/logo.jpg";
+        QTest::newRow("own") << "'/srv/logos/bajio.png'"
+                             << "/srv/logos/bajio.png";
     }
     void logo()
     {
@@ -144,7 +146,8 @@ private slots:
     void onlyTheFirstRowCounts()
     {
         Demo demo;
-        demo.Exec(QStringLiteral("insert into Empresa (id_empresa, Razon_Comercial, RFC) values (2, 'Otra', 'XAXX010101000')"));
+        demo.Exec(QStringLiteral(
+            "insert into Empresa (id_empresa, Razon_Comercial, RFC) values (2, 'Otra', 'XAXX010101000')"));
         demo.dm->Empresa()->Actualizar();
         QCOMPARE(demo.dm->Empresa()->RazonComercial(), QStringLiteral("Carrocerías del Bajío"));
         QCOMPARE(demo.dm->Empresa()->RFC(), QStringLiteral("CRB980312AB4"));
@@ -171,8 +174,9 @@ private slots:
         TXELEmpresa& e = *demo.dm->Empresa();
         // a company table without the columns after the street: the fields read before the error stay
         demo.Exec(QStringLiteral("drop table Empresa"));
-        demo.Exec(QStringLiteral("create table Empresa (id_empresa integer primary key, Razon_Comercial varchar(100), "
-                                 "Razon_Social varchar(150), RFC varchar(16), Calle varchar(100))"));
+        demo.Exec(
+            QStringLiteral("create table Empresa (id_empresa integer primary key, Razon_Comercial varchar(100), "
+                           "Razon_Social varchar(150), RFC varchar(16), Calle varchar(100))"));
         demo.Exec(QStringLiteral("insert into Empresa values (1, 'Corta', 'Corta, S.A.', 'COR010101AAA', 'Reforma')"));
         QVERIFY_THROWS_EXCEPTION(rtl::Exception, e.Actualizar());
         QCOMPARE(e.RazonComercial(), QStringLiteral("Corta"));

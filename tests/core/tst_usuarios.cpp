@@ -13,8 +13,8 @@ namespace {
 // TFDUsuario leaves the two window operations to its descendants.
 class UsuarioFD : public TFDUsuario {
 public:
-    using TFDUsuario::TFDUsuario;
     using TFDUsuario::CambiarClave;
+    using TFDUsuario::TFDUsuario;
     bool CambiarClave() override { return false; }
     bool EditarPerfil() override { return false; }
 };
@@ -98,14 +98,22 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("nombre");
         // stored passwords: admin "Admin.2026", lmendez "Produccion.2026", psalinas "Bloqueado.2026"
-        QTest::newRow("right password") << "lmendez" << "Produccion.2026" << int(lrCorrecto) << 2 << "Laura Méndez Ortiz";
-        QTest::newRow("administrator") << "admin" << "Admin.2026" << int(lrCorrecto) << 1 << "Administrador del sistema";
-        QTest::newRow("wrong password") << "lmendez" << "produccion.2026" << int(lrNoExiste) << 0 << "";
-        QTest::newRow("another user's password") << "lmendez" << "Admin.2026" << int(lrNoExiste) << 0 << "";
-        QTest::newRow("unknown user") << "nadie" << "Produccion.2026" << int(lrNoExiste) << 0 << "";
-        QTest::newRow("empty password") << "lmendez" << "" << int(lrNoExiste) << 0 << "";
-        QTest::newRow("access refused") << "psalinas" << "Bloqueado.2026" << int(lrNoAcceso) << 0 << "";
-        QTest::newRow("user without a digest") << "cnunez" << "" << int(lrNoExiste) << 0 << "";
+        QTest::newRow("right password") << "lmendez"
+                                        << "Produccion.2026" << int(lrCorrecto) << 2 << "Laura Méndez Ortiz";
+        QTest::newRow("administrator") << "admin"
+                                       << "Admin.2026" << int(lrCorrecto) << 1 << "Administrador del sistema";
+        QTest::newRow("wrong password") << "lmendez"
+                                        << "produccion.2026" << int(lrNoExiste) << 0 << "";
+        QTest::newRow("another user's password") << "lmendez"
+                                                 << "Admin.2026" << int(lrNoExiste) << 0 << "";
+        QTest::newRow("unknown user") << "nadie"
+                                      << "Produccion.2026" << int(lrNoExiste) << 0 << "";
+        QTest::newRow("empty password") << "lmendez"
+                                        << "" << int(lrNoExiste) << 0 << "";
+        QTest::newRow("access refused") << "psalinas"
+                                        << "Bloqueado.2026" << int(lrNoAcceso) << 0 << "";
+        QTest::newRow("user without a digest") << "cnunez"
+                                               << "" << int(lrNoExiste) << 0 << "";
     }
     void loginOutcomes()
     {
@@ -167,7 +175,7 @@ private slots:
     {
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("columna");
-        QTest::addColumn<QVariant>("valor");   // stored first; invalid: leave the demo value
+        QTest::addColumn<QVariant>("valor");  // stored first; invalid: leave the demo value
         QTest::addColumn<bool>("esperado");
         QTest::newRow("bit set") << 3 << "Vendedor" << QVariant() << true;
         QTest::newRow("bit cleared") << 2 << "Vendedor" << QVariant() << false;
@@ -200,13 +208,20 @@ private slots:
         QTest::addColumn<QString>("categoria");
         QTest::addColumn<QString>("opcion");
         QTest::addColumn<bool>("esperado");
-        QTest::newRow("granted") << 2 << "Produccion" << "Editar proyectos" << true;
-        QTest::newRow("row with the grant off") << 2 << "Produccion" << "Ver costos" << false;
-        QTest::newRow("no row") << 2 << "Pedidos" << "Autorizar pedidos" << false;
-        QTest::newRow("another user's grant") << 3 << "Produccion" << "Editar proyectos" << false;
-        QTest::newRow("option of another category") << 2 << "Plantillas" << "Editar proyectos" << false;
-        QTest::newRow("user without rows") << 5 << "Produccion" << "Editar proyectos" << false;
-        QTest::newRow("administrator without rows") << 1 << "Pedidos" << "Cualquier cosa" << true;
+        QTest::newRow("granted") << 2 << "Produccion"
+                                 << "Editar proyectos" << true;
+        QTest::newRow("row with the grant off") << 2 << "Produccion"
+                                                << "Ver costos" << false;
+        QTest::newRow("no row") << 2 << "Pedidos"
+                                << "Autorizar pedidos" << false;
+        QTest::newRow("another user's grant") << 3 << "Produccion"
+                                              << "Editar proyectos" << false;
+        QTest::newRow("option of another category") << 2 << "Plantillas"
+                                                    << "Editar proyectos" << false;
+        QTest::newRow("user without rows") << 5 << "Produccion"
+                                           << "Editar proyectos" << false;
+        QTest::newRow("administrator without rows") << 1 << "Pedidos"
+                                                    << "Cualquier cosa" << true;
     }
     void categoryPermission()
     {
@@ -255,7 +270,8 @@ private slots:
             const bool permitido = u.Permiso(nombre);
             QVERIFY(!permitido);
         } catch (const db::EDatabaseError& e) {
-            QVERIFY2(e.Message().contains(QStringLiteral("no such column"), Qt::CaseInsensitive), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("no such column"), Qt::CaseInsensitive),
+                     qPrintable(e.Message()));
         }
         QCOMPARE(demo.Contar(QStringLiteral("Usuarios")), 5);
         QCOMPARE(demo.Contar(QStringLiteral("Oficinas")), 3);

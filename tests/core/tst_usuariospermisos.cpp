@@ -32,9 +32,13 @@ private slots:
         // 3 had Produccion/Editar proyectos (0) and Ver costos (1): kept; gains the other three of 2
         QCOMPARE(demo.Valor(QStringLiteral("select count(*) from Usuarios_Permisos where id_usuario = 3")).toInt(), 6);
         QCOMPARE(demo.Valor(QStringLiteral("select Permiso from Usuarios_Permisos where id_usuario = 3 and "
-                                           "Opcion = 'Editar proyectos'")).toInt(), 0);
+                                           "Opcion = 'Editar proyectos'"))
+                     .toInt(),
+                 0);
         QCOMPARE(demo.Valor(QStringLiteral("select Permiso from Usuarios_Permisos where id_usuario = 3 and "
-                                           "Opcion = 'Cerrar proyectos'")).toInt(), 1);
+                                           "Opcion = 'Cerrar proyectos'"))
+                     .toInt(),
+                 1);
         dm.EjecutarDuplicar(3, 3);
         QCOMPARE(demo.Valor(QStringLiteral("select count(*) from Usuarios_Permisos where id_usuario = 3")).toInt(), 6);
     }

@@ -39,7 +39,7 @@ void Escribir(QLineEdit* e, const QString& texto)
     for (const QChar c : texto) {
         if (c.unicode() < 0x80)
             QTest::keyClick(e, char(c.unicode()));
-        else   // a letter the keyboard map of the test library lacks: as a text event
+        else  // a letter the keyboard map of the test library lacks: as a text event
             QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
@@ -98,8 +98,9 @@ QStringList Permisos(const DemoDB& demo, int idUsuario)
     QStringList r;
     if (!q.exec()) return {QStringLiteral("error: ") + q.lastError().text()};
     while (q.next())
-        r << QStringLiteral("%1/%2=%3").arg(q.value(0).toString(), q.value(1).toString(),
-                                            q.value(2).isNull() ? QStringLiteral("-") : q.value(2).toString());
+        r << QStringLiteral("%1/%2=%3")
+                 .arg(q.value(0).toString(), q.value(1).toString(),
+                      q.value(2).isNull() ? QStringLiteral("-") : q.value(2).toString());
     r.sort();
     return r;
 }
@@ -176,15 +177,18 @@ private slots:
         QTest::addColumn<QStringList>("tarjetas");
         const QStringList laura{QStringLiteral("Pedidos (0)"), QStringLiteral("Plantillas (1)"),
                                 QStringLiteral("Produccion (4)")};
-        QTest::newRow("category chosen") << QStringLiteral("Laura Méndez Ortiz") << QStringLiteral("Plantillas") << laura
-                                         << QStringLiteral("Plantillas (1)") << QStringList{QStringLiteral("Editar plantillas")};
+        QTest::newRow("category chosen") << QStringLiteral("Laura Méndez Ortiz") << QStringLiteral("Plantillas")
+                                         << laura << QStringLiteral("Plantillas (1)")
+                                         << QStringList{QStringLiteral("Editar plantillas")};
         QTest::newRow("another user: his first category")
             << QStringLiteral("Jorge Ramírez Soto") << QString()
-            << QStringList{QStringLiteral("Pedidos (1)"), QStringLiteral("Plantillas (0)"), QStringLiteral("Produccion (2)")}
+            << QStringList{QStringLiteral("Pedidos (1)"), QStringLiteral("Plantillas (0)"),
+                           QStringLiteral("Produccion (2)")}
             << QStringLiteral("Pedidos (1)") << QStringList{QStringLiteral("Autorizar pedidos")};
         QTest::newRow("user without permissions")
             << QStringLiteral("Claudia Núñez Vega") << QStringLiteral("Produccion")
-            << QStringList{QStringLiteral("Pedidos (0)"), QStringLiteral("Plantillas (0)"), QStringLiteral("Produccion (0)")}
+            << QStringList{QStringLiteral("Pedidos (0)"), QStringLiteral("Plantillas (0)"),
+                           QStringLiteral("Produccion (0)")}
             << QStringLiteral("Produccion (0)") << QStringList{};
     }
     void cardsFollowTheChosenUserAndCategory()
@@ -199,9 +203,9 @@ private slots:
         QVERIFY(Abrir(frm, demo));
         // start elsewhere, so that the change of user is what the window shows
         QVERIFY(Elegir(frm, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
-        QCOMPARE(Tarjetas(frm.grdPermisosDBCV), (QStringList{QStringLiteral("Editar proyectos"),
-                                                             QStringLiteral("Cerrar proyectos"),
-                                                             QStringLiteral("Ver costos"), QStringLiteral("Imprimir")}));
+        QCOMPARE(Tarjetas(frm.grdPermisosDBCV),
+                 (QStringList{QStringLiteral("Editar proyectos"), QStringLiteral("Cerrar proyectos"),
+                              QStringLiteral("Ver costos"), QStringLiteral("Imprimir")}));
         QVERIFY(Elegir(frm, usuario, categoria));
         QCOMPARE(Elementos(frm.lcbCategorias), categorias);
         QCOMPARE(frm.lcbCategorias->currentText(), mostrada);
@@ -212,7 +216,7 @@ private slots:
 
     void findingAUser_data()
     {
-        QTest::addColumn<bool>("panel");   // the find panel, else typing on the tiles
+        QTest::addColumn<bool>("panel");  // the find panel, else typing on the tiles
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QStringList>("visibles");
         QTest::addColumn<QString>("usuario");
@@ -220,12 +224,12 @@ private slots:
         const QStringList todos{QStringLiteral("Administrador del sistema"), QStringLiteral("Claudia Núñez Vega"),
                                 QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Laura Méndez Ortiz"),
                                 QStringLiteral("Pedro Salinas Cruz")};
-        QTest::newRow("find panel, display name") << true << QStringLiteral("ramírez") << QStringList{todos[2]} << todos[2]
-                                                  << QStringLiteral("Produccion (2)");
+        QTest::newRow("find panel, display name") << true << QStringLiteral("ramírez") << QStringList{todos[2]}
+                                                  << todos[2] << QStringLiteral("Produccion (2)");
         QTest::newRow("find panel, user name") << true << QStringLiteral("mendez") << QStringList{todos[3]} << todos[3]
                                                << QStringLiteral("Produccion (4)");
-        QTest::newRow("incremental search") << false << QStringLiteral("p") << todos << todos[4]
-                                            << QStringLiteral("Produccion (0)");
+        QTest::newRow("incremental search")
+            << false << QStringLiteral("p") << todos << todos[4] << QStringLiteral("Produccion (0)");
     }
     void findingAUser()
     {
@@ -251,7 +255,8 @@ private slots:
             if (!frm.grdUsuariosDBWEV->List()->isRowHidden(i)) vistos << tiles[i];
         QCOMPARE(vistos, visibles);
         QCOMPARE(dmUsuariosPermisos->fdqListaUsuarios.FieldByName(QStringLiteral("Nombre")).AsString(), usuario);
-        QVERIFY2(Elementos(frm.lcbCategorias).contains(produccion), qPrintable(Elementos(frm.lcbCategorias).join(u',')));
+        QVERIFY2(Elementos(frm.lcbCategorias).contains(produccion),
+                 qPrintable(Elementos(frm.lcbCategorias).join(u',')));
         QCOMPARE(frm.lcbCategorias->currentText(), Elementos(frm.lcbCategorias).value(0));
     }
 
@@ -267,7 +272,8 @@ private slots:
         QTest::newRow("switched on and off again: not granted")
             << QStringLiteral("Exportar a Excel") << 2 << true << QString()
             << Mas(kPermisosJorge, {QStringLiteral("Plantillas/Exportar a Excel=0")});
-        QTest::newRow("cancelled") << QStringLiteral("Eliminar plantillas") << 1 << false << QString() << kPermisosJorge;
+        QTest::newRow("cancelled") << QStringLiteral("Eliminar plantillas") << 1 << false << QString()
+                                   << kPermisosJorge;
         QTest::newRow("no option chosen")
             << QString() << 1 << true
             << QStringLiteral("Debe escribir o seleccionar Opcion o permiso para poder continuar") << kPermisosJorge;
@@ -317,8 +323,9 @@ private slots:
         QTest::addColumn<bool>("guardar");
         QTest::addColumn<QStringList>("despues");
         const QString verCostos = QStringLiteral("Produccion/Ver costos=0");
-        QTest::newRow("double click, granted") << true << QString() << true << true
-                                               << Mas(kPermisosLaura, {QStringLiteral("Produccion/Ver costos=1")}, {verCostos});
+        QTest::newRow("double click, granted")
+            << true << QString() << true << true
+            << Mas(kPermisosLaura, {QStringLiteral("Produccion/Ver costos=1")}, {verCostos});
         QTest::newRow("edit button, another option")
             << false << QStringLiteral("Cancelar proyectos") << false << true
             << Mas(kPermisosLaura, {QStringLiteral("Produccion/Cancelar proyectos=0")}, {verCostos});
@@ -367,7 +374,8 @@ private slots:
         QTest::addColumn<int>("respuesta");
         QTest::addColumn<QStringList>("despues");
         QTest::addColumn<QStringList>("tarjetas");
-        QTest::newRow("confirmed") << int(ui::IDOK) << Mas(kPermisosLaura, {}, {QStringLiteral("Produccion/Cerrar proyectos=1")})
+        QTest::newRow("confirmed") << int(ui::IDOK)
+                                   << Mas(kPermisosLaura, {}, {QStringLiteral("Produccion/Cerrar proyectos=1")})
                                    << QStringList{QStringLiteral("Editar proyectos"), QStringLiteral("Ver costos"),
                                                   QStringLiteral("Imprimir")};
         QTest::newRow("refused") << int(ui::IDCANCEL) << kPermisosLaura
@@ -404,7 +412,8 @@ private slots:
                                                        QStringLiteral("Produccion/Cerrar proyectos=1"),
                                                        QStringLiteral("Produccion/Imprimir=1")});
         QTest::newRow("cancelled") << QStringLiteral("Laura Méndez Ortiz") << false << kPermisosJorge;
-        QTest::newRow("from a user without permissions") << QStringLiteral("Claudia Núñez Vega") << true << kPermisosJorge;
+        QTest::newRow("from a user without permissions")
+            << QStringLiteral("Claudia Núñez Vega") << true << kPermisosJorge;
         QTest::newRow("from himself") << QStringLiteral("Jorge Ramírez Soto") << true << kPermisosJorge;
     }
     void copyPermissionsFromTheChosenUser()
@@ -440,7 +449,8 @@ private slots:
         const QString categoria = QStringLiteral("Produccion");
         QStringList esperadas;
         for (const QString& p : despues)
-            if (p.startsWith(categoria + QLatin1Char('/'))) esperadas << p.section(QLatin1Char('/'), 1).section(QLatin1Char('='), 0, 0);
+            if (p.startsWith(categoria + QLatin1Char('/')))
+                esperadas << p.section(QLatin1Char('/'), 1).section(QLatin1Char('='), 0, 0);
         QStringList vistas = Tarjetas(frm.grdPermisosDBCV);
         vistas.sort();
         esperadas.sort();
@@ -486,12 +496,15 @@ private slots:
                                                 << QStringLiteral("Contraseña actual incorrecta");
         QTest::newRow("confirmation differs") << bien << nueva << QStringLiteral("nueva.2027") << false
                                               << QStringLiteral("La contraseña nueva y la comprobación no son iguales");
-        QTest::newRow("no current password") << QString() << nueva << nueva << false
-                                             << QStringLiteral("Debe escribir o seleccionar contraseña para poder continuar");
+        QTest::newRow("no current password")
+            << QString() << nueva << nueva << false
+            << QStringLiteral("Debe escribir o seleccionar contraseña para poder continuar");
         QTest::newRow("no new password") << bien << QString() << nueva << false
-                                         << QStringLiteral("Debe escribir o seleccionar Nueva contraseña para poder continuar");
-        QTest::newRow("no confirmation") << bien << nueva << QString() << false
-                                         << QStringLiteral("Debe escribir o seleccionar Confirmar contraseña para poder continuar");
+                                         << QStringLiteral(
+                                                "Debe escribir o seleccionar Nueva contraseña para poder continuar");
+        QTest::newRow("no confirmation")
+            << bien << nueva << QString() << false
+            << QStringLiteral("Debe escribir o seleccionar Confirmar contraseña para poder continuar");
         QTest::newRow("cancelled") << bien << nueva << nueva << true << QString();
     }
     void passwordWindow()
@@ -524,11 +537,14 @@ private slots:
         QCOMPARE(TextosDeCajas(), caja.isEmpty() ? QStringList{} : QStringList{caja});
         for (const auto& c : Cajas().Records()) QCOMPARE(c.Icon, ui::BoxIcon::Error);
 
-        const QString guardada = demo.Valor(QStringLiteral("select Clave from Usuarios where id_usuario = 2")).toString();
+        const QString guardada =
+            demo.Valor(QStringLiteral("select Clave from Usuarios where id_usuario = 2")).toString();
         QCOMPARE(guardada, debeCambiar ? TQuelbCrypt::Md5(nueva) : vieja);
         // the table only ever holds the digest, and no box shows a password or a digest
         QCOMPARE(demo.Valor(QStringLiteral("select count(*) from Usuarios where Clave in (?, ?, ?)"),
-                            {actual, nueva, confirmar}).toInt(), 0);
+                            {actual, nueva, confirmar})
+                     .toInt(),
+                 0);
         for (const QString& t : TextosDeCajas())
             for (const QString& secreto : {nueva, vieja, TQuelbCrypt::Md5(nueva)})
                 QVERIFY(secreto.isEmpty() || !t.contains(secreto));
@@ -547,7 +563,7 @@ private slots:
         TXELUsuario u(demo.Conexion());
         QCOMPARE(u.Login(QStringLiteral("lmendez"), vieja), lrCorrecto);
         AlMostrarse<TfrmCambiarPassword> ventana([&](TfrmCambiarPassword& w) {
-            Escribir(w.txtClave, QStringLiteral("Ventas.2026"));   // another user's password
+            Escribir(w.txtClave, QStringLiteral("Ventas.2026"));  // another user's password
             Escribir(w.txtNuevoPassword, QStringLiteral("Nueva.1"));
             Escribir(w.txtConfirmar, QStringLiteral("Nueva.1"));
             QTest::keyClick(w.txtConfirmar, Qt::Key_Return);
@@ -586,25 +602,30 @@ private slots:
 
     void profileWindow_data()
     {
-        QTest::addColumn<QStringList>("escrito");   // Nombre, Iniciales, Usuario, EMail, Celular
-        QTest::addColumn<QString>("como");          // "guardar", "cancelar" or "cerrar" (the close box)
-        QTest::addColumn<bool>("transaccion");      // a transaction open on the connection
+        QTest::addColumn<QStringList>("escrito");  // Nombre, Iniciales, Usuario, EMail, Celular
+        QTest::addColumn<QString>("como");         // "guardar", "cancelar" or "cerrar" (the close box)
+        QTest::addColumn<bool>("transaccion");     // a transaction open on the connection
         QTest::addColumn<QString>("caja");
         QTest::addColumn<int>("id");
         const QStringList antes{QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("JRS"), QStringLiteral("jramirez"),
                                 QStringLiteral("jramirez@carroceriasbajio.com.mx"), QStringLiteral("442 310 2203")};
-        const QStringList nuevo{QStringLiteral("Jorge A. Ramírez Soto"), QStringLiteral("JARS"), QStringLiteral("jorge.ramirez"),
-                                QStringLiteral("jorge@carroceriasbajio.com.mx"), QStringLiteral("442 555 0000")};
+        const QStringList nuevo{QStringLiteral("Jorge A. Ramírez Soto"), QStringLiteral("JARS"),
+                                QStringLiteral("jorge.ramirez"), QStringLiteral("jorge@carroceriasbajio.com.mx"),
+                                QStringLiteral("442 555 0000")};
         QTest::newRow("saved") << nuevo << QStringLiteral("guardar") << false << QString() << 3;
         QTest::newRow("saved in a transaction") << nuevo << QStringLiteral("guardar") << true << QString() << 3;
         QTest::newRow("cancelled") << nuevo << QStringLiteral("cancelar") << false << QString() << 3;
         QTest::newRow("closed") << nuevo << QStringLiteral("cerrar") << true << QString() << 3;
-        QTest::newRow("no display name")
-            << QStringList{QString(), nuevo[1], nuevo[2], nuevo[3], nuevo[4]} << QStringLiteral("guardar") << false
-            << QStringLiteral("Debe escribir o seleccionar Nombre a mostrar para poder continuar") << 3;
-        QTest::newRow("no user name")
-            << QStringList{nuevo[0], nuevo[1], QString(), nuevo[3], nuevo[4]} << QStringLiteral("guardar") << false
-            << QStringLiteral("Debe escribir o seleccionar Nombre de usuarior para poder continuar") << 3;
+        QTest::newRow("no display name") << QStringList{QString(), nuevo[1], nuevo[2], nuevo[3], nuevo[4]}
+                                         << QStringLiteral("guardar") << false
+                                         << QStringLiteral(
+                                                "Debe escribir o seleccionar Nombre a mostrar para poder continuar")
+                                         << 3;
+        QTest::newRow("no user name") << QStringList{nuevo[0], nuevo[1], QString(), nuevo[3], nuevo[4]}
+                                      << QStringLiteral("guardar") << false
+                                      << QStringLiteral(
+                                             "Debe escribir o seleccionar Nombre de usuarior para poder continuar")
+                                      << 3;
         QTest::newRow("user without a row: nothing to edit, no new user")
             << nuevo << QStringLiteral("guardar") << false
             << QStringLiteral("Debe escribir o seleccionar Nombre a mostrar para poder continuar") << 42;
@@ -625,7 +646,8 @@ private slots:
         QVERIFY(otra.open());
         auto fila = [&](int id) {
             QSqlQuery q(otra);
-            q.exec(QStringLiteral("select %1 from Usuarios where id_usuario = %2").arg(columnas.join(u','), QString::number(id)));
+            q.exec(QStringLiteral("select %1 from Usuarios where id_usuario = %2")
+                       .arg(columnas.join(u','), QString::number(id)));
             QStringList r;
             if (q.next())
                 for (int i = 0; i < columnas.size(); ++i) r << q.value(i).toString();

@@ -137,10 +137,7 @@ private slots:
     }
     void init() { FBoxes.Clear(); }
 
-    void registeringTwiceRaisesFromTheConstructor()
-    {
-        QVERIFY_THROWS_EXCEPTION(EControlExistente, TwiceRegistered());
-    }
+    void registeringTwiceRaisesFromTheConstructor() { QVERIFY_THROWS_EXCEPTION(EControlExistente, TwiceRegistered()); }
 
     void validarUsesOnlyTheSuitesObject()
     {
@@ -206,7 +203,7 @@ private slots:
             QCOMPARE(FBoxes.Records().size(), 2);
             QCOMPARE(FBoxes.Last().Text, QStringLiteral("Debe escribir o seleccionar Cliente para poder continuar"));
             QCOMPARE(QApplication::focusWidget(), frm.dlcCliente);
-            QTest::keyClick(frm.dlcCliente, Qt::Key_Down);   // the first customer
+            QTest::keyClick(frm.dlcCliente, Qt::Key_Down);  // the first customer
             QCOMPARE(frm.dlcCliente->text(), QStringLiteral("Aceros del Norte"));
 
             // every label stands on the line of its box
@@ -214,8 +211,9 @@ private slots:
                 const QRect label = frm.form->itemAt(row, QFormLayout::LabelRole)->geometry();
                 QLayoutItem* item = frm.form->itemAt(row, QFormLayout::FieldRole);
                 const QRect field = item->layout() ? item->layout()->itemAt(0)->geometry() : item->geometry();
-                QVERIFY2(label.center().y() >= field.top() && label.center().y() <= qMin(field.bottom(), field.top() + 30),
-                         qPrintable(QString::number(row)));
+                QVERIFY2(
+                    label.center().y() >= field.top() && label.center().y() <= qMin(field.bottom(), field.top() + 30),
+                    qPrintable(QString::number(row)));
             }
             QDir().mkpath(testsupport::ArtefactFolder());
             QVERIFY(frm.grab().save(testsupport::ArtefactFolder() + QStringLiteral("/edit_window.png")));
@@ -233,8 +231,11 @@ private slots:
         QVERIFY(q.next());
         QVERIFY(q.value(0).toString().startsWith(QStringLiteral("2026-03-14")));
         QCOMPARE(q.value(1).toString(), QStringLiteral("Tolva de acero"));
-        QCOMPARE(q.value(2).toLongLong(), clientes.Lookup(QStringLiteral("razon_social"), {QStringLiteral("Aceros del Norte")},
-                                                          QStringLiteral("id_cliente")).toLongLong());
+        QCOMPARE(q.value(2).toLongLong(),
+                 clientes
+                     .Lookup(QStringLiteral("razon_social"), {QStringLiteral("Aceros del Norte")},
+                             QStringLiteral("id_cliente"))
+                     .toLongLong());
         QCOMPARE(q.value(3).toString(), QStringLiteral("15000.25"));
         QCOMPARE(q.value(4).toString(), QStringLiteral("Entrega en planta"));
         QVERIFY(!q.next());

@@ -20,14 +20,26 @@ private slots:
         QTest::addColumn<QString>("mail");
         // Vendedor, MostrarNotificaciones, VerTodosMensajes, EditarPedidoAutorizado
         QTest::addColumn<QString>("flags");
-        QTest::newRow("administrator") << 1 << "Administrador del sistema" << "Matriz León"
-                                       << "sistemas@carroceriasbajio.com.mx" << "0111";
-        QTest::newRow("salesman") << 3 << "Jorge Ramírez Soto" << "Sucursal Querétaro"
-                                  << "jramirez@carroceriasbajio.com.mx" << "1001";
-        QTest::newRow("office without a row") << 5 << "Claudia Núñez Vega" << ""
-                                              << "cnunez@carroceriasbajio.com.mx" << "0110";
-        QTest::newRow("id 0") << 0 << "" << "" << "" << "0000";
-        QTest::newRow("no such user") << 999 << "" << "" << "" << "0000";
+        QTest::newRow("administrator") << 1 << "Administrador del sistema"
+                                       << "Matriz León"
+                                       << "sistemas@carroceriasbajio.com.mx"
+                                       << "0111";
+        QTest::newRow("salesman") << 3 << "Jorge Ramírez Soto"
+                                  << "Sucursal Querétaro"
+                                  << "jramirez@carroceriasbajio.com.mx"
+                                  << "1001";
+        QTest::newRow("office without a row") << 5 << "Claudia Núñez Vega"
+                                              << ""
+                                              << "cnunez@carroceriasbajio.com.mx"
+                                              << "0110";
+        QTest::newRow("id 0") << 0 << ""
+                              << ""
+                              << ""
+                              << "0000";
+        QTest::newRow("no such user") << 999 << ""
+                                      << ""
+                                      << ""
+                                      << "0000";
     }
     void loadsOfficeMailAndFlags()
     {
@@ -42,8 +54,8 @@ private slots:
         QCOMPARE(u.Nombre(), nombre);
         QCOMPARE(u.Oficina(), oficina);
         QCOMPARE(u.Mail(), mail);
-        const QString leidos = QString::number(u.Vendedor()) + QString::number(u.MostrarNotificaciones())
-                               + QString::number(u.VerTodosMensajes()) + QString::number(u.EditarPedidoAutorizado());
+        const QString leidos = QString::number(u.Vendedor()) + QString::number(u.MostrarNotificaciones()) +
+                               QString::number(u.VerTodosMensajes()) + QString::number(u.EditarPedidoAutorizado());
         QCOMPARE(leidos, flags);
     }
 
@@ -111,7 +123,8 @@ private slots:
                 u.SetEditarPedidoAutorizado(v);
         };
         auto get = [&] {
-            return columna == QLatin1String("MostrarNotificaciones") ? u.MostrarNotificaciones() : u.EditarPedidoAutorizado();
+            return columna == QLatin1String("MostrarNotificaciones") ? u.MostrarNotificaciones()
+                                                                     : u.EditarPedidoAutorizado();
         };
         const QString sql = QStringLiteral("select %1 from Usuarios where id_usuario = ?").arg(columna);
         set(true);

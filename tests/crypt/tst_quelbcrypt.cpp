@@ -148,8 +148,8 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, code);
         const QByteArray sealed = Ok("Encrypt", "s3cret");
-        const QString path = content.isNull() ? FKeys.File(QStringLiteral("none.key"))
-                                              : FKeys.Write(QStringLiteral("bad.key"), content);
+        const QString path =
+            content.isNull() ? FKeys.File(QStringLiteral("none.key")) : FKeys.Write(QStringLiteral("bad.key"), content);
         UseKey(path);
         for (const auto& [exportName, input] :
              {std::pair<const char*, QByteArray>{"Encrypt", "s3cret"}, {"Decrypt", sealed}, {"Md5", "s3cret"}}) {
@@ -166,8 +166,10 @@ private slots:
         const QString beside = os::Library::ExecutableFolder() + QStringLiteral("/" QUELBCRYPT_KEYFILE_NAME);
         if (QFile::exists(beside)) QSKIP("a key file of the deployment sits beside the executable");
         for (const QByteArray& unset : {QByteArray(), QByteArray("")}) {
-            if (unset.isNull()) qunsetenv(QUELBCRYPT_KEYFILE_ENV);
-            else qputenv(QUELBCRYPT_KEYFILE_ENV, unset);
+            if (unset.isNull())
+                qunsetenv(QUELBCRYPT_KEYFILE_ENV);
+            else
+                qputenv(QUELBCRYPT_KEYFILE_ENV, unset);
             const Answer answer = Call("Encrypt", "s3cret");
             QCOMPARE(answer.code, int32_t(QC_ERROR_KEY_MISSING));
             QVERIFY2(answer.text.contains(QFile::encodeName(beside)), answer.text.constData());
@@ -182,7 +184,7 @@ private slots:
         const QByteArray digest = Ok("Md5", "s3cret");
         QCOMPARE(digest.size(), 64);
         QVERIFY(QByteArray::fromHex(digest).toHex() == digest);  // lower-case hex only
-        QCOMPARE(Ok("Md5", "s3cret"), digest);                    // deterministic
+        QCOMPARE(Ok("Md5", "s3cret"), digest);                   // deterministic
         QVERIFY(Ok("Md5", "s3creT") != digest);
         QVERIFY(Ok("Md5", "") != digest);
         QCOMPARE(Ok("Md5", "").size(), 64);
@@ -201,7 +203,8 @@ private slots:
         QTest::newRow("one byte") << "f" << QByteArray("Zg==");
         QTest::newRow("three bytes") << "foo" << QByteArray("Zm9v");
         QTest::newRow("spanish") << QStringLiteral("\u00f1") << QByteArray("w7E=");
-        QTest::newRow("long, one line") << QString(100, QLatin1Char('a')) << QByteArray(QByteArray(100, 'a').toBase64());
+        QTest::newRow("long, one line") << QString(100, QLatin1Char('a'))
+                                        << QByteArray(QByteArray(100, 'a').toBase64());
     }
     void base64()
     {
@@ -232,7 +235,8 @@ private slots:
     void nullPointers()
     {
         os::Library library(QStringLiteral("QuelbCrypt.dll"));
-        for (const char* name : {"Encrypt", "Decrypt", "Md5", "EncodeBase64", "DecodeBase64", "CreateKeyFile", "KeyFilePath"}) {
+        for (const char* name :
+             {"Encrypt", "Decrypt", "Md5", "EncodeBase64", "DecodeBase64", "CreateKeyFile", "KeyFilePath"}) {
             const auto function = library.Function<QuelbCryptTextFunction>(name);
             QCOMPARE(function("x", nullptr), int32_t(QC_ERROR_ARGUMENT));
             char* out = nullptr;

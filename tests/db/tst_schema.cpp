@@ -54,8 +54,7 @@ struct Schema {
     const Table* FindTable(const QString& name) const
     {
         for (const Table& t : tables)
-            if (t.name == name)
-                return &t;
+            if (t.name == name) return &t;
         return nullptr;
     }
 };
@@ -77,8 +76,7 @@ QList<Token> Tokenize(const QString& s)
             ++i;
         } else if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
             qsizetype j = i;
-            while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_')))
-                ++j;
+            while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_'))) ++j;
             out.append({s.mid(i, j - i), true});
             i = j;
         } else if (c == QLatin1Char('[') || c == QLatin1Char('"')) {
@@ -139,8 +137,7 @@ private:
     void Error(const QString& what)
     {
         QStringList around;
-        for (qsizetype k = qMax<qsizetype>(0, P - 3); k < qMin(T.size(), P + 4); ++k)
-            around << T.at(k).text;
+        for (qsizetype k = qMax<qsizetype>(0, P - 3); k < qMin(T.size(), P + 4); ++k) around << T.at(k).text;
         S.errors << QStringLiteral("%1 near \"%2\"").arg(what, around.join(' '));
         P = T.size();
     }
@@ -158,8 +155,7 @@ private:
     QStringList NameList()
     {
         QStringList names;
-        if (!Accept("("))
-            return names;
+        if (!Accept("(")) return names;
         while (!AtEnd() && Peek() != QLatin1String(")")) {
             names << Take();
             Accept(",");
@@ -176,14 +172,11 @@ private:
         while (!AtEnd()) {
             const Token& t = T.at(P++);
             if (t.text == QLatin1String("(")) {
-                if (depth++ == 0)
-                    continue;
+                if (depth++ == 0) continue;
             } else if (t.text == QLatin1String(")")) {
-                if (--depth == 0)
-                    break;
+                if (--depth == 0) break;
             }
-            if (t.word && prevWord)
-                text += QLatin1Char(' ');
+            if (t.word && prevWord) text += QLatin1Char(' ');
             text += t.text;
             prevWord = t.word;
         }
@@ -201,12 +194,12 @@ private:
         while (!AtEnd() && Peek() != QLatin1String(")")) {
             const QString first = Peek();
             if (first == QLatin1String("constraint") || first == QLatin1String("foreign") ||
-                first == QLatin1String("primary") || first == QLatin1String("unique") || first == QLatin1String("check"))
+                first == QLatin1String("primary") || first == QLatin1String("unique") ||
+                first == QLatin1String("check"))
                 TableConstraint(t);
             else
                 ColumnDefinition(t);
-            if (S.errors.size())
-                return;
+            if (S.errors.size()) return;
             if (!Accept(",") && Peek() != QLatin1String(")")) {
                 Error("unexpected text in table " + t.name);
                 return;
@@ -218,7 +211,7 @@ private:
 
     void ColumnDefinition(Table& t)
     {
-        static const QStringList stop = {"primary", "not", "null", "default", "identity", "constraint",
+        static const QStringList stop = {"primary",    "not",    "null",  "default", "identity",     "constraint",
                                          "references", "unique", "check", "collate", "autoincrement"};
         Column c;
         c.name = Take();
@@ -234,8 +227,7 @@ private:
         while (!AtEnd() && Peek() != QLatin1String(",") && Peek() != QLatin1String(")")) {
             if (Accept("identity")) {
                 c.identity = true;
-                if (Peek() == QLatin1String("("))
-                    Group();
+                if (Peek() == QLatin1String("(")) Group();
             } else if (Accept("autoincrement")) {
                 c.identity = true;
             } else if (Accept("primary")) {
@@ -252,15 +244,13 @@ private:
                 return;
             }
         }
-        if (c.type.isEmpty())
-            Error("column without type: " + t.name + "." + c.name);
+        if (c.type.isEmpty()) Error("column without type: " + t.name + "." + c.name);
         t.columns << c;
     }
 
     void TableConstraint(Table& t)
     {
-        if (Accept("constraint"))
-            Take();
+        if (Accept("constraint")) Take();
         if (Accept("foreign")) {
             Accept("key");
             ForeignKey fk;
@@ -328,22 +318,18 @@ QString SqliteTypeFor(const QString& mssql)
 {
     static const QRegularExpression same(
         QStringLiteral("^(bigint|int|smallint|bit|datetime|money|decimal\\(\\d+,\\d+\\)|varchar\\(\\d+\\))$"));
-    if (same.match(mssql).hasMatch())
-        return mssql;
+    if (same.match(mssql).hasMatch()) return mssql;
     if (mssql == QLatin1String("uniqueidentifier"))
         return QStringLiteral("uniqueidentifier char(38)");  // CHAR gives TEXT affinity
-    if (mssql == QLatin1String("nvarchar(max)"))
-        return QStringLiteral("ntext");
-    if (mssql == QLatin1String("varchar(max)"))
-        return QStringLiteral("text");
+    if (mssql == QLatin1String("nvarchar(max)")) return QStringLiteral("ntext");
+    if (mssql == QLatin1String("varchar(max)")) return QStringLiteral("text");
     return {};
 }
 
 QString Normalized(QString s)
 {
     s = s.toLower().simplified();
-    while (s.startsWith('(') && s.endsWith(')'))
-        s = s.mid(1, s.size() - 2);
+    while (s.startsWith('(') && s.endsWith(')')) s = s.mid(1, s.size() - 2);
     return s;
 }
 
@@ -351,13 +337,11 @@ QStringList Compare(const Schema& sqlite, const Schema& mssql)
 {
     QStringList d;
     for (const Schema* s : {&sqlite, &mssql})
-        for (const QString& e : s->errors)
-            d << (s == &sqlite ? "sqlite: " : "mssql: ") + e;
+        for (const QString& e : s->errors) d << (s == &sqlite ? "sqlite: " : "mssql: ") + e;
 
     auto names = [](const auto& list) {
         QStringList n;
-        for (const auto& x : list)
-            n << x.name;
+        for (const auto& x : list) n << x.name;
         return n;
     };
     if (names(sqlite.tables) != names(mssql.tables))
@@ -366,8 +350,7 @@ QStringList Compare(const Schema& sqlite, const Schema& mssql)
 
     for (const Table& mt : mssql.tables) {
         const Table* st = sqlite.FindTable(mt.name);
-        if (!st)
-            continue;
+        if (!st) continue;
         if (names(st->columns) != names(mt.columns)) {
             d << QStringLiteral("columns of %1 differ:\n  sqlite: %2\n  mssql:  %3")
                      .arg(mt.name, names(st->columns).join(' '), names(mt.columns).join(' '));
@@ -381,8 +364,9 @@ QStringList Compare(const Schema& sqlite, const Schema& mssql)
                 const bool mOk = m.identity && m.primaryKey && m.type == QLatin1String("bigint");
                 const bool sOk = s.identity && s.primaryKey && s.type == QLatin1String("integer");
                 if (!mOk || !sOk)
-                    d << where + ": identity key must be \"bigint identity(1,1) primary key\" and "
-                                 "\"integer primary key autoincrement\"";
+                    d << where +
+                             ": identity key must be \"bigint identity(1,1) primary key\" and "
+                             "\"integer primary key autoincrement\"";
                 if (k != 0 || !m.name.startsWith(QLatin1String("id_")))
                     d << where + ": identity key must be the first column, named id_<entity>";
                 continue;
@@ -392,31 +376,26 @@ QStringList Compare(const Schema& sqlite, const Schema& mssql)
                 d << QStringLiteral("%1: SQL Server type %2 has no SQLite counterpart").arg(where, m.type);
             else if (s.type != expected)
                 d << QStringLiteral("%1: SQL Server %2 needs SQLite %3, not %4").arg(where, m.type, expected, s.type);
-            if (m.notNull != s.notNull)
-                d << where + ": not null differs";
+            if (m.notNull != s.notNull) d << where + ": not null differs";
             if (Normalized(m.dflt) != Normalized(s.dflt))
                 d << QStringLiteral("%1: default differs (%2 / %3)").arg(where, s.dflt, m.dflt);
-            if (m.primaryKey || s.primaryKey)
-                d << where + ": only identity keys are primary keys";
+            if (m.primaryKey || s.primaryKey) d << where + ": only identity keys are primary keys";
         }
         auto fks = [](const Table& t) {
             QStringList l;
-            for (const ForeignKey& f : t.foreignKeys)
-                l << f.Text();
+            for (const ForeignKey& f : t.foreignKeys) l << f.Text();
             l.sort();
             return l;
         };
         if (fks(*st) != fks(mt))
             d << QStringLiteral("foreign keys of %1 differ:\n  sqlite: %2\n  mssql:  %3")
                      .arg(mt.name, fks(*st).join("; "), fks(mt).join("; "));
-        if (mt.columns.isEmpty() || !mt.columns.first().identity)
-            d << mt.name + ": no identity key";
+        if (mt.columns.isEmpty() || !mt.columns.first().identity) d << mt.name + ": no identity key";
     }
 
     auto indexes = [](const Schema& s) {
         QStringList l;
-        for (const Index& i : s.indexes)
-            l << i.Text();
+        for (const Index& i : s.indexes) l << i.Text();
         l.sort();
         return l;
     };
@@ -438,8 +417,7 @@ QStringList Compare(const Schema& sqlite, const Schema& mssql)
 QString Scalar(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        return QStringLiteral("<error: %1>").arg(q.lastError().text());
+    if (!q.exec(sql) || !q.next()) return QStringLiteral("<error: %1>").arg(q.lastError().text());
     return q.value(0).toString();
 }
 
@@ -509,14 +487,19 @@ private slots:
             << "1,2,3,5,4,6";
         QTest::newRow("folio counter") << "select Valor from config where Categoria = 'Produccion' and Clave = 'Folio'"
                                        << "1005";
-        QTest::newRow("no password digests") << "select count(*) from Usuarios where Clave is not null" << "0";
+        QTest::newRow("no password digests") << "select count(*) from Usuarios where Clave is not null"
+                                             << "0";
         QTest::newRow("project 1 progress")
-            << "select sum(Avance) / count(Avance) from Produccion_Costeos where id_produccion = 1" << "25";
+            << "select sum(Avance) / count(Avance) from Produccion_Costeos where id_produccion = 1"
+            << "25";
         QTest::newRow("order 1205 has only resale lines")
-            << "select count(*) from Pedidos_Detalle where id_pedido = 5 and Tipo_Comercializacion is null" << "0";
+            << "select count(*) from Pedidos_Detalle where id_pedido = 5 and Tipo_Comercializacion is null"
+            << "0";
         QTest::newRow("customer 4 has no fiscal address")
-            << "select count(*) from vw_cliente_domiciliofiscal where id_cliente = 4" << "0";
-        QTest::newRow("prospect not listed") << "select count(*) from vw_clientes_lista where tipo = 1" << "4";
+            << "select count(*) from vw_cliente_domiciliofiscal where id_cliente = 4"
+            << "0";
+        QTest::newRow("prospect not listed") << "select count(*) from vw_clientes_lista where tipo = 1"
+                                             << "4";
         QTest::newRow("children carry their header's GUID")
             << "select count(*) from ("
                "select c.UID u, p.UID h from Produccion_Elementos c join Produccion p using (id_produccion) union all "
@@ -525,14 +508,16 @@ private slots:
                "select c.UID, p.UID from Produccion_Avance c join Produccion p using (id_produccion) union all "
                "select c.UID, p.UID from Produccion_Documentos c join Produccion p using (id_produccion) union all "
                "select c.UID, p.UID from Produccion_Disenos c join Produccion p using (id_produccion) union all "
-               "select c.UID, l.UID from Produccion_Subpartidas c join Produccion_Partidas l using (id_produccionPartida) "
+               "select c.UID, l.UID from Produccion_Subpartidas c join Produccion_Partidas l using "
+               "(id_produccionPartida) "
                "union all "
                "select c.UID, p.UID from Plantillas_Elementos c join Plantillas p using (id_plantilla) union all "
                "select c.UID, p.UID from Plantillas_Partidas c join Plantillas p using (id_plantilla) union all "
                "select c.UID, p.UID from plantillas_Costeos c join Plantillas p using (id_plantilla) union all "
                "select c.UID, p.UID from Plantillas_Documentos c join Plantillas p on p.id_plantilla = c.id_Plantilla "
                "union all "
-               "select c.UID, l.UID from Plantillas_Subpartidas c join Plantillas_Partidas l using (id_plantillaProducto) "
+               "select c.UID, l.UID from Plantillas_Subpartidas c join Plantillas_Partidas l using "
+               "(id_plantillaProducto) "
                "union all "
                "select c.UID, p.UID from Pedidos_Detalle c join Pedidos p using (id_pedido)) where u is not h"
             << "0";
@@ -554,7 +539,8 @@ private slots:
                "from Produccion_Avance a where a.id_produccionCosteo = c.id_produccionCosteo)"
             << "0";
         QTest::newRow("client values follow the profit percentage")
-            << "select count(*) from (select Total_MORVE m, Porcentaje_Ganancia g, Total_Cliente c from Produccion_Costeos "
+            << "select count(*) from (select Total_MORVE m, Porcentaje_Ganancia g, Total_Cliente c from "
+               "Produccion_Costeos "
                "union all select Total_MORVE, Porcentaje_Ganancia, Total_Cliente from plantillas_Costeos) "
                "where abs(m * (1 + g / 100.0) - c) > 0.00005"
             << "0";
@@ -594,7 +580,8 @@ private slots:
                 if (cols.value(2).toString().compare(QStringLiteral("datetime"), Qt::CaseInsensitive) != 0) continue;
                 const QString col = cols.value(1).toString();
                 QSqlQuery values(FDb);
-                QVERIFY(values.exec(QStringLiteral("select \"%1\" from \"%2\" where \"%1\" is not null").arg(col, table)));
+                QVERIFY(
+                    values.exec(QStringLiteral("select \"%1\" from \"%2\" where \"%1\" is not null").arg(col, table)));
                 while (values.next()) {
                     ++dates;
                     const QString v = values.value(0).toString();
@@ -616,15 +603,13 @@ private slots:
 
         QStringList tables, views;
         QSqlQuery q(FDb);
-        QVERIFY(q.exec(QStringLiteral("select type, name from sqlite_master where type in ('table', 'view') "
-                                      "and name not like 'sqlite_%' order by rowid")));
-        while (q.next())
-            (q.value(0).toString() == QLatin1String("table") ? tables : views) << q.value(1).toString();
+        QVERIFY(
+            q.exec(QStringLiteral("select type, name from sqlite_master where type in ('table', 'view') "
+                                  "and name not like 'sqlite_%' order by rowid")));
+        while (q.next()) (q.value(0).toString() == QLatin1String("table") ? tables : views) << q.value(1).toString();
         QStringList readTables, readViews;
-        for (const Table& t : s.tables)
-            readTables << t.name;
-        for (const View& v : s.views)
-            readViews << v.name;
+        for (const Table& t : s.tables) readTables << t.name;
+        for (const View& v : s.views) readViews << v.name;
         QCOMPARE(readTables, tables);
         QCOMPARE(readViews, views);
 
@@ -648,26 +633,26 @@ private slots:
                 fks << ForeignKey{info.value(3).toString(), info.value(2).toString(), info.value(4).toString(),
                                   info.value(6).toString() == QLatin1String("CASCADE")}
                            .Text();
-            for (const ForeignKey& f : t.foreignKeys)
-                readFks << f.Text();
+            for (const ForeignKey& f : t.foreignKeys) readFks << f.Text();
             fks.sort();
             readFks.sort();
             QCOMPARE(readFks, fks);
         }
 
         QStringList indexes, readIndexes;
-        QVERIFY(q.exec(QStringLiteral("select name, tbl_name, sql from sqlite_master where type = 'index' and sql is not null")));
+        QVERIFY(q.exec(
+            QStringLiteral("select name, tbl_name, sql from sqlite_master where type = 'index' and sql is not null")));
         while (q.next()) {
-            Index ix{q.value(0).toString(), q.value(1).toString(), {},
+            Index ix{q.value(0).toString(),
+                     q.value(1).toString(),
+                     {},
                      q.value(2).toString().startsWith(QLatin1String("create unique"), Qt::CaseInsensitive)};
             QSqlQuery cols(FDb);
             QVERIFY(cols.exec(QStringLiteral("PRAGMA index_info(\"%1\")").arg(ix.name)));
-            while (cols.next())
-                ix.columns << cols.value(2).toString();
+            while (cols.next()) ix.columns << cols.value(2).toString();
             indexes << ix.Text();
         }
-        for (const Index& ix : s.indexes)
-            readIndexes << ix.Text();
+        for (const Index& ix : s.indexes) readIndexes << ix.Text();
         indexes.sort();
         readIndexes.sort();
         QCOMPARE(readIndexes, indexes);
@@ -675,8 +660,7 @@ private slots:
         for (const View& v : s.views) {
             const QSqlRecord r = FDb.record(v.name);
             QStringList cols;
-            for (int k = 0; k < r.count(); ++k)
-                cols << r.fieldName(k);
+            for (int k = 0; k < r.count(); ++k) cols << r.fieldName(k);
             QCOMPARE(v.columns, cols);
         }
     }
@@ -721,22 +705,71 @@ private slots:
         QTest::addColumn<QString>("sample");
         QTest::addColumn<QString>("storage");
         QTest::addColumn<QString>("readBack");
-        QTest::newRow("bigint") << "bigint" << "bigint" << "9007199254740993" << "integer" << "9007199254740993";
-        QTest::newRow("int") << "int" << "int" << "42" << "integer" << "42";
-        QTest::newRow("smallint") << "smallint" << "smallint" << "9" << "integer" << "9";
-        QTest::newRow("bit") << "bit" << "bit" << "1" << "integer" << "1";
-        QTest::newRow("datetime") << "datetime" << "datetime" << "2026-03-14T09:30:00.000" << "text"
+        QTest::newRow("bigint") << "bigint"
+                                << "bigint"
+                                << "9007199254740993"
+                                << "integer"
+                                << "9007199254740993";
+        QTest::newRow("int") << "int"
+                             << "int"
+                             << "42"
+                             << "integer"
+                             << "42";
+        QTest::newRow("smallint") << "smallint"
+                                  << "smallint"
+                                  << "9"
+                                  << "integer"
+                                  << "9";
+        QTest::newRow("bit") << "bit"
+                             << "bit"
+                             << "1"
+                             << "integer"
+                             << "1";
+        QTest::newRow("datetime") << "datetime"
+                                  << "datetime"
+                                  << "2026-03-14T09:30:00.000"
+                                  << "text"
                                   << "2026-03-14T09:30:00.000";
-        QTest::newRow("money") << "money" << "money" << "123456789.1234" << "real" << "123456789.1234";
-        QTest::newRow("decimal(5,2)") << "decimal(5,2)" << "decimal(5,2)" << "15.5" << "real" << "15.5";
-        QTest::newRow("decimal(18,4)") << "decimal(18,4)" << "decimal(18,4)" << "2.75" << "real" << "2.75";
-        QTest::newRow("varchar(n)") << "varchar(50)" << "varchar(50)" << "0012" << "text" << "0012";
-        QTest::newRow("varchar(max)") << "varchar(max)" << "text" << "0012" << "text" << "0012";
-        QTest::newRow("nvarchar(max)") << "nvarchar(max)" << "ntext" << "0012" << "text" << "0012";
-        QTest::newRow("uniqueidentifier") << "uniqueidentifier" << "uniqueidentifier char(38)"
-                                          << "{00000000-0000-4000-8000-000000000001}" << "text"
+        QTest::newRow("money") << "money"
+                               << "money"
+                               << "123456789.1234"
+                               << "real"
+                               << "123456789.1234";
+        QTest::newRow("decimal(5,2)") << "decimal(5,2)"
+                                      << "decimal(5,2)"
+                                      << "15.5"
+                                      << "real"
+                                      << "15.5";
+        QTest::newRow("decimal(18,4)") << "decimal(18,4)"
+                                       << "decimal(18,4)"
+                                       << "2.75"
+                                       << "real"
+                                       << "2.75";
+        QTest::newRow("varchar(n)") << "varchar(50)"
+                                    << "varchar(50)"
+                                    << "0012"
+                                    << "text"
+                                    << "0012";
+        QTest::newRow("varchar(max)") << "varchar(max)"
+                                      << "text"
+                                      << "0012"
+                                      << "text"
+                                      << "0012";
+        QTest::newRow("nvarchar(max)") << "nvarchar(max)"
+                                       << "ntext"
+                                       << "0012"
+                                       << "text"
+                                       << "0012";
+        QTest::newRow("uniqueidentifier") << "uniqueidentifier"
+                                          << "uniqueidentifier char(38)"
+                                          << "{00000000-0000-4000-8000-000000000001}"
+                                          << "text"
                                           << "{00000000-0000-4000-8000-000000000001}";
-        QTest::newRow("no counterpart") << "nvarchar(50)" << "" << "" << "" << "";
+        QTest::newRow("no counterpart") << "nvarchar(50)"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "";
     }
     void typeMapping()
     {
@@ -746,8 +779,7 @@ private slots:
         QFETCH(QString, storage);
         QFETCH(QString, readBack);
         QCOMPARE(SqliteTypeFor(mssql), sqlite);
-        if (sqlite.isEmpty())
-            return;
+        if (sqlite.isEmpty()) return;
         OpenFresh();
         QSqlQuery q(FDb);
         QVERIFY(q.exec(QStringLiteral("create table t (c %1)").arg(sqlite)));
@@ -763,20 +795,34 @@ private slots:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("replacement");
-        QTest::newRow("column renamed") << "\\bFecha_Promesa\\b" << "Fecha_Prometida";
-        QTest::newRow("column type") << "\\bFolio(\\s+)bigint" << "Folio\\1int";
-        QTest::newRow("column order") << "(\\n\\s+Precio_Unitario\\s+money,)(\\n\\s+Importe\\s+money,)" << "\\2\\1";
-        QTest::newRow("text width") << "Descripcion(\\s+)varchar\\(150\\)" << "Descripcion\\1varchar(100)";
-        QTest::newRow("GUID as text") << "\\bUID(\\s+)uniqueidentifier" << "UID\\1varchar(38)";
-        QTest::newRow("default dropped") << "Status(\\s+)smallint default 0" << "Status\\1smallint";
-        QTest::newRow("not null dropped") << "varchar\\(100\\) not null" << "varchar(100)";
-        QTest::newRow("identity lost") << "bigint identity\\(1,1\\) primary key" << "bigint primary key";
-        QTest::newRow("table dropped") << "create table dbo\\.Bitacora \\([^;]*\\);\\s*GO" << "";
-        QTest::newRow("column added") << "(\\n\\s+Pagado\\s+money,)" << "\\1\n    Saldo money,";
-        QTest::newRow("index dropped") << "create index IX_Produccion_Avance_id_produccionCosteo[^;]*;\\s*GO" << "";
-        QTest::newRow("cascade dropped") << " on delete cascade" << "";
-        QTest::newRow("view column dropped") << ", Fecha_Entrega, status\\b" << ", Fecha_Entrega";
-        QTest::newRow("view dropped") << "create view dbo\\.vw_listapersonal[^;]*;\\s*GO" << "";
+        QTest::newRow("column renamed") << "\\bFecha_Promesa\\b"
+                                        << "Fecha_Prometida";
+        QTest::newRow("column type") << "\\bFolio(\\s+)bigint"
+                                     << "Folio\\1int";
+        QTest::newRow("column order") << "(\\n\\s+Precio_Unitario\\s+money,)(\\n\\s+Importe\\s+money,)"
+                                      << "\\2\\1";
+        QTest::newRow("text width") << "Descripcion(\\s+)varchar\\(150\\)"
+                                    << "Descripcion\\1varchar(100)";
+        QTest::newRow("GUID as text") << "\\bUID(\\s+)uniqueidentifier"
+                                      << "UID\\1varchar(38)";
+        QTest::newRow("default dropped") << "Status(\\s+)smallint default 0"
+                                         << "Status\\1smallint";
+        QTest::newRow("not null dropped") << "varchar\\(100\\) not null"
+                                          << "varchar(100)";
+        QTest::newRow("identity lost") << "bigint identity\\(1,1\\) primary key"
+                                       << "bigint primary key";
+        QTest::newRow("table dropped") << "create table dbo\\.Bitacora \\([^;]*\\);\\s*GO"
+                                       << "";
+        QTest::newRow("column added") << "(\\n\\s+Pagado\\s+money,)"
+                                      << "\\1\n    Saldo money,";
+        QTest::newRow("index dropped") << "create index IX_Produccion_Avance_id_produccionCosteo[^;]*;\\s*GO"
+                                       << "";
+        QTest::newRow("cascade dropped") << " on delete cascade"
+                                         << "";
+        QTest::newRow("view column dropped") << ", Fecha_Entrega, status\\b"
+                                             << ", Fecha_Entrega";
+        QTest::newRow("view dropped") << "create view dbo\\.vw_listapersonal[^;]*;\\s*GO"
+                                      << "";
     }
     void aChangeToOneScriptIsCaught()
     {
@@ -789,12 +835,10 @@ private slots:
         const QRegularExpressionMatch m = re.match(changed);
         QVERIFY2(m.hasMatch(), "the change does not apply to the script");
         QString with = replacement;
-        for (int g = 1; g <= m.lastCapturedIndex(); ++g)
-            with.replace(QStringLiteral("\\%1").arg(g), m.captured(g));
+        for (int g = 1; g <= m.lastCapturedIndex(); ++g) with.replace(QStringLiteral("\\%1").arg(g), m.captured(g));
         changed.replace(m.capturedStart(), m.capturedLength(), with);
         QVERIFY(changed != original);
-        const QStringList d =
-            Compare(s, ReadSchema(changed, sqlscript::Separators::SemicolonsAndGo));
+        const QStringList d = Compare(s, ReadSchema(changed, sqlscript::Separators::SemicolonsAndGo));
         QVERIFY(!d.isEmpty());
     }
 
@@ -804,8 +848,8 @@ private slots:
             "insert into t values ('a;b -- c', [x;y]); -- note; here\n/* x; */ select 1;\nGO\nselect 'it''s';",
             sqlscript::Separators::SemicolonsAndGo);
         QCOMPARE(st, (QStringList{"insert into t values ('a;b -- c', [x;y])", "select 1", "select 'it''s'"}));
-        const QStringList batches =
-            sqlscript::SplitStatements("create view v as select 1\ngo\ncreate view w as select 2\n", sqlscript::Separators::SemicolonsAndGo);
+        const QStringList batches = sqlscript::SplitStatements(
+            "create view v as select 1\ngo\ncreate view w as select 2\n", sqlscript::Separators::SemicolonsAndGo);
         QCOMPARE(batches.size(), 2);
     }
 };

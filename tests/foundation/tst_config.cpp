@@ -1,5 +1,5 @@
-#include "foundation/Quelb.Config.h"
 #include "foundation/Quelb.Config.DatosBase.h"
+#include "foundation/Quelb.Config.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
@@ -46,7 +46,8 @@ class TestConfig : public QObject {
     }
     QString Ini(const QString& section, const QString& key)
     {
-        return rtl::IniFile(FFolder->File(QStringLiteral("config.ini"))).ReadString(section, key, QStringLiteral("<none>"));
+        return rtl::IniFile(FFolder->File(QStringLiteral("config.ini")))
+            .ReadString(section, key, QStringLiteral("<none>"));
     }
     template <class F>
     static void ExpectMissing(F read)
@@ -113,14 +114,16 @@ private slots:
         const quint64 big = std::numeric_limits<quint64>::max();
         for (const bool ini : {false, true}) {
             const char* mode = ini ? "ini" : "table";
-            QTest::addRow("%s text", mode) << ini << int(Kind::Text) << QVariant(QStringLiteral("C:\\Docs\\Proyectos")) << "C:\\Docs\\Proyectos";
+            QTest::addRow("%s text", mode)
+                << ini << int(Kind::Text) << QVariant(QStringLiteral("C:\\Docs\\Proyectos")) << "C:\\Docs\\Proyectos";
             QTest::addRow("%s empty text", mode) << ini << int(Kind::Text) << QVariant(QString()) << "";
             QTest::addRow("%s true", mode) << ini << int(Kind::Boolean) << QVariant(true) << (ini ? "1" : "-1");
             QTest::addRow("%s false", mode) << ini << int(Kind::Boolean) << QVariant(false) << "0";
             QTest::addRow("%s counter", mode) << ini << int(Kind::Unsigned) << QVariant(quint64(1042)) << "1042";
-            QTest::addRow("%s largest unsigned", mode) << ini << int(Kind::Unsigned) << QVariant(big) << QString::number(big);
-            QTest::addRow("%s money", mode) << ini << int(Kind::Money)
-                                            << QVariant::fromValue(rtl::Currency::FromDouble(12.5)) << "12.5";
+            QTest::addRow("%s largest unsigned", mode)
+                << ini << int(Kind::Unsigned) << QVariant(big) << QString::number(big);
+            QTest::addRow("%s money", mode)
+                << ini << int(Kind::Money) << QVariant::fromValue(rtl::Currency::FromDouble(12.5)) << "12.5";
         }
     }
     void roundTrip()
@@ -185,11 +188,16 @@ private slots:
     {
         QTest::addColumn<QString>("categoria");
         QTest::addColumn<QString>("clave");
-        QTest::newRow("blank after category") << "Produccion " << "Folio";
-        QTest::newRow("blank before key") << "Produccion" << " Folio";
-        QTest::newRow("part of the key") << "Produccion" << "Fol";
-        QTest::newRow("part of the category") << "Produc" << "Folio";
-        QTest::newRow("other letter case") << "produccion" << "Folio";
+        QTest::newRow("blank after category") << "Produccion "
+                                              << "Folio";
+        QTest::newRow("blank before key") << "Produccion"
+                                          << " Folio";
+        QTest::newRow("part of the key") << "Produccion"
+                                         << "Fol";
+        QTest::newRow("part of the category") << "Produc"
+                                              << "Folio";
+        QTest::newRow("other letter case") << "produccion"
+                                           << "Folio";
     }
     void exactNames()
     {
@@ -257,8 +265,9 @@ private slots:
 
     void columnsOfTheFirstRow()
     {
-        FDatabase->Exec(QStringLiteral("insert into config (Categoria, Clave, Valor) values ('Uno', 'K', 'first');"
-                                       "insert into config (Categoria, Clave, Valor) values ('Dos', 'K', 'second')"));
+        FDatabase->Exec(
+            QStringLiteral("insert into config (Categoria, Clave, Valor) values ('Uno', 'K', 'first');"
+                           "insert into config (Categoria, Clave, Valor) values ('Dos', 'K', 'second')"));
         QCOMPARE(FConfig->Leer(QStringLiteral("Valor")).toString(), QStringLiteral("first"));
         FConfig->Escribir(QStringLiteral("Valor"), QStringLiteral("changed"));
         FConfig->SetUsarINI(true);  // column access ignores it
@@ -273,7 +282,8 @@ private slots:
     {
         FConfig->Escribir(QStringLiteral("Produccion"), QStringLiteral("Folio"), QStringLiteral("1"));
         const QString tooLong(60, QLatin1Char('c'));  // Categoria holds 50 characters
-        QVERIFY_THROWS_EXCEPTION(db::EDatabaseError, FConfig->Escribir(tooLong, QStringLiteral("K"), QStringLiteral("v")));
+        QVERIFY_THROWS_EXCEPTION(db::EDatabaseError,
+                                 FConfig->Escribir(tooLong, QStringLiteral("K"), QStringLiteral("v")));
         QCOMPARE(FConfig->Leer(QStringLiteral("Produccion"), QStringLiteral("Folio")).toString(), QStringLiteral("1"));
         QCOMPARE(Rows(tooLong, QStringLiteral("K")), 0);
         FConfig->Escribir(QStringLiteral("Produccion"), QStringLiteral("Folio"), QStringLiteral("2"));
@@ -293,8 +303,8 @@ private slots:
     void iniErrorsReachTheCaller()
     {
         FConfig->SetUsarINI(true);
-        QVERIFY_THROWS_EXCEPTION(rtl::EInOutError,
-                                 FConfig->Escribir(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("two\nlines")));
+        QVERIFY_THROWS_EXCEPTION(rtl::EInOutError, FConfig->Escribir(QStringLiteral("A"), QStringLiteral("B"),
+                                                                     QStringLiteral("two\nlines")));
         TQLBDBConfig nowhere(FFolder->File(QStringLiteral("no/such/folder/config.ini")));
         nowhere.SetUsarINI(true);
         QVERIFY_THROWS_EXCEPTION(rtl::EInOutError, nowhere.Escribir(QStringLiteral("A"), QStringLiteral("B"), true));

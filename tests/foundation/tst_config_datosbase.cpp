@@ -136,7 +136,8 @@ private slots:
     void guardarConfigWritesStoredFormBack()
     {
         const QByteArray sealed = TQuelbCrypt::Encrypt(QStringLiteral("pw")).toUtf8();
-        FFolder->Write(QStringLiteral("config.ini"), "[DB]\r\nClave=" + sealed + "\r\nServidor=a\r\nBase=b\r\nUsuario=c\r\n");
+        FFolder->Write(QStringLiteral("config.ini"),
+                       "[DB]\r\nClave=" + sealed + "\r\nServidor=a\r\nBase=b\r\nUsuario=c\r\n");
         Probe datos(FConfig.get());
         datos.CargarConfig();
         datos.SetServidor(QStringLiteral("other"));
@@ -179,8 +180,10 @@ private slots:
         QCOMPARE(destino.Descripcion(), QStringLiteral("desc"));
         QCOMPARE(destino.Clave(), origen.Clave());
         QCOMPARE(destino.Clave(), QStringLiteral("pw \u00f1"));
-        if (toHash) QVERIFY(destino.Guardada() != origen.Guardada());  // each side encrypts afresh
-        else QCOMPARE(destino.Guardada(), QStringLiteral("pw \u00f1"));
+        if (toHash)
+            QVERIFY(destino.Guardada() != origen.Guardada());  // each side encrypts afresh
+        else
+            QCOMPARE(destino.Guardada(), QStringLiteral("pw \u00f1"));
 
         // The base class's copy leaves the description alone.
         Probe other(FConfig.get());

@@ -59,9 +59,11 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("encoded");
         QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("ascii") << "Quelb" << "UXVlbGI=";
+        QTest::newRow("ascii") << "Quelb"
+                               << "UXVlbGI=";
         QTest::newRow("utf-8") << QStringLiteral("a\u00f1o") << "YcOxbw==";
-        QTest::newRow("57 bytes, one full line") << QString(57, QLatin1Char('x')) << QString(QByteArray(57, 'x').toBase64());
+        QTest::newRow("57 bytes, one full line")
+            << QString(57, QLatin1Char('x')) << QString(QByteArray(57, 'x').toBase64());
     }
     void encode()
     {
@@ -73,7 +75,7 @@ private slots:
 
     void encodeBreaksLines()
     {
-        const QString text = QStringLiteral("\u00c1rbol de contrase\u00f1as ") .repeated(12);
+        const QString text = QStringLiteral("\u00c1rbol de contrase\u00f1as ").repeated(12);
         const QString encoded = TQuelbCrypt::Encode(text);
         const QStringList lines = encoded.split(QStringLiteral("\r\n"));
         QVERIFY(lines.size() > 2);
@@ -96,12 +98,15 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("empty text") << QString() << "k" << QString();
         // The first character goes with the key's second one; the key's first comes last in each round.
-        QTest::newRow("two-character key")
-            << "AAAA" << "\x01\x02" << Chars({0x41 ^ 2, 0x41 ^ 1, 0x41 ^ 2, 0x41 ^ 1});
-        QTest::newRow("three-character key")
-            << "AAA" << "\x01\x02\x04" << Chars({0x41 ^ 2, 0x41 ^ 4, 0x41 ^ 1});
-        QTest::newRow("one-character key") << "abc" << " " << "ABC";
-        QTest::newRow("16-bit characters") << QStringLiteral("\u00f1") << QStringLiteral("\u0100") << QStringLiteral("\u01f1");
+        QTest::newRow("two-character key") << "AAAA"
+                                           << "\x01\x02" << Chars({0x41 ^ 2, 0x41 ^ 1, 0x41 ^ 2, 0x41 ^ 1});
+        QTest::newRow("three-character key") << "AAA"
+                                             << "\x01\x02\x04" << Chars({0x41 ^ 2, 0x41 ^ 4, 0x41 ^ 1});
+        QTest::newRow("one-character key") << "abc"
+                                           << " "
+                                           << "ABC";
+        QTest::newRow("16-bit characters")
+            << QStringLiteral("\u00f1") << QStringLiteral("\u0100") << QStringLiteral("\u01f1");
     }
     void encriptaXOR()
     {

@@ -35,8 +35,12 @@ public:
 // The borrower, with a layout of every kind of component.
 class TdmBorrower : public ui::DataModule {
 public:
-    explicit TdmBorrower(std::unique_ptr<db::Connection> own) : fdcPropia(std::move(own)), fdqDatos(fdcPropia.get()),
-        fdtTabla(fdcPropia.get()), fdqFolio(), dtsDatos(&fdqDatos)
+    explicit TdmBorrower(std::unique_ptr<db::Connection> own)
+        : fdcPropia(std::move(own)),
+          fdqDatos(fdcPropia.get()),
+          fdtTabla(fdcPropia.get()),
+          fdqFolio(),
+          dtsDatos(&fdqDatos)
     {
         fdqDatos.SetSQL("select valor from t");
         fdtTabla.SetTableName("t");

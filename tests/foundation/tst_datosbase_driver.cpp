@@ -15,10 +15,13 @@ private slots:
         QTest::addColumn<QByteArray>("texto");
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("odbc");
-        QTest::newRow("absent") << QByteArray("[DB]\nServidor=s\nBase=b\n") << "" << "";
-        QTest::newRow("SQLite") << QByteArray("[DB]\nDriver=SQLite\nBase=demo.db\n") << "SQLite" << "";
+        QTest::newRow("absent") << QByteArray("[DB]\nServidor=s\nBase=b\n") << ""
+                                << "";
+        QTest::newRow("SQLite") << QByteArray("[DB]\nDriver=SQLite\nBase=demo.db\n") << "SQLite"
+                                << "";
         QTest::newRow("MSSQL with ODBC") << QByteArray("[DB]\nDriver=MSSQL\nODBC=ODBC Driver 18 for SQL Server\n")
-                                         << "MSSQL" << "ODBC Driver 18 for SQL Server";
+                                         << "MSSQL"
+                                         << "ODBC Driver 18 for SQL Server";
     }
     void readsAndWritesDriverAndOdbc()
     {

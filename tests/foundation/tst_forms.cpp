@@ -44,7 +44,7 @@ private slots:
         QVERIFY(f->Validacion());
         f->Validacion()->Agregar(QStringLiteral("Dato"), edit);
         QCOMPARE(f->Validacion()->Controles(QStringLiteral("Dato")), edit);
-        delete f;   // validation first, then the controls: nothing dangles
+        delete f;  // validation first, then the controls: nothing dangles
     }
 
     void registryPath()

@@ -69,10 +69,18 @@ private slots:
         QTest::addColumn<QString>("sentence");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("className");
-        QTest::newRow("placeholders in the message") << "No se pudo guardar" << "valor %s de %d al 50%" << "EConvertError";
-        QTest::newRow("placeholder in the class name") << "Error" << "m" << "E%sRaro";
-        QTest::newRow("percent in the sentence") << "Avance al 100% (%s)" << "x" << "Exception";
-        QTest::newRow("empty message") << "Error" << "" << "Exception";
+        QTest::newRow("placeholders in the message") << "No se pudo guardar"
+                                                     << "valor %s de %d al 50%"
+                                                     << "EConvertError";
+        QTest::newRow("placeholder in the class name") << "Error"
+                                                       << "m"
+                                                       << "E%sRaro";
+        QTest::newRow("percent in the sentence") << "Avance al 100% (%s)"
+                                                 << "x"
+                                                 << "Exception";
+        QTest::newRow("empty message") << "Error"
+                                       << ""
+                                       << "Exception";
     }
     void exceptionTextIsNeverReadAsAFormat()
     {
@@ -80,15 +88,18 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, className);
         GlobalMsg->MostrarExcepcion(rtl::Exception(message, className), sentence);
-        QCOMPARE(FBoxes->Last().Text, sentence + "\r\n\r\nMensaje de error (sistema): \"" + message + "\"\r\nClase: " + className);
+        QCOMPARE(FBoxes->Last().Text,
+                 sentence + "\r\n\r\nMensaje de error (sistema): \"" + message + "\"\r\nClase: " + className);
     }
 
     void errorWithAnException_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("with placeholder") << "No se pudo abrir: %s" << "No se pudo abrir: disco lleno\r\n";
-        QTest::newRow("without placeholder") << "No se pudo abrir" << "No se pudo abrir\r\n";
+        QTest::newRow("with placeholder") << "No se pudo abrir: %s"
+                                          << "No se pudo abrir: disco lleno\r\n";
+        QTest::newRow("without placeholder") << "No se pudo abrir"
+                                             << "No se pudo abrir\r\n";
     }
     void errorWithAnException()
     {
@@ -156,7 +167,10 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, result);
-        if (answer) FBoxes->Answer(answer); else FBoxes->AnswerDefault();
+        if (answer)
+            FBoxes->Answer(answer);
+        else
+            FBoxes->AnswerDefault();
         FBoxes->Answer(answer ? answer : IDNO);
         QCOMPARE(GlobalMsg->ShowMsgPregunta(QStringLiteral("¿Borrar el registro?")), result);
         QCOMPARE(GlobalMsg->ShowMsgPregunta(QStringLiteral("¿Borrar?"), QStringLiteral("Borrar")), result);
@@ -171,7 +185,8 @@ private slots:
     void showMsgReturnsTheButtonPressed()
     {
         FBoxes->Answer(IDCANCEL).Answer(IDYES);
-        QCOMPARE(GlobalMsg->ShowMsg(QStringLiteral("¿Guardar?"), QStringLiteral("Guardar"), MB_YESNOCANCEL), int(mrCancel));
+        QCOMPARE(GlobalMsg->ShowMsg(QStringLiteral("¿Guardar?"), QStringLiteral("Guardar"), MB_YESNOCANCEL),
+                 int(mrCancel));
         QCOMPARE(GlobalMsg->ShowMsg(QStringLiteral("¿Cargar partidas?"), MB_YESNO | MB_ICONQUESTION), int(mrYes));
         QCOMPARE(FBoxes->Records().at(0).Flags, MB_YESNOCANCEL);
         QCOMPARE(FBoxes->Records().at(1).Caption, Title);
@@ -234,9 +249,12 @@ private slots:
         host.show();
         BalloonHint balloon;
         auto show = [&](bool sound) {
-            if (kind == 0) GlobalMsg->ShowMsgBallonInfo(&balloon, QStringLiteral("Cab"), QStringLiteral("Txt"), edit, sound);
-            if (kind == 1) GlobalMsg->ShowMsgBallonWarning(&balloon, QStringLiteral("Cab"), QStringLiteral("Txt"), edit, sound);
-            if (kind == 2) GlobalMsg->ShowMsgBallonError(&balloon, QStringLiteral("Cab"), QStringLiteral("Txt"), edit, sound);
+            if (kind == 0)
+                GlobalMsg->ShowMsgBallonInfo(&balloon, QStringLiteral("Cab"), QStringLiteral("Txt"), edit, sound);
+            if (kind == 1)
+                GlobalMsg->ShowMsgBallonWarning(&balloon, QStringLiteral("Cab"), QStringLiteral("Txt"), edit, sound);
+            if (kind == 2)
+                GlobalMsg->ShowMsgBallonError(&balloon, QStringLiteral("Cab"), QStringLiteral("Txt"), edit, sound);
         };
         show(false);
         QVERIFY(balloon.isVisible());
@@ -253,7 +271,8 @@ private slots:
     {
         SetTaskbarProgressFactory([] { return std::make_unique<RecordingTaskbarProgress>(); });
         QWidget owner;
-        TfrmWait* w = GlobalMsg->ShowWait(QStringLiteral("Copiando proyecto"), QString(), pbstMarquee, pbsPaused, &owner);
+        TfrmWait* w =
+            GlobalMsg->ShowWait(QStringLiteral("Copiando proyecto"), QString(), pbstMarquee, pbsPaused, &owner);
         QCOMPARE(w->windowTitle(), QStringLiteral("Un momento por favor"));
         QCOMPARE(w->Msg(), QStringLiteral("Copiando proyecto"));
         QVERIFY(w->isVisible());

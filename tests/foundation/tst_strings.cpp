@@ -61,41 +61,65 @@ private slots:
     void cantidadLetra_data()
     {
         QTest::addColumn<QString>("amount");
-        QTest::addColumn<QString>("rounded");     // first overload
-        QTest::addColumn<QString>("dobleCero");   // second, ADobleCero true
-        QTest::addColumn<QString>("sinCeros");    // second, ADobleCero false
-        QTest::addColumn<QString>("moneda");      // third: "DOLARES", "USD", ADobleCero false
-        QTest::newRow("cents") << "1234.56" << "MIL DOSCIENTOS TREINTA Y CUATRO PESOS 56/100 M.N."
+        QTest::addColumn<QString>("rounded");    // first overload
+        QTest::addColumn<QString>("dobleCero");  // second, ADobleCero true
+        QTest::addColumn<QString>("sinCeros");   // second, ADobleCero false
+        QTest::addColumn<QString>("moneda");     // third: "DOLARES", "USD", ADobleCero false
+        QTest::newRow("cents") << "1234.56"
+                               << "MIL DOSCIENTOS TREINTA Y CUATRO PESOS 56/100 M.N."
                                << "MIL DOSCIENTOS TREINTA Y CUATRO PESOS 56/100 M.N."
                                << "MIL DOSCIENTOS TREINTA Y CUATRO PESOS 56/100 M.N."
                                << "MIL DOSCIENTOS TREINTA Y CUATRO DOLARES 56/100 USD";
-        QTest::newRow("five cents") << "7.05" << "SIETE PESOS 5/100 M.N." << "SIETE PESOS 5/100 M.N."
-                                    << "SIETE PESOS 5/100 M.N." << "SIETE DOLARES 05/100 USD";
-        QTest::newRow("whole amount") << "21" << "VEINTIUN PESOS 00/100 M.N." << "VEINTIUN PESOS 00/100 M.N."
-                                      << "VEINTIUN PESOS 0/100 M.N." << "VEINTIUN DOLARES 0/100 USD";
-        QTest::newRow("half cent to even, down") << "3.125" << "TRES PESOS 12/100 M.N." << "TRES PESOS 12/100 M.N."
-                                                 << "TRES PESOS 12/100 M.N." << "TRES DOLARES 12/100 USD";
-        QTest::newRow("half cent to even, up") << "3.135" << "TRES PESOS 14/100 M.N." << "TRES PESOS 13/100 M.N."
-                                               << "TRES PESOS 13/100 M.N." << "TRES DOLARES 13/100 USD";
-        QTest::newRow("accents upper-cased") << "1000000" << "UN MILLÓN PESOS 00/100 M.N."
-                                             << "UN MILLÓN PESOS 00/100 M.N." << "UN MILLÓN PESOS 0/100 M.N."
+        QTest::newRow("five cents") << "7.05"
+                                    << "SIETE PESOS 5/100 M.N."
+                                    << "SIETE PESOS 5/100 M.N."
+                                    << "SIETE PESOS 5/100 M.N."
+                                    << "SIETE DOLARES 05/100 USD";
+        QTest::newRow("whole amount") << "21"
+                                      << "VEINTIUN PESOS 00/100 M.N."
+                                      << "VEINTIUN PESOS 00/100 M.N."
+                                      << "VEINTIUN PESOS 0/100 M.N."
+                                      << "VEINTIUN DOLARES 0/100 USD";
+        QTest::newRow("half cent to even, down") << "3.125"
+                                                 << "TRES PESOS 12/100 M.N."
+                                                 << "TRES PESOS 12/100 M.N."
+                                                 << "TRES PESOS 12/100 M.N."
+                                                 << "TRES DOLARES 12/100 USD";
+        QTest::newRow("half cent to even, up") << "3.135"
+                                               << "TRES PESOS 14/100 M.N."
+                                               << "TRES PESOS 13/100 M.N."
+                                               << "TRES PESOS 13/100 M.N."
+                                               << "TRES DOLARES 13/100 USD";
+        QTest::newRow("accents upper-cased") << "1000000"
+                                             << "UN MILLÓN PESOS 00/100 M.N."
+                                             << "UN MILLÓN PESOS 00/100 M.N."
+                                             << "UN MILLÓN PESOS 0/100 M.N."
                                              << "UN MILLÓN DOLARES 0/100 USD";
-        QTest::newRow("rounding carries into the whole part") << "1.9951" << "DOS PESOS 00/100 M.N."
-                                                              << "UN PESOS 99/100 M.N." << "UN PESOS 99/100 M.N."
+        QTest::newRow("rounding carries into the whole part") << "1.9951"
+                                                              << "DOS PESOS 00/100 M.N."
+                                                              << "UN PESOS 99/100 M.N."
+                                                              << "UN PESOS 99/100 M.N."
                                                               << "UN DOLARES 99/100 USD";
-        QTest::newRow("no whole part") << "0.5" << "PESOS 50/100 M.N." << "PESOS 50/100 M.N."
-                                       << "PESOS 50/100 M.N." << "DOLARES 50/100 USD";
-        QTest::newRow("negative") << "-12.5" << "DOCE PESOS 50/100 M.N." << "DOCE PESOS 50/100 M.N."
-                                  << "DOCE PESOS 50/100 M.N." << "DOCE DOLARES 50/100 USD";
-        QTest::newRow("largest") << "922337203685477.5807"
-                                 << "NOVECIENTOS VEINTIDÓS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES "
-                                    "MILLONES SEISCIENTOS OCHENTA Y CINCO MIL CUATROCIENTOS SETENTA Y SIETE PESOS 58/100 M.N."
-                                 << "NOVECIENTOS VEINTIDÓS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES "
-                                    "MILLONES SEISCIENTOS OCHENTA Y CINCO MIL CUATROCIENTOS SETENTA Y SIETE PESOS 58/100 M.N."
-                                 << "NOVECIENTOS VEINTIDÓS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES "
-                                    "MILLONES SEISCIENTOS OCHENTA Y CINCO MIL CUATROCIENTOS SETENTA Y SIETE PESOS 58/100 M.N."
-                                 << "NOVECIENTOS VEINTIDÓS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES "
-                                    "MILLONES SEISCIENTOS OCHENTA Y CINCO MIL CUATROCIENTOS SETENTA Y SIETE DOLARES 58/100 USD";
+        QTest::newRow("no whole part") << "0.5"
+                                       << "PESOS 50/100 M.N."
+                                       << "PESOS 50/100 M.N."
+                                       << "PESOS 50/100 M.N."
+                                       << "DOLARES 50/100 USD";
+        QTest::newRow("negative") << "-12.5"
+                                  << "DOCE PESOS 50/100 M.N."
+                                  << "DOCE PESOS 50/100 M.N."
+                                  << "DOCE PESOS 50/100 M.N."
+                                  << "DOCE DOLARES 50/100 USD";
+        QTest::newRow("largest")
+            << "922337203685477.5807"
+            << "NOVECIENTOS VEINTIDÓS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES "
+               "MILLONES SEISCIENTOS OCHENTA Y CINCO MIL CUATROCIENTOS SETENTA Y SIETE PESOS 58/100 M.N."
+            << "NOVECIENTOS VEINTIDÓS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES "
+               "MILLONES SEISCIENTOS OCHENTA Y CINCO MIL CUATROCIENTOS SETENTA Y SIETE PESOS 58/100 M.N."
+            << "NOVECIENTOS VEINTIDÓS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES "
+               "MILLONES SEISCIENTOS OCHENTA Y CINCO MIL CUATROCIENTOS SETENTA Y SIETE PESOS 58/100 M.N."
+            << "NOVECIENTOS VEINTIDÓS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES "
+               "MILLONES SEISCIENTOS OCHENTA Y CINCO MIL CUATROCIENTOS SETENTA Y SIETE DOLARES 58/100 USD";
     }
     void cantidadLetra()
     {
@@ -137,12 +161,18 @@ private slots:
         QTest::addColumn<bool>("atEnd");
         QTest::addColumn<QString>("ceros");
         QTest::addColumn<QString>("espacios");
-        QTest::newRow("in front") << "7" << 5 << false << "00007" << "    7";
-        QTest::newRow("at the end") << "7" << 5 << true << "70000" << "7    ";
-        QTest::newRow("longer is never cut") << "12345" << 3 << false << "12345" << "12345";
-        QTest::newRow("exact") << "123" << 3 << false << "123" << "123";
-        QTest::newRow("negative width") << "1" << -2 << false << "1" << "1";
-        QTest::newRow("empty") << "" << 2 << false << "00" << "  ";
+        QTest::newRow("in front") << "7" << 5 << false << "00007"
+                                  << "    7";
+        QTest::newRow("at the end") << "7" << 5 << true << "70000"
+                                    << "7    ";
+        QTest::newRow("longer is never cut") << "12345" << 3 << false << "12345"
+                                             << "12345";
+        QTest::newRow("exact") << "123" << 3 << false << "123"
+                               << "123";
+        QTest::newRow("negative width") << "1" << -2 << false << "1"
+                                        << "1";
+        QTest::newRow("empty") << "" << 2 << false << "00"
+                               << "  ";
     }
     void padding()
     {
@@ -210,12 +240,18 @@ private slots:
         QTest::addColumn<QString>("sub");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("count");
-        QTest::newRow("non-overlapping") << "aa" << "aaaa" << 2;
-        QTest::newRow("odd run") << "aa" << "aaa" << 1;
-        QTest::newRow("at-signs") << "@" << "a@b@c" << 2;
-        QTest::newRow("none") << "x" << "abc" << 0;
-        QTest::newRow("empty substring") << "" << "abc" << 0;
-        QTest::newRow("case-sensitive") << "A" << "aA" << 1;
+        QTest::newRow("non-overlapping") << "aa"
+                                         << "aaaa" << 2;
+        QTest::newRow("odd run") << "aa"
+                                 << "aaa" << 1;
+        QTest::newRow("at-signs") << "@"
+                                  << "a@b@c" << 2;
+        QTest::newRow("none") << "x"
+                              << "abc" << 0;
+        QTest::newRow("empty substring") << ""
+                                         << "abc" << 0;
+        QTest::newRow("case-sensitive") << "A"
+                                        << "aA" << 1;
     }
     void ocurrencias()
     {

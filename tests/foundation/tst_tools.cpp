@@ -32,12 +32,18 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("result");
-        QTest::newRow("empty stays empty") << "" << "";
-        QTest::newRow("ending in a delimiter is unchanged") << "/srv/documentos/" << "/srv/documentos/";
-        QTest::newRow("anything else gets one more character") << "/srv/documentos" << "/srv/documentos/";
-        QTest::newRow("relative") << "docs" << "docs/";
-        QTest::newRow("windows folder with its backslash") << "C:\\Docs\\Proyectos\\" << "/Docs/Proyectos/";
-        QTest::newRow("windows folder without") << "C:\\Docs" << "/Docs/";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
+        QTest::newRow("ending in a delimiter is unchanged") << "/srv/documentos/"
+                                                            << "/srv/documentos/";
+        QTest::newRow("anything else gets one more character") << "/srv/documentos"
+                                                               << "/srv/documentos/";
+        QTest::newRow("relative") << "docs"
+                                  << "docs/";
+        QTest::newRow("windows folder with its backslash") << "C:\\Docs\\Proyectos\\"
+                                                           << "/Docs/Proyectos/";
+        QTest::newRow("windows folder without") << "C:\\Docs"
+                                                << "/Docs/";
     }
     void addBackslash()
     {
@@ -55,8 +61,8 @@ private slots:
         QTest::newRow("windows 10") << win << 10 << "C:\\...\\file.txt";
         QTest::newRow("windows 18") << win << 18 << "C:\\a\\...\\file.txt";
         QTest::newRow("windows 30 unchanged") << win << 30 << win;
-        QTest::newRow("two separators never shortened") << "C:\\carpeta-larga\\archivo-largo.txt" << 5
-                                                         << "C:\\carpeta-larga\\archivo-largo.txt";
+        QTest::newRow("two separators never shortened")
+            << "C:\\carpeta-larga\\archivo-largo.txt" << 5 << "C:\\carpeta-larga\\archivo-largo.txt";
         const QString lin = "/home/a/b/c/d/file.txt";
         QTest::newRow("linux 10") << lin << 10 << "/.../file.txt";
         QTest::newRow("linux 18") << lin << 18 << "/home/.../file.txt";
@@ -100,14 +106,22 @@ private slots:
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<QString>("decimal");
         QTest::addColumn<QString>("text");
-        QTest::newRow("1024 is still bytes") << 1024LL << "." << "1024 bytes";
-        QTest::newRow("1025 is kilobytes") << 1025LL << "." << "1 KB";
-        QTest::newRow("1.5 KB") << 1536LL << "." << "1.5 KB";
-        QTest::newRow("two decimals at most") << 1100LL << "." << "1.07 KB";
-        QTest::newRow("exactly 1 MB is KB") << 1048576LL << "." << "1024 KB";
-        QTest::newRow("MB") << 1048576LL * 5 / 2 << "." << "2.5 MB";
-        QTest::newRow("GB") << (1LL << 30) * 3 + (1LL << 28) << "." << "3.25 GB";
-        QTest::newRow("locale's separator") << 1536LL << "," << "1,5 KB";
+        QTest::newRow("1024 is still bytes") << 1024LL << "."
+                                             << "1024 bytes";
+        QTest::newRow("1025 is kilobytes") << 1025LL << "."
+                                           << "1 KB";
+        QTest::newRow("1.5 KB") << 1536LL << "."
+                                << "1.5 KB";
+        QTest::newRow("two decimals at most") << 1100LL << "."
+                                              << "1.07 KB";
+        QTest::newRow("exactly 1 MB is KB") << 1048576LL << "."
+                                            << "1024 KB";
+        QTest::newRow("MB") << 1048576LL * 5 / 2 << "."
+                            << "2.5 MB";
+        QTest::newRow("GB") << (1LL << 30) * 3 + (1LL << 28) << "."
+                            << "3.25 GB";
+        QTest::newRow("locale's separator") << 1536LL << ","
+                                            << "1,5 KB";
     }
     void formatByteSize()
     {
@@ -124,10 +138,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("result");
-        QTest::newRow("extension") << "informe.txt" << "informe-txt";
-        QTest::newRow("every replaced character") << "a.b/c:d<e>f_g|h" << "a-b-c-d-e-f-g-h";
-        QTest::newRow("kept characters") << "a\\b*c?\"d ñ" << "a\\b*c?\"d ñ";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("extension") << "informe.txt"
+                                   << "informe-txt";
+        QTest::newRow("every replaced character") << "a.b/c:d<e>f_g|h"
+                                                  << "a-b-c-d-e-f-g-h";
+        QTest::newRow("kept characters") << "a\\b*c?\"d ñ"
+                                         << "a\\b*c?\"d ñ";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void makeNameFileFriendly()
     {

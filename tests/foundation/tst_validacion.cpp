@@ -35,7 +35,8 @@ struct Window {
     Window()
     {
         auto* lay = new QVBoxLayout(&w);
-        for (QWidget* x : {static_cast<QWidget*>(a), static_cast<QWidget*>(b), static_cast<QWidget*>(c), static_cast<QWidget*>(outside)})
+        for (QWidget* x : {static_cast<QWidget*>(a), static_cast<QWidget*>(b), static_cast<QWidget*>(c),
+                           static_cast<QWidget*>(outside)})
             lay->addWidget(x);
         w.show();
         w.activateWindow();
@@ -94,7 +95,7 @@ private slots:
         } catch (const EControlNoEncontrado& e) {
             QCOMPARE(e.Message(), QStringLiteral("El control Nada no se encontro"));
         }
-        v.Remover(QStringLiteral("nada"));   // absent: nothing
+        v.Remover(QStringLiteral("nada"));  // absent: nothing
         v.Remover(win.c);
         QCOMPARE(v.Count(), 2);
         QVERIFY_THROWS_EXCEPTION(rtl::Exception, v.Remover(5));
@@ -116,7 +117,10 @@ private slots:
         int extra = 0, success = 0;
         QStringList errors;
         v.SetOnValidarExtra([&](bool&) { ++extra; });
-        v.SetOnSuccess([&](TCustomValidacion* s) { QCOMPARE(s, &v); ++success; });
+        v.SetOnSuccess([&](TCustomValidacion* s) {
+            QCOMPARE(s, &v);
+            ++success;
+        });
         v.SetOnError([&](QWidget*, const QString& n) { errors << n; });
         QVERIFY(!v.Validar());
         QCOMPARE(FBoxes.Records().size(), 1);
@@ -168,7 +172,10 @@ private slots:
         v.SetUsarMensajeDefault(false);
         v.Agregar(QStringLiteral("Uno"), win.a);
         int errors = 0;
-        v.SetOnError([&](QWidget* s, const QString&) { QCOMPARE(s, win.a); ++errors; });
+        v.SetOnError([&](QWidget* s, const QString&) {
+            QCOMPARE(s, win.a);
+            ++errors;
+        });
         QVERIFY(!v.Validar());
         QCOMPARE(FBoxes.Records().size(), 0);
         QCOMPARE(QApplication::focusWidget(), win.outside);
@@ -180,12 +187,12 @@ private slots:
         TValidacion v;
         int success = 0;
         v.SetOnSuccess([&](TCustomValidacion*) { ++success; });
-        QVERIFY(v.Validar());   // nothing registered, nothing assigned
+        QVERIFY(v.Validar());  // nothing registered, nothing assigned
         QCOMPARE(success, 1);
         v.SetOnValidarExtra([](bool& ok) { ok = false; });
         QVERIFY(!v.Validar());
         QCOMPARE(success, 1);
-        QVERIFY(v.Correcto());   // no control failed
+        QVERIFY(v.Correcto());  // no control failed
     }
 
     void perControlCheck()
@@ -208,11 +215,12 @@ private slots:
             if (s == win.b) err = true;
         });
         QVERIFY(!v.Validar());
-        QCOMPARE(asked, QStringList{QStringLiteral("Malo")});   // not for the empty one, nor the one without text
-        QCOMPARE(v.Errores(), (QStringList{QStringLiteral("Vacio"), QStringLiteral("Malo"), QStringLiteral("Mayusculas")}));
-        QCOMPARE(FBoxes.Records().size(), 0);   // the handler's failure shows nothing
+        QCOMPARE(asked, QStringList{QStringLiteral("Malo")});  // not for the empty one, nor the one without text
+        QCOMPARE(v.Errores(),
+                 (QStringList{QStringLiteral("Vacio"), QStringLiteral("Malo"), QStringLiteral("Mayusculas")}));
+        QCOMPARE(FBoxes.Records().size(), 0);  // the handler's failure shows nothing
 
-        QVERIFY(v.TieneText(&upper));        // "TEXT" found in any letter case
+        QVERIFY(v.TieneText(&upper));  // "TEXT" found in any letter case
         QVERIFY(!v.TieneText(&plain));
         QVERIFY(v.TextoVacio(&plain));
         QVERIFY(v.TieneText(&label));

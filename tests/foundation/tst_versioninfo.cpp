@@ -4,11 +4,11 @@
 #include "platform/rtl/Exception.h"
 #include "support/TestFolder.h"
 
+#include <elf.h>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTest>
 #include <cstring>
-#include <elf.h>
 
 namespace {
 
@@ -18,7 +18,10 @@ QByteArray ElfConSello(quint32 major, quint32 minor, quint32 patch, quint32 buil
     const QByteArray names("\0.shstrtab\0.vrx_version\0", 24);
     QByteArray stamp("VRXSTMP1", 8);
     auto add32 = [&](quint32 v) { stamp.append(reinterpret_cast<const char*>(&v), 4); };
-    add32(major); add32(minor); add32(patch); add32(build);
+    add32(major);
+    add32(minor);
+    add32(patch);
+    add32(build);
     stamp.append(reinterpret_cast<const char*>(&epoch), 8);
 
     const quint64 namesOff = sizeof(Elf64_Ehdr);
@@ -71,10 +74,18 @@ private slots:
         QTest::addColumn<QString>("prefijo");
         QTest::addColumn<QString>("sufijo");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("plain") << "" << "" << "1.0.0.239 ";
-        QTest::newRow("prefix") << "v" << "" << "v1.0.0.239 ";
-        QTest::newRow("suffix") << "" << "beta" << "1.0.0.239 beta";
-        QTest::newRow("both") << "Versión " << "(64 bits)" << "Versión 1.0.0.239 (64 bits)";
+        QTest::newRow("plain") << ""
+                               << ""
+                               << "1.0.0.239 ";
+        QTest::newRow("prefix") << "v"
+                                << ""
+                                << "v1.0.0.239 ";
+        QTest::newRow("suffix") << ""
+                                << "beta"
+                                << "1.0.0.239 beta";
+        QTest::newRow("both") << "Versión "
+                              << "(64 bits)"
+                              << "Versión 1.0.0.239 (64 bits)";
     }
     void versionText()
     {
@@ -129,13 +140,14 @@ private slots:
     {
         const os::VersionStamp own = os::OwnVersionStamp();
         TQuelbFileVersion v(QCoreApplication::applicationFilePath());
-        QCOMPARE(v.Version(), QStringLiteral("%1.%2.%3.%4 ").arg(own.Major).arg(own.Minor).arg(own.Patch).arg(own.Build));
+        QCOMPARE(v.Version(),
+                 QStringLiteral("%1.%2.%3.%4 ").arg(own.Major).arg(own.Minor).arg(own.Patch).arg(own.Build));
         QVERIFY(!v.FechaEXE().isEmpty());
     }
 
     void filesWithoutVersionRaiseTheSystemError_data()
     {
-        QTest::addColumn<QByteArray>("contenido");   // empty: no file at all
+        QTest::addColumn<QByteArray>("contenido");  // empty: no file at all
         QTest::newRow("missing") << QByteArray();
         QTest::newRow("text") << QByteArray("no soy un binario");
         QTest::newRow("elf without stamp") << ElfConSello(1, 2, 3, 4, 0).replace("VRXSTMP1", "XXXXXXXX");
@@ -144,7 +156,8 @@ private slots:
     {
         QFETCH(QByteArray, contenido);
         testsupport::TestFolder folder;
-        const QString path = contenido.isEmpty() ? folder.File(QStringLiteral("nada")) : folder.Write(QStringLiteral("x"), contenido);
+        const QString path =
+            contenido.isEmpty() ? folder.File(QStringLiteral("nada")) : folder.Write(QStringLiteral("x"), contenido);
         try {
             TQuelbFileVersion v(path);
             QFAIL("no error");

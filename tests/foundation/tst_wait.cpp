@@ -24,10 +24,7 @@ private slots:
     {
         ui::SetTaskbarProgressFactory([] { return std::make_unique<ui::RecordingTaskbarProgress>(); });
     }
-    void cleanupTestCase()
-    {
-        ui::SetTaskbarProgressFactory({});
-    }
+    void cleanupTestCase() { ui::SetTaskbarProgressFactory({}); }
 
     void newWindowIsResetWhateverTheDesignSays()
     {
@@ -126,8 +123,8 @@ private slots:
     {
         CreateGlobalMsg();
         QWidget owner;
-        TfrmWait* w = GlobalMsg->ShowWait(QStringLiteral("Generando la programación semanal del año 2027"),
-                                          QString(), pbstNormal, pbsNormal, &owner);
+        TfrmWait* w = GlobalMsg->ShowWait(QStringLiteral("Generando la programación semanal del año 2027"), QString(),
+                                          pbstNormal, pbsNormal, &owner);
         w->WaitProgress()->SetMax(100);
         w->WaitProgress()->SetPosition(40);
         const QString folder = testsupport::ArtefactFolder();

@@ -1,8 +1,8 @@
 // The host's side of the calling contract: the function table looked up in the real libVRX03.so, the one
 // copy of the layers that the module and the sibling stand-ins share with the host, ids that do not fit an
 // argument refused before anything is called, and the command line's answers to bad input.
-#include "host/HostFunctions.h"
 #include "foundation/Quelb.Mensajes.h"
+#include "host/HostFunctions.h"
 #include "platform/os/FileNames.h"
 #include "platform/os/Library.h"
 #include "platform/rtl/Exception.h"
@@ -58,7 +58,8 @@ private slots:
     {
         QFETCH(QString, modulo);
         const os::Library lib(modulo);
-        QCOMPARE(lib.Symbol("_ZN2os24ExecutableFolderOverrideEv"), reinterpret_cast<void*>(&os::ExecutableFolderOverride));
+        QCOMPARE(lib.Symbol("_ZN2os24ExecutableFolderOverrideEv"),
+                 reinterpret_cast<void*>(&os::ExecutableFolderOverride));
         QCOMPARE(lib.Symbol("_Z15CreateGlobalMsgv"), reinterpret_cast<void*>(&CreateGlobalMsg));
     }
 
@@ -87,19 +88,19 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("codigo");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("--help") << true << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral(" 7  CancelarProduccion");
+        QTest::newRow("--help") << true << QStringList{QStringLiteral("--help")} << 0
+                                << QStringLiteral(" 7  CancelarProduccion");
         QTest::newRow("unknown function") << true << QStringList{QStringLiteral("--call"), QStringLiteral("Nada")} << 2
                                           << QStringLiteral("no function named \"Nada\"");
         QTest::newRow("id not a number") << true << QStringList{QStringLiteral("--id"), QStringLiteral("cinco")} << 2
                                          << QStringLiteral("--id takes an integer, not \"cinco\"");
         QTest::newRow("missing value") << true << QStringList{QStringLiteral("--call")} << 2
                                        << QStringLiteral("--call needs a value");
-        QTest::newRow("unknown argument") << true << QStringList{QStringLiteral("--borrar")} << 2
-                                          << QStringLiteral("unknown argument \"--borrar\"");
-        QTest::newRow("--help without display") << false << QStringList{QStringLiteral("--help")} << 0
-                                                << QStringLiteral(" 7  CancelarProduccion");
-        QTest::newRow("window without display") << false << QStringList{} << 2
-                                                << QStringLiteral("there is no display");
+        QTest::newRow("unknown argument")
+            << true << QStringList{QStringLiteral("--borrar")} << 2 << QStringLiteral("unknown argument \"--borrar\"");
+        QTest::newRow("--help without display")
+            << false << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral(" 7  CancelarProduccion");
+        QTest::newRow("window without display") << false << QStringList{} << 2 << QStringLiteral("there is no display");
     }
     void lineaDeComandos()
     {

@@ -80,10 +80,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(FPrefijo.isValid());
-        const Salida s = Correr(QStringLiteral(VRX_CMAKE_COMMAND),
-                                {QStringLiteral("--install"), QStringLiteral(VRX_BINARY_DIR), QStringLiteral("--prefix"),
-                                 FPrefijo.path()},
-                                QProcessEnvironment::systemEnvironment());
+        const Salida s = Correr(
+            QStringLiteral(VRX_CMAKE_COMMAND),
+            {QStringLiteral("--install"), QStringLiteral(VRX_BINARY_DIR), QStringLiteral("--prefix"), FPrefijo.path()},
+            QProcessEnvironment::systemEnvironment());
         QVERIFY2(s.Codigo == 0, qPrintable(s.Out + s.Err));
         FApp = QDir(FPrefijo.path()).filePath(QStringLiteral(VRX_INSTALL_APPDIR));
         FHost = QDir(FPrefijo.path()).filePath(QStringLiteral(VRX_INSTALL_BINDIR "/vrx03-host"));
@@ -91,8 +91,7 @@ private slots:
         FEntorno = QProcessEnvironment::systemEnvironment();
         FEntorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         FEntorno.insert(QStringLiteral("VRX_LOG_DIR"), FLog.Path());
-        for (const char* v : {"QUELBCRYPT_KEYFILE", "LD_LIBRARY_PATH"})
-            FEntorno.remove(QLatin1String(v));
+        for (const char* v : {"QUELBCRYPT_KEYFILE", "LD_LIBRARY_PATH"}) FEntorno.remove(QLatin1String(v));
     }
 
     // One folder with the program and every library it loads; nothing that points back into the build.
@@ -117,19 +116,23 @@ private slots:
     void enlace()
     {
         QVERIFY(QFileInfo(FHost).isSymLink());
-        QCOMPARE(QFileInfo(FHost).canonicalFilePath(), QFileInfo(QDir(FApp).filePath(QStringLiteral("vrx03-host"))).canonicalFilePath());
+        QCOMPARE(QFileInfo(FHost).canonicalFilePath(),
+                 QFileInfo(QDir(FApp).filePath(QStringLiteral("vrx03-host"))).canonicalFilePath());
     }
 
     // The first run makes the demo setup beside the real program and cancels project 5; a second run finds
     // the setup made and works on the same database.
     void primeraYSegundaCorrida()
     {
-        const Salida primera = Correr(FHost, {QStringLiteral("--call"), QStringLiteral("CancelarProduccion"),
-                                              QStringLiteral("--user"), QStringLiteral("1"), QStringLiteral("--id"),
-                                              QStringLiteral("5")}, FEntorno);
+        const Salida primera =
+            Correr(FHost,
+                   {QStringLiteral("--call"), QStringLiteral("CancelarProduccion"), QStringLiteral("--user"),
+                    QStringLiteral("1"), QStringLiteral("--id"), QStringLiteral("5")},
+                   FEntorno);
         QVERIFY2(primera.Codigo == 0, qPrintable(primera.Err));
         QCOMPARE(primera.Out, QStringLiteral("CancelarProduccion: resultado 1, id 5\n"));
-        QVERIFY2(primera.Err.contains(QStringLiteral("Configuración de demostración creada en ") + QDir(FApp).canonicalPath()),
+        QVERIFY2(primera.Err.contains(QStringLiteral("Configuración de demostración creada en ") +
+                                      QDir(FApp).canonicalPath()),
                  qPrintable(primera.Err));
         for (const char* f : {"config.ini", "vrx03demo.db", "QuelbCrypt.key", "cxsp.ini", "documentos/produccion",
                               "documentos/plantillas"})
@@ -137,11 +140,14 @@ private slots:
         QCOMPARE(Status(5), 9);
         QCOMPARE(Status(2), 0);
 
-        const Salida segunda = Correr(FHost, {QStringLiteral("--call"), QStringLiteral("cancelarproduccion"),
-                                              QStringLiteral("--id"), QStringLiteral("2")}, FEntorno);
+        const Salida segunda = Correr(FHost,
+                                      {QStringLiteral("--call"), QStringLiteral("cancelarproduccion"),
+                                       QStringLiteral("--id"), QStringLiteral("2")},
+                                      FEntorno);
         QVERIFY2(segunda.Codigo == 0, qPrintable(segunda.Err));
         QCOMPARE(segunda.Out, QStringLiteral("CancelarProduccion: resultado 1, id 2\n"));
-        QVERIFY2(!segunda.Err.contains(QStringLiteral("Configuración de demostración creada")), qPrintable(segunda.Err));
+        QVERIFY2(!segunda.Err.contains(QStringLiteral("Configuración de demostración creada")),
+                 qPrintable(segunda.Err));
         QCOMPARE(Status(5), 9);
         QCOMPARE(Status(2), 9);
     }
@@ -175,7 +181,8 @@ private slots:
         for (const QString& texto : cajas) {
             // each box as "caption: text"
             const QStringList lineas = s.Err.split(u'\n');
-            const auto linea = std::find_if(lineas.begin(), lineas.end(), [&](const QString& l) { return l.contains(texto); });
+            const auto linea =
+                std::find_if(lineas.begin(), lineas.end(), [&](const QString& l) { return l.contains(texto); });
             QVERIFY2(linea != lineas.end(), qPrintable(s.Err));
             QVERIFY2(linea->startsWith(QStringLiteral("VRX03 - Proyectos de producción: ")), qPrintable(*linea));
         }
@@ -195,8 +202,10 @@ private slots:
             datos.CargarConfig();
             datos.SetClave(QStringLiteral("clave-de-prueba"));
             datos.GuardarConfig();
-            if (antes.isNull()) qunsetenv(QUELBCRYPT_KEYFILE_ENV);
-            else qputenv(QUELBCRYPT_KEYFILE_ENV, antes);
+            if (antes.isNull())
+                qunsetenv(QUELBCRYPT_KEYFILE_ENV);
+            else
+                qputenv(QUELBCRYPT_KEYFILE_ENV, antes);
             QFile ini(QDir(FApp).filePath(QStringLiteral("config.ini")));
             QVERIFY(ini.open(QIODevice::ReadOnly));
             QVERIFY(ini.readAll().contains("Clave=QC1:"));
@@ -205,22 +214,25 @@ private slots:
         const auto correr = [&](QFileDevice::Permissions permisos) {
             QVERIFY(QFile::setPermissions(llave, permisos));
             QFile::remove(bitacora);
-            const Salida s = Correr(FHost, {QStringLiteral("--call"), QStringLiteral("CancelarProduccion"),
-                                            QStringLiteral("--id"), QStringLiteral("5")}, FEntorno);
+            const Salida s = Correr(FHost,
+                                    {QStringLiteral("--call"), QStringLiteral("CancelarProduccion"),
+                                     QStringLiteral("--id"), QStringLiteral("5")},
+                                    FEntorno);
             QVERIFY2(s.Codigo == 0, qPrintable(s.Err));
         };
         const auto leer = [&] {
             QFile f(bitacora);
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
         };
-        const QFileDevice::Permissions dueno = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                               QFileDevice::WriteUser;
+        const QFileDevice::Permissions dueno =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
         correr(dueno | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         const QString todos = leer();
         QCOMPARE(todos.count(QStringLiteral("permisos 0644")), 1);
-        QVERIFY2(todos.contains(QStringLiteral("\"%1\" tiene permisos 0644").arg(QFileInfo(llave).canonicalFilePath())) ||
-                     todos.contains(QStringLiteral("\"%1\" tiene permisos 0644").arg(llave)),
-                 qPrintable(todos));
+        QVERIFY2(
+            todos.contains(QStringLiteral("\"%1\" tiene permisos 0644").arg(QFileInfo(llave).canonicalFilePath())) ||
+                todos.contains(QStringLiteral("\"%1\" tiene permisos 0644").arg(llave)),
+            qPrintable(todos));
         correr(dueno | QFileDevice::ReadGroup);
         QVERIFY2(!leer().contains(QStringLiteral("permisos")), qPrintable(leer()));
         QVERIFY(QFile::setPermissions(llave, dueno));

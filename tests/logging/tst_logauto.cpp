@@ -5,11 +5,11 @@
 
 #include <QtTest>
 
-#include <cstdio>
 #include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
 #include <future>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 

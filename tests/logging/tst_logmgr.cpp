@@ -102,8 +102,8 @@ void TestLogMgr::filter()
 
     // The fixed-severity families give the same answer as Log.
     using Fn = void (TvornLog::*)(const QString&);
-    const Fn families[] = {&TvornLog::LogEmergency, &TvornLog::LogAlert, &TvornLog::LogCritical, &TvornLog::LogError,
-                           &TvornLog::LogWarning,   &TvornLog::LogNotice, &TvornLog::LogInfo,    &TvornLog::LogDebug};
+    const Fn families[] = {&TvornLog::LogEmergency, &TvornLog::LogAlert,  &TvornLog::LogCritical, &TvornLog::LogError,
+                           &TvornLog::LogWarning,   &TvornLog::LogNotice, &TvornLog::LogInfo,     &TvornLog::LogDebug};
     (log.*families[severity])(QStringLiteral("y"));
     QCOMPARE(writer->Count(), written ? 2 : 0);
     if (written) QCOMPARE(writer->Entries().back().Severity, severity);
@@ -542,7 +542,10 @@ void TestLogMgr::stampIsTheLocalTime()
         offset = stamp.offsetFromUtc();
         systemOffset = system.offsetFromUtc();
     }).join();
-    if (wasSet) qputenv("TZ", saved); else qunsetenv("TZ");
+    if (wasSet)
+        qputenv("TZ", saved);
+    else
+        qunsetenv("TZ");
     ::tzset();
     QVERIFY(qAbs(apart) < 1000);
     QVERIFY(qAbs(wallApart) < 1000);

@@ -1,9 +1,9 @@
 // The separate-thread mode: the bounded queues, distribution to the writer threads, batches, failures
 // reported by a writer thread, stopping, and logging from many threads. No test waits for a time: each waits
 // for an event.
-#include "support/MemoryWriter.h"
 #include "logging/uvornLogMgr.h"
 #include "logging/uvornLogToDisk.h"
+#include "support/MemoryWriter.h"
 #include "support/TestFolder.h"
 
 #include <QtTest>
@@ -175,8 +175,10 @@ void TestLogThreads::entriesReachWritersThroughTheirFilters()
     log.SetUseSeparateThreadToWrite(true);
     QVERIFY(all->Thread() && errors->Thread() && all->Thread() != errors->Thread());
     for (int i = 0; i < 200; ++i) {
-        if (i % 10 == 0) log.LogError(QStringLiteral("error %1").arg(i));
-        else log.LogInfo(QStringLiteral("info %1").arg(i));
+        if (i % 10 == 0)
+            log.LogError(QStringLiteral("error %1").arg(i));
+        else
+            log.LogInfo(QStringLiteral("info %1").arg(i));
     }
     log.LogError(QStringLiteral("last"));
     QVERIFY(all->WaitForText(QStringLiteral("last")));

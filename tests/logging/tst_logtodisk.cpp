@@ -1,8 +1,8 @@
 // The disk writer: line layout, file naming and its checks, rotation, folder creation and failures.
-#include "support/MemoryWriter.h"
 #include "logging/uvornLogToDisk.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "support/MemoryWriter.h"
 #include "support/TestFolder.h"
 
 #include <QtTest>
@@ -110,7 +110,10 @@ void TestLogToDisk::defaults()
     qputenv("VRX_LOG_DIR", dir.File("logs").toUtf8());
     QCOMPARE(TvornLogToDisk(llAll).LogFileName(), dir.File("logs/test_logging_logtodisk.log"));
     QVERIFY(!QFileInfo::exists(dir.File("logs")));  // creating the writer touches no file
-    if (saved.isNull()) qunsetenv("VRX_LOG_DIR"); else qputenv("VRX_LOG_DIR", saved);
+    if (saved.isNull())
+        qunsetenv("VRX_LOG_DIR");
+    else
+        qputenv("VRX_LOG_DIR", saved);
 }
 
 void TestLogToDisk::lineFormat_data()
@@ -124,14 +127,14 @@ void TestLogToDisk::lineFormat_data()
 
     const QString blanks39(39, u' ');
     const QString x300(300, u'x');
-    QTest::newRow("info: two blanks before the text")
-        << lsInfo << 0xABu << "" << "hello" << 255 << QStringList{kTime + " 000000AB Info  hello"};
-    QTest::newRow("error: three blanks")
-        << lsError << 0x1F2E3D4Cu << "" << "failed" << 255 << QStringList{kTime + " 1F2E3D4C Err   failed"};
-    QTest::newRow("debug tag and zero thread")
-        << lsDebug << 0u << "" << "d" << 255 << QStringList{kTime + " 00000000 Dbg   d"};
-    QTest::newRow("indent") << lsWarning << 0xABu << "    " << "nested" << 255
-                            << QStringList{kTime + " 000000AB Warn      nested"};
+    QTest::newRow("info: two blanks before the text") << lsInfo << 0xABu << ""
+                                                      << "hello" << 255 << QStringList{kTime + " 000000AB Info  hello"};
+    QTest::newRow("error: three blanks") << lsError << 0x1F2E3D4Cu << ""
+                                         << "failed" << 255 << QStringList{kTime + " 1F2E3D4C Err   failed"};
+    QTest::newRow("debug tag and zero thread") << lsDebug << 0u << ""
+                                               << "d" << 255 << QStringList{kTime + " 00000000 Dbg   d"};
+    QTest::newRow("indent") << lsWarning << 0xABu << "    "
+                            << "nested" << 255 << QStringList{kTime + " 000000AB Warn      nested"};
     QTest::newRow("300 characters wrap at 255")
         << lsInfo << 0xABu << "" << x300 << 255
         << QStringList{kTime + " 000000AB Info  " + x300.left(255), blanks39 + x300.mid(255)};
@@ -139,12 +142,14 @@ void TestLogToDisk::lineFormat_data()
         << lsInfo << 0xABu << "  " << x300 << 255
         << QStringList{kTime + " 000000AB Info    " + x300.left(255), blanks39 + "  " + x300.mid(255)};
     QTest::newRow("two CR LF give three lines")
-        << lsNotice << 0xABu << "" << "one\r\ntwo\r\nthree" << 255
+        << lsNotice << 0xABu << ""
+        << "one\r\ntwo\r\nthree" << 255
         << QStringList{kTime + " 000000AB Noti  one", blanks39 + "two", blanks39 + "three"};
     QTest::newRow("wrap at a blank within the width")
-        << lsInfo << 0xABu << "" << "alpha beta gamma" << 10
-        << QStringList{kTime + " 000000AB Info  alpha", blanks39 + "beta gamma"};
-    QTest::newRow("empty text") << lsAlert << 0xABu << "" << "" << 255 << QStringList{kTime + " 000000AB Aler  "};
+        << lsInfo << 0xABu << ""
+        << "alpha beta gamma" << 10 << QStringList{kTime + " 000000AB Info  alpha", blanks39 + "beta gamma"};
+    QTest::newRow("empty text") << lsAlert << 0xABu << ""
+                                << "" << 255 << QStringList{kTime + " 000000AB Aler  "};
 }
 
 void TestLogToDisk::lineFormat()
@@ -187,7 +192,9 @@ void TestLogToDisk::utf8WithCrLf()
     const QByteArray bytes = ReadAll(w->LogFileName());
     QVERIFY(bytes.startsWith("2024"));  // no byte-order mark
     QVERIFY(bytes.contains("Info  a\xc3\xb1o\r\n"));
-    QVERIFY(bytes.endsWith("\xc3\xbc" "ber\r\n"));
+    QVERIFY(
+        bytes.endsWith("\xc3\xbc"
+                       "ber\r\n"));
     QCOMPARE(bytes.count("\r\n"), 2);
     QCOMPARE(bytes.count('\n'), 2);
 }
@@ -200,8 +207,7 @@ void TestLogToDisk::otherTimeFormatKeepsColumns()
     w->SetMaxLineSize(5);
     WriteOne(*w, lsInfo, QStringLiteral("abcdefgh"));
     // Header "07:08 000000AB Info " is 20 characters: the text starts in column 22 on every line.
-    QCOMPARE(ReadLines(w->LogFileName()),
-             (QStringList{"07:08 000000AB Info  abcde", QString(21, u' ') + "fgh"}));
+    QCOMPARE(ReadLines(w->LogFileName()), (QStringList{"07:08 000000AB Info  abcde", QString(21, u' ') + "fgh"}));
 }
 
 void TestLogToDisk::rotationBoundary_data()
@@ -251,7 +257,8 @@ void TestLogToDisk::rotationChain()
     WriteOne(*w, lsInfo, QStringLiteral("fresh"));
     QCOMPARE(ReadLines(dir.File("app.log")).size(), 1);
     QCOMPARE(ReadAll(dir.File("app.1.log")), QByteArray("live"));
-    for (int i = 2; i <= 5; ++i) QCOMPARE(ReadAll(dir.File(QStringLiteral("app.%1.log").arg(i))), QByteArray::number(i - 1));
+    for (int i = 2; i <= 5; ++i)
+        QCOMPARE(ReadAll(dir.File(QStringLiteral("app.%1.log").arg(i))), QByteArray::number(i - 1));
     QVERIFY(!QFileInfo::exists(dir.File("app.6.log")));
     QCOMPARE(QDir(dir.Path()).entryList(QDir::Files).size(), 6);
 }
@@ -278,8 +285,7 @@ void TestLogToDisk::keptCount()
     w->SetMaxFileSize(1);
     w->SetFileCountToKeepInRotation(2);
     for (int i = 0; i < 5; ++i) WriteOne(*w, lsInfo, QStringLiteral("entry %1").arg(i));
-    QCOMPARE(QDir(dir.Path()).entryList(QDir::Files, QDir::Name),
-             (QStringList{"app.1.log", "app.2.log", "app.log"}));
+    QCOMPARE(QDir(dir.Path()).entryList(QDir::Files, QDir::Name), (QStringList{"app.1.log", "app.2.log", "app.log"}));
     QVERIFY(ReadLines(dir.File("app.log"))[0].endsWith("entry 4"));
     QVERIFY(ReadLines(dir.File("app.1.log"))[0].endsWith("entry 3"));
     QVERIFY(ReadLines(dir.File("app.2.log"))[0].endsWith("entry 2"));
@@ -291,23 +297,55 @@ void TestLogToDisk::setters_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("stored");   // null when refused
     QTest::addColumn<QString>("message");  // of the refusal
-    QTest::newRow("base path with |") << "BasePath" << " /tmp/a|b " << QString() << "Invalid characters in base file path: /tmp/a|b";
-    QTest::newRow("base path with *") << "BasePath" << "/tmp/*" << QString() << "Invalid characters in base file path: /tmp/*";
-    QTest::newRow("base path with ?") << "BasePath" << "/tmp/a?" << QString() << "Invalid characters in base file path: /tmp/a?";
-    QTest::newRow("base path with control") << "BasePath" << "/tmp/a\tb" << QString() << "Invalid characters in base file path: /tmp/a\tb";
-    QTest::newRow("base path trimmed") << "BasePath" << "  /tmp/x \t" << "/tmp/x" << "";
-    QTest::newRow("base path may hold : and \\") << "BasePath" << "/tmp/a:b\\c" << "/tmp/a:b\\c" << "";
-    QTest::newRow("prefix with \\") << "FileNamePrefix" << "a\\b" << QString() << "Invalid characters in file name prefix: a\\b";
-    QTest::newRow("prefix with /") << "FileNamePrefix" << "a/b" << QString() << "Invalid characters in file name prefix: a/b";
-    QTest::newRow("main with :") << "FileNameMain" << " a:b " << QString() << "Invalid characters in file name: a:b";
-    QTest::newRow("main with quote") << "FileNameMain" << "a\"b" << QString() << "Invalid characters in file name: a\"b";
-    QTest::newRow("main empty") << "FileNameMain" << "" << "" << "";
-    QTest::newRow("suffix with <") << "FileNameSuffix" << "a<" << QString() << "Invalid characters in file name suffix: a<";
-    QTest::newRow("suffix trimmed") << "FileNameSuffix" << " -x " << "-x" << "";
-    QTest::newRow("extension with |") << "FileNameExtension" << "lo|g" << QString() << "Invalid characters in file name extension: lo|g";
-    QTest::newRow("extension without dot") << "FileNameExtension" << "txt" << ".txt" << "";
-    QTest::newRow("extension with dot") << "FileNameExtension" << " .txt " << ".txt" << "";
-    QTest::newRow("extension empty") << "FileNameExtension" << "" << "" << "";
+    QTest::newRow("base path with |") << "BasePath"
+                                      << " /tmp/a|b " << QString() << "Invalid characters in base file path: /tmp/a|b";
+    QTest::newRow("base path with *") << "BasePath"
+                                      << "/tmp/*" << QString() << "Invalid characters in base file path: /tmp/*";
+    QTest::newRow("base path with ?") << "BasePath"
+                                      << "/tmp/a?" << QString() << "Invalid characters in base file path: /tmp/a?";
+    QTest::newRow("base path with control")
+        << "BasePath"
+        << "/tmp/a\tb" << QString() << "Invalid characters in base file path: /tmp/a\tb";
+    QTest::newRow("base path trimmed") << "BasePath"
+                                       << "  /tmp/x \t"
+                                       << "/tmp/x"
+                                       << "";
+    QTest::newRow("base path may hold : and \\") << "BasePath"
+                                                 << "/tmp/a:b\\c"
+                                                 << "/tmp/a:b\\c"
+                                                 << "";
+    QTest::newRow("prefix with \\") << "FileNamePrefix"
+                                    << "a\\b" << QString() << "Invalid characters in file name prefix: a\\b";
+    QTest::newRow("prefix with /") << "FileNamePrefix"
+                                   << "a/b" << QString() << "Invalid characters in file name prefix: a/b";
+    QTest::newRow("main with :") << "FileNameMain"
+                                 << " a:b " << QString() << "Invalid characters in file name: a:b";
+    QTest::newRow("main with quote") << "FileNameMain"
+                                     << "a\"b" << QString() << "Invalid characters in file name: a\"b";
+    QTest::newRow("main empty") << "FileNameMain"
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("suffix with <") << "FileNameSuffix"
+                                   << "a<" << QString() << "Invalid characters in file name suffix: a<";
+    QTest::newRow("suffix trimmed") << "FileNameSuffix"
+                                    << " -x "
+                                    << "-x"
+                                    << "";
+    QTest::newRow("extension with |") << "FileNameExtension"
+                                      << "lo|g" << QString() << "Invalid characters in file name extension: lo|g";
+    QTest::newRow("extension without dot") << "FileNameExtension"
+                                           << "txt"
+                                           << ".txt"
+                                           << "";
+    QTest::newRow("extension with dot") << "FileNameExtension"
+                                        << " .txt "
+                                        << ".txt"
+                                        << "";
+    QTest::newRow("extension empty") << "FileNameExtension"
+                                     << ""
+                                     << ""
+                                     << "";
 }
 
 void TestLogToDisk::setters()
@@ -523,8 +561,10 @@ void TestLogToDisk::bufferedLinesReachTheFile()
     constexpr int kLines = 5000;  // several times the write buffer
     w->OpenLogChannel();
     for (int i = 0; i < kLines; ++i) w->Write(0, lsInfo, 0, QStringLiteral("line %1").arg(i), QString(), 1, kStamp);
-    if (closed) w->CloseLogChannel();
-    else w.reset();
+    if (closed)
+        w->CloseLogChannel();
+    else
+        w.reset();
     const QStringList lines = ReadLines(file);
     QCOMPARE(lines.size(), kLines);
     for (int i = 0; i < kLines; ++i) QCOMPARE(lines[i], kTime + QStringLiteral(" 00000001 Info  line %1").arg(i));

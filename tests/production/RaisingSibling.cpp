@@ -18,7 +18,9 @@ VRX05_API uint8_t BuscarProducto(uint64_t, int64_t, char**)
     throw 42;
 }
 
-VRX05_API void LiberarTexto(char*) {}
+VRX05_API void LiberarTexto(char*)
+{
+}
 
 VRX06_API uint8_t SeleccionarPedidoAutorizados(uint64_t, int64_t, int64_t*)
 {

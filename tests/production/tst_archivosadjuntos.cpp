@@ -17,10 +17,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QToolButton>
-#include <QImage>
 #include <QtTest>
 #include <functional>
 
@@ -34,28 +34,43 @@ enum Ventana { Documentos, Disenos, Plantilla };
 
 // What tells the three windows apart.
 struct Caso {
-    QString Nombre;       // the window's object name
+    QString Nombre;  // the window's object name
     QString Tabla, Clave, Dueno;
-    int ID;               // the project or template the demo gives files of several types
+    int ID;  // the project or template the demo gives files of several types
     QString Pregunta, TituloPregunta;
-    bool Plantillas;      // files in the template folder
+    bool Plantillas;  // files in the template folder
 };
 
 Caso CasoDe(Ventana v)
 {
     switch (v) {
     case Documentos:
-        return {QStringLiteral("frmProyectosDocumentos"), QStringLiteral("Produccion_Documentos"),
-                QStringLiteral("id_produccionDocumento"), QStringLiteral("id_produccion"), 2,
-                QStringLiteral("¿Eliminar el documento?"), QStringLiteral("Documentos"), false};
+        return {QStringLiteral("frmProyectosDocumentos"),
+                QStringLiteral("Produccion_Documentos"),
+                QStringLiteral("id_produccionDocumento"),
+                QStringLiteral("id_produccion"),
+                2,
+                QStringLiteral("¿Eliminar el documento?"),
+                QStringLiteral("Documentos"),
+                false};
     case Disenos:
-        return {QStringLiteral("frmProyectosDisenos"), QStringLiteral("Produccion_Disenos"),
-                QStringLiteral("id_produccionDiseno"), QStringLiteral("id_produccion"), 2,
-                QStringLiteral("¿Eliminar el diseño?"), QStringLiteral("Diseños"), false};
+        return {QStringLiteral("frmProyectosDisenos"),
+                QStringLiteral("Produccion_Disenos"),
+                QStringLiteral("id_produccionDiseno"),
+                QStringLiteral("id_produccion"),
+                2,
+                QStringLiteral("¿Eliminar el diseño?"),
+                QStringLiteral("Diseños"),
+                false};
     default:
-        return {QStringLiteral("frmPlantillaDisenos"), QStringLiteral("Plantillas_Documentos"),
-                QStringLiteral("id_PlantillaDocumento"), QStringLiteral("id_Plantilla"), 2,
-                QStringLiteral("¿Eliminar el diseño de ingenieria?"), QStringLiteral("Ingeniería"), true};
+        return {QStringLiteral("frmPlantillaDisenos"),
+                QStringLiteral("Plantillas_Documentos"),
+                QStringLiteral("id_PlantillaDocumento"),
+                QStringLiteral("id_Plantilla"),
+                2,
+                QStringLiteral("¿Eliminar el diseño de ingenieria?"),
+                QStringLiteral("Ingeniería"),
+                true};
     }
 }
 
@@ -124,8 +139,9 @@ class TestArchivosAdjuntos : public testsupport::ModuleTestCase {
     QVariantList Nombres(const Caso& c, int id) const
     {
         QVariantList nombres;
-        for (const QVariantList& f : demo->Filas(QStringLiteral("select Documento from %1 where %2 = ? order by %3")
-                                                     .arg(c.Tabla, c.Dueno, c.Clave), {id}))
+        for (const QVariantList& f : demo->Filas(
+                 QStringLiteral("select Documento from %1 where %2 = ? order by %3").arg(c.Tabla, c.Dueno, c.Clave),
+                 {id}))
             nombres << f.value(0);
         return nombres;
     }
@@ -195,11 +211,14 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<bool>("totales");
         QTest::newRow("documents") << Documentos << "Ingeniería" << QSize(704, 601)
-            << "Proyecto desde plantilla Caja seca de 53 pies estándar" << "dbtIDProduccion" << true;
+                                   << "Proyecto desde plantilla Caja seca de 53 pies estándar"
+                                   << "dbtIDProduccion" << true;
         QTest::newRow("project designs") << Disenos << "Diseños del proyecto" << QSize(704, 601)
-            << "Proyecto desde plantilla Caja seca de 53 pies estándar" << "dbtIDProduccion" << false;
-        QTest::newRow("template designs") << Plantilla << "Ingeniera de plantillas" << QSize(624, 441)
-            << "Caja refrigerada de 48 pies" << "dbtIDPlanilla" << false;
+                                         << "Proyecto desde plantilla Caja seca de 53 pies estándar"
+                                         << "dbtIDProduccion" << false;
+        QTest::newRow("template designs")
+            << Plantilla << "Ingeniera de plantillas" << QSize(624, 441) << "Caja refrigerada de 48 pies"
+            << "dbtIDPlanilla" << false;
     }
     void windowsShowTheirHeaderAndLayout()
     {
@@ -240,14 +259,14 @@ private slots:
         const QStringList disenos{"Dibujo de autocad (*.dwg)", "Imagenes (*.jpg *.jpeg *.png)",
                                   "Todos los archivos (*.*)"};
         QTest::newRow("document") << Documentos << "Cotización final.pdf"
-            << "Agregar documento a proyecto de producción"
-            << QStringList{"Documento PDF (*.pdf)", "Libro de Microsoft Excel (*.xlsx)",
-                           "Documento de word (*.docx)", "Todos los archivos (*.*)"}
-            << sDialogoDocumentosProduccion;
-        QTest::newRow("project design") << Disenos << "chasis.v2.dwg" << "Agregar diseños a proyecto de producción"
-            << disenos << sDialogoDisenos;
-        QTest::newRow("template design") << Plantilla << "render.png" << "Agregar diseños a proyecto de producción"
-            << disenos << sDialogoDisenos;
+                                  << "Agregar documento a proyecto de producción"
+                                  << QStringList{"Documento PDF (*.pdf)", "Libro de Microsoft Excel (*.xlsx)",
+                                                 "Documento de word (*.docx)", "Todos los archivos (*.*)"}
+                                  << sDialogoDocumentosProduccion;
+        QTest::newRow("project design") << Disenos << "chasis.v2.dwg"
+                                        << "Agregar diseños a proyecto de producción" << disenos << sDialogoDisenos;
+        QTest::newRow("template design") << Plantilla << "render.png"
+                                         << "Agregar diseños a proyecto de producción" << disenos << sDialogoDisenos;
     }
     void addingCopiesTheFileAndAddsItsRow()
     {
@@ -272,12 +291,13 @@ private slots:
         QCOMPARE(Leer(Carpeta(c) + u'/' + archivo), QByteArray("contenido nuevo"));
         const QList<QVariantList> fila = demo->Filas(
             QStringLiteral("select Documento, Extension, Descripcion, UID from %1 where %2 = ? and Documento = ?")
-                .arg(c.Tabla, c.Dueno), {c.ID, archivo});
+                .arg(c.Tabla, c.Dueno),
+            {c.ID, archivo});
         QCOMPARE(fila.size(), 1);
         QCOMPARE(fila[0][1].toString(), QStringLiteral(".") + QFileInfo(archivo).suffix());
         QCOMPARE(fila[0][2].toString(), QString());
         QCOMPARE(fila[0][3].toString(), c.Plantillas ? QStringLiteral("{70000000-0000-4000-8000-000000000002}")
-                                                      : QStringLiteral("{50000000-0000-4000-8000-000000000002}"));
+                                                     : QStringLiteral("{50000000-0000-4000-8000-000000000002}"));
         QCOMPARE(FDialogo.Requests().size(), 1);
         const ui::FileOpenRequest& r = FDialogo.Requests().first();
         QCOMPARE(r.Title, tituloDialogo);
@@ -394,8 +414,10 @@ private slots:
         const Caso c = CasoDe(Disenos);
         LlenarCarpeta(c, c.ID);
         const QVariantList antes = Nombres(c, c.ID);
-        if (respuesta) FCajas.Answer(respuesta);
-        else FCajas.AnswerDefault();
+        if (respuesta)
+            FCajas.Answer(respuesta);
+        else
+            FCajas.AnswerDefault();
         QVERIFY(Ejecutar(Disenos, c.ID, [&](TfrmArchivosAdjuntos* frm) {
             IrACarta(frm, 2);
             Clic(frm, ui::nbDelete);
@@ -435,7 +457,7 @@ private slots:
         QTest::addColumn<Ventana>("ventana");
         QTest::addColumn<int>("id");
         QTest::addColumn<bool>("archivoPresente");  // the other row's file is in the folder
-        QTest::addColumn<QString>("esperado");       // the copy's stored name
+        QTest::addColumn<QString>("esperado");      // the copy's stored name
         QTest::newRow("design of another project, file there") << Disenos << 5 << true << "vista_lateral (2).png";
         QTest::newRow("design of another project, file missing") << Disenos << 5 << false << "vista_lateral (2).png";
         QTest::newRow("document of the same project") << Documentos << 2 << true << "vista_lateral (2).png";
@@ -453,8 +475,10 @@ private slots:
         FDialogo.Answer(fuera.Write(QStringLiteral("vista_lateral.png"), "el nuevo"));
         QVERIFY(Ejecutar(ventana, id, [&](TfrmArchivosAdjuntos* frm) { Clic(frm, ui::nbInsert); }));
         QCOMPARE(FCajas.Records().size(), 0);  // no question: nothing is replaced
-        if (archivoPresente) QCOMPARE(Leer(demo->Documentos() + QStringLiteral("/vista_lateral.png")), QByteArray("el de otro"));
-        else QVERIFY(!QFileInfo::exists(demo->Documentos() + QStringLiteral("/vista_lateral.png")));
+        if (archivoPresente)
+            QCOMPARE(Leer(demo->Documentos() + QStringLiteral("/vista_lateral.png")), QByteArray("el de otro"));
+        else
+            QVERIFY(!QFileInfo::exists(demo->Documentos() + QStringLiteral("/vista_lateral.png")));
         QCOMPARE(Leer(demo->Documentos() + u'/' + esperado), QByteArray("el nuevo"));
         QVERIFY(Nombres(c, id).contains(esperado));
 
@@ -510,7 +534,8 @@ private slots:
         const QString secreto = demo->Carpeta().Write(QStringLiteral("documentos/secreto.txt"), "no tocar");
         demo->Exec(QStringLiteral("insert into Produccion_Disenos (id_produccionDiseno, id_produccion, UID, Documento, "
                                   "Extension, Descripcion) values (90, 5, '{50000000-0000-4000-8000-000000000005}', "
-                                  "'%1', '.txt', 'fuera')").arg(documento));
+                                  "'%1', '.txt', 'fuera')")
+                       .arg(documento));
         FCajas.Answer(0);  // the error box of the open
         FCajas.Answer(ui::IDYES);
         QVERIFY(Ejecutar(Disenos, 5, [&](TfrmArchivosAdjuntos* frm) {
@@ -521,7 +546,8 @@ private slots:
         QCOMPARE(FEscritorio.Opened, QStringList());
         QCOMPARE(FCajas.Records().size(), 2);
         QCOMPARE(FCajas.Records().at(0).Icon, ui::BoxIcon::Error);
-        QVERIFY2(FCajas.Records().at(0).Text.contains(QStringLiteral("no es v\u00e1lido")), qPrintable(FCajas.Records().at(0).Text));
+        QVERIFY2(FCajas.Records().at(0).Text.contains(QStringLiteral("no es v\u00e1lido")),
+                 qPrintable(FCajas.Records().at(0).Text));
         QCOMPARE(demo->Contar(QStringLiteral("Produccion_Disenos"), QStringLiteral("id_produccion = 5")), 0);
         QCOMPARE(Leer(secreto), QByteArray("no tocar"));
     }
@@ -600,8 +626,8 @@ private slots:
             QVERIFY(!list->hasFocus());
             Clic(frm, ui::nbPost);
         }));
-        const QList<QVariantList> filas = demo->Filas(
-            QStringLiteral("select Descripcion from Plantillas_Documentos where id_Plantilla = 2 order by id_PlantillaDocumento"));
+        const QList<QVariantList> filas = demo->Filas(QStringLiteral(
+            "select Descripcion from Plantillas_Documentos where id_Plantilla = 2 order by id_PlantillaDocumento"));
         QCOMPARE(filas.size(), 3);
         QCOMPARE(filas[0][0].toString(), QStringLiteral("Plano aprobado"));
         QCOMPARE(filas[1][0].toString(), QStringLiteral("Aislamiento de poliuretano"));
@@ -621,8 +647,8 @@ private slots:
         const Caso c = CasoDe(ventana);
         testsupport::TestFolder fuera;
         FDialogo.Answer(fuera.Write(QStringLiteral("anexo.pdf"), "a"));
-        QVERIFY(!Ejecutar(ventana, c.ID, [&](TfrmArchivosAdjuntos* frm) { Clic(frm, ui::nbInsert); },
-                          QStringLiteral("btnCancelar")));
+        QVERIFY(!Ejecutar(
+            ventana, c.ID, [&](TfrmArchivosAdjuntos* frm) { Clic(frm, ui::nbInsert); }, QStringLiteral("btnCancelar")));
         // rows are written at once: Cancelar closes the window, it undoes nothing
         QVERIFY(Nombres(c, c.ID).contains(QStringLiteral("anexo.pdf")));
         QVERIFY(QFileInfo::exists(Carpeta(c) + QStringLiteral("/anexo.pdf")));
@@ -651,20 +677,26 @@ private slots:
         FDialogo.Answer(fuera.Write(archivo, "a"));
         bool enEdicion = false;
         const bool acepta = boton == QStringLiteral("btnAceptar");
-        QCOMPARE(Ejecutar(ventana, c.ID, [&](TfrmArchivosAdjuntos* frm) {
-            Clic(frm, ui::nbInsert);
-            QVERIFY(Filas(frm).Locate(QStringLiteral("Documento"), archivo));
-            const int fila = Filas(frm).RecNo() - 1;
-            IrACarta(frm, fila);
-            QListView* list = frm->Vista->List();
-            list->setFocus();
-            QTest::keyClick(list, Qt::Key_F2);
-            QTRY_VERIFY(list->findChild<QPlainTextEdit*>() && list->findChild<QPlainTextEdit*>()->isVisible());
-            QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : list->findChild<QPlainTextEdit*>();
-            QTest::keyClicks(foco, QStringLiteral("Anexo firmado"));
-            enEdicion = Filas(frm).State() != db::DataSetState::Browse ||
-                        list->findChild<QPlainTextEdit*>()->isVisible();
-        }, boton), acepta);
+        QCOMPARE(
+            Ejecutar(
+                ventana, c.ID,
+                [&](TfrmArchivosAdjuntos* frm) {
+                    Clic(frm, ui::nbInsert);
+                    QVERIFY(Filas(frm).Locate(QStringLiteral("Documento"), archivo));
+                    const int fila = Filas(frm).RecNo() - 1;
+                    IrACarta(frm, fila);
+                    QListView* list = frm->Vista->List();
+                    list->setFocus();
+                    QTest::keyClick(list, Qt::Key_F2);
+                    QTRY_VERIFY(list->findChild<QPlainTextEdit*>() && list->findChild<QPlainTextEdit*>()->isVisible());
+                    QWidget* foco =
+                        QApplication::focusWidget() ? QApplication::focusWidget() : list->findChild<QPlainTextEdit*>();
+                    QTest::keyClicks(foco, QStringLiteral("Anexo firmado"));
+                    enEdicion = Filas(frm).State() != db::DataSetState::Browse ||
+                                list->findChild<QPlainTextEdit*>()->isVisible();
+                },
+                boton),
+            acepta);
         QVERIFY(enEdicion);
         const QList<QVariantList> fila = demo->Filas(
             QStringLiteral("select Descripcion from %1 where %2 = ? and Documento = ?").arg(c.Tabla, c.Dueno),

@@ -1,6 +1,6 @@
 // Attaching files: the copy into the configured folder, the question before replacing a file of the same
-// name, two users adding files of one name at once, failed copies, stored names confined to their folder, picked names that are no Windows path, and
-// the files of other rows in a folder reached through another spelling.
+// name, two users adding files of one name at once, failed copies, stored names confined to their folder, picked names
+// that are no Windows path, and the files of other rows in a folder reached through another spelling.
 #include "support/DemoVRX03.h"
 
 #include "platform/os/Files.h"
@@ -30,7 +30,6 @@ constexpr int kNo = 7;
 class TestDVRX03Archivos : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-
 private slots:
     void init() { Limpiar(); }
 
@@ -39,9 +38,12 @@ private slots:
         QTest::addColumn<int>("tipo");  // 0 document, 1 design, 2 template document
         QTest::addColumn<QString>("archivo");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("document") << 0 << "Cotización final.pdf" << ".pdf";
-        QTest::newRow("design") << 1 << "chasis.v2.dwg" << ".dwg";
-        QTest::newRow("template document") << 2 << "SinExtension" << "";
+        QTest::newRow("document") << 0 << "Cotización final.pdf"
+                                  << ".pdf";
+        QTest::newRow("design") << 1 << "chasis.v2.dwg"
+                                << ".dwg";
+        QTest::newRow("template document") << 2 << "SinExtension"
+                                           << "";
     }
     void copiesAndAddsTheRow()
     {
@@ -80,7 +82,8 @@ private slots:
         QCOMPARE(ds->FieldByName(QStringLiteral("Extension")).AsString(), extension);
         QCOMPARE(ds->FieldByName(QStringLiteral("Descripcion")).AsString(), QStringLiteral("Cotización"));
         QCOMPARE(ds->FieldByName(QStringLiteral("Imagen")).DisplayText(), QStringLiteral("0"));
-        const QString id = QStringLiteral("id_%1").arg(tipo == 2 ? QStringLiteral("Plantilla") : QStringLiteral("produccion"));
+        const QString id =
+            QStringLiteral("id_%1").arg(tipo == 2 ? QStringLiteral("Plantilla") : QStringLiteral("produccion"));
         QCOMPARE(ds->FieldByName(id).AsInteger(), tipo == 2 ? 2 : 1);
         QCOMPARE(ds->FieldByName(QStringLiteral("UID")).AsString(), tipo == 2 ? dm.UIDPlantilla() : dm.UID());
         // projects leave the user empty, template documents record it
@@ -116,7 +119,8 @@ private slots:
         QVERIFY(FCajas.Last().Text.contains(QStringLiteral("reemplazarlo")));
         QCOMPARE(agregado, respuesta == kSi);
         QCOMPARE(Leer(destino), respuesta == kSi ? QByteArray("nuevo") : QByteArray("anterior"));
-        QCOMPARE(demo.Contar(QStringLiteral("Produccion_Documentos"), QStringLiteral("id_produccion = 5")), respuesta == kSi ? 1 : 0);
+        QCOMPARE(demo.Contar(QStringLiteral("Produccion_Documentos"), QStringLiteral("id_produccion = 5")),
+                 respuesta == kSi ? 1 : 0);
         QCOMPARE(dm.fdqProduccionDocs.State(), db::DataSetState::Browse);
         // no copy leftovers in the folder
         QCOMPARE(QDir(demo.Documentos()).entryList(QDir::Files | QDir::Hidden).size(), 1);
@@ -192,7 +196,8 @@ private slots:
         Demo demo;
         TdmVRX03& dm = *demo.dm;
         testsupport::TestFolder otra;
-        const QString origen = faltaOrigen ? otra.File(QStringLiteral("no-existe.pdf")) : otra.Write(QStringLiteral("a.pdf"), "x");
+        const QString origen =
+            faltaOrigen ? otra.File(QStringLiteral("no-existe.pdf")) : otra.Write(QStringLiteral("a.pdf"), "x");
         const QString carpeta = faltaOrigen ? demo.Documentos() : demo.Carpeta().File(QStringLiteral("no/hay"));
         demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(carpeta));
         dm.AbrirDocumentos(5);
@@ -240,7 +245,8 @@ private slots:
         QFETCH(QString, documento);
         QFETCH(bool, valido);
         if (valido) {
-            QCOMPARE(TdmVRX03::RutaArchivo(QStringLiteral("/srv/docs"), documento), QStringLiteral("/srv/docs/") + documento);
+            QCOMPARE(TdmVRX03::RutaArchivo(QStringLiteral("/srv/docs"), documento),
+                     QStringLiteral("/srv/docs/") + documento);
             return;
         }
         try {
@@ -255,11 +261,15 @@ private slots:
     // text would name on Windows, and since such a name cannot be stored, it is refused before any copy.
     void aBackslashInAPickedNameIsPartOfTheName_data()
     {
-        QTest::addColumn<QString>("carpeta");    // under the test folder, where the picked file is
-        QTest::addColumn<QString>("nombre");     // its name
-        QTest::addColumn<QString>("engano");     // the file its text names with "\\" read as a separator
-        QTest::newRow("folder and name") << "x" << "a\\b.pdf" << "x/a/b.pdf";
-        QTest::newRow("two folders up") << "x/y" << "..\\..\\informe.pdf" << "informe.pdf";
+        QTest::addColumn<QString>("carpeta");  // under the test folder, where the picked file is
+        QTest::addColumn<QString>("nombre");   // its name
+        QTest::addColumn<QString>("engano");   // the file its text names with "\\" read as a separator
+        QTest::newRow("folder and name") << "x"
+                                         << "a\\b.pdf"
+                                         << "x/a/b.pdf";
+        QTest::newRow("two folders up") << "x/y"
+                                        << "..\\..\\informe.pdf"
+                                        << "informe.pdf";
     }
     void aBackslashInAPickedNameIsPartOfTheName()
     {
@@ -288,7 +298,8 @@ private slots:
         Demo demo;
         TdmVRX03& dm = *demo.dm;
         const QString enlace = demo.Plantillas() + QStringLiteral("-enlace");
-        QVERIFY(::symlink(QFile::encodeName(demo.Documentos()).constData(), QFile::encodeName(enlace).constData()) == 0);
+        QVERIFY(::symlink(QFile::encodeName(demo.Documentos()).constData(), QFile::encodeName(enlace).constData()) ==
+                0);
         demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
         demo.Exec(QStringLiteral("update config set Valor = '%1/' where id_config = 3").arg(enlace));
         testsupport::TestFolder otra;
@@ -302,13 +313,15 @@ private slots:
         dm.AbrirDocumentos(5);
         QVERIFY(dm.AgregarDocumento(otraMas.Write(QStringLiteral("comun.pdf"), "del proyecto")));
         QCOMPARE(FCajas.Records().size(), 0);
-        QCOMPARE(dm.fdqProduccionDocs.FieldByName(QStringLiteral("Documento")).AsString(), QStringLiteral("comun (2).pdf"));
+        QCOMPARE(dm.fdqProduccionDocs.FieldByName(QStringLiteral("Documento")).AsString(),
+                 QStringLiteral("comun (2).pdf"));
         QCOMPARE(Leer(comun), QByteArray("de la plantilla"));
         QCOMPARE(Leer(demo.Documentos() + QStringLiteral("/comun (2).pdf")), QByteArray("del proyecto"));
 
         // a project's row that names the template's file goes, the file stays
-        demo.Exec(QStringLiteral("insert into Produccion_Documentos (id_produccion, Documento, Extension, Descripcion) "
-                                 "values (5, 'comun.pdf', '.pdf', 'antigua')"));
+        demo.Exec(
+            QStringLiteral("insert into Produccion_Documentos (id_produccion, Documento, Extension, Descripcion) "
+                           "values (5, 'comun.pdf', '.pdf', 'antigua')"));
         dm.fdqProduccionDocs.Close();
         dm.AbrirDocumentos(5);
         QVERIFY(dm.fdqProduccionDocs.Locate(QStringLiteral("Documento"), QStringLiteral("comun.pdf")));

@@ -48,7 +48,6 @@ const QRegularExpression kGuid(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A
 class TestDVRX03Reglas : public testsupport::ModuleTestCase {
     Q_OBJECT
 
-
 private slots:
     void init() { Limpiar(); }
 
@@ -59,7 +58,8 @@ private slots:
         int queries = 0, sources = 0;
         for (int i = 0; i < dm.ComponentCount(); ++i) {
             const ui::Component& c = dm.Components(i);
-            if (c.AsDataset && c.Name.startsWith(QStringLiteral("fdq")) && c.Name != QStringLiteral("fdqBitacora")) ++queries;
+            if (c.AsDataset && c.Name.startsWith(QStringLiteral("fdq")) && c.Name != QStringLiteral("fdqBitacora"))
+                ++queries;
             if (c.AsDataSource) ++sources;
         }
         QCOMPARE(queries, 38);
@@ -77,10 +77,14 @@ private slots:
                  dm.Campo(QStringLiteral("fdqProduccionPartidasDescripcion")).DataType());
         // documents: Imagen after UID, id_usuario last
         QCOMPARE(dm.fdqProduccionDocs.FieldNames().join(u','),
-                 QStringLiteral("id_produccionDocumento,id_produccion,Documento,Extension,Descripcion,UID,Imagen,id_usuario"));
-        QCOMPARE(dm.fdqProduccionDiseno.Fields(dm.fdqProduccionDiseno.FieldCount() - 1).FieldName(), QStringLiteral("Imagen"));
-        QCOMPARE(dm.Campo(QStringLiteral("fdqProduccionCosteosPorcentaje_Ganancia")).DisplayLabel(), QStringLiteral("Porcentaje"));
-        QCOMPARE(dm.Campo(QStringLiteral("fdqPlantillaPartidasPrecio_Unitario")).DisplayLabel(), QStringLiteral("P. U."));
+                 QStringLiteral(
+                     "id_produccionDocumento,id_produccion,Documento,Extension,Descripcion,UID,Imagen,id_usuario"));
+        QCOMPARE(dm.fdqProduccionDiseno.Fields(dm.fdqProduccionDiseno.FieldCount() - 1).FieldName(),
+                 QStringLiteral("Imagen"));
+        QCOMPARE(dm.Campo(QStringLiteral("fdqProduccionCosteosPorcentaje_Ganancia")).DisplayLabel(),
+                 QStringLiteral("Porcentaje"));
+        QCOMPARE(dm.Campo(QStringLiteral("fdqPlantillaPartidasPrecio_Unitario")).DisplayLabel(),
+                 QStringLiteral("P. U."));
         QVERIFY(!dm.Campo(QStringLiteral("fdqProduccionSubpartidasUID")).Visible());
         QVERIFY(dm.Campo(QStringLiteral("fdqPlantillaSubpartidasDescripcion")).Visible());
         QVERIFY(!dm.Campo(QStringLiteral("fdqPlantillaSubpartidasid_plantillaProducto")).Visible());
@@ -89,8 +93,10 @@ private slots:
         QVERIFY(!dm.dtsPedidoDetalle.AutoEdit());
         QVERIFY(dm.fdqCosteos.ReadOnly());
         // the SQL texts as they stand
-        QCOMPARE(dm.fdqProduccionSubpartidas.SQL(), QStringLiteral("select * from Produccion_Subpartidas order by id_produccionPartida"));
-        QCOMPARE(dm.fdqPedidoElementos.SQL(), QStringLiteral("select * from Pedidos_Elementos  with (nolock) where id_pedido = :id_pedido "));
+        QCOMPARE(dm.fdqProduccionSubpartidas.SQL(),
+                 QStringLiteral("select * from Produccion_Subpartidas order by id_produccionPartida"));
+        QCOMPARE(dm.fdqPedidoElementos.SQL(),
+                 QStringLiteral("select * from Pedidos_Elementos  with (nolock) where id_pedido = :id_pedido "));
     }
 
     void everyDatasetOpensOnTheSchema()
@@ -116,10 +122,13 @@ private slots:
         QVERIFY(demo.dm->fdcMain.Connected());
         QCOMPARE(demo.dm->DatosBase()->Base(), QStringLiteral("demo.db"));
         // multi: the current database of the bases file
-        demo.Carpeta().Write(QStringLiteral("config.ini"),
-                             QStringLiteral("[DB]\nDriver=SQLite\nBase=no-such.db\n[Bases]\nMultibase=1\nBaseINI=%1\nActual=Planta\n")
-                                 .arg(demo.Carpeta().Path()).toUtf8());
-        demo.Carpeta().Write(QStringLiteral("Bases.ini"), "[Planta]\nDriver=SQLite\nServidor=planta1\nBase=demo.db\nUsuario=\nClave=\n");
+        demo.Carpeta().Write(
+            QStringLiteral("config.ini"),
+            QStringLiteral("[DB]\nDriver=SQLite\nBase=no-such.db\n[Bases]\nMultibase=1\nBaseINI=%1\nActual=Planta\n")
+                .arg(demo.Carpeta().Path())
+                .toUtf8());
+        demo.Carpeta().Write(QStringLiteral("Bases.ini"),
+                             "[Planta]\nDriver=SQLite\nServidor=planta1\nBase=demo.db\nUsuario=\nClave=\n");
         TdmVRX03 otro;
         // the bases file names no engine: the one of the settings object stands
         otro.DatosBase()->SetDriver(QStringLiteral("SQLite"));
@@ -137,7 +146,8 @@ private slots:
         TdmVRX03 otro;
         QVERIFY(!otro.AbrirDB());
         QCOMPARE(FCajas.Records().size(), 1);
-        QVERIFY(FCajas.Last().Text.startsWith(QStringLiteral("Ocurrio un problema al conectarse a la base de datos (srv7)")));
+        QVERIFY(FCajas.Last().Text.startsWith(
+            QStringLiteral("Ocurrio un problema al conectarse a la base de datos (srv7)")));
     }
 
     void newProjectDefaults_data() { Drivers(); }
@@ -167,7 +177,9 @@ private slots:
         QCOMPARE(demo.Contar(QStringLiteral("Produccion")), proyectos);
         dm.fdqProduccion.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("Nuevo"));
         dm.fdqProduccion.Post();
-        QCOMPARE(demo.Contar(QStringLiteral("Produccion"), QStringLiteral("UID = '%1' and Status = 0 and Avance = 0").arg(uid)), 1);
+        QCOMPARE(demo.Contar(QStringLiteral("Produccion"),
+                             QStringLiteral("UID = '%1' and Status = 0 and Avance = 0").arg(uid)),
+                 1);
     }
 
     void existingProjectOpensInEdit()
@@ -177,7 +189,8 @@ private slots:
         dm.AbrirProduccion(3);
         QCOMPARE(dm.fdqProduccion.State(), db::DataSetState::Edit);
         QCOMPARE(dm.fdqProduccion.FieldByName(QStringLiteral("Folio")).AsInteger(), 1003);
-        QCOMPARE(dm.fdqProduccion.FieldByName(QStringLiteral("Fecha_Promesa")).DisplayText(), QStringLiteral("30-sep-2026"));
+        QCOMPARE(dm.fdqProduccion.FieldByName(QStringLiteral("Fecha_Promesa")).DisplayText(),
+                 QStringLiteral("30-sep-2026"));
     }
 
     void missingOrNegativeIdStartsABareNewRecord_data()
@@ -241,7 +254,8 @@ private slots:
         QCOMPARE(dm.fdqPlantillaCosteos.RecordCount(), 4);
         dm.AbrirPlantillas();
         QCOMPARE(dm.fdqListaPlantillas.RecordCount(), 3);
-        QCOMPARE(dm.fdqListaPlantillas.FieldNames(), QStringList({QStringLiteral("id_plantilla"), QStringLiteral("Fecha"), QStringLiteral("Descripcion")}));
+        QCOMPARE(dm.fdqListaPlantillas.FieldNames(),
+                 QStringList({QStringLiteral("id_plantilla"), QStringLiteral("Fecha"), QStringLiteral("Descripcion")}));
     }
 
     void partidasShowTheProjectAndItsOrder()
@@ -253,7 +267,8 @@ private slots:
         QCOMPARE(dm.fdqProduccionPartidas.RecordCount(), 4);  // every line of the project, whatever its element
         // the sub-items of every line of the project and no other
         QCOMPARE(dm.fdqProduccionSubpartidas.RecordCount(), 4);
-        for (dm.fdqProduccionSubpartidas.First(); !dm.fdqProduccionSubpartidas.Eof(); dm.fdqProduccionSubpartidas.Next())
+        for (dm.fdqProduccionSubpartidas.First(); !dm.fdqProduccionSubpartidas.Eof();
+             dm.fdqProduccionSubpartidas.Next())
             QVERIFY(dm.fdqProduccionSubpartidas.FieldByName(QStringLiteral("id_produccionPartida")).AsInteger() <= 4);
         // a window shows one line's sub-items by filtering
         dm.fdqProduccionSubpartidas.SetFilter(QStringLiteral("id_produccionPartida = 1"));
@@ -308,20 +323,36 @@ private slots:
         dm.fdqProduccionCosteos.Append();
         dm.fdqProduccionCosteos.FieldByName(QStringLiteral("id_costeo")).SetAsInteger(2);
         dm.fdqProduccionCosteos.FieldByName(QStringLiteral("id_produccion")).SetAsInteger(1);
-        dm.fdqProduccionCosteos.FieldByName(QStringLiteral("UID")).SetAsString(QStringLiteral("{50000000-0000-4000-8000-000000000001}"));
+        dm.fdqProduccionCosteos.FieldByName(QStringLiteral("UID"))
+            .SetAsString(QStringLiteral("{50000000-0000-4000-8000-000000000001}"));
         dm.fdqProduccionCosteos.Post();
         const qint64 id = dm.fdqProduccionCosteos.FieldByName(QStringLiteral("id_produccionCosteo")).AsLargeInt();
-        QCOMPARE(demo.Valor(QStringLiteral("select id_produccion from Produccion_Costeos where id_produccionCosteo = ?"), {id}).toInt(), 5);
-        QCOMPARE(demo.Valor(QStringLiteral("select UID from Produccion_Costeos where id_produccionCosteo = ?"), {id}).toString(), uid);
+        QCOMPARE(
+            demo.Valor(QStringLiteral("select id_produccion from Produccion_Costeos where id_produccionCosteo = ?"),
+                       {id})
+                .toInt(),
+            5);
+        QCOMPARE(demo.Valor(QStringLiteral("select UID from Produccion_Costeos where id_produccionCosteo = ?"), {id})
+                     .toString(),
+                 uid);
         // the new-record defaults of a costing line
-        QCOMPARE(demo.Valor(QStringLiteral("select id_usuario from Produccion_Costeos where id_produccionCosteo = ?"), {id}).toInt(), 2);
-        QCOMPARE(Dinero(demo.Valor(QStringLiteral("select Porcentaje_Ganancia from Produccion_Costeos where id_produccionCosteo = ?"), {id})),
+        QCOMPARE(
+            demo.Valor(QStringLiteral("select id_usuario from Produccion_Costeos where id_produccionCosteo = ?"), {id})
+                .toInt(),
+            2);
+        QCOMPARE(Dinero(demo.Valor(
+                     QStringLiteral("select Porcentaje_Ganancia from Produccion_Costeos where id_produccionCosteo = ?"),
+                     {id})),
                  rtl::Currency::FromString(QStringLiteral("15.5")));
         // an edited row is stamped again
         dm.fdqProduccionCosteos.Edit();
         dm.fdqProduccionCosteos.FieldByName(QStringLiteral("id_produccion")).SetAsInteger(3);
         dm.fdqProduccionCosteos.Post();
-        QCOMPARE(demo.Valor(QStringLiteral("select id_produccion from Produccion_Costeos where id_produccionCosteo = ?"), {id}).toInt(), 5);
+        QCOMPARE(
+            demo.Valor(QStringLiteral("select id_produccion from Produccion_Costeos where id_produccionCosteo = ?"),
+                       {id})
+                .toInt(),
+            5);
 
         // the other project children and the template's
         dm.AbrirPartidas(5);
@@ -329,14 +360,17 @@ private slots:
         dm.fdqProduccionElementos.FieldByName(QStringLiteral("id_produccion")).SetAsInteger(2);
         dm.fdqProduccionElementos.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("E"));
         dm.fdqProduccionElementos.Post();
-        QCOMPARE(demo.Contar(QStringLiteral("Produccion_Elementos"), QStringLiteral("id_produccion = 5 and UID = '%1'").arg(uid)), 1);
+        QCOMPARE(demo.Contar(QStringLiteral("Produccion_Elementos"),
+                             QStringLiteral("id_produccion = 5 and UID = '%1'").arg(uid)),
+                 1);
         dm.AbrirPlantillasPartidas(2);
         dm.fdqPlantillaElementos.Append();
         dm.fdqPlantillaElementos.FieldByName(QStringLiteral("id_plantilla")).SetAsInteger(1);
         dm.fdqPlantillaElementos.FieldByName(QStringLiteral("UID")).SetAsString(uid);
         dm.fdqPlantillaElementos.Post();
         QCOMPARE(demo.Contar(QStringLiteral("Plantillas_Elementos"),
-                             QStringLiteral("id_plantilla = 2 and UID = '%1'").arg(dm.UIDPlantilla())), 2);
+                             QStringLiteral("id_plantilla = 2 and UID = '%1'").arg(dm.UIDPlantilla())),
+                 2);
     }
 
     void costingLineArithmetic_data()
@@ -344,12 +378,24 @@ private slots:
         QTest::addColumn<QString>("morve");
         QTest::addColumn<QString>("porcentaje");
         QTest::addColumn<QString>("cliente");
-        QTest::newRow("15.50 %") << "1000" << "15.5" << "1155";
-        QTest::newRow("10 %") << "500" << "10" << "550";
-        QTest::newRow("20 %") << "500" << "20" << "600";
-        QTest::newRow("no percentage") << "123.4567" << "0" << "123.4567";
-        QTest::newRow("rounds to four decimals") << "0.0001" << "50" << "0.0002";   // 0.00015, halves to even
-        QTest::newRow("rounds down") << "0.0003" << "50" << "0.0004";                // 0.00045 in binary is below
+        QTest::newRow("15.50 %") << "1000"
+                                 << "15.5"
+                                 << "1155";
+        QTest::newRow("10 %") << "500"
+                              << "10"
+                              << "550";
+        QTest::newRow("20 %") << "500"
+                              << "20"
+                              << "600";
+        QTest::newRow("no percentage") << "123.4567"
+                                       << "0"
+                                       << "123.4567";
+        QTest::newRow("rounds to four decimals") << "0.0001"
+                                                 << "50"
+                                                 << "0.0002";  // 0.00015, halves to even
+        QTest::newRow("rounds down") << "0.0003"
+                                     << "50"
+                                     << "0.0004";  // 0.00045 in binary is below
     }
     void costingLineArithmetic()
     {
@@ -360,12 +406,15 @@ private slots:
         TdmVRX03& dm = *demo.dm;
         for (int plantilla = 0; plantilla < 2; ++plantilla) {
             db::Query& q = plantilla ? dm.fdqPlantillaCosteos : dm.fdqProduccionCosteos;
-            if (plantilla) dm.AbrirPlantillasCosteos(2);
-            else dm.AbrirCosteos(5);
+            if (plantilla)
+                dm.AbrirPlantillasCosteos(2);
+            else
+                dm.AbrirCosteos(5);
             q.Append();
             q.FieldByName(QStringLiteral("Porcentaje_Ganancia")).SetAsString(porcentaje);
             q.FieldByName(QStringLiteral("Total_MORVE")).SetAsString(morve);
-            QCOMPARE(q.FieldByName(QStringLiteral("Total_Cliente")).AsCurrency().ToString(), rtl::Currency::FromString(cliente).ToString());
+            QCOMPARE(q.FieldByName(QStringLiteral("Total_Cliente")).AsCurrency().ToString(),
+                     rtl::Currency::FromString(cliente).ToString());
             q.Cancel();
         }
     }
@@ -400,14 +449,18 @@ private slots:
         QCOMPARE(p.FieldByName(QStringLiteral("id_produccionelemento")).AsInteger(), 2);
         p.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(3);
         p.FieldByName(QStringLiteral("Precio_Unitario")).SetAsString(QStringLiteral("12.50"));
-        QCOMPARE(p.FieldByName(QStringLiteral("Importe")).AsCurrency(), rtl::Currency::FromString(QStringLiteral("37.5")));
+        QCOMPARE(p.FieldByName(QStringLiteral("Importe")).AsCurrency(),
+                 rtl::Currency::FromString(QStringLiteral("37.5")));
         p.Post();
         // lines 77800 + 265000 + 9700 + 74000 + 37.50; the header is assigned, not posted
         const rtl::Currency total = rtl::Currency::FromString(QStringLiteral("426537.5"));
         QCOMPARE(dm.fdqProduccion.FieldByName(QStringLiteral("Total")).AsCurrency(), total);
         QCOMPARE(dm.fdqProduccion.State(), db::DataSetState::Edit);
-        QCOMPARE(Dinero(demo.Valor(QStringLiteral("select Total from Produccion where id_produccion = 1"))), rtl::Currency(426500));
-        QCOMPARE(demo.Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = 1 and Importe = 37.5")), 1);
+        QCOMPARE(Dinero(demo.Valor(QStringLiteral("select Total from Produccion where id_produccion = 1"))),
+                 rtl::Currency(426500));
+        QCOMPARE(
+            demo.Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = 1 and Importe = 37.5")),
+            1);
         // editing a line keeps the current line
         QVERIFY(p.Locate(QStringLiteral("id_produccionPartida"), 3));
         p.Edit();
@@ -476,18 +529,21 @@ private slots:
         TdmVRX03& dm = *demo.dm;
         dm.AbrirCosteos(1);
         db::Query& l = dm.fdqProduccionCosteos;
-        const QVariant antes = demo.Valor(QStringLiteral("select Total_MORVE from Produccion_Costeos where id_produccion = 1 "
-                                                         "order by id_produccionCosteo limit 1"));
+        const QVariant antes =
+            demo.Valor(QStringLiteral("select Total_MORVE from Produccion_Costeos where id_produccion = 1 "
+                                      "order by id_produccionCosteo limit 1"));
         l.First();
         l.Edit();
         l.FieldByName(QStringLiteral("Total_MORVE")).SetAsString(QStringLiteral("99999999999.9999"));
         QVERIFY_THROWS_EXCEPTION(db::EDatabaseError, l.Post());
         QCOMPARE(l.State(), db::DataSetState::Edit);
         QCOMPARE(demo.Valor(QStringLiteral("select Total_MORVE from Produccion_Costeos where id_produccion = 1 "
-                                           "order by id_produccionCosteo limit 1")), antes);
+                                           "order by id_produccionCosteo limit 1")),
+                 antes);
         l.Cancel();
         // stored by someone else past the limit: the refused path keeps the header as it is
-        demo.Exec(QStringLiteral("update Produccion_Costeos set Total_MORVE = 99999999999.9999 where id_produccion = 1"));
+        demo.Exec(
+            QStringLiteral("update Produccion_Costeos set Total_MORVE = 99999999999.9999 where id_produccion = 1"));
         const QVariant costo = demo.Valor(QStringLiteral("select Costo from Produccion where id_produccion = 1"));
         dm.ConservarTotales(false, TdmVRX03::TLineas::Costeos);
         QCOMPARE(demo.Valor(QStringLiteral("select Costo from Produccion where id_produccion = 1")), costo);
@@ -508,15 +564,18 @@ private slots:
         QCOMPARE(dm.fdqProductos_MP.FieldByName(QStringLiteral("id_producto")).AsInteger(), 201);
         const rtl::Currency precio = dm.fdqProductos_MP.FieldByName(QStringLiteral("Precio")).AsCurrency();
         QCOMPARE(precio, rtl::Currency::FromString(QStringLiteral("38900")));
-        QCOMPARE(p.FieldByName(QStringLiteral("Observaciones")).AsString(), dm.fdqProductos_MP.FieldByName(QStringLiteral("Tipo")).AsString());
-        QCOMPARE(p.FieldByName(QStringLiteral("Descripcion")).AsString(), dm.fdqProductos_MP.FieldByName(QStringLiteral("Descripcion")).AsString());
+        QCOMPARE(p.FieldByName(QStringLiteral("Observaciones")).AsString(),
+                 dm.fdqProductos_MP.FieldByName(QStringLiteral("Tipo")).AsString());
+        QCOMPARE(p.FieldByName(QStringLiteral("Descripcion")).AsString(),
+                 dm.fdqProductos_MP.FieldByName(QStringLiteral("Descripcion")).AsString());
         QCOMPARE(p.FieldByName(QStringLiteral("Precio_Unitario")).AsCurrency(), precio);
         QCOMPARE(p.FieldByName(QStringLiteral("Importe")).AsCurrency(), rtl::Currency(2) * precio);
         // a caller that left the list elsewhere still gets the chosen product
         dm.fdqProductos_MP.First();
         p.FieldByName(QStringLiteral("id_producto")).SetAsInteger(101);
-        QCOMPARE(p.FieldByName(QStringLiteral("Descripcion")).AsString(),
-                 dm.fdqProductos_MP.Lookup(QStringLiteral("id_producto"), {101}, QStringLiteral("Descripcion")).toString());
+        QCOMPARE(
+            p.FieldByName(QStringLiteral("Descripcion")).AsString(),
+            dm.fdqProductos_MP.Lookup(QStringLiteral("id_producto"), {101}, QStringLiteral("Descripcion")).toString());
 
         // template lines take the price only while theirs is exactly zero
         dm.AbrirPlantillasPartidas(1);
@@ -540,13 +599,15 @@ private slots:
         QCOMPARE(dm.fdqProduccion.FieldByName(QStringLiteral("id_cliente")).AsInteger(), 3);
         QCOMPARE(dm.fdqClientes.FieldByName(QStringLiteral("id_cliente")).AsInteger(), 3);
         const QString razon = dm.fdqClientes.FieldByName(QStringLiteral("Razon_Social")).AsString();
-        QCOMPARE(dm.fdqProduccion.FieldByName(QStringLiteral("Descripcion")).AsString(), QStringLiteral("Pedido 1203 de cliente ") + razon);
+        QCOMPARE(dm.fdqProduccion.FieldByName(QStringLiteral("Descripcion")).AsString(),
+                 QStringLiteral("Pedido 1203 de cliente ") + razon);
         QCOMPARE(dm.fdqProduccion.FieldByName(QStringLiteral("Fecha_Promesa")).AsQDateTime(),
                  dm.fdqPedidos.FieldByName(QStringLiteral("Fecha_Entrega")).AsQDateTime());
         // the list left on another order: the chosen one is found
         dm.fdqPedidos.First();
         dm.fdqProduccion.FieldByName(QStringLiteral("id_pedido")).SetAsInteger(2);
-        QCOMPARE(dm.fdqProduccion.FieldByName(QStringLiteral("Descripcion")).AsString().left(12), QStringLiteral("Pedido 1202 "));
+        QCOMPARE(dm.fdqProduccion.FieldByName(QStringLiteral("Descripcion")).AsString().left(12),
+                 QStringLiteral("Pedido 1202 "));
         QCOMPARE(dm.fdqProduccion.FieldByName(QStringLiteral("id_cliente")).AsInteger(), 2);
         // an order that is not in the list changes nothing else
         dm.fdqProduccion.FieldByName(QStringLiteral("id_pedido")).SetAsInteger(4);
@@ -560,7 +621,8 @@ private slots:
         ODBC_OR_SKIP(odbc);
         Demo demo(odbc);
         TdmVRX03& dm = *demo.dm;
-        const rtl::Currency antes = Dinero(demo.Valor(QStringLiteral("select sum(Importe) from Plantillas_Partidas where id_plantilla = 1")));
+        const rtl::Currency antes =
+            Dinero(demo.Valor(QStringLiteral("select sum(Importe) from Plantillas_Partidas where id_plantilla = 1")));
         dm.AbrirPlantillasPartidas(1);
         QVERIFY(dm.fdqPlantillaElementos.Locate(QStringLiteral("id_plantillaelemento"), 2));
         QCOMPARE(dm.fdqPlantillaPartidas.RecordCount(), 1);  // the lines of the current element only
@@ -568,7 +630,9 @@ private slots:
         dm.fdqPlantillaPartidas.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(1);
         dm.fdqPlantillaPartidas.FieldByName(QStringLiteral("Importe")).SetAsString(QStringLiteral("0.0001"));
         dm.fdqPlantillaPartidas.Post();
-        QCOMPARE(demo.Contar(QStringLiteral("Plantillas_Partidas"), QStringLiteral("id_plantilla = 1 and id_plantillaelemento = 2")), 2);
+        QCOMPARE(demo.Contar(QStringLiteral("Plantillas_Partidas"),
+                             QStringLiteral("id_plantilla = 1 and id_plantillaelemento = 2")),
+                 2);
         QCOMPARE(dm.fdqPlantillas.FieldByName(QStringLiteral("Total")).AsCurrency(), antes + rtl::Currency::FromRaw(1));
         QVERIFY(dm.fdqPlantillas.State() == db::DataSetState::Edit);
     }
@@ -581,9 +645,11 @@ private slots:
         const QString proyecto = QStringLiteral("La descripci\u00f3n no  puede estar en blanco");
         const QString plantilla = QStringLiteral("La descripci\u00f3n no puede estar en blanco");
         QTest::newRow("project, empty") << false << "" << proyecto;
-        QTest::newRow("project, blanks pass") << false << "   " << "";
+        QTest::newRow("project, blanks pass") << false << "   "
+                                              << "";
         QTest::newRow("template, empty") << true << "" << plantilla;
-        QTest::newRow("template, text") << true << "Soldar" << "";
+        QTest::newRow("template, text") << true << "Soldar"
+                                        << "";
     }
     void subItemRules()
     {
@@ -603,7 +669,8 @@ private slots:
         const int antes = s.RecordCount();
         s.Append();
         // the line and GUID of the new sub-item
-        const QString linea = plantilla ? QStringLiteral("id_plantillaProducto") : QStringLiteral("id_produccionPartida");
+        const QString linea =
+            plantilla ? QStringLiteral("id_plantillaProducto") : QStringLiteral("id_produccionPartida");
         QCOMPARE(s.FieldByName(linea).AsInteger(), plantilla ? 1 : 2);
         QCOMPARE(s.FieldByName(QStringLiteral("UID")).AsString(),
                  plantilla ? dm.UIDPlantilla() : QStringLiteral("{50000000-0000-4000-8000-000000000001}"));
@@ -658,15 +725,23 @@ private slots:
         QCOMPARE(dm.fdqProduccionCosteos.FieldByName(QStringLiteral("id_produccionCosteo")).AsLargeInt(), lineas[0]);
         dm.ActualizarAvanceCosteo(uint64_t(lineas[1]));
         dm.ActualizarAvanceGeneral();
-        QCOMPARE(demo.Valor(QStringLiteral("select Avance from Produccion_Costeos where id_produccionCosteo = ?"), {lineas[0]}).toInt(), 50);
-        QCOMPARE(demo.Valor(QStringLiteral("select Avance from Produccion_Costeos where id_produccionCosteo = ?"), {lineas[1]}).toInt(), 75);
+        QCOMPARE(demo.Valor(QStringLiteral("select Avance from Produccion_Costeos where id_produccionCosteo = ?"),
+                            {lineas[0]})
+                     .toInt(),
+                 50);
+        QCOMPARE(demo.Valor(QStringLiteral("select Avance from Produccion_Costeos where id_produccionCosteo = ?"),
+                            {lineas[1]})
+                     .toInt(),
+                 75);
         QCOMPARE(demo.Valor(QStringLiteral("select Avance from Produccion where id_produccion = 5")).toInt(), 62);
         QCOMPARE(dm.fdqProduccion.State(), db::DataSetState::Browse);
         // a costing line that is not the project's changes nothing
-        const QVariant antes = demo.Valor(QStringLiteral("select Avance from Produccion_Costeos where id_produccionCosteo = 1"));
+        const QVariant antes =
+            demo.Valor(QStringLiteral("select Avance from Produccion_Costeos where id_produccionCosteo = 1"));
         dm.ActualizarAvanceCosteo(1);
         dm.ActualizarAvanceCosteo(987654);
-        QCOMPARE(demo.Valor(QStringLiteral("select Avance from Produccion_Costeos where id_produccionCosteo = 1")), antes);
+        QCOMPARE(demo.Valor(QStringLiteral("select Avance from Produccion_Costeos where id_produccionCosteo = 1")),
+                 antes);
         QCOMPARE(dm.fdqProduccionCosteos.FieldByName(QStringLiteral("id_produccionCosteo")).AsLargeInt(), lineas[1]);
     }
 
@@ -684,10 +759,14 @@ private slots:
         // one line per active concept, in their order, all at zero
         QCOMPARE(demo.Contar(QStringLiteral("Produccion_Costeos"), QStringLiteral("id_produccion = 1")), 6);
         QCOMPARE(demo.Contar(QStringLiteral("Produccion_Costeos"),
-                             QStringLiteral("id_produccion = 1 and Total_MORVE = 0 and Total_Cliente = 0 and Avance = 0 and coalesce(Notas, '') = '' "
-                                            "and id_usuario = 2 and Porcentaje_Ganancia = 15.5 and UID = '{50000000-0000-4000-8000-000000000001}'")),
+                             QStringLiteral("id_produccion = 1 and Total_MORVE = 0 and Total_Cliente = 0 and Avance = "
+                                            "0 and coalesce(Notas, '') = '' "
+                                            "and id_usuario = 2 and Porcentaje_Ganancia = 15.5 and UID = "
+                                            "'{50000000-0000-4000-8000-000000000001}'")),
                  6);
-        QCOMPARE(demo.Contar(QStringLiteral("Produccion_Costeos"), QStringLiteral("id_produccion = 1 and id_costeo in (7, 8)")), 0);
+        QCOMPARE(demo.Contar(QStringLiteral("Produccion_Costeos"),
+                             QStringLiteral("id_produccion = 1 and id_costeo in (7, 8)")),
+                 0);
         QCOMPARE(demo.Contar(QStringLiteral("Produccion_Costeos"), QStringLiteral("id_produccion = 3")), 2);
         QCOMPARE(dm.fdqProduccionCosteos.RecordCount(), 6);
         QVERIFY(dm.fdqProduccionAvance.Active());
@@ -699,7 +778,8 @@ private slots:
         dm.GenerarCosteosPlantilla();
         QCOMPARE(demo.Contar(QStringLiteral("plantillas_Costeos"), QStringLiteral("id_plantilla = 1")), 6);
         QCOMPARE(demo.Contar(QStringLiteral("plantillas_Costeos"),
-                             QStringLiteral("id_plantilla = 1 and Total_Cliente = 0 and Porcentaje_Ganancia = 15.5 and UID = '%1'")
+                             QStringLiteral(
+                                 "id_plantilla = 1 and Total_Cliente = 0 and Porcentaje_Ganancia = 15.5 and UID = '%1'")
                                  .arg(dm.UIDPlantilla())),
                  6);
     }

@@ -126,7 +126,8 @@ QVariantList Fila(const QString& sql, const QVariantList& valores = {})
 }
 QString Folio()
 {
-    return Valor(QStringLiteral("select Valor from config where Categoria = 'Produccion' and Clave = 'Folio'")).toString();
+    return Valor(QStringLiteral("select Valor from config where Categoria = 'Produccion' and Clave = 'Folio'"))
+        .toString();
 }
 int Proyectos()
 {
@@ -177,8 +178,8 @@ private slots:
     // A fresh demo setup for every case, as a first run of the host makes it.
     void init()
     {
-        for (const char* n : {"config.ini", "vrx03demo.db", "vrx03demo.db-journal", "QuelbCrypt.key", "cxsp.ini",
-                              "documentos"})
+        for (const char* n :
+             {"config.ini", "vrx03demo.db", "vrx03demo.db-journal", "QuelbCrypt.key", "cxsp.ini", "documentos"})
             Quitar(QLatin1String(n));
         QVERIFY(host::EnsureDemoSetup(Carpeta()));
         QCOMPARE(Folio(), QStringLiteral("1005"));
@@ -219,7 +220,8 @@ private slots:
             etiquetaActiva = Conductor::Hijo(w, QStringLiteral("lblFolio"))->isEnabled();
             Conductor::Escribir(w, QStringLiteral("ddeFecha"), QStringLiteral("15/12/2026"));
             Conductor::Escribir(w, QStringLiteral("dbtDescripcion"), QStringLiteral("Caja seca para pruebas"));
-            QVERIFY(Conductor::Elegir(w, QStringLiteral("dlcCliente"), QStringLiteral("Fletes y Mudanzas del Norte, S.A. de C.V.")));
+            QVERIFY(Conductor::Elegir(w, QStringLiteral("dlcCliente"),
+                                      QStringLiteral("Fletes y Mudanzas del Norte, S.A. de C.V.")));
             // the order brings its own customer, description and promised date
             QVERIFY(Conductor::Elegir(w, QStringLiteral("dlcPedido"), QStringLiteral("1202")));
             cliente = Conductor::Texto(w, QStringLiteral("dlcCliente"));
@@ -240,9 +242,11 @@ private slots:
 
         QCOMPARE(Proyectos(), antes + 1);
         QCOMPARE(r.Id, Valor(QStringLiteral("select max(id_produccion) from Produccion")).toLongLong());
-        const QVariantList fila = Fila(QStringLiteral(
-            "select Folio, id_pedido, id_cliente, Descripcion, substr(Fecha, 1, 10), replace(substr(Fecha_Promesa, 1, 16), 'T', ' '), "
-            "Status, id_usuario, length(UID) from Produccion where id_produccion = ?"), {r.Id});
+        const QVariantList fila =
+            Fila(QStringLiteral("select Folio, id_pedido, id_cliente, Descripcion, substr(Fecha, 1, 10), "
+                                "replace(substr(Fecha_Promesa, 1, 16), 'T', ' '), "
+                                "Status, id_usuario, length(UID) from Produccion where id_produccion = ?"),
+                 {r.Id});
         QCOMPARE(fila, (QVariantList{1006, 2, 2, descripcion, QStringLiteral("2026-12-15"),
                                      QStringLiteral("2026-12-18 10:00"), 0, kUsuario, 38}));
         QCOMPARE(Folio(), QStringLiteral("1006"));
@@ -288,12 +292,13 @@ private slots:
         conductor.Ventana(kDatosCliente, [&](QWidget* w) {
             Conductor::Hijo<QPushButton>(w, QStringLiteral("btnDireccion"))->click();  // "Tomar": the first address
             if (confirmar)
-                w->grab().save(QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("fproducciondatoscliente.png")));
+                w->grab().save(
+                    QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("fproducciondatoscliente.png")));
             conductor.Clic(Conductor::Hijo<QPushButton>(w, QStringLiteral("btnCerrar")));
         });
         conductor.Ventana(kEditor, [&](QWidget* w) {
-            conductor.Clic(Conductor::Hijo<QPushButton>(w, confirmar ? QStringLiteral("btnAceptar")
-                                                                     : QStringLiteral("btnCancelar")));
+            conductor.Clic(Conductor::Hijo<QPushButton>(
+                w, confirmar ? QStringLiteral("btnAceptar") : QStringLiteral("btnCancelar")));
         });
         const host::CallResult r = Llamar("EditarProduccion", 5);
         QCOMPARE(conductor.Inesperadas(), QStringList());
@@ -321,9 +326,12 @@ private slots:
         QTest::addColumn<QByteArray>("base");
         const QByteArray sqlite = "Driver=SQLite\nServidor=\nBase=noexiste.db\nUsuario=\nClave=\n";
         const QByteArray sqlServer = "Servidor=127.0.0.1,%1\nBase=Quelb\nUsuario=sa\nClave=\nLoginTimeout=2\n";
-        QTest::newRow("CancelarProduccion") << QStringLiteral("CancelarProduccion") << qint64(5) << kErrorCosteos << sqlite;
-        QTest::newRow("EditarProduccion new") << QStringLiteral("EditarProduccion") << qint64(0) << kErrorProduccion << sqlite;
-        QTest::newRow("EditarProduccion 5") << QStringLiteral("EditarProduccion") << qint64(5) << kErrorProduccion << sqlite;
+        QTest::newRow("CancelarProduccion")
+            << QStringLiteral("CancelarProduccion") << qint64(5) << kErrorCosteos << sqlite;
+        QTest::newRow("EditarProduccion new")
+            << QStringLiteral("EditarProduccion") << qint64(0) << kErrorProduccion << sqlite;
+        QTest::newRow("EditarProduccion 5")
+            << QStringLiteral("EditarProduccion") << qint64(5) << kErrorProduccion << sqlite;
         QTest::newRow("closed port") << QStringLiteral("CancelarProduccion") << qint64(5) << kErrorCosteos
                                      << QByteArray(sqlServer).replace("%1", "1");
         QTest::newRow("silent server") << QStringLiteral("EditarProduccion") << qint64(5) << kErrorProduccion
@@ -353,7 +361,8 @@ private slots:
         const modaldriver::Caja& conexion = conductor.Cajas().at(0);
         QVERIFY2(conexion.Texto.startsWith(kConexion), qPrintable(conexion.Texto));
         const modaldriver::Caja& caja = conductor.Cajas().at(1);
-        QVERIFY2(caja.Texto.startsWith(error + QStringLiteral("\r\n\r\nMensaje de error (sistema): \"")), qPrintable(caja.Texto));
+        QVERIFY2(caja.Texto.startsWith(error + QStringLiteral("\r\n\r\nMensaje de error (sistema): \"")),
+                 qPrintable(caja.Texto));
         QVERIFY2(caja.Texto.contains(QStringLiteral("\"\r\nClase: ")), qPrintable(caja.Texto));
         for (const modaldriver::Caja& c : conductor.Cajas()) QCOMPARE(c.Icono, QMessageBox::Critical);
         QVERIFY2(!QFileInfo::exists(QDir(Carpeta()).filePath(QStringLiteral("noexiste.db"))),
@@ -370,13 +379,18 @@ private slots:
         QTest::addColumn<QString>("funcion");
         QTest::addColumn<qint64>("id");
         QTest::addColumn<QString>("error");
-        QTest::newRow("Cancelar: no project 999") << QStringLiteral("CancelarProduccion") << qint64(999) << kErrorCosteos;
-        QTest::newRow("Cancelar: 0 (would store a new, cancelled project)") << QStringLiteral("CancelarProduccion") << qint64(0) << kErrorCosteos;
+        QTest::newRow("Cancelar: no project 999")
+            << QStringLiteral("CancelarProduccion") << qint64(999) << kErrorCosteos;
+        QTest::newRow("Cancelar: 0 (would store a new, cancelled project)")
+            << QStringLiteral("CancelarProduccion") << qint64(0) << kErrorCosteos;
         QTest::newRow("Cancelar: negative") << QStringLiteral("CancelarProduccion") << qint64(-5) << kErrorCosteos;
-        QTest::newRow("Editar: no project 999") << QStringLiteral("EditarProduccion") << qint64(999) << kErrorProduccion;
+        QTest::newRow("Editar: no project 999")
+            << QStringLiteral("EditarProduccion") << qint64(999) << kErrorProduccion;
         QTest::newRow("Editar: 2^31") << QStringLiteral("EditarProduccion") << qint64(2147483648LL) << kErrorProduccion;
-        QTest::newRow("Editar: 2^32 (low bits 0)") << QStringLiteral("EditarProduccion") << qint64(4294967296LL) << kErrorProduccion;
-        QTest::newRow("Editar: 2^32 + 5 (low bits 5)") << QStringLiteral("EditarProduccion") << qint64(4294967301LL) << kErrorProduccion;
+        QTest::newRow("Editar: 2^32 (low bits 0)")
+            << QStringLiteral("EditarProduccion") << qint64(4294967296LL) << kErrorProduccion;
+        QTest::newRow("Editar: 2^32 + 5 (low bits 5)")
+            << QStringLiteral("EditarProduccion") << qint64(4294967301LL) << kErrorProduccion;
         QTest::newRow("Editar: negative") << QStringLiteral("EditarProduccion") << qint64(-1) << kErrorProduccion;
     }
     void idInvalido()
@@ -391,7 +405,8 @@ private slots:
         const host::CallResult r = Llamar(funcion.toLatin1().constData(), id);
         QCOMPARE(conductor.Inesperadas(), QStringList());
         QCOMPARE(conductor.Cajas().size(), 1);
-        QVERIFY2(conductor.Cajas().at(0).Texto.startsWith(error + QStringLiteral("\r\n")), qPrintable(conductor.Cajas().at(0).Texto));
+        QVERIFY2(conductor.Cajas().at(0).Texto.startsWith(error + QStringLiteral("\r\n")),
+                 qPrintable(conductor.Cajas().at(0).Texto));
         QVERIFY(!r.Result);
         QCOMPARE(r.Id, id);
         QCOMPARE(Proyectos(), antes);
@@ -414,7 +429,8 @@ private slots:
 
         conductor.Ventana(kEditor, [&](QWidget* w) {
             Conductor::Escribir(w, QStringLiteral("dbtDescripcion"), QStringLiteral("Desde la ventana del host"));
-            QVERIFY(Conductor::Elegir(w, QStringLiteral("dlcCliente"), QStringLiteral("Fletes y Mudanzas del Norte, S.A. de C.V.")));
+            QVERIFY(Conductor::Elegir(w, QStringLiteral("dlcCliente"),
+                                      QStringLiteral("Fletes y Mudanzas del Norte, S.A. de C.V.")));
             conductor.Clic(Conductor::Hijo<QPushButton>(w, QStringLiteral("btnAceptar")));
         });
         ventana.RecordIdEdit()->setText(QStringLiteral("0"));

@@ -2,11 +2,11 @@
 // offered only below 100 %, what "Cerrar" stores with it ticked or not, "Cancelar" and the close box, and
 // the function's box when there is nothing to close or storing fails.
 #include "VRX03.h"
-#include "support/ModalDriver.h"
 #include "platform/ui/MessageBox.h"
 #include "production/fCerrarProduccion.h"
-#include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
+#include "support/ModalDriver.h"
+#include "support/ModuleEnvironment.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -45,7 +45,7 @@ private slots:
     {
         QTest::addColumn<int>("avance");
         QTest::addColumn<bool>("marcar");
-        QTest::addColumn<QString>("salida");    // "cerrar", "cancelar", "cierre" (the close box)
+        QTest::addColumn<QString>("salida");  // "cerrar", "cancelar", "cierre" (the close box)
         QTest::addColumn<bool>("casillaVisible");
         QTest::addColumn<bool>("resultado");
         QTest::addColumn<int>("avanceGuardado");
@@ -85,8 +85,10 @@ private slots:
                 QTest::mouseClick(frm->chkAvance100, Qt::LeftButton, {}, QPoint(6, frm->chkAvance100->height() / 2));
             if (avance == 99 && marcar && salida == QLatin1String("cerrar"))
                 QVERIFY(frm->grab().save(testsupport::ArtefactFolder() + QStringLiteral("/fCerrarProduccion.png")));
-            if (salida == QLatin1String("cierre")) QTimer::singleShot(0, frm, [frm] { frm->close(); });
-            else conductor.Clic(salida == QLatin1String("cerrar") ? frm->btnAceptar : frm->btnCancelar);
+            if (salida == QLatin1String("cierre"))
+                QTimer::singleShot(0, frm, [frm] { frm->close(); });
+            else
+                conductor.Clic(salida == QLatin1String("cerrar") ? frm->btnAceptar : frm->btnCancelar);
         });
         const uint8_t r = CerrarProduccion(0, 2, 1);
         QCOMPARE(conductor.Inesperadas(), QStringList());
@@ -113,13 +115,14 @@ private slots:
     void teclado_data()
     {
         QTest::addColumn<QStringList>("teclas");
-        QTest::addColumn<QString>("foco");      // where the last key lands
+        QTest::addColumn<QString>("foco");  // where the last key lands
         QTest::addColumn<bool>("cerrado");
         QTest::newRow("Tab, Tab, Enter: Cancelar") << QStringList{"Tab", "Tab", "Enter"} << "btnCancelar" << false;
         QTest::newRow("Tab, Enter: Cerrar") << QStringList{"Tab", "Enter"} << "btnAceptar" << true;
         QTest::newRow("Tab, Space: Cerrar") << QStringList{"Tab", "Space"} << "btnAceptar" << true;
         QTest::newRow("Enter on the box: nothing") << QStringList{"Enter"} << "chkAvance100" << false;
-        QTest::newRow("Tab, Tab, Tab, Enter: the box again") << QStringList{"Tab", "Tab", "Tab", "Enter"} << "chkAvance100" << false;
+        QTest::newRow("Tab, Tab, Tab, Enter: the box again")
+            << QStringList{"Tab", "Tab", "Tab", "Enter"} << "chkAvance100" << false;
     }
     void teclado()
     {
@@ -154,7 +157,8 @@ private slots:
         QCOMPARE(alFinal, foco);
         QCOMPARE(r, uint8_t(cerrado ? 1 : 0));
         QCOMPARE(seguiaAbierta, !cerrado && teclas.last() == u"Enter" && foco == u"chkAvance100");
-        QCOMPARE(demo->Valor(QStringLiteral("select Status from Produccion where id_produccion = 6")).toInt(), cerrado ? 1 : 0);
+        QCOMPARE(demo->Valor(QStringLiteral("select Status from Produccion where id_produccion = 6")).toInt(),
+                 cerrado ? 1 : 0);
         QCOMPARE(demo->Valor(QStringLiteral("select Avance from Produccion where id_produccion = 6")), avance);
     }
 
@@ -175,20 +179,21 @@ private slots:
         QFETCH(bool, rechazar);
         QFETCH(QString, fragmento);
         if (rechazar)
-            demo->Exec(QStringLiteral("create trigger rechazar before update on Produccion begin "
-                                      "select raise(abort, 'cierre rechazado'); end"));
+            demo->Exec(
+                QStringLiteral("create trigger rechazar before update on Produccion begin "
+                               "select raise(abort, 'cierre rechazado'); end"));
         const int proyectos = demo->Contar(QStringLiteral("Produccion"));
         const QVariantList antes = Proyecto1();
         modaldriver::Conductor conductor;
         if (rechazar)
-            conductor.Ventana(QStringLiteral("frmCerrarProduccion"), [&](QWidget* w) {
-                conductor.Clic(qobject_cast<TfrmCerrarProduccion*>(w)->btnAceptar);
-            });
+            conductor.Ventana(QStringLiteral("frmCerrarProduccion"),
+                              [&](QWidget* w) { conductor.Clic(qobject_cast<TfrmCerrarProduccion*>(w)->btnAceptar); });
         QCOMPARE(CerrarProduccion(0, 2, id), uint8_t(0));
         QCOMPARE(conductor.Inesperadas(), QStringList());
         QCOMPARE(FCajas.Records().size(), 1);
         const QString texto = FCajas.Last().Text;
-        QVERIFY2(texto.startsWith(kErrorCosteos + QStringLiteral("\r\n\r\nMensaje de error (sistema): \"")), qPrintable(texto));
+        QVERIFY2(texto.startsWith(kErrorCosteos + QStringLiteral("\r\n\r\nMensaje de error (sistema): \"")),
+                 qPrintable(texto));
         QVERIFY2(texto.contains(fragmento), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("Clase: ")), qPrintable(texto));
         QCOMPARE(demo->Contar(QStringLiteral("Produccion")), proyectos);

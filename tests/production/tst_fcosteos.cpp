@@ -3,20 +3,20 @@
 // lines, the template's first opening, the header's cost kept in step with the lines (also after
 // "Cancelar"), the navigator's delete, the menu, and what the tables hold afterwards.
 #include "VRX03.h"
-#include "support/ModalDriver.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
 #include "production/fCosteos.h"
-#include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
+#include "support/ModalDriver.h"
+#include "support/ModuleEnvironment.h"
 
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QImage>
-#include <QToolButton>
+#include <QLineEdit>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 
@@ -33,7 +33,7 @@ const QList<int> kConceptos = {1, 2, 3, 5, 4, 6};
 // What differs between the two windows, as the tests see it.
 struct Lado {
     bool Plantilla;
-    int ID;                 // a header without costing lines
+    int ID;  // a header without costing lines
     QString Tabla, Encabezado, CampoID, UID, Ventana;
     QString ErrorCero, Totales, PreguntaGenerar;
 };
@@ -41,15 +41,27 @@ struct Lado {
 Lado LadoDe(bool plantilla)
 {
     if (plantilla)
-        return {true, 3, QStringLiteral("plantillas_Costeos"), QStringLiteral("Plantillas"), QStringLiteral("id_plantilla"),
-                QStringLiteral("{70000000-0000-4000-8000-000000000003}"), QStringLiteral("frmPlantillaCosteos"),
+        return {true,
+                3,
+                QStringLiteral("plantillas_Costeos"),
+                QStringLiteral("Plantillas"),
+                QStringLiteral("id_plantilla"),
+                QStringLiteral("{70000000-0000-4000-8000-000000000003}"),
+                QStringLiteral("frmPlantillaCosteos"),
                 QStringLiteral("La suma de las partidas de avance no pueden ser cero."),
-                QStringLiteral("El total de las partidas y produccion no corresponde.\r\n¿Desea cambiar el total de producción?"),
+                QStringLiteral(
+                    "El total de las partidas y produccion no corresponde.\r\n¿Desea cambiar el total de producción?"),
                 QStringLiteral("Ya existen partidas de avanve, ¿desea eliminarlas?")};
-    return {false, 5, QStringLiteral("Produccion_Costeos"), QStringLiteral("Produccion"), QStringLiteral("id_produccion"),
-            QStringLiteral("{50000000-0000-4000-8000-000000000005}"), QStringLiteral("frmProyectoCosteos"),
+    return {false,
+            5,
+            QStringLiteral("Produccion_Costeos"),
+            QStringLiteral("Produccion"),
+            QStringLiteral("id_produccion"),
+            QStringLiteral("{50000000-0000-4000-8000-000000000005}"),
+            QStringLiteral("frmProyectoCosteos"),
             QStringLiteral("La suma de las partidas no pueden ser cero."),
-            QStringLiteral("El total de las partidas de avance y produccion no corresponde.\r\n¿Desea cambiar el total de produccion?"),
+            QStringLiteral("El total de las partidas de avance y produccion no corresponde.\r\n¿Desea cambiar el total "
+                           "de produccion?"),
             QStringLiteral("Ya existen partidas de avance, ¿desea eliminarlas?")};
 }
 
@@ -85,10 +97,15 @@ class TestFCosteos : public testsupport::ModuleTestCase {
         demo->Exec(QStringLiteral("delete from %1 where %2 = %3").arg(l.Tabla, l.CampoID).arg(l.ID));
         int concepto = 0;
         for (const QString& c : clientes)
-            demo->Exec(QStringLiteral("insert into %1 (%2, id_costeo, UID, Total_MORVE, Total_Cliente, Porcentaje_Ganancia) "
-                                      "values (%3, %4, '%5', %6, %6, 0)")
-                           .arg(l.Tabla, l.CampoID).arg(l.ID).arg(kConceptos.value(concepto++ % 6)).arg(l.UID, c));
-        demo->Exec(QStringLiteral("update %1 set Total = %2 where %3 = %4").arg(l.Encabezado, total, l.CampoID).arg(l.ID));
+            demo->Exec(
+                QStringLiteral("insert into %1 (%2, id_costeo, UID, Total_MORVE, Total_Cliente, Porcentaje_Ganancia) "
+                               "values (%3, %4, '%5', %6, %6, 0)")
+                    .arg(l.Tabla, l.CampoID)
+                    .arg(l.ID)
+                    .arg(kConceptos.value(concepto++ % 6))
+                    .arg(l.UID, c));
+        demo->Exec(
+            QStringLiteral("update %1 set Total = %2 where %3 = %4").arg(l.Encabezado, total, l.CampoID).arg(l.ID));
     }
     QVariant Encabezado(const Lado& l, int id, const QString& campo) const
     {
@@ -98,9 +115,13 @@ class TestFCosteos : public testsupport::ModuleTestCase {
     QStringList LineasGuardadas(const Lado& l, int id) const
     {
         QStringList r;
-        const QString clave = l.Plantilla ? QStringLiteral("id_plantillaCosteo") : QStringLiteral("id_produccionCosteo");
-        for (const auto& f : demo->Filas(QStringLiteral("select id_costeo, Total_MORVE, Total_Cliente from %1 where %2 = ? "
-                                                        "order by %3").arg(l.Tabla, l.CampoID, clave), {id}))
+        const QString clave =
+            l.Plantilla ? QStringLiteral("id_plantillaCosteo") : QStringLiteral("id_produccionCosteo");
+        for (const auto& f :
+             demo->Filas(QStringLiteral("select id_costeo, Total_MORVE, Total_Cliente from %1 where %2 = ? "
+                                        "order by %3")
+                             .arg(l.Tabla, l.CampoID, clave),
+                         {id}))
             r << QStringLiteral("%1:%2:%3").arg(f[0].toInt()).arg(Dinero(f[1]).ToString(), Dinero(f[2]).ToString());
         return r;
     }
@@ -150,8 +171,8 @@ private slots:
         QTest::addColumn<bool>("plantilla");
         QTest::addColumn<QStringList>("clientes");
         QTest::addColumn<QString>("total");
-        QTest::addColumn<int>("respuesta");     // to the totals question; 0: no question expected
-        QTest::addColumn<QString>("error");     // the error box; "cero" for the side's zero-sum text
+        QTest::addColumn<int>("respuesta");  // to the totals question; 0: no question expected
+        QTest::addColumn<QString>("error");  // the error box; "cero" for the side's zero-sum text
         QTest::addColumn<bool>("acepta");
         QTest::addColumn<QString>("totalGuardado");
         const QStringList tres01 = {"0.1", "0.1", "0.1"};
@@ -159,13 +180,16 @@ private slots:
         const QStringList grande = {"92233720000", "368.5477"};
         for (bool p : {false, true}) {
             const char* lado = p ? "template: " : "project: ";
-            auto fila = [&](const char* nombre) -> QTestData& { return QTest::newRow(qPrintable(QString::fromLatin1(lado) + QLatin1String(nombre))); };
+            auto fila = [&](const char* nombre) -> QTestData& {
+                return QTest::newRow(qPrintable(QString::fromLatin1(lado) + QLatin1String(nombre)));
+            };
             fila("no lines") << p << QStringList() << "0" << 0 << kSinPartidas << false << "0";
-            fila("client values adding up to zero") << p << QStringList{"5", "-5"} << "0" << 0 << "cero" << false << "0";
+            fila("client values adding up to zero")
+                << p << QStringList{"5", "-5"} << "0" << 0 << "cero" << false << "0";
             fila("three times 0.1 against 0.3") << p << tres01 << "0.3" << 0 << "" << true << "0.3";
             fila("three times 0.335 against 1.005") << p << tres0335 << "1.005" << 0 << "" << true << "1.005";
-            fila("92,233,720,368.5477 against itself") << p << grande << "92233720368.5477" << 0 << "" << true
-                                                       << "92233720368.5477";
+            fila("92,233,720,368.5477 against itself")
+                << p << grande << "92233720368.5477" << 0 << "" << true << "92233720368.5477";
             fila("0.3001 against 0.3, Yes") << p << tres01 << "0.3001" << ui::IDYES << "" << true << "0.3";
             fila("0.3001 against 0.3, No") << p << tres01 << "0.3001" << ui::IDNO << "" << false << "0.3001";
             fila("1.0049 against 1.005, Yes") << p << tres0335 << "1.0049" << ui::IDYES << "" << true << "1.005";
@@ -220,7 +244,8 @@ private slots:
         // the cost follows the internal values, confirmed or not
         Currency costo;
         for (const QString& c : clientes) costo += Currency::FromString(c);
-        if (!clientes.isEmpty()) QCOMPARE(Dinero(Encabezado(l, l.ID, QStringLiteral("Costo"))).ToString(), costo.ToString());
+        if (!clientes.isEmpty())
+            QCOMPARE(Dinero(Encabezado(l, l.ID, QStringLiteral("Costo"))).ToString(), costo.ToString());
     }
 
     // "Generar avances" / "Generar costeos": asked only when there are lines; Yes replaces them by one line
@@ -229,7 +254,7 @@ private slots:
     {
         QTest::addColumn<bool>("plantilla");
         QTest::addColumn<int>("id");
-        QTest::addColumn<int>("respuesta");   // 0: no question
+        QTest::addColumn<int>("respuesta");  // 0: no question
         QTest::addColumn<bool>("genera");
         QTest::newRow("project 1, Yes") << false << 1 << ui::IDYES << true;
         QTest::newRow("project 1, No") << false << 1 << ui::IDNO << false;
@@ -245,7 +270,8 @@ private slots:
         QFETCH(bool, genera);
         const Lado l = LadoDe(plantilla);
         const QStringList antes = LineasGuardadas(l, id);
-        const int eventos = demo->Contar(QStringLiteral("Produccion_Avance"), QStringLiteral("id_produccion = %1").arg(id));
+        const int eventos =
+            demo->Contar(QStringLiteral("Produccion_Avance"), QStringLiteral("id_produccion = %1").arg(id));
         if (respuesta) FCajas.Answer(respuesta);
         int filasTrasGenerar = -1, actual = -1;
         bool habilitados = false;
@@ -268,7 +294,8 @@ private slots:
         const QStringList despues = LineasGuardadas(l, id);
         if (!genera) {
             QCOMPARE(despues, antes);
-            QCOMPARE(demo->Contar(QStringLiteral("Produccion_Avance"), QStringLiteral("id_produccion = %1").arg(id)), eventos);
+            QCOMPARE(demo->Contar(QStringLiteral("Produccion_Avance"), QStringLiteral("id_produccion = %1").arg(id)),
+                     eventos);
             return;
         }
         QStringList ceros;
@@ -277,7 +304,8 @@ private slots:
         QCOMPARE(filasTrasGenerar, kConceptos.size());
         QCOMPARE(actual, 1);
         if (!plantilla)
-            QCOMPARE(demo->Contar(QStringLiteral("Produccion_Avance"), QStringLiteral("id_produccion = %1").arg(id)), 0);
+            QCOMPARE(demo->Contar(QStringLiteral("Produccion_Avance"), QStringLiteral("id_produccion = %1").arg(id)),
+                     0);
         // "Cancelar" keeps the lines made and gives the header their cost
         QCOMPARE(Dinero(Encabezado(l, id, QStringLiteral("Costo"))), Currency(0));
     }
@@ -287,8 +315,9 @@ private slots:
     void generarFalla()
     {
         const Lado l = LadoDe(false);
-        demo->Exec(QStringLiteral("create trigger rechazar before delete on Produccion_Costeos begin "
-                                  "select raise(abort, 'no se puede borrar'); end"));
+        demo->Exec(
+            QStringLiteral("create trigger rechazar before delete on Produccion_Costeos begin "
+                           "select raise(abort, 'no se puede borrar'); end"));
         FCajas.Answer(ui::IDYES);
         bool abierta = false, habilitados = false;
         int actual = 0;
@@ -317,7 +346,8 @@ private slots:
         QTest::addColumn<QString>("cierre");
         for (bool plantilla : {false, true})
             for (const char* cierre : {"Cancelar", "Esc", "cierre", "Aceptar"})
-                QTest::addRow("%s, %s", plantilla ? "plantilla" : "proyecto", cierre) << plantilla << QString::fromLatin1(cierre);
+                QTest::addRow("%s, %s", plantilla ? "plantilla" : "proyecto", cierre)
+                    << plantilla << QString::fromLatin1(cierre);
     }
     void pendienteAlCerrar()
     {
@@ -330,15 +360,21 @@ private slots:
         const bool r = Llamar(l, l.ID, [&](TfrmCosteos* frm, modaldriver::Conductor& c) {
             EscribirCelda(frm, 0, QStringLiteral("Total_MORVE"), QStringLiteral("150"));
             QCOMPARE(frm->Lineas()->State(), db::DataSetState::Edit);
-            if (cierre == QStringLiteral("Cancelar")) c.Clic(frm->btnCancelar);
-            else if (cierre == QStringLiteral("Esc")) QTimer::singleShot(0, frm, [frm] { QTest::keyClick(frm, Qt::Key_Escape); });
-            else if (cierre == QStringLiteral("cierre")) CerrarVentana(frm);
-            else c.Clic(frm->btnAceptar);
+            if (cierre == QStringLiteral("Cancelar"))
+                c.Clic(frm->btnCancelar);
+            else if (cierre == QStringLiteral("Esc"))
+                QTimer::singleShot(0, frm, [frm] { QTest::keyClick(frm, Qt::Key_Escape); });
+            else if (cierre == QStringLiteral("cierre"))
+                CerrarVentana(frm);
+            else
+                c.Clic(frm->btnAceptar);
         });
         const bool acepta = cierre == QStringLiteral("Aceptar");
         QCOMPARE(r, acepta);
-        if (acepta) QCOMPARE(LineasGuardadas(l, l.ID).value(0).section(u':', 1, 1), QStringLiteral("150"));
-        else QCOMPARE(LineasGuardadas(l, l.ID), antes);
+        if (acepta)
+            QCOMPARE(LineasGuardadas(l, l.ID).value(0).section(u':', 1, 1), QStringLiteral("150"));
+        else
+            QCOMPARE(LineasGuardadas(l, l.ID), antes);
         QCOMPARE(Dinero(Encabezado(l, l.ID, QStringLiteral("Costo"))), acepta ? Currency(350) : Currency(300));
         if (acepta) QCOMPARE(Dinero(Encabezado(l, l.ID, QStringLiteral("Total"))), Currency(350));
     }
@@ -355,7 +391,8 @@ private slots:
         QFETCH(bool, plantilla);
         const Lado l = LadoDe(plantilla);
         Lineas(l, {QStringLiteral("10"), QStringLiteral("20")}, QStringLiteral("50"));
-        demo->Exec(QStringLiteral("update %1 set Total_Cliente = null where %2 = %3").arg(l.Tabla, l.CampoID).arg(l.ID));
+        demo->Exec(
+            QStringLiteral("update %1 set Total_Cliente = null where %2 = %3").arg(l.Tabla, l.CampoID).arg(l.ID));
         const bool r = Llamar(l, l.ID, [&](TfrmCosteos* frm, modaldriver::Conductor& c) { c.Clic(frm->btnAceptar); });
         QVERIFY(r);
         QCOMPARE(FCajas.Records().size(), 0);
@@ -377,7 +414,8 @@ private slots:
         const Lado l = LadoDe(plantilla);
         Lineas(l, {QStringLiteral("100"), QStringLiteral("200")}, QStringLiteral("300"));
         demo->Exec(QStringLiteral("create trigger tercera before insert on %1 when (select count(*) from %1 where %2 = "
-                                  "new.%2) >= 2 begin select raise(abort, 'disco lleno'); end").arg(l.Tabla, l.CampoID));
+                                  "new.%2) >= 2 begin select raise(abort, 'disco lleno'); end")
+                       .arg(l.Tabla, l.CampoID));
         const QStringList antes = LineasGuardadas(l, l.ID);
         const int eventos = demo->Contar(QStringLiteral("Produccion_Avance"));
         FCajas.Answer(ui::IDYES);
@@ -390,7 +428,8 @@ private slots:
         });
         QVERIFY(r);
         QVERIFY(FCajas.Records().size() >= 2);
-        QVERIFY2(FCajas.Records().at(1).Text.contains(QStringLiteral("disco lleno")), qPrintable(FCajas.Records().at(1).Text));
+        QVERIFY2(FCajas.Records().at(1).Text.contains(QStringLiteral("disco lleno")),
+                 qPrintable(FCajas.Records().at(1).Text));
         QCOMPARE(LineasGuardadas(l, l.ID), antes);
         QCOMPARE(mostradas, 2);
         QCOMPARE(demo->Contar(QStringLiteral("Produccion_Avance")), eventos);
@@ -441,8 +480,9 @@ private slots:
         QStringList ceros;
         for (int c : kConceptos) ceros << QStringLiteral("%1:0:0").arg(c);
         QCOMPARE(LineasGuardadas(l, 3), ceros);
-        const auto filas = demo->Filas(QStringLiteral("select distinct UID, Porcentaje_Ganancia, Notas from plantillas_Costeos "
-                                                      "where id_plantilla = 3"));
+        const auto filas =
+            demo->Filas(QStringLiteral("select distinct UID, Porcentaje_Ganancia, Notas from plantillas_Costeos "
+                                       "where id_plantilla = 3"));
         QCOMPARE(filas.size(), 1);
         QCOMPARE(filas[0][0].toString(), l.UID);
         QCOMPARE(filas[0][1].toDouble(), 15.5);  // the default percentage of the settings
@@ -460,11 +500,14 @@ private slots:
         QTest::addColumn<QString>("sumaMORVE");
         QTest::addColumn<QString>("sumaCliente");
         QTest::newRow("project 1") << false << 1 << "Avances"
-            << QStringList{"Avance de", "Valor MORVE", "Porcentaje", "Valor Cliente", "Notas"}
-            << "$ 129,000.00" << "$ 150,305.00";
+                                   << QStringList{"Avance de", "Valor MORVE", "Porcentaje", "Valor Cliente", "Notas"}
+                                   << "$ 129,000.00"
+                                   << "$ 150,305.00";
         QTest::newRow("template 1") << true << 1 << "Costeo de la plantilla"
-            << QStringList{"Costeo de", "Valor MORVE", "Porcentaje de ganancia", "Valor Cliente", "Notas"}
-            << "$ 51,000.00" << "$ 59,700.00";
+                                    << QStringList{"Costeo de", "Valor MORVE", "Porcentaje de ganancia",
+                                                   "Valor Cliente", "Notas"}
+                                    << "$ 51,000.00"
+                                    << "$ 59,700.00";
     }
     void aspecto()
     {
@@ -482,7 +525,8 @@ private slots:
             ui::DBTableView* v = frm->grdCosteosDBTV;
             QStringList visibles;
             for (int i = 0; i < v->ColumnCount(); ++i)
-                if (v->ColumnAt(i).Visible) visibles << v->Model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (v->ColumnAt(i).Visible)
+                    visibles << v->Model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
             QCOMPARE(visibles, columnas);
             QCOMPARE(v->FooterText(QStringLiteral("Total_MORVE")), sumaMORVE);
             QCOMPARE(v->FooterText(QStringLiteral("Total_Cliente")), sumaCliente);
@@ -496,8 +540,10 @@ private slots:
             imagen = v->Table()->viewport()->grab().toImage();
             // a point of the second row, near the left edge of each value cell: no text there
             const int y = v->Table()->rowViewportPosition(1) + 3;
-            celdaMORVE = QRect(v->Table()->columnViewportPosition(v->ColumnIndex(QStringLiteral("Total_MORVE"))) + 3, y, 1, 1);
-            celdaCliente = QRect(v->Table()->columnViewportPosition(v->ColumnIndex(QStringLiteral("Total_Cliente"))) + 3, y, 1, 1);
+            celdaMORVE =
+                QRect(v->Table()->columnViewportPosition(v->ColumnIndex(QStringLiteral("Total_MORVE"))) + 3, y, 1, 1);
+            celdaCliente =
+                QRect(v->Table()->columnViewportPosition(v->ColumnIndex(QStringLiteral("Total_Cliente"))) + 3, y, 1, 1);
             c.Clic(frm->btnCancelar);
         });
         const qreal dpr = imagen.devicePixelRatio();
@@ -520,10 +566,11 @@ private slots:
     void costoAlDia_data()
     {
         QTest::addColumn<bool>("plantilla");
-        QTest::addColumn<QString>("salida");   // "cancelar", "cierre", "aceptar", "sin salir de la fila"
+        QTest::addColumn<QString>("salida");  // "cancelar", "cierre", "aceptar", "sin salir de la fila"
         for (bool p : {false, true})
             for (const char* s : {"cancelar", "cierre", "aceptar", "sin salir de la fila"})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(p ? "template" : "project", s))) << p << QString::fromLatin1(s);
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(p ? "template" : "project", s)))
+                    << p << QString::fromLatin1(s);
     }
     void costoAlDia()
     {
@@ -545,15 +592,20 @@ private slots:
             pieMostrado = frm->grdCosteosDBTV->FooterText(QStringLiteral("Total_MORVE"));
             // the header's other fields change too, as only a confirmed window may store them
             frm->Encabezado()->FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("no guardar"));
-            if (salida != QLatin1String("sin salir de la fila")) QTest::keyClick(frm->grdCosteosDBTV->Table(), Qt::Key_Down);
-            if (salida == QLatin1String("cierre")) CerrarVentana(frm);
-            else c.Clic(salida == QLatin1String("aceptar") ? static_cast<QAbstractButton*>(frm->btnAceptar) : frm->btnCancelar);
+            if (salida != QLatin1String("sin salir de la fila"))
+                QTest::keyClick(frm->grdCosteosDBTV->Table(), Qt::Key_Down);
+            if (salida == QLatin1String("cierre"))
+                CerrarVentana(frm);
+            else
+                c.Clic(salida == QLatin1String("aceptar") ? static_cast<QAbstractButton*>(frm->btnAceptar)
+                                                          : frm->btnCancelar);
         });
         QCOMPARE(r, salida == QLatin1String("aceptar"));
         QCOMPARE(pieMostrado, rtl::FormatCurr(QStringLiteral("$ ,0.00"), costoNuevo));
         QCOMPARE(costoMostrado, rtl::FormatMoney(costoNuevo));  // money in the label reads as money
         const bool guardada = salida != QLatin1String("sin salir de la fila");
-        QCOMPARE(LineasGuardadas(l, id).first().section(u':', 1, 1), (guardada ? nuevoPrimero : nuevoPrimero - Currency::FromRaw(1)).ToString());
+        QCOMPARE(LineasGuardadas(l, id).first().section(u':', 1, 1),
+                 (guardada ? nuevoPrimero : nuevoPrimero - Currency::FromRaw(1)).ToString());
         QCOMPARE(Dinero(Encabezado(l, id, QStringLiteral("Costo"))), guardada ? costoNuevo : costoAntes);
         if (salida == QLatin1String("aceptar")) {
             QCOMPARE(Encabezado(l, id, QStringLiteral("Descripcion")).toString(), QStringLiteral("no guardar"));
@@ -568,7 +620,7 @@ private slots:
     void borrarNavegador_data()
     {
         QTest::addColumn<bool>("plantilla");
-        QTest::addColumn<int>("respuesta");   // 0: no question
+        QTest::addColumn<int>("respuesta");  // 0: no question
         QTest::addColumn<int>("quedan");
         QTest::newRow("project") << false << 0 << 6;
         QTest::newRow("template, OK") << true << ui::IDOK << 3;
@@ -646,7 +698,8 @@ private slots:
         QCOMPARE(r, uint8_t(0));
         QCOMPARE(conductor.Inesperadas(), QStringList());
         QCOMPARE(FCajas.Records().size(), 1);
-        QVERIFY2(FCajas.Last().Text.startsWith(kErrorCosteos + QStringLiteral("\r\n\r\n")), qPrintable(FCajas.Last().Text));
+        QVERIFY2(FCajas.Last().Text.startsWith(kErrorCosteos + QStringLiteral("\r\n\r\n")),
+                 qPrintable(FCajas.Last().Text));
         QCOMPARE(demo->Contar(l.Encabezado), encabezados);
         QCOMPARE(demo->Contar(l.Tabla), lineas);
     }

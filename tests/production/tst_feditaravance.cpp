@@ -2,21 +2,21 @@
 // choice (limits, what is left, the warning at 100 %, the caption's time), the spin box and track bar, the
 // required values and the percentage, the save step (title, line and project progress, the event's own
 // line) and the document attached through the shared file dialog.
-#include "support/ModalDriver.h"
 #include "platform/os/Sound.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "production/fEditarAvance.h"
 #include "production/fProyectosDocumentos.h"
-#include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
+#include "support/ModalDriver.h"
+#include "support/ModuleEnvironment.h"
 #include "support/TestFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QApplication>
 #include <QWindow>
 #include <QtTest>
 
@@ -97,7 +97,8 @@ private slots:
         QFETCH(bool, preset);
         QFETCH(int, restante);
         QFETCH(int, maximo);
-        demo->Exec(QStringLiteral("update Produccion_Costeos set Avance = %1 where id_produccionCosteo = 2").arg(avanceLinea));
+        demo->Exec(
+            QStringLiteral("update Produccion_Costeos set Avance = %1 where id_produccionCosteo = 2").arg(avanceLinea));
         // whether the editor was on screen when the box came
         struct Testigo : ui::MessageBoxService {
             ui::MessageBoxService* siguiente;
@@ -116,7 +117,9 @@ private slots:
         testigo.visto = &alVerse;
         ui::ScopedMessageBoxService conTestigo(&testigo);
         auto frm = NuevoEvento(preset ? 2 : 0);
-        if (!preset) QVERIFY(modaldriver::Conductor::Elegir(frm.get(), QStringLiteral("dlcCosteo"), QStringLiteral("Corte y habilitado")));
+        if (!preset)
+            QVERIFY(modaldriver::Conductor::Elegir(frm.get(), QStringLiteral("dlcCosteo"),
+                                                   QStringLiteral("Corte y habilitado")));
         QCOMPARE(frm->lblAvanceRestante->text(), QStringLiteral("Avance restante: %1%").arg(restante));
         QCOMPARE(frm->speAvance->Value(), 0);
         QCOMPARE(frm->speAvance->MinValue(), 1);
@@ -131,7 +134,9 @@ private slots:
             QVERIFY(frm->windowHandle() && frm->windowHandle()->isExposed());
             QCOMPARE(alVerse, true);
             QCOMPARE(FCajas.Last().Caption, QStringLiteral("Avance"));
-            QCOMPARE(FCajas.Last().Text, QStringLiteral("La partida ya esta al 100%, puede agregar el evento pero no afecta el avance de produccion"));
+            QCOMPARE(FCajas.Last().Text,
+                     QStringLiteral(
+                         "La partida ya esta al 100%, puede agregar el evento pero no afecta el avance de produccion"));
             QCOMPARE(FCajas.Last().Icon, ui::BoxIcon::Warning);
         } else {
             QCOMPARE(FCajas.Records().size(), 0);
@@ -146,8 +151,9 @@ private slots:
     // A description longer than the strip ends in an ellipsis and shows whole in the tool tip.
     void descripcionLarga()
     {
-        const QString larga = QStringLiteral("Fabricación e instalación de cámaras de conservación para la planta de "
-                                             "Refrigerados del Centro, segunda etapa, con puertas corredizas");
+        const QString larga = QStringLiteral(
+            "Fabricación e instalación de cámaras de conservación para la planta de "
+            "Refrigerados del Centro, segunda etapa, con puertas corredizas");
         demo->Exec(QStringLiteral("update Produccion set Descripcion = '%1' where id_produccion = 1").arg(larga));
         auto frm = NuevoEvento(2);
         QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
@@ -171,7 +177,8 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<int>("avanceLinea");
         QTest::addColumn<int>("avanceProyecto");
-        QTest::newRow("line at 100 %: kept") << 1 << 10 << QString() << QStringLiteral("Diseño e ingeniería: 10%") << 100 << 25;
+        QTest::newRow("line at 100 %: kept")
+            << 1 << 10 << QString() << QStringLiteral("Diseño e ingeniería: 10%") << 100 << 25;
         QTest::newRow("line at 50 %") << 2 << 25 << QString() << QStringLiteral("Corte y habilitado: 25%") << 75 << 28;
         QTest::newRow("description of 50 characters")
             << 5 << 100 << QString(50, u'P') << QString(44, u'P') + QStringLiteral(": 100%") << 100 << 39;
@@ -191,7 +198,8 @@ private slots:
         FCajas.Clear();
         Teclear(frm->speAvance, porcentaje);
         QCOMPARE(frm->tbrAvance->Position(), porcentaje);
-        QVERIFY(modaldriver::Conductor::Elegir(frm.get(), QStringLiteral("dlcPersonal"), QStringLiteral("Roberto Hernández Luna")));
+        QVERIFY(modaldriver::Conductor::Elegir(frm.get(), QStringLiteral("dlcPersonal"),
+                                               QStringLiteral("Roberto Hernández Luna")));
         frm->btnAceptar->click();
         QCOMPARE(FCajas.Records().size(), 0);
         QCOMPARE(frm->ModalResult(), int(ui::mrOk));
@@ -202,9 +210,13 @@ private slots:
         QCOMPARE(demo->Valor(QStringLiteral("select LOCATION from Produccion_Avance where ") + donde).toString(),
                  QStringLiteral("Roberto Hernández Luna"));
         QCOMPARE(Entero(QStringLiteral("select Avance from Produccion_Avance where ") + donde), porcentaje);
-        QCOMPARE(Entero(QStringLiteral("select id_costeo from Produccion_Avance where ") + donde),
-                 Entero(QStringLiteral("select id_costeo from Produccion_Costeos where id_produccionCosteo = %1").arg(linea)));
-        QCOMPARE(Entero(QStringLiteral("select Avance from Produccion_Costeos where id_produccionCosteo = %1").arg(linea)), avanceLinea);
+        QCOMPARE(
+            Entero(QStringLiteral("select id_costeo from Produccion_Avance where ") + donde),
+            Entero(
+                QStringLiteral("select id_costeo from Produccion_Costeos where id_produccionCosteo = %1").arg(linea)));
+        QCOMPARE(
+            Entero(QStringLiteral("select Avance from Produccion_Costeos where id_produccionCosteo = %1").arg(linea)),
+            avanceLinea);
         QCOMPARE(Entero(QStringLiteral("select Avance from Produccion where id_produccion = 1")), avanceProyecto);
         QVERIFY(dm().fdqListaProduccionCosteos.Active());
     }
@@ -216,12 +228,23 @@ private slots:
         QTest::addColumn<QString>("falta");
         QTest::addColumn<QString>("mensaje");
         QTest::addColumn<QString>("foco");
-        QTest::newRow("start") << "inicio" << "Debe escribir o seleccionar Fecha de inicio para poder continuar" << "ddeFechaInicio";
-        QTest::newRow("end") << "fin" << "Debe escribir o seleccionar Fecha de fin para poder continuar" << "ddeFechaFin";
-        QTest::newRow("line") << "linea" << "Debe escribir o seleccionar Partida de Avance para poder continuar" << "dlcCosteo";
+        QTest::newRow("start") << "inicio"
+                               << "Debe escribir o seleccionar Fecha de inicio para poder continuar"
+                               << "ddeFechaInicio";
+        QTest::newRow("end") << "fin"
+                             << "Debe escribir o seleccionar Fecha de fin para poder continuar"
+                             << "ddeFechaFin";
+        QTest::newRow("line") << "linea"
+                              << "Debe escribir o seleccionar Partida de Avance para poder continuar"
+                              << "dlcCosteo";
         // a line on a concept no longer active shows no name: it counts as not chosen
-        QTest::newRow("line of an inactive concept") << "inactivo" << "Debe escribir o seleccionar Partida de Avance para poder continuar" << "dlcCosteo";
-        QTest::newRow("percentage") << "porcentaje" << "Indique el porcentaje de avance de la partida de avance" << "speAvance";
+        QTest::newRow("line of an inactive concept")
+            << "inactivo"
+            << "Debe escribir o seleccionar Partida de Avance para poder continuar"
+            << "dlcCosteo";
+        QTest::newRow("percentage") << "porcentaje"
+                                    << "Indique el porcentaje de avance de la partida de avance"
+                                    << "speAvance";
     }
     void validacion()
     {
@@ -280,7 +303,8 @@ private slots:
         QCOMPARE(frm.speAvance->Value(), 30);
         frm.btnAceptar->click();
         QCOMPARE(frm.ModalResult(), int(ui::mrOk));
-        QCOMPARE(demo->Valor(QStringLiteral("select Titulo from Produccion_Avance where id_produccionAvance = 3")).toString(),
+        QCOMPARE(demo->Valor(QStringLiteral("select Titulo from Produccion_Avance where id_produccionAvance = 3"))
+                     .toString(),
                  QStringLiteral("Corte y habilitado: 30%"));
         QCOMPARE(Entero(QStringLiteral("select id_costeo from Produccion_Avance where id_produccionAvance = 3")), 2);
         QCOMPARE(Entero(QStringLiteral("select Avance from Produccion_Costeos where id_produccionCosteo = 2")), 30);
@@ -402,10 +426,12 @@ private slots:
         QCOMPARE(demo->Contar(QStringLiteral("Produccion_Documentos")), antes + filas);
         if (filas) {
             const QString donde = QStringLiteral("Documento = 'avance_pintura.pdf' and id_produccion = 1");
-            QCOMPARE(demo->Valor(QStringLiteral("select Descripcion from Produccion_Documentos where ") + donde).toString(),
-                     QStringLiteral("Pintura: 20%"));
-            QCOMPARE(demo->Valor(QStringLiteral("select Extension from Produccion_Documentos where ") + donde).toString(),
-                     QStringLiteral(".pdf"));
+            QCOMPARE(
+                demo->Valor(QStringLiteral("select Descripcion from Produccion_Documentos where ") + donde).toString(),
+                QStringLiteral("Pintura: 20%"));
+            QCOMPARE(
+                demo->Valor(QStringLiteral("select Extension from Produccion_Documentos where ") + donde).toString(),
+                QStringLiteral(".pdf"));
             QVERIFY(QFile::exists(demo->Documentos() + QStringLiteral("/avance_pintura.pdf")));
         }
     }

@@ -2,13 +2,13 @@
 // with typed text: the four required values in their order, the total check, a new template's id written
 // back, "Cancelar" and the close box, and storing that fails after a confirmed window.
 #include "VRX03.h"
-#include "support/ModalDriver.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBox.h"
 #include "production/fEditarPlantilla.h"
-#include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
+#include "support/ModalDriver.h"
+#include "support/ModuleEnvironment.h"
 
 #include <QtTest>
 #include <functional>
@@ -85,7 +85,8 @@ class TestFEditarPlantilla : public testsupport::ModuleTestCase {
         QList<QVariantList> filas;
         QVariantList f;
         for (const char* c : {"Fecha", "Descripcion", "Costo", "Total", "Notas", "UID"})
-            f << demo->Valor(QStringLiteral("select %1 from Plantillas where id_plantilla = ?").arg(QLatin1String(c)), {qint64(id)});
+            f << demo->Valor(QStringLiteral("select %1 from Plantillas where id_plantilla = ?").arg(QLatin1String(c)),
+                             {qint64(id)});
         filas << f;
         return filas;
     }
@@ -109,18 +110,38 @@ private slots:
     {
         QTest::addColumn<bool>("sinFecha");
         QTest::addColumn<QString>("descripcion");
-        QTest::addColumn<QString>("costo");     // "-": left as the new template has it
+        QTest::addColumn<QString>("costo");  // "-": left as the new template has it
         QTest::addColumn<QString>("total");
-        QTest::addColumn<QString>("error");     // empty: accepted
-        QTest::addColumn<QString>("foco");      // the control that has the focus after the error
-        QTest::newRow("total left at 0") << false << "Remolque" << "-" << "-" << kIndiqueTotal << "dceTotal";
-        QTest::newRow("negative total") << false << "Remolque" << "-" << "-1" << kIndiqueTotal << "dceTotal";
-        QTest::newRow("no date, no description: only the date") << true << "" << "-" << "-" << Falta("Fecha") << "ddeFecha";
-        QTest::newRow("no description") << false << "" << "-" << "100" << Falta("Descripcion") << "dbtDescripcion";
-        QTest::newRow("no cost") << false << "Remolque" << "" << "100" << Falta("Costo aproximado") << "dceCosto";
-        QTest::newRow("no total") << false << "Remolque" << "5" << "" << Falta("Total") << "dceTotal";
-        QTest::newRow("cost 0, total 0.0001") << false << "Remolque" << "-" << "0.0001" << "" << "";
-        QTest::newRow("cost and total") << false << "Remolque" << "1,250.5" << "92233720368.5477" << "" << "";
+        QTest::addColumn<QString>("error");  // empty: accepted
+        QTest::addColumn<QString>("foco");   // the control that has the focus after the error
+        QTest::newRow("total left at 0") << false << "Remolque"
+                                         << "-"
+                                         << "-" << kIndiqueTotal << "dceTotal";
+        QTest::newRow("negative total") << false << "Remolque"
+                                        << "-"
+                                        << "-1" << kIndiqueTotal << "dceTotal";
+        QTest::newRow("no date, no description: only the date") << true << ""
+                                                                << "-"
+                                                                << "-" << Falta("Fecha") << "ddeFecha";
+        QTest::newRow("no description") << false << ""
+                                        << "-"
+                                        << "100" << Falta("Descripcion") << "dbtDescripcion";
+        QTest::newRow("no cost") << false << "Remolque"
+                                 << ""
+                                 << "100" << Falta("Costo aproximado") << "dceCosto";
+        QTest::newRow("no total") << false << "Remolque"
+                                  << "5"
+                                  << "" << Falta("Total") << "dceTotal";
+        QTest::newRow("cost 0, total 0.0001") << false << "Remolque"
+                                              << "-"
+                                              << "0.0001"
+                                              << ""
+                                              << "";
+        QTest::newRow("cost and total") << false << "Remolque"
+                                        << "1,250.5"
+                                        << "92233720368.5477"
+                                        << ""
+                                        << "";
     }
     void nueva()
     {
@@ -135,19 +156,22 @@ private slots:
         int64_t aid = 0;
         bool abierta = false;
         QString costoMostrado, totalMostrado, caption;
-        const bool r = Editar(aid, [&](TfrmEditarPlantilla* frm) {
-            caption = frm->Caption();
-            costoMostrado = frm->dceCosto->text();
-            totalMostrado = frm->dceTotal->text();
-            if (sinFecha) Teclear(frm->ddeFecha, QString());
-            Teclear(frm->dbtDescripcion, descripcion);
-            if (costo != QLatin1String("-")) Teclear(frm->dceCosto, costo);
-            if (total != QLatin1String("-")) Teclear(frm->dceTotal, total);
-            frm->dbmObservaciones->setFocus();
-            QTest::keyClicks(frm->dbmObservaciones, QStringLiteral("Notas de prueba"));
-            if (descripcion == QLatin1String("Remolque") && total == QLatin1String("92233720368.5477"))
-                QVERIFY(frm->grab().save(testsupport::ArtefactFolder() + QStringLiteral("/fEditarPlantilla.png")));
-        }, QStringLiteral("aceptar"), &abierta);
+        const bool r = Editar(
+            aid,
+            [&](TfrmEditarPlantilla* frm) {
+                caption = frm->Caption();
+                costoMostrado = frm->dceCosto->text();
+                totalMostrado = frm->dceTotal->text();
+                if (sinFecha) Teclear(frm->ddeFecha, QString());
+                Teclear(frm->dbtDescripcion, descripcion);
+                if (costo != QLatin1String("-")) Teclear(frm->dceCosto, costo);
+                if (total != QLatin1String("-")) Teclear(frm->dceTotal, total);
+                frm->dbmObservaciones->setFocus();
+                QTest::keyClicks(frm->dbmObservaciones, QStringLiteral("Notas de prueba"));
+                if (descripcion == QLatin1String("Remolque") && total == QLatin1String("92233720368.5477"))
+                    QVERIFY(frm->grab().save(testsupport::ArtefactFolder() + QStringLiteral("/fEditarPlantilla.png")));
+            },
+            QStringLiteral("aceptar"), &abierta);
         QCOMPARE(caption, QStringLiteral("Editar plantilla"));
         QCOMPARE(costoMostrado, QStringLiteral("$0.00"));
         QCOMPARE(totalMostrado, QStringLiteral("$0.00"));
@@ -169,7 +193,8 @@ private slots:
         const QVariantList f = Plantilla(aid).first();
         QCOMPARE(f[0].toDateTime(), FAhora);
         QCOMPARE(f[1].toString(), descripcion);
-        QCOMPARE(rtl::Currency::FromVariant(f[2]), costo == QLatin1String("-") ? rtl::Currency(0) : rtl::Currency::FromString(QStringLiteral("1250.5")));
+        QCOMPARE(rtl::Currency::FromVariant(f[2]),
+                 costo == QLatin1String("-") ? rtl::Currency(0) : rtl::Currency::FromString(QStringLiteral("1250.5")));
         QCOMPARE(rtl::Currency::FromVariant(f[3]), rtl::Currency::FromString(total));
         QCOMPARE(f[4].toString(), QStringLiteral("Notas de prueba"));
         QCOMPARE(f[5].toString().size(), 38);
@@ -196,11 +221,14 @@ private slots:
         const int plantillas = demo->Contar(QStringLiteral("Plantillas"));
         int64_t aid = id;
         QString mostrada;
-        const bool r = Editar(aid, [&](TfrmEditarPlantilla* frm) {
-            mostrada = frm->dbtDescripcion->text();
-            Teclear(frm->dbtDescripcion, QStringLiteral("Caja seca de 53 pies reforzada"));
-            Teclear(frm->dceTotal, QStringLiteral("180000"));
-        }, salida);
+        const bool r = Editar(
+            aid,
+            [&](TfrmEditarPlantilla* frm) {
+                mostrada = frm->dbtDescripcion->text();
+                Teclear(frm->dbtDescripcion, QStringLiteral("Caja seca de 53 pies reforzada"));
+                Teclear(frm->dceTotal, QStringLiteral("180000"));
+            },
+            salida);
         QCOMPARE(r, resultado);
         QCOMPARE(aid, int64_t(id));
         QCOMPARE(demo->Contar(QStringLiteral("Plantillas")), plantillas);
@@ -237,19 +265,24 @@ private slots:
         QFETCH(qint64, id);
         QFETCH(QString, disparador);
         demo->Exec(QStringLiteral("create trigger rechazar before %1 on Plantillas begin "
-                                  "select raise(abort, 'plantilla rechazada'); end").arg(disparador));
+                                  "select raise(abort, 'plantilla rechazada'); end")
+                       .arg(disparador));
         const auto antes = Plantilla(1);
         const int plantillas = demo->Contar(QStringLiteral("Plantillas"));
         int64_t aid = id;
-        const bool r = Editar(aid, [&](TfrmEditarPlantilla* frm) {
-            Teclear(frm->dbtDescripcion, QStringLiteral("Plantilla nueva"));
-            Teclear(frm->dceTotal, QStringLiteral("1000"));
-        }, QStringLiteral("aceptar"));
+        const bool r = Editar(
+            aid,
+            [&](TfrmEditarPlantilla* frm) {
+                Teclear(frm->dbtDescripcion, QStringLiteral("Plantilla nueva"));
+                Teclear(frm->dceTotal, QStringLiteral("1000"));
+            },
+            QStringLiteral("aceptar"));
         QVERIFY(!r);
         QCOMPARE(aid, int64_t(id));
         QCOMPARE(FCajas.Records().size(), 1);
         const QString texto = FCajas.Last().Text;
-        QVERIFY2(texto.startsWith(kErrorPlantilla + QStringLiteral("\r\n\r\nMensaje de error (sistema): \"")), qPrintable(texto));
+        QVERIFY2(texto.startsWith(kErrorPlantilla + QStringLiteral("\r\n\r\nMensaje de error (sistema): \"")),
+                 qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("plantilla rechazada")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("Clase: ")), qPrintable(texto));
         QCOMPARE(FCajas.Last().Icon, ui::BoxIcon::Error);
@@ -263,24 +296,27 @@ private slots:
     void nuevaConTab()
     {
         int64_t aid = 0;
-        const bool r = Editar(aid, [&](TfrmEditarPlantilla* frm) {
-            QVERIFY(QTest::qWaitForWindowActive(frm));
-            QCOMPARE(QApplication::focusWidget(), frm->ddeFecha);
-            QTest::keyClick(frm->ddeFecha, Qt::Key_Tab);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Remolque"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), frm->dceCosto);
-            QTest::keyClick(frm->dceCosto, Qt::Key_Tab);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("150"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), frm->dbmObservaciones);
-            QTest::keyClick(frm->dbmObservaciones, Qt::Key_Backtab);
-            QTest::keyClick(frm->dceTotal, Qt::Key_Backtab);
-            QTest::keyClick(frm->dceCosto, Qt::Key_Backtab);
-            QTest::keyClick(frm->dbtDescripcion, Qt::Key_Backtab);
-            QCOMPARE(QApplication::focusWidget(), frm->ddeFecha);  // the click comes from the date box
-            Clic(frm->btnAceptar);
-        }, QStringLiteral("nada"));
+        const bool r = Editar(
+            aid,
+            [&](TfrmEditarPlantilla* frm) {
+                QVERIFY(QTest::qWaitForWindowActive(frm));
+                QCOMPARE(QApplication::focusWidget(), frm->ddeFecha);
+                QTest::keyClick(frm->ddeFecha, Qt::Key_Tab);
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Remolque"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), frm->dceCosto);
+                QTest::keyClick(frm->dceCosto, Qt::Key_Tab);
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("150"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), frm->dbmObservaciones);
+                QTest::keyClick(frm->dbmObservaciones, Qt::Key_Backtab);
+                QTest::keyClick(frm->dceTotal, Qt::Key_Backtab);
+                QTest::keyClick(frm->dceCosto, Qt::Key_Backtab);
+                QTest::keyClick(frm->dbtDescripcion, Qt::Key_Backtab);
+                QCOMPARE(QApplication::focusWidget(), frm->ddeFecha);  // the click comes from the date box
+                Clic(frm->btnAceptar);
+            },
+            QStringLiteral("nada"));
         QVERIFY(r);
         QCOMPARE(FCajas.Records().size(), 0);
         const QVariantList f = Plantilla(aid).first();
@@ -305,13 +341,16 @@ private slots:
         int64_t aid = 1;
         QString mostrado;
         rtl::Currency enCampo;
-        const bool r = Editar(aid, [&](TfrmEditarPlantilla* frm) {
-            QVERIFY(QTest::qWaitForWindowActive(frm));
-            Teclear(frm->dceTotal, typed);
-            for (int i = 0; i < 2; ++i) Clic(frm->btnAceptar);
-            mostrado = frm->dceTotal->text();
-            enCampo = dmVRX03->fdqPlantillas.FieldByName(QStringLiteral("Total")).AsCurrency();
-        }, QStringLiteral("cancelar"));
+        const bool r = Editar(
+            aid,
+            [&](TfrmEditarPlantilla* frm) {
+                QVERIFY(QTest::qWaitForWindowActive(frm));
+                Teclear(frm->dceTotal, typed);
+                for (int i = 0; i < 2; ++i) Clic(frm->btnAceptar);
+                mostrado = frm->dceTotal->text();
+                enCampo = dmVRX03->fdqPlantillas.FieldByName(QStringLiteral("Total")).AsCurrency();
+            },
+            QStringLiteral("cancelar"));
         QVERIFY(!r);
         QCOMPARE(FCajas.Records().size(), 2);
         for (const auto& caja : FCajas.Records())
@@ -337,15 +376,18 @@ private slots:
         demo->Exec(QStringLiteral("update Plantillas set Total = %1 where id_plantilla = 1").arg(guardado));
         int64_t aid = 1;
         QString mostrado;
-        const bool r = Editar(aid, [&](TfrmEditarPlantilla* frm) {
-            QVERIFY(QTest::qWaitForWindowActive(frm));
-            if (!typed.isEmpty()) {
-                Teclear(frm->dceTotal, typed);
-                QTest::keyClick(frm->dceTotal, Qt::Key_Tab);
-                QTRY_VERIFY(!frm->dceTotal->CheckPending());
-            }
-            mostrado = frm->dceTotal->text();
-        }, QStringLiteral("aceptar"));
+        const bool r = Editar(
+            aid,
+            [&](TfrmEditarPlantilla* frm) {
+                QVERIFY(QTest::qWaitForWindowActive(frm));
+                if (!typed.isEmpty()) {
+                    Teclear(frm->dceTotal, typed);
+                    QTest::keyClick(frm->dceTotal, Qt::Key_Tab);
+                    QTRY_VERIFY(!frm->dceTotal->CheckPending());
+                }
+                mostrado = frm->dceTotal->text();
+            },
+            QStringLiteral("aceptar"));
         QCOMPARE(mostrado, QStringLiteral("$0.00"));
         QCOMPARE(FCajas.Records().size(), 0);
         QVERIFY(r);
@@ -358,14 +400,17 @@ private slots:
     {
         demo->Exec(QStringLiteral("update Plantillas set Costo = 100 where id_plantilla = 1"));
         int64_t aid = 1;
-        const bool r = Editar(aid, [&](TfrmEditarPlantilla* frm) {
-            QVERIFY(QTest::qWaitForWindowActive(frm));
-            frm->dbtDescripcion->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(frm->dbtDescripcion, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), frm->dceCosto);
-            QTest::keyClicks(frm->dceCosto, QStringLiteral("10"));
-            QTest::keyClick(frm->dceCosto, Qt::Key_Tab);
-        }, QStringLiteral("aceptar"));
+        const bool r = Editar(
+            aid,
+            [&](TfrmEditarPlantilla* frm) {
+                QVERIFY(QTest::qWaitForWindowActive(frm));
+                frm->dbtDescripcion->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(frm->dbtDescripcion, Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), frm->dceCosto);
+                QTest::keyClicks(frm->dceCosto, QStringLiteral("10"));
+                QTest::keyClick(frm->dceCosto, Qt::Key_Tab);
+            },
+            QStringLiteral("aceptar"));
         QVERIFY(r);
         QCOMPARE(rtl::Currency::FromVariant(Plantilla(1).first()[2]), rtl::Currency(10));
     }
@@ -375,15 +420,18 @@ private slots:
     {
         int64_t aid = 1;
         QStringList visto;
-        Editar(aid, [&](TfrmEditarPlantilla* frm) {
-            QWidget* w = frm->ddeFecha;
-            for (int i = 0; i < 5; ++i) {
-                visto << w->objectName();
-                w = w->nextInFocusChain();
-                while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(frm) || w->objectName().isEmpty())
+        Editar(
+            aid,
+            [&](TfrmEditarPlantilla* frm) {
+                QWidget* w = frm->ddeFecha;
+                for (int i = 0; i < 5; ++i) {
+                    visto << w->objectName();
                     w = w->nextInFocusChain();
-            }
-        }, QStringLiteral("cancelar"));
+                    while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(frm) || w->objectName().isEmpty())
+                        w = w->nextInFocusChain();
+                }
+            },
+            QStringLiteral("cancelar"));
         QCOMPARE(visto, (QStringList{"ddeFecha", "dbtDescripcion", "dceCosto", "dceTotal", "dbmObservaciones"}));
     }
 };

@@ -1,13 +1,13 @@
 // The project header editor and its customer-data window on the demo data module, in-process; and the
 // step text that the editing function's error box ends in when storing fails.
 #include "VRX03.h"
-#include "support/ModalDriver.h"
 #include "platform/os/Sound.h"
 #include "platform/ui/MessageBox.h"
 #include "production/fEditarProduccion.h"
 #include "production/fProduccionDatosCliente.h"
-#include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
+#include "support/ModalDriver.h"
+#include "support/ModuleEnvironment.h"
 
 #include <QtTest>
 
@@ -73,7 +73,8 @@ private slots:
         frm.SetNuevo(true);
         frm.show();
         if (!fecha) frm.ddeFecha->SetDateTime(QDateTime());
-        if (descripcion) Produccion().FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("Remolque"));
+        if (descripcion)
+            Produccion().FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("Remolque"));
         if (cliente) frm.dlcCliente->SetKeyValue(2);
         frm.dbtOrdenCompraCliente->setFocus();
         frm.btnAceptar->click();
@@ -125,9 +126,17 @@ private slots:
         demo->dm->AbrirProduccion(5);
         TfrmEditarProduccion frm;
         frm.show();  // the order is the layout's once shown
-        const QList<QWidget*> esperado = {frm.dbtFolio, frm.ddeFecha, frm.dlcPedido, frm.dlcCliente,
-                                          frm.btnDatosCliente, frm.dbtOrdenCompraCliente, frm.dbtDescripcion, frm.dlcPersonaEncargada,
-                                          frm.ddeFechaProduccion, frm.ddeFechaEntrega, frm.dbmNotas};
+        const QList<QWidget*> esperado = {frm.dbtFolio,
+                                          frm.ddeFecha,
+                                          frm.dlcPedido,
+                                          frm.dlcCliente,
+                                          frm.btnDatosCliente,
+                                          frm.dbtOrdenCompraCliente,
+                                          frm.dbtDescripcion,
+                                          frm.dlcPersonaEncargada,
+                                          frm.ddeFechaProduccion,
+                                          frm.ddeFechaEntrega,
+                                          frm.dbmNotas};
         QList<QWidget*> visto;
         QWidget* w = frm.dbtFolio;
         do {
@@ -146,7 +155,8 @@ private slots:
         frm.dlcPedido->SetKeyValue(3);
         QCOMPARE(Produccion().FieldByName(QStringLiteral("id_cliente")).AsLargeInt(), 3);
         QCOMPARE(frm.dlcCliente->text(), QStringLiteral("Fletes y Mudanzas del Norte, S.A. de C.V."));
-        QCOMPARE(frm.dbtDescripcion->text(), QStringLiteral("Pedido 1203 de cliente Fletes y Mudanzas del Norte, S.A. de C.V."));
+        QCOMPARE(frm.dbtDescripcion->text(),
+                 QStringLiteral("Pedido 1203 de cliente Fletes y Mudanzas del Norte, S.A. de C.V."));
         QCOMPARE(frm.ddeFechaEntrega->text(), QStringLiteral("30/09/2026"));
         QCOMPARE(frm.dlcPedido->text(), QStringLiteral("1203"));
     }
@@ -162,18 +172,21 @@ private slots:
         const QStringList vacia(8, QString());
         QTest::newRow("Tomar, nothing chosen: the first by description")
             << QVariant(1) << false << 0
-            << QStringList{"Acceso III", "14", "Nave 3", "Parque Industrial Benito Juárez", "Querétaro", "Querétaro", "México", "76120"};
+            << QStringList{"Acceso III", "14",        "Nave 3", "Parque Industrial Benito Juárez",
+                           "Querétaro",  "Querétaro", "México", "76120"};
         QTest::newRow("Tomar, second address chosen")
             << QVariant(1) << false << 2
-            << QStringList{"Blvd. Adolfo López Mateos", "890", "", "Los Olivos", "Celaya", "Guanajuato", "México", "38040"};
+            << QStringList{
+                   "Blvd. Adolfo López Mateos", "890", "", "Los Olivos", "Celaya", "Guanajuato", "México", "38040"};
         QTest::newRow("Tomar, customer without delivery addresses") << QVariant(3) << false << 0 << vacia;
         QTest::newRow("Tomar, no customer") << QVariant() << false << 0 << vacia;
-        QTest::newRow("Usar fiscal")
-            << QVariant(3) << true << 0
-            << QStringList{"Av. Constitución", "2300", "Piso 4", "Centro", "Monterrey", "Nuevo León", "México", "64000"};
+        QTest::newRow("Usar fiscal") << QVariant(3) << true << 0
+                                     << QStringList{"Av. Constitución", "2300",       "Piso 4", "Centro",
+                                                    "Monterrey",        "Nuevo León", "México", "64000"};
         QTest::newRow("Usar fiscal, another address chosen first")
             << QVariant(1) << true << 2
-            << QStringList{"Av. 5 de Febrero", "1702", "", "Zona Industrial Benito Juárez", "Querétaro", "Querétaro", "México", "76120"};
+            << QStringList{"Av. 5 de Febrero", "1702",      "",       "Zona Industrial Benito Juárez",
+                           "Querétaro",        "Querétaro", "México", "76120"};
         QTest::newRow("Usar fiscal, customer without one") << QVariant(4) << true << 0 << vacia;
     }
     void datosCliente()
@@ -184,7 +197,8 @@ private slots:
         QFETCH(QStringList, esperada);
         demo->dm->AbrirProduccion(5);
         Produccion().FieldByName(QStringLiteral("id_cliente")).SetValue(cliente);
-        const QString calleAntes = demo->Valor(QStringLiteral("select Calle from Produccion where id_produccion = 5")).toString();
+        const QString calleAntes =
+            demo->Valor(QStringLiteral("select Calle from Produccion where id_produccion = 5")).toString();
 
         TfrmProduccionDatosCliente frm;
         frm.show();
@@ -196,8 +210,8 @@ private slots:
         (fiscal ? frm.btnFiscal : frm.btnDireccion)->click();
 
         QCOMPARE(Direccion(Produccion()), esperada);
-        const QStringList enCajas = {frm.dbtCalle->text(),     frm.dbtExterior->text(), frm.dbtInterior->text(),
-                                     frm.dbtColonia->text(),   frm.dbtMunicipio->text(), frm.dbtEstado->text(),
+        const QStringList enCajas = {frm.dbtCalle->text(),   frm.dbtExterior->text(),  frm.dbtInterior->text(),
+                                     frm.dbtColonia->text(), frm.dbtMunicipio->text(), frm.dbtEstado->text(),
                                      frm.dbtCP->text()};
         QStringList sinPais = esperada;
         sinPais.removeAt(6);
@@ -207,7 +221,8 @@ private slots:
         QVERIFY(!demo->dm->fdqFiscal.Active());
         // pending in the header, not stored
         QCOMPARE(Produccion().State(), db::DataSetState::Edit);
-        QCOMPARE(demo->Valor(QStringLiteral("select Calle from Produccion where id_produccion = 5")).toString(), calleAntes);
+        QCOMPARE(demo->Valor(QStringLiteral("select Calle from Produccion where id_produccion = 5")).toString(),
+                 calleAntes);
     }
 
     // The customer-data window opens from the editor over the same header and is gone afterwards.
@@ -249,8 +264,9 @@ private slots:
         QFETCH(QString, boton);
         QFETCH(int, tecla);
         QFETCH(bool, guardado);
-        dmVRX03 = nullptr;   // the function makes its own data module
-        const QVariant antes = demo->Valor(QStringLiteral("select Orden_Compra_Cliente from Produccion where id_produccion = 4"));
+        dmVRX03 = nullptr;  // the function makes its own data module
+        const QVariant antes =
+            demo->Valor(QStringLiteral("select Orden_Compra_Cliente from Produccion where id_produccion = 4"));
         QString llegado;
         modaldriver::Conductor conductor;
         conductor.Ventana(QStringLiteral("frmEditarProduccion"), [&](QWidget* w) {
@@ -273,9 +289,12 @@ private slots:
         QCOMPARE(FCajas.Records().size(), 0);
         QCOMPARE(llegado, boton);
         QCOMPARE(r, uint8_t(guardado ? 1 : 0));
-        const QVariant despues = demo->Valor(QStringLiteral("select Orden_Compra_Cliente from Produccion where id_produccion = 4"));
-        if (guardado) QCOMPARE(despues.toString(), QStringLiteral("OC-4711"));
-        else QCOMPARE(despues, antes);
+        const QVariant despues =
+            demo->Valor(QStringLiteral("select Orden_Compra_Cliente from Produccion where id_produccion = 4"));
+        if (guardado)
+            QCOMPARE(despues.toString(), QStringLiteral("OC-4711"));
+        else
+            QCOMPARE(despues, antes);
     }
 
     // Enter on "Datos del cliente..." opens the customer-data window; the editor stays open behind it.
@@ -326,9 +345,10 @@ private slots:
         QFETCH(bool, tabulando);
         demo->dm.reset();
         dmVRX03 = nullptr;
-        demo->Exec(QStringLiteral("update Produccion set Fecha = '2026-11-02 09:00:00.000', "
-                                  "Fecha_Produccion = '2026-11-09 07:30:45.125', "
-                                  "Fecha_Promesa = '2026-12-18 12:00:00.000' where id_produccion = 5"));
+        demo->Exec(
+            QStringLiteral("update Produccion set Fecha = '2026-11-02 09:00:00.000', "
+                           "Fecha_Produccion = '2026-11-09 07:30:45.125', "
+                           "Fecha_Promesa = '2026-12-18 12:00:00.000' where id_produccion = 5"));
         modaldriver::Conductor conductor;
         QList<QWidget*> vistos;
         conductor.Ventana(QStringLiteral("frmEditarProduccion"), [&](QWidget* w) {
@@ -357,7 +377,9 @@ private slots:
         QCOMPARE(FCajas.Records().size(), 0);
         if (tabulando) QVERIFY(vistos.size() >= 10);
         const auto campo = [&](const char* c) {
-            return demo->Valor(QStringLiteral("select %1 from Produccion where id_produccion = 5").arg(QLatin1String(c))).toString();
+            return demo
+                ->Valor(QStringLiteral("select %1 from Produccion where id_produccion = 5").arg(QLatin1String(c)))
+                .toString();
         };
         QCOMPARE(campo("Fecha"), QStringLiteral("2026-11-02 09:00:00.000"));
         QCOMPARE(campo("Fecha_Produccion"), QStringLiteral("2026-11-09 07:30:45.125"));
@@ -381,7 +403,8 @@ private slots:
         demo->dm.reset();
         dmVRX03 = nullptr;
         demo->Exec(QStringLiteral("create trigger rechazar before %1 on Produccion begin "
-                                  "select raise(abort, 'proyecto rechazado'); end").arg(disparador));
+                                  "select raise(abort, 'proyecto rechazado'); end")
+                       .arg(disparador));
         const int antes = demo->Contar(QStringLiteral("Produccion"));
         modaldriver::Conductor conductor;
         conductor.Ventana(QStringLiteral("frmEditarProduccion"), [&](QWidget* w) {
@@ -397,7 +420,8 @@ private slots:
         QCOMPARE(aid, id);
         QCOMPARE(FCajas.Records().size(), 1);
         const QString texto = FCajas.Last().Text;
-        QVERIFY2(texto.startsWith(QStringLiteral("Error el editar la produccion: dm free\r\n\r\nMensaje de error (sistema): \"")),
+        QVERIFY2(texto.startsWith(
+                     QStringLiteral("Error el editar la produccion: dm free\r\n\r\nMensaje de error (sistema): \"")),
                  qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("proyecto rechazado")), qPrintable(texto));
         QCOMPARE(demo->Folio(), folio);

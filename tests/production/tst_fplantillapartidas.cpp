@@ -4,19 +4,19 @@
 // picking twice), loading that fails midway, the context menu on both views, the extra check, Esc, a
 // missing products module, and the template total kept in step with its stored lines.
 #include "VRX03.h"
-#include "support/ModalDriver.h"
 #include "platform/os/Library.h"
 #include "platform/rtl/Currency.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
 #include "production/fPlantillaPartidas.h"
-#include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
+#include "support/ModalDriver.h"
+#include "support/ModuleEnvironment.h"
 
 #include <QDir>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QtTest>
 
 using demovrx03::Demo;
@@ -27,7 +27,10 @@ namespace {
 constexpr int64_t kUsuario = 2;
 const QString kPregunta = QStringLiteral("¿Deseas cargar las partidas del producto?");
 
-TfrmPlantillaPartidas* Ventana(QWidget* w) { return qobject_cast<TfrmPlantillaPartidas*>(w); }
+TfrmPlantillaPartidas* Ventana(QWidget* w)
+{
+    return qobject_cast<TfrmPlantillaPartidas*>(w);
+}
 
 // A real click on the ellipsis button of an element row (the new-item row included).
 void ClicProducto(TfrmPlantillaPartidas* f, int row)
@@ -49,7 +52,8 @@ class TestFPlantillaPartidas : public testsupport::ModuleTestCase {
     {
         if (tabla == QStringLiteral("Plantillas_Subpartidas"))
             return demo->Contar(tabla, QStringLiteral("id_plantillaProducto in (select id_plantillaProducto from "
-                                                      "Plantillas_Partidas where id_plantilla = %1)").arg(plantilla));
+                                                      "Plantillas_Partidas where id_plantilla = %1)")
+                                           .arg(plantilla));
         return demo->Contar(tabla, QStringLiteral("id_plantilla = %1").arg(plantilla));
     }
     rtl::Currency Total(int plantilla) const
@@ -60,20 +64,18 @@ class TestFPlantillaPartidas : public testsupport::ModuleTestCase {
     rtl::Currency SumaLineas(int plantilla) const
     {
         return rtl::Currency::FromVariant(demo->Valor(
-            QStringLiteral("select coalesce(sum(Importe), 0) from Plantillas_Partidas where id_plantilla = ?"), {plantilla}));
+            QStringLiteral("select coalesce(sum(Importe), 0) from Plantillas_Partidas where id_plantilla = ?"),
+            {plantilla}));
     }
 
 private slots:
     void init()
     {
         Limpiar();
-        demo = std::make_unique<Demo>();   // its data module only reads the tables afterwards
+        demo = std::make_unique<Demo>();  // its data module only reads the tables afterwards
         dmVRX03 = nullptr;
     }
-    void cleanup()
-    {
-        demo.reset();
-    }
+    void cleanup() { demo.reset(); }
 
     // A template without elements: the lines grid disabled, "Aceptar" refused with the extra check's box; a
     // product picked on the new-item row makes the first element and enables the lines.
@@ -114,12 +116,13 @@ private slots:
     void productoDelElemento_data()
     {
         QTest::addColumn<QString>("buscar");
-        QTest::addColumn<QList<int>>("respuestas");   // one pick per answer; 0: no question expected
+        QTest::addColumn<QList<int>>("respuestas");  // one pick per answer; 0: no question expected
         QTest::addColumn<qint64>("producto");
         QTest::addColumn<int>("lineas");
         QTest::addColumn<int>("subpartidas");
         QTest::addColumn<double>("total");
-        QTest::newRow("text not in the product list") << "Lámina de acero" << QList<int>{0} << qint64(0) << 0 << 0 << 0.0;
+        QTest::newRow("text not in the product list")
+            << "Lámina de acero" << QList<int>{0} << qint64(0) << 0 << 0 << 0.0;
         QTest::newRow("lines, answered No") << "Caja seca" << QList<int>{ui::IDNO} << qint64(1) << 0 << 0 << 0.0;
         QTest::newRow("lines, answered Yes") << "Caja seca" << QList<int>{ui::IDYES} << qint64(1) << 3 << 5 << 970000.0;
         QTest::newRow("picked twice") << "Caja seca" << QList<int>{ui::IDYES, ui::IDYES} << qint64(1) << 6 << 10
@@ -173,7 +176,8 @@ private slots:
             QCOMPARE(c.DefaultButton, ui::IDYES);
         }
         QCOMPARE(Contar(QStringLiteral("Plantillas_Elementos"), 3), 1);
-        QCOMPARE(demo->Valor(QStringLiteral("select id_producto from Plantillas_Elementos where id_plantilla = 3")).toLongLong(),
+        QCOMPARE(demo->Valor(QStringLiteral("select id_producto from Plantillas_Elementos where id_plantilla = 3"))
+                     .toLongLong(),
                  producto);
         QCOMPARE(Contar(QStringLiteral("Plantillas_Partidas"), 3), lineas);
         QCOMPARE(Contar(QStringLiteral("Plantillas_Subpartidas"), 3), subpartidas);
@@ -198,9 +202,10 @@ private slots:
     // the activity indicator stops; refused, the template keeps the total of the lines it holds.
     void cargaQueFallaAMitad()
     {
-        demo->Exec(QStringLiteral("insert into Productos_SubPartidas (id_productoPartida, "
-                                  "id_producto, UID, Descripcion) values (2, 1, "
-                                  "'{20000000-0000-4000-8000-000000000001}', '')"));
+        demo->Exec(
+            QStringLiteral("insert into Productos_SubPartidas (id_productoPartida, "
+                           "id_producto, UID, Descripcion) values (2, 1, "
+                           "'{20000000-0000-4000-8000-000000000001}', '')"));
         FCajas.Answer(ui::IDYES);
         Guion g;
         bool indicador = true, abierto = false;
@@ -261,8 +266,10 @@ private slots:
         QCOMPARE(PartidasPlantillas(0, kUsuario, 1), uint8_t(0));
         QCOMPARE(g.Inesperadas(), QStringList());
         QCOMPARE(FCajas.Records().size(), 0);
-        QCOMPARE(demo->Contar(QStringLiteral("Plantillas_Subpartidas"), QStringLiteral("id_plantillasubpartidas = 1")), 0);
-        QCOMPARE(demo->Contar(QStringLiteral("Plantillas_Subpartidas"), QStringLiteral("id_plantillasubpartidas = 2")), 1);
+        QCOMPARE(demo->Contar(QStringLiteral("Plantillas_Subpartidas"), QStringLiteral("id_plantillasubpartidas = 1")),
+                 0);
+        QCOMPARE(demo->Contar(QStringLiteral("Plantillas_Subpartidas"), QStringLiteral("id_plantillasubpartidas = 2")),
+                 1);
         QCOMPARE(demo->Contar(QStringLiteral("Plantillas_Partidas"), QStringLiteral("id_plantillaProducto = 2")), 0);
         QCOMPARE(Contar(QStringLiteral("Plantillas_Partidas"), 1), 3);
         QCOMPARE(Total(1), SumaLineas(1));
@@ -299,9 +306,14 @@ private slots:
         QCOMPARE(g.Inesperadas(), QStringList());
         QCOMPARE(FCajas.Records().size(), 0);
         QVERIFY(enSubpartidas);
-        QCOMPARE(demo->Valor(QStringLiteral("select Descripcion from Plantillas_Subpartidas where id_plantillasubpartidas = 2"))
-                     .toString(), QStringLiteral("Soldadura MIG"));
-        QCOMPARE(demo->Valor(QStringLiteral("select id_producto from Plantillas_Partidas where id_plantillaProducto = 1")).toInt(), 102);
+        QCOMPARE(demo->Valor(QStringLiteral(
+                                 "select Descripcion from Plantillas_Subpartidas where id_plantillasubpartidas = 2"))
+                     .toString(),
+                 QStringLiteral("Soldadura MIG"));
+        QCOMPARE(
+            demo->Valor(QStringLiteral("select id_producto from Plantillas_Partidas where id_plantillaProducto = 1"))
+                .toInt(),
+            102);
     }
 
     // A sub-item's description typed in its cell (F2, a click on the cell, keys) and left pending in its open editor:
@@ -315,7 +327,8 @@ private slots:
     void subpartidaPendienteAlCerrar()
     {
         QFETCH(bool, acepta);
-        const QString sql = QStringLiteral("select Descripcion from Plantillas_Subpartidas where id_plantillasubpartidas = 1");
+        const QString sql =
+            QStringLiteral("select Descripcion from Plantillas_Subpartidas where id_plantillasubpartidas = 1");
         const QString antes = demo->Valor(sql).toString();
         const QString nuevo = QStringLiteral("Corte, doblez y pintura");
         Guion g;
@@ -324,7 +337,7 @@ private slots:
             auto* f = Ventana(w);
             QTableView* t = f->grdPartidasDBTV->Table();
             t->setFocus();
-            t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));   // line 1
+            t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));  // line 1
             QTest::keyClick(t, Qt::Key_Plus);
             QCoreApplication::processEvents();
             ui::DBTableView* s = f->grdPartidasDBTVSubPartidas;
@@ -381,8 +394,10 @@ private slots:
         QVERIFY(!indicador);
         QCOMPARE(FCajas.Records().size(), 1);
         QVERIFY(FCajas.Last().Text.startsWith(QStringLiteral("Ocurrió un problema al cargar la Dll.")));
-        QCOMPARE(demo->Valor(QStringLiteral("select Descripcion from Plantillas_Elementos where id_plantillaelemento = 1")).toString(),
-                 QStringLiteral("Caja seca de 53 pies"));
+        QCOMPARE(
+            demo->Valor(QStringLiteral("select Descripcion from Plantillas_Elementos where id_plantillaelemento = 1"))
+                .toString(),
+            QStringLiteral("Caja seca de 53 pies"));
     }
 };
 

@@ -4,7 +4,6 @@
 // the memo and the edit form of a sub-item, the extra check, Esc, a missing products module, and the header
 // total kept in step with the stored lines whichever button closes the window.
 #include "VRX03.h"
-#include "support/ModalDriver.h"
 #include "platform/os/Library.h"
 #include "platform/rtl/Currency.h"
 #include "platform/ui/DataControls.h"
@@ -12,8 +11,9 @@
 #include "platform/ui/Navigator.h"
 #include "production/fBuscarPedidoDetalle.h"
 #include "production/fProyectoPartidas.h"
-#include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
+#include "support/ModalDriver.h"
+#include "support/ModuleEnvironment.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -30,7 +30,10 @@ namespace {
 const QString kErrorPartidas = QStringLiteral("Error el editar las Costeos");
 constexpr int64_t kUsuario = 2;
 
-TfrmProyectoPartidas* Ventana(QWidget* w) { return qobject_cast<TfrmProyectoPartidas*>(w); }
+TfrmProyectoPartidas* Ventana(QWidget* w)
+{
+    return qobject_cast<TfrmProyectoPartidas*>(w);
+}
 
 // A real click on the search button of a view row (the new-item row included).
 void ClicBuscar(TfrmProyectoPartidas* f, int row)
@@ -38,7 +41,8 @@ void ClicBuscar(TfrmProyectoPartidas* f, int row)
     QTableView* t = f->grdPartidasDBTV->Table();
     const int col = f->grdPartidasDBTV->ColumnIndex(QStringLiteral("grdPartidasDBTVBuscar"));
     t->scrollTo(f->grdPartidasDBTV->Model()->index(row, col));
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(f->grdPartidasDBTV->Model()->index(row, col)).center());
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      t->visualRect(f->grdPartidasDBTV->Model()->index(row, col)).center());
 }
 
 void Foto(QWidget* w, const QString& nombre)
@@ -56,10 +60,11 @@ class TestFProyectoPartidas : public testsupport::ModuleTestCase {
 
     QVariantList Linea(int id) const
     {
-        return demo->Filas(QStringLiteral("select id_producto, Cantidad, Precio_Unitario, Importe, Descripcion, "
-                                          "Observaciones, id_produccionelemento from Produccion_Partidas "
-                                          "where id_produccionPartida = ?"),
-                           {id})
+        return demo
+            ->Filas(QStringLiteral("select id_producto, Cantidad, Precio_Unitario, Importe, Descripcion, "
+                                   "Observaciones, id_produccionelemento from Produccion_Partidas "
+                                   "where id_produccionPartida = ?"),
+                    {id})
             .value(0);
     }
     rtl::Currency Total(int proyecto) const
@@ -77,13 +82,10 @@ private slots:
     void init()
     {
         Limpiar();
-        demo = std::make_unique<Demo>();   // its data module only reads the tables afterwards
+        demo = std::make_unique<Demo>();  // its data module only reads the tables afterwards
         dmVRX03 = nullptr;
     }
-    void cleanup()
-    {
-        demo.reset();
-    }
+    void cleanup() { demo.reset(); }
 
     // Without an order the search asks the products module for a product by id; the line searched on takes
     // it (product, price, kind, description, quantity 1, the first element) and no line is added.
@@ -116,7 +118,7 @@ private slots:
         // the label is whole and does not push the folio away from "Proyecto:"
         QVERIFY(completo);
         QVERIFY2(hueco >= 0 && hueco <= 20, qPrintable(QString::number(hueco)));
-        QCOMPARE(lineasAntes, 5);   // four lines and the new-item row
+        QCOMPARE(lineasAntes, 5);  // four lines and the new-item row
         QCOMPARE(FCajas.Records().size(), 0);
         // line 6 of project 2 replaced; element 3 is the project's first
         QCOMPARE(Linea(6), (QVariantList{202, 1, 7450, 7450, QStringLiteral("Llanta radial 295/75 R22.5"),
@@ -166,7 +168,8 @@ private slots:
         QCOMPARE(filaSub, 1);
         QCOMPARE(foco2, QStringLiteral("partidas"));
         QCOMPARE(demo->Contar(QStringLiteral("Produccion_Subpartidas"),
-                              QStringLiteral("id_produccionPartida = 5 and Descripcion = 'Pintura final'")), 1);
+                              QStringLiteral("id_produccionPartida = 5 and Descripcion = 'Pintura final'")),
+                 1);
         // the line itself untouched
         QCOMPARE(Linea(5).value(0).toInt(), 102);
         QCOMPARE(Linea(5).value(1).toInt(), 40);
@@ -217,7 +220,8 @@ private slots:
         QCOMPARE(abierta, 0);
         QVERIFY(visible);
         QCOMPARE(filas, 2);
-        QCOMPARE(textos, (QStringList{QStringLiteral("Corte y doblez de PTR"), QStringLiteral("Soldadura de travesaños")}));
+        QCOMPARE(textos,
+                 (QStringList{QStringLiteral("Corte y doblez de PTR"), QStringLiteral("Soldadura de travesaños")}));
     }
 
     // With an order the order-line picker lists the lines of the order's first element only, each with its
@@ -277,13 +281,15 @@ private slots:
     // list; a product chosen there fills its line as a search does.
     void catalogoGrande()
     {
-        demo->Filas(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
-                                   "insert into Productos (id_producto, id_productotipo, UID, Codigo, Descripcion, Precio) "
-                                   "select 1000 + i, 2, printf('{30000000-0000-4000-8000-%012d}', i), 'MP-' || i, "
-                                   "'Abrazadera ' || i, 10 from n"));
-        demo->Filas(QStringLiteral("insert into Productos (id_producto, id_productotipo, UID, Codigo, Descripcion, Precio) "
-                                   "values (9999, 3, '{30000000-0000-4000-8000-000000009999}', 'RV-ZOC', "
-                                   "'Zócalo de aluminio', 1234.5)"));
+        demo->Filas(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                           "insert into Productos (id_producto, id_productotipo, UID, Codigo, Descripcion, Precio) "
+                           "select 1000 + i, 2, printf('{30000000-0000-4000-8000-%012d}', i), 'MP-' || i, "
+                           "'Abrazadera ' || i, 10 from n"));
+        demo->Filas(
+            QStringLiteral("insert into Productos (id_producto, id_productotipo, UID, Codigo, Descripcion, Precio) "
+                           "values (9999, 3, '{30000000-0000-4000-8000-000000009999}', 'RV-ZOC', "
+                           "'Zócalo de aluminio', 1234.5)"));
         demo->Filas(QStringLiteral("update Produccion_Partidas set id_producto = 9999 where id_produccionPartida = 6"));
         const QString lejano = QStringLiteral("Zócalo de aluminio");
         Guion g;
@@ -383,8 +389,9 @@ private slots:
         QCOMPARE(FCajas.Records().size(), 1);
         QCOMPARE(FCajas.Records().at(0).Text, QStringLiteral("Debe capturar por lo menos un producto para producción"));
         QCOMPARE(FCajas.Records().at(0).Icon, ui::BoxIcon::Error);
-        const QList<QVariantList> filas = demo->Filas(QStringLiteral(
-            "select id_producto, Cantidad, Importe, id_produccionelemento, UID from Produccion_Partidas where id_produccion = 5"));
+        const QList<QVariantList> filas =
+            demo->Filas(QStringLiteral("select id_producto, Cantidad, Importe, id_produccionelemento, UID from "
+                                       "Produccion_Partidas where id_produccion = 5"));
         QCOMPARE(filas.size(), 1);
         QCOMPARE(filas.at(0).mid(0, 3), (QVariantList{102, 1, 1320.5}));
         QVERIFY(filas.at(0).at(3).isNull());
@@ -408,8 +415,10 @@ private slots:
         g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
             dmVRX03->fdqProduccion.FieldByName(QStringLiteral("Notas")).SetAsString(QStringLiteral("no se guarda"));
-            if (buscar) g.Luego([f] { ClicBuscar(f, 2); });
-            else g.Clic(f->btnCancelar);
+            if (buscar)
+                g.Luego([f] { ClicBuscar(f, 2); });
+            else
+                g.Clic(f->btnCancelar);
         });
         if (buscar) {
             g.En(QStringLiteral("frmBuscarPedidoDetalle"), [&](QWidget* w) {
@@ -422,8 +431,8 @@ private slots:
         QCOMPARE(PartidasProduccion(0, kUsuario, 1), uint8_t(0));
         QCOMPARE(g.Inesperadas(), QStringList());
         QCOMPARE(FCajas.Records().size(), 0);
-        QVERIFY(demo->Valor(QStringLiteral("select Notas from Produccion where id_produccion = 1")).toString()
-                != QStringLiteral("no se guarda"));
+        QVERIFY(demo->Valor(QStringLiteral("select Notas from Produccion where id_produccion = 1")).toString() !=
+                QStringLiteral("no se guarda"));
         if (buscar) {
             QCOMPARE(Linea(3).value(0).toInt(), 203);
             QCOMPARE(Total(1), SumaLineas(1));
@@ -450,8 +459,9 @@ private slots:
             auto* f = Ventana(w);
             QTableView* t = f->grdPartidasDBTV->Table();
             dmVRX03->fdqProduccionPartidas.Locate(QStringLiteral("id_produccionPartida"), 6);
-            const QModelIndex celda = f->grdPartidasDBTV->Model()->index(dmVRX03->fdqProduccionPartidas.RecNo() - 1,
-                                                                         f->grdPartidasDBTV->ColumnIndex(QStringLiteral("Cantidad")));
+            const QModelIndex celda =
+                f->grdPartidasDBTV->Model()->index(dmVRX03->fdqProduccionPartidas.RecNo() - 1,
+                                                   f->grdPartidasDBTV->ColumnIndex(QStringLiteral("Cantidad")));
             t->setFocus();
             t->setCurrentIndex(celda);
             QTest::keyClick(t, Qt::Key_F2);
@@ -463,17 +473,22 @@ private slots:
             QTest::keyClick(foco, Qt::Key_Return);
             QCoreApplication::processEvents();
             enEdicion = dmVRX03->fdqProduccionPartidas.State() == db::DataSetState::Edit;
-            if (cierre == QStringLiteral("Cancelar")) g.Clic(f->btnCancelar);
-            else if (cierre == QStringLiteral("cierre")) QTimer::singleShot(0, w, [w] { w->close(); });
-            else g.Clic(f->btnAceptar);
+            if (cierre == QStringLiteral("Cancelar"))
+                g.Clic(f->btnCancelar);
+            else if (cierre == QStringLiteral("cierre"))
+                QTimer::singleShot(0, w, [w] { w->close(); });
+            else
+                g.Clic(f->btnAceptar);
         });
         const bool acepta = cierre == QStringLiteral("Aceptar");
         QCOMPARE(PartidasProduccion(0, kUsuario, 2), uint8_t(acepta ? 1 : 0));
         QCOMPARE(g.Inesperadas(), QStringList());
         QCOMPARE(FCajas.Records().size(), 0);
         QVERIFY(enEdicion);
-        if (acepta) QCOMPARE(Linea(6).value(1).toInt(), 7);
-        else QCOMPARE(Linea(6), antes);
+        if (acepta)
+            QCOMPARE(Linea(6).value(1).toInt(), 7);
+        else
+            QCOMPARE(Linea(6), antes);
         QCOMPARE(Total(2), SumaLineas(2));
     }
 
@@ -492,21 +507,24 @@ private slots:
     {
         QFETCH(bool, memo);
         QFETCH(bool, acepta);
-        const QString antes = demo->Valor(QStringLiteral(
-            "select Descripcion from Produccion_Subpartidas where id_ProduccionSubpartida = 5")).toString();
+        const QString antes =
+            demo->Valor(
+                    QStringLiteral("select Descripcion from Produccion_Subpartidas where id_ProduccionSubpartida = 5"))
+                .toString();
         const QString nuevo = QStringLiteral("Corte, doblez y pintura");
         Guion g;
         bool pendiente = false;
         auto cerrar = [&](TfrmProyectoPartidas* f) {
             pendiente = dmVRX03->fdqProduccionSubpartidas.State() == db::DataSetState::Edit ||
-                        f->grdPartidasDBTVSubpartidas->Table()->indexWidget(f->grdPartidasDBTVSubpartidas->Table()->currentIndex());
+                        f->grdPartidasDBTVSubpartidas->Table()->indexWidget(
+                            f->grdPartidasDBTVSubpartidas->Table()->currentIndex());
             g.Clic(acepta ? f->btnAceptar : f->btnCancelar);
         };
         g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
             QTableView* t = f->grdPartidasDBTV->Table();
             t->setFocus();
-            t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));   // line 5
+            t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));  // line 5
             QTest::keyClick(t, Qt::Key_Plus);
             QCoreApplication::processEvents();
             ui::DBTableView* s = f->grdPartidasDBTVSubpartidas;
@@ -514,7 +532,8 @@ private slots:
             QVERIFY(dmVRX03->fdqProduccionSubpartidas.Locate(QStringLiteral("id_ProduccionSubpartida"), 5));
             const int fila = dmVRX03->fdqProduccionSubpartidas.RecNo() - 1;
             if (memo) {
-                const QRect r = st->visualRect(s->Model()->index(fila, s->ColumnIndex(QStringLiteral("grdPartidasDBTVSubpartidasMemo"))));
+                const QRect r = st->visualRect(
+                    s->Model()->index(fila, s->ColumnIndex(QStringLiteral("grdPartidasDBTVSubpartidasMemo"))));
                 g.Luego([st, r] { QTest::mouseClick(st->viewport(), Qt::LeftButton, {}, r.center()); });
                 return;
             }
@@ -535,7 +554,7 @@ private slots:
                 m->setFocus();
                 QTest::keyClick(m, Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClicks(m, nuevo);
-                g.Luego([w] { w->close(); });   // its close box
+                g.Luego([w] { w->close(); });  // its close box
             });
             g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) { cerrar(Ventana(w)); });
         }
@@ -545,7 +564,8 @@ private slots:
         QCOMPARE(FCajas.Records().size(), 0);
         QVERIFY(pendiente);
         QCOMPARE(demo->Valor(QStringLiteral(
-                     "select Descripcion from Produccion_Subpartidas where id_ProduccionSubpartida = 5")).toString(),
+                                 "select Descripcion from Produccion_Subpartidas where id_ProduccionSubpartida = 5"))
+                     .toString(),
                  acepta ? nuevo : antes);
         QCOMPARE(demo->Contar(QStringLiteral("Produccion_Subpartidas"), QStringLiteral("id_produccionPartida = 5")), 2);
     }
@@ -564,9 +584,10 @@ private slots:
         QFETCH(int, fila);
         QFETCH(QString, evento);
         demo->Exec(QStringLiteral("create trigger rechazar before %1 on Produccion_Partidas "
-                                  "begin select raise(abort, 'partida rechazada'); end").arg(evento));
-        const QList<QVariantList> antes = demo->Filas(QStringLiteral(
-            "select * from Produccion_Partidas where id_produccion = 2 order by id_produccionPartida"));
+                                  "begin select raise(abort, 'partida rechazada'); end")
+                       .arg(evento));
+        const QList<QVariantList> antes = demo->Filas(
+            QStringLiteral("select * from Produccion_Partidas where id_produccion = 2 order by id_produccionPartida"));
         const rtl::Currency total = Total(2);
         Guion g;
         bool abierta = false, pendiente = false;
@@ -673,8 +694,8 @@ private slots:
         QCOMPARE(captionMemo, QStringLiteral("Editar descripciòn de la Subpartida"));
         QCOMPARE(captionForma, QStringLiteral("Editar detalle de subpartida"));
         QCOMPARE(tamForma, QSize(540, 480));
-        const QList<QVariantList> filas = demo->Filas(QStringLiteral(
-            "select id_produccionPartida, UID from Produccion_Subpartidas where Descripcion = ?"),
+        const QList<QVariantList> filas = demo->Filas(
+            QStringLiteral("select id_produccionPartida, UID from Produccion_Subpartidas where Descripcion = ?"),
             {QStringLiteral("Soldadura de esquineros y refuerzos")});
         QCOMPARE(filas.size(), 1);
         QCOMPARE(filas.at(0).at(0).toInt(), 5);

@@ -7,9 +7,9 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 #include "production/uVRX03.h"
+#include "support/DemoVRX03.h"
 #include "support/ModuleEnvironment.h"
 #include "support/TestFolder.h"
-#include "support/DemoVRX03.h"
 
 #include <QFile>
 #include <QTimer>
@@ -65,7 +65,8 @@ std::unique_ptr<ui::Form> VentanaDePrueba(std::function<void(ui::Form&, ui::Butt
     auto frm = std::make_unique<ui::Form>();
     auto* boton = new ui::Button(QStringLiteral("Probar"), frm.get());
     ui::Form* f = frm.get();
-    frm->SetOnShow([f, boton, alMostrar] { QTimer::singleShot(0, f, [f, boton, alMostrar] { alMostrar(*f, *boton); }); });
+    frm->SetOnShow(
+        [f, boton, alMostrar] { QTimer::singleShot(0, f, [f, boton, alMostrar] { alMostrar(*f, *boton); }); });
     return frm;
 }
 
@@ -143,8 +144,8 @@ private slots:
 
     void pathsWithoutFailureLeaveTheCursorNormal_data()
     {
-        QTest::addColumn<int>("ventana");   // 0 none, else the window's modal result
-        QTest::addColumn<bool>("antes");    // what the step before the data module answers
+        QTest::addColumn<int>("ventana");  // 0 none, else the window's modal result
+        QTest::addColumn<bool>("antes");   // what the step before the data module answers
         QTest::addColumn<bool>("esperado");
         QTest::addColumn<QString>("pasos");
         QTest::newRow("no window") << 0 << true << true << "Abrir Confirmado";
@@ -235,9 +236,12 @@ private slots:
         int64_t id = 5;
         QString descripcion = QStringLiteral("antes");
         bool elegido = true;
-        if (llamada == u"BuscarProductoID") elegido = DLLBuscarProductoID(0, kUsuario, &id);
-        else if (llamada == u"BuscarProducto") elegido = DLLBuscarProducto(0, kUsuario, descripcion);
-        else elegido = NuevoProyectoDesdePedido(0, kUsuario, &id) != 0;
+        if (llamada == u"BuscarProductoID")
+            elegido = DLLBuscarProductoID(0, kUsuario, &id);
+        else if (llamada == u"BuscarProducto")
+            elegido = DLLBuscarProducto(0, kUsuario, descripcion);
+        else
+            elegido = NuevoProyectoDesdePedido(0, kUsuario, &id) != 0;
 
         QVERIFY(!elegido);
         VerificarCaja(kErrorDll, falla);

@@ -20,7 +20,6 @@ namespace {
 
 const QString kFolioInicial = QStringLiteral("1005");
 
-
 }  // namespace
 
 class TestNuevoProyecto : public testsupport::ModuleTestCase {
@@ -32,12 +31,13 @@ class TestNuevoProyecto : public testsupport::ModuleTestCase {
     // Every row of the project carries the header's GUID; returns it.
     QString UIDUnico(qint64 id) const
     {
-        const auto uids = demo->Filas(QStringLiteral(
-            "select UID from Produccion where id_produccion = ? union all "
-            "select UID from Produccion_Elementos where id_produccion = ? union all "
-            "select UID from Produccion_Partidas where id_produccion = ? union all "
-            "select s.UID from Produccion_Subpartidas s join Produccion_Partidas p "
-            "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ?"), {id, id, id, id});
+        const auto uids =
+            demo->Filas(QStringLiteral("select UID from Produccion where id_produccion = ? union all "
+                                       "select UID from Produccion_Elementos where id_produccion = ? union all "
+                                       "select UID from Produccion_Partidas where id_produccion = ? union all "
+                                       "select s.UID from Produccion_Subpartidas s join Produccion_Partidas p "
+                                       "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ?"),
+                        {id, id, id, id});
         const QString uid = uids.value(0).value(0).toString();
         for (const auto& u : uids)
             if (u.value(0).toString() != uid) return QStringLiteral("differing UIDs: ") + u.value(0).toString();
@@ -82,15 +82,18 @@ private slots:
         const qint64 id = NuevoProyectoDesdePedidoCopia(*demo->dm, pedido);
         QVERIFY(id > 0);
         QCOMPARE(demo->ContarProyecto(id), (Conteo{1, elementos, partidas, subpartidas}));
-        QCOMPARE(demo->ContarProyectos(), (Conteo{antes.Proyectos + 1, antes.Elementos + elementos, antes.Partidas + partidas,
-                                   antes.Subpartidas + subpartidas}));
+        QCOMPARE(demo->ContarProyectos(), (Conteo{antes.Proyectos + 1, antes.Elementos + elementos,
+                                                  antes.Partidas + partidas, antes.Subpartidas + subpartidas}));
         QCOMPARE(demo->Folio(), QStringLiteral("1006"));
 
-        const auto h = demo->Filas(QStringLiteral(
-            "select p.id_pedido, p.id_plantilla, p.id_cliente = o.id_cliente, p.id_usuario, p.Status, p.Fecha, "
-            "p.Fecha_Produccion, datetime(p.Fecha_Promesa) = datetime(o.Fecha_Entrega), p.Fecha_Cierre, p.Folio, p.Descripcion, "
-            "p.Avance, p.Costo, p.Total, o.Total, p.Notas is o.Observaciones, p.UID, o.UID "
-            "from Produccion p join Pedidos o on o.id_pedido = ?1 where p.id_produccion = ?2"), {pedido, id});
+        const auto h = demo->Filas(
+            QStringLiteral(
+                "select p.id_pedido, p.id_plantilla, p.id_cliente = o.id_cliente, p.id_usuario, p.Status, p.Fecha, "
+                "p.Fecha_Produccion, datetime(p.Fecha_Promesa) = datetime(o.Fecha_Entrega), p.Fecha_Cierre, p.Folio, "
+                "p.Descripcion, "
+                "p.Avance, p.Costo, p.Total, o.Total, p.Notas is o.Observaciones, p.UID, o.UID "
+                "from Produccion p join Pedidos o on o.id_pedido = ?1 where p.id_produccion = ?2"),
+            {pedido, id});
         QCOMPARE(h.size(), 1);
         const QVariantList& r = h.first();
         QCOMPARE(r[0].toInt(), pedido);
@@ -119,18 +122,21 @@ private slots:
     void orderRowsAreCopiedValueByValue()
     {
         const qint64 id = NuevoProyectoDesdePedidoCopia(*demo->dm, 1);
-        const auto elementos = demo->Filas(QStringLiteral(
-            "select id_produccionelemento, id_producto, Descripcion from Produccion_Elementos "
-            "where id_produccion = ? order by id_produccionelemento"), {id});
+        const auto elementos = demo->Filas(
+            QStringLiteral("select id_produccionelemento, id_producto, Descripcion from Produccion_Elementos "
+                           "where id_produccion = ? order by id_produccionelemento"),
+            {id});
         QCOMPARE(elementos.size(), 2);
         QCOMPARE(elementos[0][1].toInt(), 2);
         QCOMPARE(elementos[0][2].toString(), QStringLiteral("Caja refrigerada de 48 pies"));
         QCOMPARE(elementos[1][1].toInt(), 1);
 
-        const auto partidas = demo->Filas(QStringLiteral(
-            "select id_produccionelemento, id_producto, Cantidad, Precio_Unitario, Importe, Observaciones, "
-            "Descripcion, id_produccionPartida from Produccion_Partidas where id_produccion = ? "
-            "order by id_produccionPartida"), {id});
+        const auto partidas = demo->Filas(
+            QStringLiteral(
+                "select id_produccionelemento, id_producto, Cantidad, Precio_Unitario, Importe, Observaciones, "
+                "Descripcion, id_produccionPartida from Produccion_Partidas where id_produccion = ? "
+                "order by id_produccionPartida"),
+            {id});
         QCOMPARE(partidas.size(), 4);
         const qint64 e1 = elementos[0][0].toLongLong(), e2 = elementos[1][0].toLongLong();
         struct Esperada {
@@ -143,7 +149,7 @@ private slots:
         const Esperada esperadas[] = {
             {e1, 201, 2, 38900, 77800, "Con rines de aluminio", "Eje de 13 toneladas con frenos de aire"},
             {e1, 203, 1, 265000, 265000, "Montado en el frente", "Equipo de refrigeración Thermo King T-680"},
-            {e2, 101, 2, 4850, 12125, nullptr, "Lámina de acero inoxidable calibre 14"},   // 2.5000 -> 2
+            {e2, 101, 2, 4850, 12125, nullptr, "Lámina de acero inoxidable calibre 14"},                 // 2.5000 -> 2
             {e2, 105, 4, 18500, 64750, "Tratamiento contra humedad", "Piso de madera de pino tratado"},  // 3.5000 -> 4
         };
         for (int i = 0; i < 4; ++i) {
@@ -160,10 +166,12 @@ private slots:
                 QVERIFY(p[5].isNull());
             QCOMPARE(p[6].toString(), QString::fromUtf8(e.Descripcion));
         }
-        const auto subs = demo->Filas(QStringLiteral(
-            "select s.id_produccionPartida, s.Descripcion from Produccion_Subpartidas s join Produccion_Partidas p "
-            "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ? "
-            "order by s.id_ProduccionSubpartida"), {id});
+        const auto subs = demo->Filas(
+            QStringLiteral(
+                "select s.id_produccionPartida, s.Descripcion from Produccion_Subpartidas s join Produccion_Partidas p "
+                "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ? "
+                "order by s.id_ProduccionSubpartida"),
+            {id});
         const QList<QPair<int, QString>> esperadasSubs = {{0, QStringLiteral("Frenos ABS con válvula relevadora")},
                                                           {0, QStringLiteral("Rines de aluminio pulido")},
                                                           {1, QStringLiteral("Control digital de temperatura")},
@@ -177,8 +185,10 @@ private slots:
         // 2.7500 of order 1202 -> 3, and a second project takes the next folio
         const qint64 id2 = NuevoProyectoDesdePedidoCopia(*demo->dm, 2);
         QCOMPARE(demo->Valor(QStringLiteral("select Cantidad from Produccion_Partidas where id_produccion = ?"), {id2})
-                     .toInt(), 3);
-        QCOMPARE(demo->Valor(QStringLiteral("select Folio from Produccion where id_produccion = ?"), {id2}).toInt(), 1007);
+                     .toInt(),
+                 3);
+        QCOMPARE(demo->Valor(QStringLiteral("select Folio from Produccion where id_produccion = ?"), {id2}).toInt(),
+                 1007);
         QVERIFY(UIDUnico(id2) != UIDUnico(id));
     }
 
@@ -200,7 +210,8 @@ private slots:
         demo->Exec(QStringLiteral("update Pedidos_Detalle set Cantidad = %1 where id_pedidodetalle = 8").arg(cantidad));
         const qint64 id = NuevoProyectoDesdePedidoCopia(*demo->dm, 3);
         QCOMPARE(demo->Valor(QStringLiteral("select Cantidad from Produccion_Partidas where id_produccion = ?"), {id})
-                     .toInt(), unidades);
+                     .toInt(),
+                 unidades);
     }
 
     void aMissingOrderOrTemplateWritesNothing()
@@ -220,12 +231,14 @@ private slots:
     {
         QTest::addColumn<QString>("preparacion");
         QTest::addColumn<bool>("plantilla");
-        const QString trigger = QStringLiteral("create trigger t_falla before insert on %1 %2 begin select raise(%3, "
-                                               "'rechazado por la prueba'); end");
-        QTest::newRow("header refused")
-            << trigger.arg(QStringLiteral("Produccion"), QString(), QStringLiteral("abort")) << false;
-        QTest::newRow("element refused")
-            << trigger.arg(QStringLiteral("Produccion_Elementos"), QString(), QStringLiteral("abort")) << false;
+        const QString trigger = QStringLiteral(
+            "create trigger t_falla before insert on %1 %2 begin select raise(%3, "
+            "'rechazado por la prueba'); end");
+        QTest::newRow("header refused") << trigger.arg(QStringLiteral("Produccion"), QString(), QStringLiteral("abort"))
+                                        << false;
+        QTest::newRow("element refused") << trigger.arg(QStringLiteral("Produccion_Elementos"), QString(),
+                                                        QStringLiteral("abort"))
+                                         << false;
         QTest::newRow("line quantity beyond a line's range")
             << QStringLiteral("update Pedidos_Detalle set Cantidad = 3000000000 where id_pedidodetalle = 8") << false;
         QTest::newRow("last sub-item refused")
@@ -257,9 +270,10 @@ private slots:
         // the failed one did not consume.
         demo->Exec(QStringLiteral("drop trigger if exists t_falla"));
         demo->Exec(QStringLiteral("update Pedidos_Detalle set Cantidad = 2 where id_pedidodetalle = 8"));
-        const qint64 id = plantilla ? NuevoProyectoDesdePlantillaCopia(*demo->dm, 1)
-                                    : NuevoProyectoDesdePedidoCopia(*demo->dm, 3);
-        QCOMPARE(demo->Valor(QStringLiteral("select Folio from Produccion where id_produccion = ?"), {id}).toInt(), 1006);
+        const qint64 id =
+            plantilla ? NuevoProyectoDesdePlantillaCopia(*demo->dm, 1) : NuevoProyectoDesdePedidoCopia(*demo->dm, 3);
+        QCOMPARE(demo->Valor(QStringLiteral("select Folio from Produccion where id_produccion = ?"), {id}).toInt(),
+                 1006);
         QCOMPARE(demo->ContarProyecto(id), plantilla ? (Conteo{1, 2, 4, 3}) : (Conteo{1, 1, 1, 2}));
     }
 
@@ -288,11 +302,14 @@ private slots:
         // the template's header stays as stored
         QCOMPARE(demo->Filas(QStringLiteral("select * from Plantillas where id_plantilla = ?"), {plantilla}), fuente);
 
-        const auto h = demo->Filas(QStringLiteral(
-            "select p.id_pedido, p.id_plantilla, p.id_cliente, p.id_usuario, p.Status, p.Fecha, p.Fecha_Produccion, "
-            "p.Fecha_Promesa, p.Fecha_Cierre, p.Folio, p.Descripcion, p.Avance, p.Costo, p.Total, t.Total, "
-            "p.Notas is t.Notas, p.UID, t.UID from Produccion p join Plantillas t on t.id_plantilla = ?1 "
-            "where p.id_produccion = ?2"), {plantilla, id});
+        const auto h = demo->Filas(
+            QStringLiteral(
+                "select p.id_pedido, p.id_plantilla, p.id_cliente, p.id_usuario, p.Status, p.Fecha, "
+                "p.Fecha_Produccion, "
+                "p.Fecha_Promesa, p.Fecha_Cierre, p.Folio, p.Descripcion, p.Avance, p.Costo, p.Total, t.Total, "
+                "p.Notas is t.Notas, p.UID, t.UID from Produccion p join Plantillas t on t.id_plantilla = ?1 "
+                "where p.id_produccion = ?2"),
+            {plantilla, id});
         QCOMPARE(h.size(), 1);
         const QVariantList& r = h.first();
         for (int i : {0, 1, 2, 4, 11}) QCOMPARE(r[i].toInt(), 0);
@@ -312,25 +329,30 @@ private slots:
     {
         const qint64 id = NuevoProyectoDesdePlantillaCopia(*demo->dm, 1);
         // Each copied line against its source, matched by element and position.
-        const auto pares = demo->Filas(QStringLiteral(
-            "select n.id_producto = o.id_producto, n.Cantidad = o.Cantidad, n.Precio_Unitario = o.Precio_Unitario, "
-            "n.Importe = o.Importe, n.Observaciones = o.Observaciones, n.Descripcion is null, "
-            "ne.Descripcion = oe.Descripcion, ne.id_producto = oe.id_producto "
-            "from Produccion_Partidas n join Produccion_Elementos ne on ne.id_produccionelemento = n.id_produccionelemento "
-            "join Plantillas_Partidas o on o.id_plantilla = 1 "
-            "join Plantillas_Elementos oe on oe.id_plantillaelemento = o.id_plantillaelemento "
-            "where n.id_produccion = ? "
-            "and (select count(*) from Produccion_Partidas x where x.id_produccion = ? "
-            "     and x.id_produccionPartida <= n.id_produccionPartida) = "
-            "    (select count(*) from Plantillas_Partidas y where y.id_plantilla = 1 "
-            "     and y.id_plantillaProducto <= o.id_plantillaProducto)"), {id, id});
+        const auto pares = demo->Filas(
+            QStringLiteral(
+                "select n.id_producto = o.id_producto, n.Cantidad = o.Cantidad, n.Precio_Unitario = o.Precio_Unitario, "
+                "n.Importe = o.Importe, n.Observaciones = o.Observaciones, n.Descripcion is null, "
+                "ne.Descripcion = oe.Descripcion, ne.id_producto = oe.id_producto "
+                "from Produccion_Partidas n join Produccion_Elementos ne on ne.id_produccionelemento = "
+                "n.id_produccionelemento "
+                "join Plantillas_Partidas o on o.id_plantilla = 1 "
+                "join Plantillas_Elementos oe on oe.id_plantillaelemento = o.id_plantillaelemento "
+                "where n.id_produccion = ? "
+                "and (select count(*) from Produccion_Partidas x where x.id_produccion = ? "
+                "     and x.id_produccionPartida <= n.id_produccionPartida) = "
+                "    (select count(*) from Plantillas_Partidas y where y.id_plantilla = 1 "
+                "     and y.id_plantillaProducto <= o.id_plantillaProducto)"),
+            {id, id});
         QCOMPARE(pares.size(), 4);
         for (const auto& p : pares)
             for (const QVariant& v : p) QCOMPARE(v.toInt(), 1);
-        const auto subs = demo->Filas(QStringLiteral(
-            "select p.Observaciones, s.Descripcion from Produccion_Subpartidas s join Produccion_Partidas p "
-            "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ? "
-            "order by s.id_ProduccionSubpartida"), {id});
+        const auto subs = demo->Filas(
+            QStringLiteral(
+                "select p.Observaciones, s.Descripcion from Produccion_Subpartidas s join Produccion_Partidas p "
+                "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ? "
+                "order by s.id_ProduccionSubpartida"),
+            {id});
         QCOMPARE(subs.size(), 3);
         QCOMPARE(subs[0][0].toString(), QStringLiteral("PTR para bastidor"));
         QCOMPARE(subs[0][1].toString(), QStringLiteral("Corte y doblez de PTR"));

@@ -8,9 +8,9 @@
 #include "platform/ui/MessageBox.h"
 #include "production/dVRX03.h"
 #include "production/fSeleccionarPlantilla.h"
-#include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
 #include "support/ModalWatcher.h"
+#include "support/ModuleEnvironment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,7 +72,6 @@ private:
     testsupport::ModalWatcher FWatcher;  // last: it calls back into FVentana
 };
 
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Conteo)
@@ -87,8 +86,8 @@ class TestNuevoProyectoExportadas : public testsupport::ModuleTestCase {
     bool Crear(bool plantilla, const QString& elegir, int64_t& aid, QString* ventana = nullptr)
     {
         Conductor c(elegir);
-        const uint8_t r = plantilla ? NuevoProyectoDesdePlantilla(0, kUsuario, &aid)
-                                    : NuevoProyectoDesdePedido(0, kUsuario, &aid);
+        const uint8_t r =
+            plantilla ? NuevoProyectoDesdePlantilla(0, kUsuario, &aid) : NuevoProyectoDesdePedido(0, kUsuario, &aid);
         if (ventana) *ventana = c.Ventana();
         return r != 0;
     }
@@ -146,41 +145,49 @@ private slots:
     void newProjectFromTheChosenSource_data()
     {
         QTest::addColumn<bool>("plantilla");
-        QTest::addColumn<QString>("elegir");          // the order's folio, or text that finds the template
-        QTest::addColumn<qint64>("origen");            // id_pedido or id_plantilla
+        QTest::addColumn<QString>("elegir");  // the order's folio, or text that finds the template
+        QTest::addColumn<qint64>("origen");   // id_pedido or id_plantilla
         QTest::addColumn<QVariant>("cliente");
         QTest::addColumn<QVariant>("promesa");
         QTest::addColumn<QString>("descripcion");
         QTest::addColumn<double>("total");
         QTest::addColumn<QVariant>("notas");
-        QTest::addColumn<Conteo>("filas");             // of the new project
-        QTest::addColumn<QString>("cantidades");       // of its line items, in order
+        QTest::addColumn<Conteo>("filas");        // of the new project
+        QTest::addColumn<QString>("cantidades");  // of its line items, in order
         const QVariant nulo;
         // 1201: its resale line and that line's sub-item stay behind; 2.5 and 3.5 go to the even neighbour
         QTest::newRow("order 1201") << false << "1201" << qint64(1) << QVariant(1)
-            << QVariant(QDateTime(QDate(2027, 1, 29), QTime(12, 0))) << "Proyecto desde pedido 1201" << 555959.0
-            << QVariant(QStringLiteral("Entregar con el logotipo del cliente en ambos costados."))
-            << Conteo{1, 2, 4, 4} << "2 1 2 4";
-        QTest::newRow("order 1202, 2.75 to 3") << false << "1202" << qint64(2) << QVariant(2)
-            << QVariant(QDateTime(QDate(2026, 12, 18), QTime(10, 0))) << "Proyecto desde pedido 1202" << 120129.6
-            << QVariant(QStringLiteral("Pintura en color blanco.")) << Conteo{1, 1, 1, 1} << "3";
-        QTest::newRow("order 1203, no notes") << false << "1203" << qint64(3) << QVariant(3)
-            << QVariant(QDateTime(QDate(2026, 9, 30), QTime(12, 0))) << "Proyecto desde pedido 1203" << 3063.56
-            << nulo << Conteo{1, 1, 1, 2} << "2";
-        QTest::newRow("order 1205, resale lines only") << false << "1205" << qint64(5) << QVariant(1)
-            << QVariant(QDateTime(QDate(2026, 12, 4), QTime(12, 0))) << "Proyecto desde pedido 1205" << 341968.0
-            << QVariant(QStringLiteral("Venta de equipo sin fabricación.")) << Conteo{1, 1, 0, 0} << "";
-        QTest::newRow("order 1206, no elements") << false << "1206" << qint64(6) << QVariant(2)
-            << QVariant(QDateTime(QDate(2027, 2, 26), QTime(12, 0))) << "Proyecto desde pedido 1206" << 0.0
-            << QVariant(QStringLiteral("Pedido abierto: los productos se definen después.")) << Conteo{1, 0, 0, 0} << "";
+                                    << QVariant(QDateTime(QDate(2027, 1, 29), QTime(12, 0)))
+                                    << "Proyecto desde pedido 1201" << 555959.0
+                                    << QVariant(
+                                           QStringLiteral("Entregar con el logotipo del cliente en ambos costados."))
+                                    << Conteo{1, 2, 4, 4} << "2 1 2 4";
+        QTest::newRow("order 1202, 2.75 to 3")
+            << false << "1202" << qint64(2) << QVariant(2) << QVariant(QDateTime(QDate(2026, 12, 18), QTime(10, 0)))
+            << "Proyecto desde pedido 1202" << 120129.6 << QVariant(QStringLiteral("Pintura en color blanco."))
+            << Conteo{1, 1, 1, 1} << "3";
+        QTest::newRow("order 1203, no notes")
+            << false << "1203" << qint64(3) << QVariant(3) << QVariant(QDateTime(QDate(2026, 9, 30), QTime(12, 0)))
+            << "Proyecto desde pedido 1203" << 3063.56 << nulo << Conteo{1, 1, 1, 2} << "2";
+        QTest::newRow("order 1205, resale lines only")
+            << false << "1205" << qint64(5) << QVariant(1) << QVariant(QDateTime(QDate(2026, 12, 4), QTime(12, 0)))
+            << "Proyecto desde pedido 1205" << 341968.0 << QVariant(QStringLiteral("Venta de equipo sin fabricación."))
+            << Conteo{1, 1, 0, 0} << "";
+        QTest::newRow("order 1206, no elements")
+            << false << "1206" << qint64(6) << QVariant(2) << QVariant(QDateTime(QDate(2027, 2, 26), QTime(12, 0)))
+            << "Proyecto desde pedido 1206" << 0.0
+            << QVariant(QStringLiteral("Pedido abierto: los productos se definen después.")) << Conteo{1, 0, 0, 0}
+            << "";
         QTest::newRow("template 1") << true << "caja seca" << qint64(1) << QVariant(0) << nulo
-            << "Proyecto desde plantilla Caja seca de 53 pies estándar" << 178220.0
-            << QVariant(QStringLiteral("Configuración base para clientes de carga general."))
-            << Conteo{1, 2, 4, 3} << "40 1 2 6";
+                                    << "Proyecto desde plantilla Caja seca de 53 pies estándar" << 178220.0
+                                    << QVariant(QStringLiteral("Configuración base para clientes de carga general."))
+                                    << Conteo{1, 2, 4, 3} << "40 1 2 6";
         QTest::newRow("template 2") << true << "refrigerada" << qint64(2) << QVariant(0) << nulo
-            << "Proyecto desde plantilla Caja refrigerada de 48 pies" << 360400.0
-            << QVariant(QStringLiteral("Para clientes de cadena de frío.")) << Conteo{1, 1, 2, 1} << "24 1";
-        QTest::newRow("template 3, no elements, no notes") << true << "tolva" << qint64(3) << QVariant(0) << nulo
+                                    << "Proyecto desde plantilla Caja refrigerada de 48 pies" << 360400.0
+                                    << QVariant(QStringLiteral("Para clientes de cadena de frío."))
+                                    << Conteo{1, 1, 2, 1} << "24 1";
+        QTest::newRow("template 3, no elements, no notes")
+            << true << "tolva" << qint64(3) << QVariant(0) << nulo
             << "Proyecto desde plantilla Tolva granelera (sin partidas)" << 0.0 << nulo << Conteo{1, 0, 0, 0} << "";
     }
     void newProjectFromTheChosenSource()
@@ -208,18 +215,22 @@ private slots:
         QCOMPARE(demo->Valor(QStringLiteral("select max(id_produccion) from Produccion")).toLongLong(), qint64(aid));
         const QString delProyecto = QStringLiteral("id_produccion = %1").arg(aid);
         QCOMPARE(demo->ContarProyectos(delProyecto), filas);
-        QCOMPARE(demo->ContarProyectos(), (Conteo{antes.Proyectos + filas.Proyectos, antes.Elementos + filas.Elementos,
-                                   antes.Partidas + filas.Partidas, antes.Subpartidas + filas.Subpartidas}));
+        QCOMPARE(demo->ContarProyectos(),
+                 (Conteo{antes.Proyectos + filas.Proyectos, antes.Elementos + filas.Elementos,
+                         antes.Partidas + filas.Partidas, antes.Subpartidas + filas.Subpartidas}));
         QStringList c;
-        for (const auto& f : demo->Filas(QStringLiteral("select Cantidad from Produccion_Partidas where id_produccion = ? "
-                                                  "order by id_produccionPartida"), {qint64(aid)}))
+        for (const auto& f :
+             demo->Filas(QStringLiteral("select Cantidad from Produccion_Partidas where id_produccion = ? "
+                                        "order by id_produccionPartida"),
+                         {qint64(aid)}))
             c << f[0].toString();
         QCOMPARE(c.join(u' '), cantidades);
 
-        const auto h = demo->Filas(QStringLiteral(
-            "select id_pedido, id_plantilla, id_cliente, id_usuario, Status, Fecha, Fecha_Produccion, Fecha_Promesa, "
-            "Fecha_Cierre, Folio, Descripcion, Avance, Costo, Total, Notas, UID from Produccion where id_produccion = ?"),
-            {qint64(aid)});
+        const auto h = demo->Filas(QStringLiteral("select id_pedido, id_plantilla, id_cliente, id_usuario, Status, "
+                                                  "Fecha, Fecha_Produccion, Fecha_Promesa, "
+                                                  "Fecha_Cierre, Folio, Descripcion, Avance, Costo, Total, Notas, UID "
+                                                  "from Produccion where id_produccion = ?"),
+                                   {qint64(aid)});
         QCOMPARE(h.size(), 1);
         const QVariantList& r = h.first();
         QCOMPARE(r[0].toLongLong(), plantilla ? 0 : origen);
@@ -243,17 +254,19 @@ private slots:
 
         // one new GUID, in its text form, on every row of the project, and not the source's
         const QString uid = r[15].toString();
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$")).match(uid).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$"))
+                     .match(uid)
+                     .hasMatch(),
                  qPrintable(uid));
         const QString fuente = plantilla ? QStringLiteral("Plantillas where id_plantilla = ?")
                                          : QStringLiteral("Pedidos where id_pedido = ?");
         QVERIFY(uid != demo->Valor(QStringLiteral("select UID from ") + fuente, {origen}).toString());
-        const auto otros = demo->Filas(QStringLiteral(
-            "select UID from Produccion_Elementos where id_produccion = ? union all "
-            "select UID from Produccion_Partidas where id_produccion = ? union all "
-            "select s.UID from Produccion_Subpartidas s join Produccion_Partidas p "
-            "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ?"),
-            {qint64(aid), qint64(aid), qint64(aid)});
+        const auto otros =
+            demo->Filas(QStringLiteral("select UID from Produccion_Elementos where id_produccion = ? union all "
+                                       "select UID from Produccion_Partidas where id_produccion = ? union all "
+                                       "select s.UID from Produccion_Subpartidas s join Produccion_Partidas p "
+                                       "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ?"),
+                        {qint64(aid), qint64(aid), qint64(aid)});
         QCOMPARE(otros.size(), filas.Elementos + filas.Partidas + filas.Subpartidas);
         for (const auto& o : otros) QCOMPARE(o[0].toString(), uid);
     }
@@ -266,7 +279,8 @@ private slots:
         QVERIFY(Crear(true, QStringLiteral("refrigerada"), segundo));
         QVERIFY(segundo > primero);
         const auto f = demo->Filas(QStringLiteral("select Folio, UID from Produccion where id_produccion in (?, ?) "
-                                            "order by id_produccion"), {qint64(primero), qint64(segundo)});
+                                                  "order by id_produccion"),
+                                   {qint64(primero), qint64(segundo)});
         QCOMPARE(f.size(), 2);
         QCOMPARE(f[0][0].toInt(), 1006);
         QCOMPARE(f[1][0].toInt(), 1007);
@@ -278,11 +292,12 @@ private slots:
         QTest::addColumn<bool>("plantilla");
         QTest::addColumn<QString>("preparacion");
         QTest::addColumn<QString>("elegir");
-        QTest::addColumn<qint64>("origen");     // what AID holds afterwards
-        QTest::addColumn<QString>("mensaje");   // part of the box's text
-        const QString trigger = QStringLiteral("create trigger t_falla before insert on Produccion_Subpartidas "
-                                               "when new.Descripcion = '%1' begin select raise(abort, "
-                                               "'rechazado por la prueba'); end");
+        QTest::addColumn<qint64>("origen");    // what AID holds afterwards
+        QTest::addColumn<QString>("mensaje");  // part of the box's text
+        const QString trigger = QStringLiteral(
+            "create trigger t_falla before insert on Produccion_Subpartidas "
+            "when new.Descripcion = '%1' begin select raise(abort, "
+            "'rechazado por la prueba'); end");
         QTest::newRow("order: its last sub-item refused")
             << false << trigger.arg(QStringLiteral("Primer anticorrosivo")) << "1203" << qint64(3)
             << "rechazado por la prueba";
@@ -314,7 +329,8 @@ private slots:
     // Without the orders module: its own box, false, and the module's database is never opened.
     void theOrdersModuleMissing()
     {
-        demo->Carpeta().Write(QStringLiteral("config.ini"), "[DB]\nDriver=SQLite\nServidor=\nBase=ausente.db\nUsuario=\nClave=\n");
+        demo->Carpeta().Write(QStringLiteral("config.ini"),
+                              "[DB]\nDriver=SQLite\nServidor=\nBase=ausente.db\nUsuario=\nClave=\n");
         testsupport::TestFolder vacia;
         os::ScopedLibrarySearch busqueda({vacia.Path()});
         int64_t aid = 77;

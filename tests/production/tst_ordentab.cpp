@@ -29,13 +29,17 @@ using demovrx03::Demo;
 
 namespace {
 
-QRect Donde(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+QRect Donde(QWidget* w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
 
 QString Nombre(QWidget* w)
 {
     QString n = w->objectName();
     for (QWidget* p = w->parentWidget(); n.isEmpty() && p; p = p->parentWidget())
-        if (!p->objectName().isEmpty()) n = QStringLiteral("%1 in %2").arg(QString::fromLatin1(w->metaObject()->className()), p->objectName());
+        if (!p->objectName().isEmpty())
+            n = QStringLiteral("%1 in %2").arg(QString::fromLatin1(w->metaObject()->className()), p->objectName());
     return n.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : n;
 }
 
@@ -126,7 +130,8 @@ class TestOrdenTab : public testsupport::ModuleTestCase {
         if (!QTest::qWaitForWindowActive(w)) FFaltas << QStringLiteral("%1 never became active").arg(w->objectName());
         FVentanas << w->objectName();
         FFaltas << RecorrerTab(w);
-        w->grab().save(QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("ordentab_%1.png").arg(w->objectName())));
+        w->grab().save(
+            QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("ordentab_%1.png").arg(w->objectName())));
     }
     void Mostrar(ui::Form& f)
     {
@@ -155,12 +160,15 @@ private slots:
         QTest::addColumn<int>("ventanas");
         // each with the number of windows it opens first (the sibling's order list, which has no name, among them)
         const QList<QPair<const char*, int>> todas = {
-            {"EditarPlantillas", 1},     {"CosteosPlantillas", 1},     {"PartidasPlantillas", 1},
-            {"IngenieriaPlantillas", 1}, {"SeleccionarPlantilla", 1},  {"EditarProduccion", 1},
-            {"CosteosProduccion", 1},    {"PartidasProduccion", 1},    {"AvanceProduccion", 1},
-            {"DocumentosProduccion", 1}, {"IngenieriaProduccion", 1},  {"CerrarProduccion", 1},
-            {"CancelarProduccion", 0},   {"ClonarProyecto", 1},        {"NuevoProyectoDesdePedido", 1},
-            {"NuevoProyectoDesdePlantilla", 1}, {"CrearProgramacion", 1}};
+            {"EditarPlantillas", 1},         {"CosteosPlantillas", 1},
+            {"PartidasPlantillas", 1},       {"IngenieriaPlantillas", 1},
+            {"SeleccionarPlantilla", 1},     {"EditarProduccion", 1},
+            {"CosteosProduccion", 1},        {"PartidasProduccion", 1},
+            {"AvanceProduccion", 1},         {"DocumentosProduccion", 1},
+            {"IngenieriaProduccion", 1},     {"CerrarProduccion", 1},
+            {"CancelarProduccion", 0},       {"ClonarProyecto", 1},
+            {"NuevoProyectoDesdePedido", 1}, {"NuevoProyectoDesdePlantilla", 1},
+            {"CrearProgramacion", 1}};
         for (const auto& [nombre, n] : todas) QTest::newRow(nombre) << QString::fromLatin1(nombre) << n;
     }
     void funciones()
@@ -170,25 +178,44 @@ private slots:
         demo->dm.reset();  // each function makes its own data module
         const QByteArray f = funcion.toLatin1();
         Llamar([&] {
-            int64_t aid = f == "EditarProduccion" || f == "ClonarProyecto" ? 5 : f.startsWith("Nuevo") || f == "SeleccionarPlantilla" ? 0 : 1;
+            int64_t aid = f == "EditarProduccion" || f == "ClonarProyecto"       ? 5
+                          : f.startsWith("Nuevo") || f == "SeleccionarPlantilla" ? 0
+                                                                                 : 1;
             const int32_t id = f == "CerrarProduccion" || f == "CancelarProduccion" ? 5 : 1;
-            if (f == "EditarPlantillas") EditarPlantillas(0, 2, &aid);
-            else if (f == "CosteosPlantillas") CosteosPlantillas(0, 2, id);
-            else if (f == "PartidasPlantillas") PartidasPlantillas(0, 2, id);
-            else if (f == "IngenieriaPlantillas") IngenieriaPlantillas(0, 2, id);
-            else if (f == "SeleccionarPlantilla") SeleccionarPlantilla(0, 2, &aid);
-            else if (f == "EditarProduccion") EditarProduccion(0, 2, &aid);
-            else if (f == "CosteosProduccion") CosteosProduccion(0, 2, id);
-            else if (f == "PartidasProduccion") PartidasProduccion(0, 2, id);
-            else if (f == "AvanceProduccion") AvanceProduccion(0, 2, 1);
-            else if (f == "DocumentosProduccion") DocumentosProduccion(0, 2, id);
-            else if (f == "IngenieriaProduccion") IngenieriaProduccion(0, 2, id);
-            else if (f == "CerrarProduccion") CerrarProduccion(0, 2, id);
-            else if (f == "CancelarProduccion") CancelarProduccion(0, 2, id);
-            else if (f == "ClonarProyecto") ClonarProyecto(0, 2, &aid);
-            else if (f == "NuevoProyectoDesdePedido") NuevoProyectoDesdePedido(0, 2, &aid);
-            else if (f == "NuevoProyectoDesdePlantilla") NuevoProyectoDesdePlantilla(0, 2, &aid);
-            else if (f == "CrearProgramacion") CrearProgramacion(0, 2);
+            if (f == "EditarPlantillas")
+                EditarPlantillas(0, 2, &aid);
+            else if (f == "CosteosPlantillas")
+                CosteosPlantillas(0, 2, id);
+            else if (f == "PartidasPlantillas")
+                PartidasPlantillas(0, 2, id);
+            else if (f == "IngenieriaPlantillas")
+                IngenieriaPlantillas(0, 2, id);
+            else if (f == "SeleccionarPlantilla")
+                SeleccionarPlantilla(0, 2, &aid);
+            else if (f == "EditarProduccion")
+                EditarProduccion(0, 2, &aid);
+            else if (f == "CosteosProduccion")
+                CosteosProduccion(0, 2, id);
+            else if (f == "PartidasProduccion")
+                PartidasProduccion(0, 2, id);
+            else if (f == "AvanceProduccion")
+                AvanceProduccion(0, 2, 1);
+            else if (f == "DocumentosProduccion")
+                DocumentosProduccion(0, 2, id);
+            else if (f == "IngenieriaProduccion")
+                IngenieriaProduccion(0, 2, id);
+            else if (f == "CerrarProduccion")
+                CerrarProduccion(0, 2, id);
+            else if (f == "CancelarProduccion")
+                CancelarProduccion(0, 2, id);
+            else if (f == "ClonarProyecto")
+                ClonarProyecto(0, 2, &aid);
+            else if (f == "NuevoProyectoDesdePedido")
+                NuevoProyectoDesdePedido(0, 2, &aid);
+            else if (f == "NuevoProyectoDesdePlantilla")
+                NuevoProyectoDesdePlantilla(0, 2, &aid);
+            else if (f == "CrearProgramacion")
+                CrearProgramacion(0, 2);
         });
         qInfo() << funcion << FVentanas;
         QCOMPARE(FVentanas.size(), ventanas);

@@ -6,9 +6,9 @@
 #include "platform/rtl/IsoWeek.h"
 #include "platform/ui/MessageBox.h"
 #include "production/fProgramacion.h"
-#include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
 #include "support/ModalWatcher.h"
+#include "support/ModuleEnvironment.h"
 #include "support/OtherProcess.h"
 
 #include <QAbstractItemView>
@@ -152,10 +152,18 @@ private slots:
         QTest::addColumn<QString>("porMes");   // weeks that start in each month, January first
         QTest::addColumn<QString>("primera");  // label of week 1
         QTest::addColumn<QString>("ultima");   // label of the last week
-        QTest::newRow("2026") << 2026 << 53 << "5 4 4 5 4 4 5 4 4 5 4 5" << "Enero" << "Diciembre";
-        QTest::newRow("2027") << 2027 << 52 << "4 4 5 4 5 4 4 5 4 4 5 4" << "Enero" << "Diciembre";
-        QTest::newRow("2030") << 2030 << 52 << "5 4 4 5 4 4 5 4 4 5 4 4" << "Enero" << "Diciembre";
-        QTest::newRow("2034") << 2034 << 52 << "5 4 4 4 5 4 5 4 4 5 4 4" << "Enero" << "Diciembre";
+        QTest::newRow("2026") << 2026 << 53 << "5 4 4 5 4 4 5 4 4 5 4 5"
+                              << "Enero"
+                              << "Diciembre";
+        QTest::newRow("2027") << 2027 << 52 << "4 4 5 4 5 4 4 5 4 4 5 4"
+                              << "Enero"
+                              << "Diciembre";
+        QTest::newRow("2030") << 2030 << 52 << "5 4 4 5 4 4 5 4 4 5 4 4"
+                              << "Enero"
+                              << "Diciembre";
+        QTest::newRow("2034") << 2034 << 52 << "5 4 4 4 5 4 5 4 4 5 4 4"
+                              << "Enero"
+                              << "Diciembre";
     }
     void generatesOneRowPerWeek()
     {
@@ -176,9 +184,10 @@ private slots:
         QCOMPARE(FCajas.Records().size(), 0);
         QCOMPARE(demo->Contar(QStringLiteral("Produccion_Programacion")), antes + semanas);
 
-        const auto filas = demo->Filas(QStringLiteral(
-            "select Semana, Mes, Total_Semana_Unidades, Caja_Seca, Dolly from Produccion_Programacion where Year = ? "
-            "order by id_produccionprogramacion"), {year});
+        const auto filas = demo->Filas(QStringLiteral("select Semana, Mes, Total_Semana_Unidades, Caja_Seca, Dolly "
+                                                      "from Produccion_Programacion where Year = ? "
+                                                      "order by id_produccionprogramacion"),
+                                       {year});
         QCOMPARE(filas.size(), semanas);
         QStringList meses;
         for (int i = 0; i < filas.size(); ++i) {
@@ -202,8 +211,9 @@ private slots:
             Elegir(w, QStringLiteral("2026"));
             Generar(w);
         }));
-        const auto f = demo->Filas(QStringLiteral("select Semana, Mes from Produccion_Programacion where Year = 2026 "
-                                                  "and Semana in (5, 6) order by Semana"));
+        const auto f =
+            demo->Filas(QStringLiteral("select Semana, Mes from Produccion_Programacion where Year = 2026 "
+                                       "and Semana in (5, 6) order by Semana"));
         QCOMPARE(f.size(), 2);
         QCOMPARE(f[0][1].toString(), QStringLiteral("Enero"));
         QCOMPARE(f[1][1].toString(), QStringLiteral("Febrero"));
@@ -265,7 +275,8 @@ private slots:
         QVERIFY(!Crear([&](TfrmProgramacion* w) {
             Elegir(w, QStringLiteral("2027"));
             habilitado = w->btnGenerar->isEnabled();
-            demo->Exec(QStringLiteral("insert into Produccion_Programacion (Mes, Semana, Year) values ('Enero', 1, 2027)"));
+            demo->Exec(
+                QStringLiteral("insert into Produccion_Programacion (Mes, Semana, Year) values ('Enero', 1, 2027)"));
             Generar(w);
             abierta = w->isVisible();
             despues = w->btnGenerar->isEnabled();
@@ -281,8 +292,9 @@ private slots:
     // a second try writes the year once.
     void aDatabaseErrorMidwayUndoesTheRun()
     {
-        demo->Exec(QStringLiteral("create trigger t_falla before insert on Produccion_Programacion when new.Semana = 30 "
-                                  "begin select raise(abort, 'rechazado por la prueba'); end"));
+        demo->Exec(
+            QStringLiteral("create trigger t_falla before insert on Produccion_Programacion when new.Semana = 30 "
+                           "begin select raise(abort, 'rechazado por la prueba'); end"));
         int filasTrasFallo = -1;
         bool abierta = false, cerrada = false, transaccionTrasFallo = true;
         QVERIFY(Crear([&](TfrmProgramacion* w) {
@@ -300,7 +312,8 @@ private slots:
         QVERIFY(!transaccionTrasFallo);
         QVERIFY(cerrada);
         QCOMPARE(FCajas.Records().size(), 1);
-        QVERIFY2(FCajas.Last().Text.contains(QStringLiteral("rechazado por la prueba")), qPrintable(FCajas.Last().Text));
+        QVERIFY2(FCajas.Last().Text.contains(QStringLiteral("rechazado por la prueba")),
+                 qPrintable(FCajas.Last().Text));
         QCOMPARE(Filas(2026), 53);
     }
 
@@ -316,8 +329,9 @@ private slots:
     {
         QFETCH(bool, trasUnFallo);
         if (trasUnFallo)
-            demo->Exec(QStringLiteral("create trigger t_falla before insert on Produccion_Programacion when new.Semana = 30 "
-                                      "begin select raise(abort, 'rechazado por la prueba'); end"));
+            demo->Exec(
+                QStringLiteral("create trigger t_falla before insert on Produccion_Programacion when new.Semana = 30 "
+                               "begin select raise(abort, 'rechazado por la prueba'); end"));
         const QString base = demo->Carpeta().File(QStringLiteral("demo.db"));
         bool cerrada = false;
         qint64 espera = -1;
@@ -329,11 +343,11 @@ private slots:
                 QVERIFY(w->isVisible());
                 demo->Exec(QStringLiteral("drop trigger t_falla"));
             }
-            const auto hijo = testsupport::StartOtherProcess(
-                base, QStringLiteral("BEGIN IMMEDIATE\n"
-                                     "update config set Valor = Valor where 0\n"
-                                     "sleep 1500\n"
-                                     "COMMIT"));
+            const auto hijo =
+                testsupport::StartOtherProcess(base, QStringLiteral("BEGIN IMMEDIATE\n"
+                                                                    "update config set Valor = Valor where 0\n"
+                                                                    "sleep 1500\n"
+                                                                    "COMMIT"));
             QVERIFY(testsupport::WaitUntilDone(*hijo, 2));
             QElapsedTimer t;
             t.start();

@@ -7,9 +7,9 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBox.h"
 #include "production/fProyectoClonar.h"
-#include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
 #include "support/ModalWatcher.h"
+#include "support/ModuleEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,8 +66,8 @@ struct Estado {
 Estado Duplicar(TfrmProyectoClonar* w)
 {
     QTest::mouseClick(w->btnClonar, Qt::LeftButton);
-    return {w->isVisible(), w->btnClonar->isEnabled(), w->btnCancelar->isEnabled(), w->pbrClonar->Position(),
-            w->lblMsg->text(), w->IDProyecto()};
+    return {w->isVisible(),           w->btnClonar->isEnabled(), w->btnCancelar->isEnabled(),
+            w->pbrClonar->Position(), w->lblMsg->text(),         w->IDProyecto()};
 }
 
 // Each line of a project as a comparable text: its element's description when the element is one of the
@@ -109,7 +109,8 @@ class TestProyectoClonar : public testsupport::ModuleTestCase {
         QStringList l;
         for (const auto& f : demo->Filas(QStringLiteral("select id_producto || ' ' || Descripcion from "
                                                         "Produccion_Elementos where id_produccion = ? "
-                                                        "order by id_produccionelemento"), {id}))
+                                                        "order by id_produccionelemento"),
+                                         {id}))
             l << f[0].toString();
         return l;
     }
@@ -130,12 +131,13 @@ private slots:
     void theCopyHoldsTheWholeProject_data()
     {
         QTest::addColumn<qint64>("origen");
-        QTest::addColumn<Conteo>("filas");          // of the copy
-        QTest::addColumn<QString>("porElemento");   // lines under each element's copy, in order
-        QTest::addColumn<int>("sinElemento");       // lines under no element
+        QTest::addColumn<Conteo>("filas");         // of the copy
+        QTest::addColumn<QString>("porElemento");  // lines under each element's copy, in order
+        QTest::addColumn<int>("sinElemento");      // lines under no element
         QTest::addColumn<double>("barra");
         QTest::newRow("no elements: the header only") << qint64(5) << Conteo{1, 0, 0, 0} << "" << 0 << 25.0;
-        QTest::newRow("two elements with three and one lines") << qint64(2) << Conteo{1, 2, 4, 3} << "3 1" << 0 << 100.0;
+        QTest::newRow("two elements with three and one lines")
+            << qint64(2) << Conteo{1, 2, 4, 3} << "3 1" << 0 << 100.0;
         QTest::newRow("lines without an element or under another project's")
             << qint64(6) << Conteo{1, 1, 4, 3} << "2" << 2 << 100.0;
         QTest::newRow("a closed project, a line without notes") << qint64(3) << Conteo{1, 1, 1, 0} << "1" << 0 << 100.0;
@@ -162,8 +164,9 @@ private slots:
         // one project more, with its rows, and the id written back is it
         QVERIFY(aid > ultimo);
         QCOMPARE(demo->ContarProyecto(aid), filas);
-        QCOMPARE(demo->ContarProyectos(), (Conteo{antes.Proyectos + 1, antes.Elementos + filas.Elementos,
-                                                  antes.Partidas + filas.Partidas, antes.Subpartidas + filas.Subpartidas}));
+        QCOMPARE(demo->ContarProyectos(),
+                 (Conteo{antes.Proyectos + 1, antes.Elementos + filas.Elementos, antes.Partidas + filas.Partidas,
+                         antes.Subpartidas + filas.Subpartidas}));
         QCOMPARE(demo->ContarProyecto(origen), fuente);
 
         // header: the source's customer, dates, description, money and notes; open, unlinked, the next folio
@@ -200,10 +203,11 @@ private slots:
         QCOMPARE(Elementos(aid), Elementos(origen));
         QCOMPARE(Lineas(aid), Lineas(origen));
         QStringList cuantas;
-        for (const auto& f : demo->Filas(QStringLiteral(
-                 "select (select count(*) from Produccion_Partidas p where p.id_produccionelemento = "
-                 "e.id_produccionelemento) from Produccion_Elementos e where e.id_produccion = ? "
-                 "order by e.id_produccionelemento"), {qint64(aid)}))
+        for (const auto& f : demo->Filas(
+                 QStringLiteral("select (select count(*) from Produccion_Partidas p where p.id_produccionelemento = "
+                                "e.id_produccionelemento) from Produccion_Elementos e where e.id_produccion = ? "
+                                "order by e.id_produccionelemento"),
+                 {qint64(aid)}))
             cuantas << f[0].toString();
         QCOMPARE(cuantas.join(u' '), porElemento);
         QCOMPARE(demo->Contar(QStringLiteral("Produccion_Partidas"),
@@ -212,15 +216,17 @@ private slots:
 
         // one new GUID on every row of the copy, not the source's
         const QString uid = c[15].toString();
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$")).match(uid).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$"))
+                     .match(uid)
+                     .hasMatch(),
                  qPrintable(uid));
         QVERIFY(uid != o[15].toString());
-        const auto uids = demo->Filas(QStringLiteral(
-            "select UID from Produccion_Elementos where id_produccion = ? union all "
-            "select UID from Produccion_Partidas where id_produccion = ? union all "
-            "select s.UID from Produccion_Subpartidas s join Produccion_Partidas p "
-            "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ?"),
-            {qint64(aid), qint64(aid), qint64(aid)});
+        const auto uids =
+            demo->Filas(QStringLiteral("select UID from Produccion_Elementos where id_produccion = ? union all "
+                                       "select UID from Produccion_Partidas where id_produccion = ? union all "
+                                       "select s.UID from Produccion_Subpartidas s join Produccion_Partidas p "
+                                       "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ?"),
+                        {qint64(aid), qint64(aid), qint64(aid)});
         QCOMPARE(uids.size(), filas.Elementos + filas.Partidas + filas.Subpartidas);
         for (const auto& u : uids) QCOMPARE(u[0].toString(), uid);
     }
@@ -232,18 +238,23 @@ private slots:
         QString folio, descripcion, cliente, mensaje;
         int64_t aid = 6;
         bool vista = false;
-        QVERIFY(!Clonar(aid, [&](TfrmProyectoClonar* w) {
-            folio = w->dbtFolio->text();
-            descripcion = w->dbtDescripcion->text();
-            cliente = w->dbtCliente->text();
-            mensaje = w->lblMsg->text();
-            QTest::mouseClick(w->btnCancelar, Qt::LeftButton);
-        }, &vista));
+        QVERIFY(!Clonar(
+            aid,
+            [&](TfrmProyectoClonar* w) {
+                folio = w->dbtFolio->text();
+                descripcion = w->dbtDescripcion->text();
+                cliente = w->dbtCliente->text();
+                mensaje = w->lblMsg->text();
+                QTest::mouseClick(w->btnCancelar, Qt::LeftButton);
+            },
+            &vista));
         QVERIFY(vista);
         QCOMPARE(aid, int64_t(6));
         QCOMPARE(folio, QStringLiteral("1000"));
         QCOMPARE(descripcion, QStringLiteral("Góndola de 40 pies para Agro San Isidro"));
-        QCOMPARE(cliente, demo->Valor(QStringLiteral("select razon_comercial from vw_clientes_lista where id_cliente = 2")).toString());
+        QCOMPARE(cliente,
+                 demo->Valor(QStringLiteral("select razon_comercial from vw_clientes_lista where id_cliente = 2"))
+                     .toString());
         QCOMPARE(mensaje, QStringLiteral("Presione Duplicar para iniciar el proceso"));
         QCOMPARE(demo->ContarProyectos(), antes);
         QCOMPARE(demo->Folio(), kFolioInicial);
@@ -256,16 +267,20 @@ private slots:
     {
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QString>("cuando");
-        QTest::newRow("at the header") << "Produccion" << "1 = 1";
-        QTest::newRow("at the second element") << "Produccion_Elementos" << "new.Descripcion = 'Plataforma de 40 pies'";
-        QTest::newRow("at the last sub-item") << "Produccion_Subpartidas" << "new.Descripcion = 'Alineación de ejes'";
+        QTest::newRow("at the header") << "Produccion"
+                                       << "1 = 1";
+        QTest::newRow("at the second element") << "Produccion_Elementos"
+                                               << "new.Descripcion = 'Plataforma de 40 pies'";
+        QTest::newRow("at the last sub-item") << "Produccion_Subpartidas"
+                                              << "new.Descripcion = 'Alineación de ejes'";
     }
     void aFailureLeavesNothingAndASecondClickMakesOneCopy()
     {
         QFETCH(QString, tabla);
         QFETCH(QString, cuando);
         demo->Exec(QStringLiteral("create trigger t_falla before insert on %1 when %2 begin "
-                                  "select raise(abort, 'rechazado por la prueba'); end").arg(tabla, cuando));
+                                  "select raise(abort, 'rechazado por la prueba'); end")
+                       .arg(tabla, cuando));
         const Conteo antes = demo->ContarProyectos();
         Estado fallo, bien;
         Conteo trasFallo{};
@@ -285,13 +300,16 @@ private slots:
         QCOMPARE(trasFallo, antes);
         QCOMPARE(folioTrasFallo, kFolioInicial);
         QCOMPARE(FCajas.Records().size(), 1);
-        QVERIFY2(FCajas.Last().Text.contains(QStringLiteral("rechazado por la prueba")), qPrintable(FCajas.Last().Text));
+        QVERIFY2(FCajas.Last().Text.contains(QStringLiteral("rechazado por la prueba")),
+                 qPrintable(FCajas.Last().Text));
         // the second click: one copy, with the next folio
         QVERIFY(!bien.Visible);
         QCOMPARE(bien.IDProyecto, aid);
-        QCOMPARE(demo->ContarProyectos(), (Conteo{antes.Proyectos + 1, antes.Elementos + 2, antes.Partidas + 4,
-                                                  antes.Subpartidas + 3}));
-        QCOMPARE(demo->Valor(QStringLiteral("select Folio from Produccion where id_produccion = ?"), {qint64(aid)}).toInt(), 1006);
+        QCOMPARE(demo->ContarProyectos(),
+                 (Conteo{antes.Proyectos + 1, antes.Elementos + 2, antes.Partidas + 4, antes.Subpartidas + 3}));
+        QCOMPARE(
+            demo->Valor(QStringLiteral("select Folio from Produccion where id_produccion = ?"), {qint64(aid)}).toInt(),
+            1006);
         QCOMPARE(demo->Folio(), QStringLiteral("1006"));
     }
 
@@ -308,7 +326,8 @@ private slots:
         const Conteo antes = demo->ContarProyectos();
         int64_t aid = origen;
         bool vista = true;
-        QVERIFY(!Clonar(aid, [](TfrmProyectoClonar*) {}, &vista));
+        QVERIFY(!Clonar(
+            aid, [](TfrmProyectoClonar*) {}, &vista));
         QVERIFY(!vista);
         QCOMPARE(aid, int64_t(origen));
         QCOMPARE(FCajas.Records().size(), 1);
@@ -332,8 +351,8 @@ private slots:
             mirar.setInterval(5);
             QObject::connect(&mirar, &QTimer::timeout, [&] {
                 // the second pause, before anything is written: the peak half way
-                if (durante || w->pbrClonar->Position() != 10 || w->lblMsg->text() != QStringLiteral("Copiando proyecto")
-                    || w->pbrClonar->PeakValue() < 50)
+                if (durante || w->pbrClonar->Position() != 10 ||
+                    w->lblMsg->text() != QStringLiteral("Copiando proyecto") || w->pbrClonar->PeakValue() < 50)
                     return;
                 durante = true;
                 botonesDurante = w->btnClonar->isEnabled() || w->btnCancelar->isEnabled();

@@ -3,8 +3,6 @@
 // editor; concepts added from the picker; the two delete questions; "Generar avances" and the refresh
 // button; the log entry with the whole id. Every outcome is read from the tables afterwards.
 #include "VRX03.h"
-#include "support/ModalDriver.h"
-#include "support/MemoryWriter.h"
 #include "platform/os/Sound.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBox.h"
@@ -12,8 +10,10 @@
 #include "production/fEditarAvance.h"
 #include "production/fListaCosteos.h"
 #include "production/fProyectosAvance.h"
-#include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
+#include "support/MemoryWriter.h"
+#include "support/ModalDriver.h"
+#include "support/ModuleEnvironment.h"
 
 #include <QHeaderView>
 #include <QListView>
@@ -28,9 +28,15 @@ namespace {
 const QString kErrorCosteos = QStringLiteral("Error el editar las Costeos");
 const QString kFormatoFecha = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");  // as the database keeps it
 
-QDateTime T(int month, int day, int h, int m = 0) { return QDateTime(QDate(2026, month, day), QTime(h, m)); }
+QDateTime T(int month, int day, int h, int m = 0)
+{
+    return QDateTime(QDate(2026, month, day), QTime(h, m));
+}
 
-TfrmProyectosAvance* Ventana(QWidget* w) { return qobject_cast<TfrmProyectosAvance*>(w); }
+TfrmProyectosAvance* Ventana(QWidget* w)
+{
+    return qobject_cast<TfrmProyectosAvance*>(w);
+}
 
 // Clicks the row of the costing-line grid as a user would.
 void ClicLinea(TfrmProyectosAvance* f, int fila)
@@ -54,7 +60,10 @@ QPoint EnHora(ui::SchedulerDayCanvas* c, const QTime& t)
     return {c->width() - 12, c->YOf(t) + c->SlotHeight() / 2};
 }
 
-void Pulsar(QToolButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+void Pulsar(QToolButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+}
 
 // Types the percentage into the editor's spin box and accepts.
 void Porcentaje(QWidget* w, int p)
@@ -155,21 +164,26 @@ private slots:
         QFETCH(bool, aceptado);
         const int antes = demo->Contar(QStringLiteral("Produccion_Avance"));
         QDateTime editorInicio, editorFin;
-        const uint8_t r = Avance(1, [&](TfrmProyectosAvance* f) {
-            ClicLinea(f, 2);  // Soldadura y armado, at 25 %
-            ui::SchedulerDayCanvas* c = Calendario(f, inicio.date());
-            QTest::mouseClick(c, Qt::LeftButton, {}, EnHora(c, inicio.time()));
-            if (enter) QTest::keyClick(c, Qt::Key_Return);
-            else QTest::mouseDClick(c, Qt::LeftButton, {}, EnHora(c, inicio.time()));
-        }, [&](modaldriver::Conductor& g) {
-            if (aceptado)
-                g.Ventana(QStringLiteral("frmEditarAvance"), [&](QWidget* w) {
-                    auto* e = qobject_cast<TfrmEditarAvance*>(w);
-                    editorInicio = e->ddeFechaInicio->DateTime();
-                    editorFin = e->ddeFechaFin->DateTime();
-                    Porcentaje(w, 10);
-                });
-        });
+        const uint8_t r = Avance(
+            1,
+            [&](TfrmProyectosAvance* f) {
+                ClicLinea(f, 2);  // Soldadura y armado, at 25 %
+                ui::SchedulerDayCanvas* c = Calendario(f, inicio.date());
+                QTest::mouseClick(c, Qt::LeftButton, {}, EnHora(c, inicio.time()));
+                if (enter)
+                    QTest::keyClick(c, Qt::Key_Return);
+                else
+                    QTest::mouseDClick(c, Qt::LeftButton, {}, EnHora(c, inicio.time()));
+            },
+            [&](modaldriver::Conductor& g) {
+                if (aceptado)
+                    g.Ventana(QStringLiteral("frmEditarAvance"), [&](QWidget* w) {
+                        auto* e = qobject_cast<TfrmEditarAvance*>(w);
+                        editorInicio = e->ddeFechaInicio->DateTime();
+                        editorFin = e->ddeFechaFin->DateTime();
+                        Porcentaje(w, 10);
+                    });
+            });
         QCOMPARE(r, uint8_t(1));
         if (!aceptado) {
             QCOMPARE(FCajas.Records().size(), 1);
@@ -181,10 +195,9 @@ private slots:
         QCOMPARE(FCajas.Records().size(), 0);
         QCOMPARE(editorInicio, inicio);
         QCOMPARE(editorFin, inicio.addSecs(30 * 60));
-        const QStringList filas = Fila(QStringLiteral("Produccion_Avance"),
-                                       QStringLiteral("id_produccion = 1 and id_produccionAvance > 8"),
-                                       {"id_produccionCosteo", "id_costeo", "Avance", "Titulo", "Fecha_Inicio", "Fecha_Fin",
-                                        "id_usuario", "UID"});
+        const QStringList filas = Fila(
+            QStringLiteral("Produccion_Avance"), QStringLiteral("id_produccion = 1 and id_produccionAvance > 8"),
+            {"id_produccionCosteo", "id_costeo", "Avance", "Titulo", "Fecha_Inicio", "Fecha_Fin", "id_usuario", "UID"});
         QCOMPARE(filas, (QStringList{"3", "3", "10", "Soldadura y armado: 10%", inicio.toString(kFormatoFecha),
                                      inicio.addSecs(1800).toString(kFormatoFecha), "2",
                                      "{50000000-0000-4000-8000-000000000001}"}));
@@ -241,19 +254,22 @@ private slots:
         demo->Exec(QStringLiteral("delete from Produccion_Avance where id_produccion = 1"));
         QDateTime inicio, fin;
         QVariant linea;
-        const uint8_t r = Avance(1, [&](TfrmProyectosAvance* f) {
-            ClicLinea(f, 1);  // Corte y habilitado
-            QListView* l = f->grdAvancesDBCV->List();
-            QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
-        }, [&](modaldriver::Conductor& g) {
-            g.Ventana(QStringLiteral("frmEditarAvance"), [&](QWidget* w) {
-                auto* e = qobject_cast<TfrmEditarAvance*>(w);
-                inicio = e->ddeFechaInicio->DateTime();
-                fin = e->ddeFechaFin->DateTime();
-                linea = e->dlcCosteo->KeyValue();
-                e->btnCancelar->click();
+        const uint8_t r = Avance(
+            1,
+            [&](TfrmProyectosAvance* f) {
+                ClicLinea(f, 1);  // Corte y habilitado
+                QListView* l = f->grdAvancesDBCV->List();
+                QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+            },
+            [&](modaldriver::Conductor& g) {
+                g.Ventana(QStringLiteral("frmEditarAvance"), [&](QWidget* w) {
+                    auto* e = qobject_cast<TfrmEditarAvance*>(w);
+                    inicio = e->ddeFechaInicio->DateTime();
+                    fin = e->ddeFechaFin->DateTime();
+                    linea = e->dlcCosteo->KeyValue();
+                    e->btnCancelar->click();
+                });
             });
-        });
         QCOMPARE(r, uint8_t(1));
         QCOMPARE(inicio, FAhora);
         QCOMPARE(fin, FAhora.addSecs(3600));
@@ -277,21 +293,26 @@ private slots:
         QFETCH(int, concepto);
         QFETCH(bool, agregado);
         QVariant actual;
-        const uint8_t r = Avance(3, [&](TfrmProyectosAvance* f) {
-            Pulsar(f->grdAvanceDBTV->Navigator()->ButtonWidget(ui::nbInsert));
-            actual = dmVRX03->fdqProduccionCosteos.FieldByName(QStringLiteral("id_costeo")).Value();
-        }, [&](modaldriver::Conductor& g) {
-            g.Ventana(QStringLiteral("frmListaCosteos"), [&](QWidget* w) {
-                auto* p = qobject_cast<TfrmListaCosteos*>(w);
-                QTest::keyClicks(p->grdCosteosDBTV->Table(), teclas);
-                p->btnSeleccionar->click();
+        const uint8_t r = Avance(
+            3,
+            [&](TfrmProyectosAvance* f) {
+                Pulsar(f->grdAvanceDBTV->Navigator()->ButtonWidget(ui::nbInsert));
+                actual = dmVRX03->fdqProduccionCosteos.FieldByName(QStringLiteral("id_costeo")).Value();
+            },
+            [&](modaldriver::Conductor& g) {
+                g.Ventana(QStringLiteral("frmListaCosteos"), [&](QWidget* w) {
+                    auto* p = qobject_cast<TfrmListaCosteos*>(w);
+                    QTest::keyClicks(p->grdCosteosDBTV->Table(), teclas);
+                    p->btnSeleccionar->click();
+                });
             });
-        });
         QCOMPARE(r, uint8_t(1));
-        QCOMPARE(demo->Contar(QStringLiteral("Produccion_Costeos"), QStringLiteral("id_produccion = 3")), agregado ? 3 : 2);
+        QCOMPARE(demo->Contar(QStringLiteral("Produccion_Costeos"), QStringLiteral("id_produccion = 3")),
+                 agregado ? 3 : 2);
         QCOMPARE(FSonidos.Beeps(), agregado ? QList<unsigned>{} : QList<unsigned>{ui::MB_ICONWARNING});
         if (agregado) {
-            QCOMPARE(Fila(QStringLiteral("Produccion_Costeos"), QStringLiteral("id_produccion = 3 and id_costeo = %1").arg(concepto),
+            QCOMPARE(Fila(QStringLiteral("Produccion_Costeos"),
+                          QStringLiteral("id_produccion = 3 and id_costeo = %1").arg(concepto),
                           {"Avance", "id_usuario", "UID"}),
                      (QStringList{"0", "2", "{50000000-0000-4000-8000-000000000003}"}));
         } else {
@@ -303,9 +324,9 @@ private slots:
     // here are gone). A costing line goes with its events.
     void eliminar_data()
     {
-        QTest::addColumn<bool>("linea");      // the line's delete, else the event's
+        QTest::addColumn<bool>("linea");  // the line's delete, else the event's
         QTest::addColumn<int>("respuesta");
-        QTest::addColumn<int>("eventos");     // of line 2 afterwards
+        QTest::addColumn<int>("eventos");  // of line 2 afterwards
         QTest::addColumn<int>("lineas");
         QTest::addColumn<int>("avanceLinea2");
         QTest::addColumn<int>("avanceProyecto");
@@ -332,15 +353,17 @@ private slots:
             } else {
                 QListView* l = f->grdAvancesDBCV->List();
                 QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(l->model()->index(2, 0)).center());
-                QCOMPARE(dmVRX03->fdqProduccionAvance.FieldByName(QStringLiteral("id_produccionAvance")).AsInteger(), 3);
+                QCOMPARE(dmVRX03->fdqProduccionAvance.FieldByName(QStringLiteral("id_produccionAvance")).AsInteger(),
+                         3);
                 Pulsar(f->grdAvancesDBCV->Navigator()->ButtonWidget(ui::nbDelete));
             }
         });
         QCOMPARE(r, uint8_t(1));
         QCOMPARE(FCajas.Records().size(), 1);
         QCOMPARE(FCajas.Last().Caption, linea ? QStringLiteral("Eliminar Avances") : QStringLiteral("Eliminar Avance"));
-        QCOMPARE(FCajas.Last().Text, linea ? QStringLiteral("¿Eliminar el registro seleccionado?\r\nNo podra ser recuperado")
-                                           : QStringLiteral("¿Eliminar el avance seleccionado?\r\nNo podra ser recuperado"));
+        QCOMPARE(FCajas.Last().Text,
+                 linea ? QStringLiteral("¿Eliminar el registro seleccionado?\r\nNo podra ser recuperado")
+                       : QStringLiteral("¿Eliminar el avance seleccionado?\r\nNo podra ser recuperado"));
         QCOMPARE(FCajas.Last().DefaultButton, int(ui::IDNO));
         QCOMPARE(demo->Contar(QStringLiteral("Produccion_Avance"), QStringLiteral("id_produccionCosteo = 2")), eventos);
         QCOMPARE(demo->Contar(QStringLiteral("Produccion_Costeos"), QStringLiteral("id_produccion = 1")), lineas);
@@ -368,7 +391,8 @@ private slots:
             f->btnGenerar->click();
             eventos = demo->Contar(QStringLiteral("Produccion_Avance"), QStringLiteral("id_produccion = 1"));
             lineas = demo->Contar(QStringLiteral("Produccion_Costeos"), QStringLiteral("id_produccion = 1"));
-            enCero = demo->Contar(QStringLiteral("Produccion_Costeos"), QStringLiteral("id_produccion = 1 and Avance = 0"));
+            enCero =
+                demo->Contar(QStringLiteral("Produccion_Costeos"), QStringLiteral("id_produccion = 1 and Avance = 0"));
             proyecto = AvanceProyecto(1);
             QCOMPARE(f->grdAvanceDBTV->Model()->rowCount(), lineas);
             QCOMPARE(f->grdAvancesDBCV->Model()->rowCount(), eventos);
@@ -404,12 +428,13 @@ private slots:
     {
         QFETCH(qint64, id);
         QFETCH(QString, texto);
-        modaldriver::Conductor g;   // no window may show
+        modaldriver::Conductor g;  // no window may show
         QCOMPARE(AvanceProduccion(0, 2, id), uint8_t(0));
         QCOMPARE(g.Inesperadas(), QStringList());
         QCOMPARE(FLog->Texts(), QStringList{texto});
         QCOMPARE(FCajas.Records().size(), 1);
-        QVERIFY2(FCajas.Last().Text.startsWith(kErrorCosteos + QStringLiteral("\r\n\r\n")), qPrintable(FCajas.Last().Text));
+        QVERIFY2(FCajas.Last().Text.startsWith(kErrorCosteos + QStringLiteral("\r\n\r\n")),
+                 qPrintable(FCajas.Last().Text));
     }
 
     // Cancelling the window keeps what was posted (lines and events are stored as they are made) and
@@ -421,8 +446,8 @@ private slots:
             f->btnCancelar->click();
         });
         QCOMPARE(r, uint8_t(0));
-        QVERIFY(demo->Valor(QStringLiteral("select Descripcion from Produccion where id_produccion = 1")).toString()
-                != QStringLiteral("cambiada"));
+        QVERIFY(demo->Valor(QStringLiteral("select Descripcion from Produccion where id_produccion = 1")).toString() !=
+                QStringLiteral("cambiada"));
     }
 
     // The window as a user sees it: the cards, the calendar of a day with three events (two inside the
@@ -430,31 +455,35 @@ private slots:
     void capturas()
     {
         const QString carpeta = testsupport::ArtefactFolder();
-        const uint8_t r = Avance(1, [&](TfrmProyectosAvance* f) {
-            QVERIFY(f->grab().save(carpeta + QStringLiteral("/avance_cartas.png")));
-            QCOMPARE(f->lblDescripcion->text(), dmVRX03->fdqProduccion.FieldByName(QStringLiteral("Descripcion")).AsString());
-            QCOMPARE(f->grdAvanceDBTV->HeaderVisible(), false);
-            ui::SchedulerDayCanvas* c = Calendario(f, QDate(2026, 11, 2));
-            QCOMPARE(c->Boxes().size(), 3);
-            QTest::mouseClick(c, Qt::LeftButton, {}, c->EventRect(7).center());
-            QVERIFY(f->grab().save(carpeta + QStringLiteral("/avance_calendario.png")));
-            QTest::mouseDClick(c, Qt::LeftButton, {}, c->EventRect(7).center());
-            ClicLinea(f, 3);
-            Pulsar(f->grdAvanceDBTV->Navigator()->ButtonWidget(ui::nbInsert));
-        }, [&](modaldriver::Conductor& g) {
-            g.Ventana(QStringLiteral("frmEditarAvance"), [&](QWidget* w) {
-                auto* e = qobject_cast<TfrmEditarAvance*>(w);
-                QCOMPARE(e->speAvance->Value(), 0);
-                QVERIFY(!e->dlcCosteo->isEnabled());
-                QCOMPARE(e->dlcCosteo->text(), QStringLiteral("Instalación eléctrica"));
-                QVERIFY(e->grab().save(carpeta + QStringLiteral("/avance_editor.png")));
-                e->btnCancelar->click();
+        const uint8_t r = Avance(
+            1,
+            [&](TfrmProyectosAvance* f) {
+                QVERIFY(f->grab().save(carpeta + QStringLiteral("/avance_cartas.png")));
+                QCOMPARE(f->lblDescripcion->text(),
+                         dmVRX03->fdqProduccion.FieldByName(QStringLiteral("Descripcion")).AsString());
+                QCOMPARE(f->grdAvanceDBTV->HeaderVisible(), false);
+                ui::SchedulerDayCanvas* c = Calendario(f, QDate(2026, 11, 2));
+                QCOMPARE(c->Boxes().size(), 3);
+                QTest::mouseClick(c, Qt::LeftButton, {}, c->EventRect(7).center());
+                QVERIFY(f->grab().save(carpeta + QStringLiteral("/avance_calendario.png")));
+                QTest::mouseDClick(c, Qt::LeftButton, {}, c->EventRect(7).center());
+                ClicLinea(f, 3);
+                Pulsar(f->grdAvanceDBTV->Navigator()->ButtonWidget(ui::nbInsert));
+            },
+            [&](modaldriver::Conductor& g) {
+                g.Ventana(QStringLiteral("frmEditarAvance"), [&](QWidget* w) {
+                    auto* e = qobject_cast<TfrmEditarAvance*>(w);
+                    QCOMPARE(e->speAvance->Value(), 0);
+                    QVERIFY(!e->dlcCosteo->isEnabled());
+                    QCOMPARE(e->dlcCosteo->text(), QStringLiteral("Instalación eléctrica"));
+                    QVERIFY(e->grab().save(carpeta + QStringLiteral("/avance_editor.png")));
+                    e->btnCancelar->click();
+                });
+                g.Ventana(QStringLiteral("frmListaCosteos"), [&](QWidget* w) {
+                    QVERIFY(w->grab().save(carpeta + QStringLiteral("/avance_conceptos.png")));
+                    qobject_cast<TfrmListaCosteos*>(w)->btnCancelar->click();
+                });
             });
-            g.Ventana(QStringLiteral("frmListaCosteos"), [&](QWidget* w) {
-                QVERIFY(w->grab().save(carpeta + QStringLiteral("/avance_conceptos.png")));
-                qobject_cast<TfrmListaCosteos*>(w)->btnCancelar->click();
-            });
-        });
         QCOMPARE(r, uint8_t(1));
     }
 };

@@ -4,9 +4,9 @@
 #include "VRX03.h"
 #include "platform/ui/MessageBox.h"
 #include "production/fSeleccionarPlantilla.h"
-#include "support/ModuleEnvironment.h"
 #include "support/DemoVRX03.h"
 #include "support/ModalWatcher.h"
+#include "support/ModuleEnvironment.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -110,8 +110,8 @@ private slots:
     void choosesTheFocusedTemplate_data()
     {
         QTest::addColumn<QString>("como");
-        QTest::addColumn<int>("fila");     // focused first (-1: left where it opens)
-        QTest::addColumn<QString>("texto"); // typed into the find panel or into the grid
+        QTest::addColumn<int>("fila");       // focused first (-1: left where it opens)
+        QTest::addColumn<QString>("texto");  // typed into the find panel or into the grid
         QTest::addColumn<qint64>("id");
         QTest::newRow("button on the first row") << "boton" << -1 << QString() << qint64(1);
         QTest::newRow("button on the third row") << "boton" << 2 << QString() << qint64(3);
@@ -138,45 +138,48 @@ private slots:
         QFETCH(qint64, id);
         int64_t aid = 77;
         bool abierta = false;
-        const bool r = Seleccionar(aid, [&](TfrmSeleccionarPlantilla* frm) {
-            if (fila >= 0) frm->grdPlantillasDBTV->FocusRow(fila);
-            if (como == u"boton") {
-                frm->btnSeleccionar->click();
-            } else if (como == u"enter") {
-                Tabla(frm)->setFocus();
-                QTest::keyClick(Tabla(frm), Qt::Key_Return);
-            } else if (como == u"enter-al-abrir") {
-                QVERIFY(QTest::qWaitForWindowActive(frm));
-                QWidget* foco = frm->focusWidget();
-                QVERIFY(foco);
-                QTest::keyClick(foco, Qt::Key_Return);
-            } else if (como == u"enter-buscar") {
-                PanelBuscar(frm)->setFocus();
-                QTest::keyClick(PanelBuscar(frm), Qt::Key_Return);
-            } else if (como == u"doble") {
-                DobleClic(frm, fila);
-            } else if (como.startsWith(u"buscar-abajo")) {
-                // the arrows in the search box move the grid's row; the box keeps the focus
-                PanelBuscar(frm)->setFocus();
-                QTest::keyClicks(PanelBuscar(frm), texto);
-                QTest::keyClick(PanelBuscar(frm), Qt::Key_Down);
-                if (como.endsWith(u"arriba")) QTest::keyClick(PanelBuscar(frm), Qt::Key_Up);
-                QCOMPARE(frm->focusWidget(), PanelBuscar(frm));
-                QVERIFY(Tabla(frm)->selectionModel()->isSelected(Tabla(frm)->currentIndex()));
-                QVERIFY(!Tabla(frm)->isColumnHidden(Tabla(frm)->currentIndex().column()));  // a highlight to see
-                frm->btnSeleccionar->click();
-            } else if (como.startsWith(u"buscar")) {
-                QTest::keyClicks(PanelBuscar(frm), texto);
-                if (como == u"buscar")
+        const bool r = Seleccionar(
+            aid,
+            [&](TfrmSeleccionarPlantilla* frm) {
+                if (fila >= 0) frm->grdPlantillasDBTV->FocusRow(fila);
+                if (como == u"boton") {
                     frm->btnSeleccionar->click();
-                else
-                    QTest::keyClick(PanelBuscar(frm), Qt::Key_Enter);
-            } else if (como == u"teclear") {
-                Tabla(frm)->setFocus();
-                QTest::keyClicks(Tabla(frm), texto);
-                QTest::keyClick(Tabla(frm), Qt::Key_Return);
-            }
-        }, &abierta);
+                } else if (como == u"enter") {
+                    Tabla(frm)->setFocus();
+                    QTest::keyClick(Tabla(frm), Qt::Key_Return);
+                } else if (como == u"enter-al-abrir") {
+                    QVERIFY(QTest::qWaitForWindowActive(frm));
+                    QWidget* foco = frm->focusWidget();
+                    QVERIFY(foco);
+                    QTest::keyClick(foco, Qt::Key_Return);
+                } else if (como == u"enter-buscar") {
+                    PanelBuscar(frm)->setFocus();
+                    QTest::keyClick(PanelBuscar(frm), Qt::Key_Return);
+                } else if (como == u"doble") {
+                    DobleClic(frm, fila);
+                } else if (como.startsWith(u"buscar-abajo")) {
+                    // the arrows in the search box move the grid's row; the box keeps the focus
+                    PanelBuscar(frm)->setFocus();
+                    QTest::keyClicks(PanelBuscar(frm), texto);
+                    QTest::keyClick(PanelBuscar(frm), Qt::Key_Down);
+                    if (como.endsWith(u"arriba")) QTest::keyClick(PanelBuscar(frm), Qt::Key_Up);
+                    QCOMPARE(frm->focusWidget(), PanelBuscar(frm));
+                    QVERIFY(Tabla(frm)->selectionModel()->isSelected(Tabla(frm)->currentIndex()));
+                    QVERIFY(!Tabla(frm)->isColumnHidden(Tabla(frm)->currentIndex().column()));  // a highlight to see
+                    frm->btnSeleccionar->click();
+                } else if (como.startsWith(u"buscar")) {
+                    QTest::keyClicks(PanelBuscar(frm), texto);
+                    if (como == u"buscar")
+                        frm->btnSeleccionar->click();
+                    else
+                        QTest::keyClick(PanelBuscar(frm), Qt::Key_Enter);
+                } else if (como == u"teclear") {
+                    Tabla(frm)->setFocus();
+                    QTest::keyClicks(Tabla(frm), texto);
+                    QTest::keyClick(Tabla(frm), Qt::Key_Return);
+                }
+            },
+            &abierta);
         QVERIFY(!abierta);
         QVERIFY(r);
         QCOMPARE(aid, int64_t(id));
@@ -195,15 +198,18 @@ private slots:
         QFETCH(QString, como);
         int64_t aid = -5;
         bool abierta = false;
-        const bool r = Seleccionar(aid, [&](TfrmSeleccionarPlantilla* frm) {
-            frm->grdPlantillasDBTV->FocusRow(2);
-            if (como == u"cancelar")
-                frm->btnCancelar->click();
-            else if (como == u"esc")
-                QTest::keyClick(Tabla(frm), Qt::Key_Escape);
-            else
-                frm->close();
-        }, &abierta);
+        const bool r = Seleccionar(
+            aid,
+            [&](TfrmSeleccionarPlantilla* frm) {
+                frm->grdPlantillasDBTV->FocusRow(2);
+                if (como == u"cancelar")
+                    frm->btnCancelar->click();
+                else if (como == u"esc")
+                    QTest::keyClick(Tabla(frm), Qt::Key_Escape);
+                else
+                    frm->close();
+            },
+            &abierta);
         QVERIFY(!abierta);
         QVERIFY(!r);
         QCOMPARE(aid, int64_t(-5));
@@ -254,9 +260,12 @@ private slots:
         QCOMPARE(NuevoProyectoDesdePlantilla(0, 2, &aid), uint8_t(1));
         QVERIFY(c.Visto());
         QVERIFY(!c.QuedoAbierta());
-        QCOMPARE(resaltada, demo->Valor(QStringLiteral("select Descripcion from Plantillas where id_plantilla = 1")).toString());
-        QCOMPARE(demo->Valor(QStringLiteral("select Descripcion from Produccion where id_produccion = ?"), {qint64(aid)}).toString(),
-                 QStringLiteral("Proyecto desde plantilla ") + resaltada);
+        QCOMPARE(resaltada,
+                 demo->Valor(QStringLiteral("select Descripcion from Plantillas where id_plantilla = 1")).toString());
+        QCOMPARE(
+            demo->Valor(QStringLiteral("select Descripcion from Produccion where id_produccion = ?"), {qint64(aid)})
+                .toString(),
+            QStringLiteral("Proyecto desde plantilla ") + resaltada);
     }
 
     // Ids beyond 32 bits come back whole, not as their low half.
@@ -275,7 +284,8 @@ private slots:
     {
         QVERIFY(!SeleccionarPlantilla(0, 2, nullptr));
         QCOMPARE(FCajas.Records().size(), 1);
-        QVERIFY2(FCajas.Last().Text.startsWith(kErrorPicker + QStringLiteral("\r\n\r\n")), qPrintable(FCajas.Last().Text));
+        QVERIFY2(FCajas.Last().Text.startsWith(kErrorPicker + QStringLiteral("\r\n\r\n")),
+                 qPrintable(FCajas.Last().Text));
         QCOMPARE(FCajas.Last().Icon, ui::BoxIcon::Error);
     }
 
@@ -285,9 +295,10 @@ private slots:
     {
         dmVRX03 = demo->dm.get();
         demo->dm->AbrirPlantillas();
-        demo->Exec(QStringLiteral("insert into Plantillas (id_plantilla, UID, Fecha, Descripcion, Costo, Total) values "
-                                  "(9, '{70000000-0000-4000-8000-000000000009}', '2026-12-01T00:00:00.000', "
-                                  "'Jaula ganadera', 0, 0)"));
+        demo->Exec(
+            QStringLiteral("insert into Plantillas (id_plantilla, UID, Fecha, Descripcion, Costo, Total) values "
+                           "(9, '{70000000-0000-4000-8000-000000000009}', '2026-12-01T00:00:00.000', "
+                           "'Jaula ganadera', 0, 0)"));
         int64_t aid = 77;
         int filas = 0;
         {

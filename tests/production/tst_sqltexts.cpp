@@ -44,7 +44,8 @@ private slots:
     {
         demo = std::make_unique<Demo>();
         TdmUsuariosPermisos usuarios;
-        FTexts = TextsOf(*demo->dm, QStringLiteral("TdmVRX03")) + TextsOf(usuarios, QStringLiteral("TdmUsuariosPermisos"));
+        FTexts =
+            TextsOf(*demo->dm, QStringLiteral("TdmVRX03")) + TextsOf(usuarios, QStringLiteral("TdmUsuariosPermisos"));
     }
     void cleanupTestCase() { demo.reset(); }
 
@@ -58,9 +59,9 @@ private slots:
             names.insert(t.name);
         }
         QCOMPARE(names.size(), FTexts.size());
-        for (const char* name : {"TdmVRX03.fdqProduccion", "TdmVRX03.fdtConfig", "TdmVRX03.fdqBitacora",
-                                 "TdmVRX03.fdqClonarSubpartidas", "TdmVRX03.fdqProgramacion",
-                                 "TdmUsuariosPermisos.fdqPermisosCategorias"})
+        for (const char* name :
+             {"TdmVRX03.fdqProduccion", "TdmVRX03.fdtConfig", "TdmVRX03.fdqBitacora", "TdmVRX03.fdqClonarSubpartidas",
+              "TdmVRX03.fdqProgramacion", "TdmUsuariosPermisos.fdqPermisosCategorias"})
             QVERIFY2(names.contains(QLatin1String(name)), name);
     }
 
@@ -86,7 +87,8 @@ private slots:
             if (!q.prepare(positional)) {
                 error = QStringLiteral("does not prepare: ") + q.lastError().text();
             } else {
-                for (qsizetype k = 0; k < params.size(); ++k) q.addBindValue(QVariant());  // a parameter never set binds NULL
+                for (qsizetype k = 0; k < params.size(); ++k)
+                    q.addBindValue(QVariant());  // a parameter never set binds NULL
                 ran = q.exec();
                 error = q.lastError().text();
             }

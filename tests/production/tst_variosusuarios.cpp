@@ -28,8 +28,9 @@ private slots:
         QFETCH(bool, odbc);
         if (odbc && !testsupport::TestDatabase::OdbcAvailable()) QSKIP("SQLite3 ODBC driver not registered");
         Demo demo;
-        demo.Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
-                                 "insert into Costeo (Descripcion, Status, Orden) select 'Concepto ' || i, 1, 100 + i from n"));
+        demo.Exec(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+            "insert into Costeo (Descripcion, Status, Orden) select 'Concepto ' || i, 1, 100 + i from n"));
         const auto otro = testsupport::StartOtherProcess(demo.Carpeta().File(QStringLiteral("demo.db")),
                                                          QStringLiteral("hold select * from Costeo order by id_costeo\n"
                                                                         "sleep 20000"),

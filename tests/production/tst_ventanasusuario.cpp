@@ -12,10 +12,10 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QPainter>
-#include <QToolButton>
 #include <QDir>
+#include <QPainter>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using demovrx03::Demo;
@@ -89,7 +89,8 @@ private slots:
             QVERIFY(frm.dbtDescripcion->ShownText().endsWith(QChar(0x2026)));
             QCOMPARE(frm.dbtDescripcion->toolTip(), descripcion);
         }
-        frm.grab().save(QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("feditarproduccion_textos_largos.png")));
+        frm.grab().save(
+            QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("feditarproduccion_textos_largos.png")));
 
         // leaving the description after editing its end shows its start again
         QTest::mouseClick(frm.dbtDescripcion, Qt::LeftButton);
@@ -111,7 +112,8 @@ private slots:
         QCalendarWidget* cal = nullptr;
         QTRY_VERIFY((cal = frm.ddeFecha->findChild<QCalendarWidget*>()) && cal->isVisible());
         QCOMPARE(cal->selectedDate(), QDate(2026, 12, 1));
-        QCOMPARE(cal->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))->text(), QStringLiteral("diciembre"));
+        QCOMPARE(cal->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))->text(),
+                 QStringLiteral("diciembre"));
         QCOMPARE(cal->firstDayOfWeek(), Qt::Sunday);
         // the window with its drop-down, as the user sees them
         QPixmap foto = frm.grab();
@@ -150,7 +152,8 @@ private slots:
                  (QList<QWidget*>{frm.dlcCliente, frm.btnDatosCliente, frm.dbtOrdenCompraCliente}));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);  // the flat button with its focus mark
         QCOMPARE(QApplication::focusWidget(), frm.btnDatosCliente);
-        frm.grab().save(QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("feditarproduccion_foco_datoscliente.png")));
+        frm.grab().save(
+            QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("feditarproduccion_foco_datoscliente.png")));
         QCOMPARE(Tabulando(frm.dbmNotas, 3), (QList<QWidget*>{frm.dbmNotas, frm.btnAceptar, frm.btnCancelar}));
 
         TfrmProduccionDatosCliente datos;

@@ -26,7 +26,8 @@ public:
         QFile::copy(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"), FCarpeta.File(QStringLiteral("cxsp.ini")));
         QDir(FCarpeta.Path()).mkpath(QStringLiteral("documentos/produccion"));
         QDir(FCarpeta.Path()).mkpath(QStringLiteral("documentos/plantillas"));
-        FCarpeta.Write(QStringLiteral("config.ini"), "[DB]\nDriver=SQLite\nServidor=\nBase=demo.db\nUsuario=\nClave=\n");
+        FCarpeta.Write(QStringLiteral("config.ini"),
+                       "[DB]\nDriver=SQLite\nServidor=\nBase=demo.db\nUsuario=\nClave=\n");
         FDirecta = FBase.Connect();
         dm = std::make_unique<TModulo>();
         if (odbc) {

@@ -7,18 +7,18 @@
 #include "platform/rtl/Exception.h"
 #include "production/dVRX03.h"
 #include "support/DemoDataModule.h"
-#include "support/TestDatabase.h"
-#include "support/TestKey.h"
-#include "support/TestFolder.h"
 #include "support/SqlScript.h"
+#include "support/TestDatabase.h"
+#include "support/TestFolder.h"
+#include "support/TestKey.h"
 
+#include <QuelbCrypt.h>
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
-#include <QuelbCrypt.h>
 #include <memory>
 
 namespace demovrx03 {
@@ -32,7 +32,10 @@ struct Conteo {
 inline char* toString(const Conteo& c)
 {
     return QTest::toString(QStringLiteral("%1 projects, %2 elements, %3 lines, %4 sub-items")
-                               .arg(c.Proyectos).arg(c.Elementos).arg(c.Partidas).arg(c.Subpartidas));
+                               .arg(c.Proyectos)
+                               .arg(c.Elementos)
+                               .arg(c.Partidas)
+                               .arg(c.Subpartidas));
 }
 
 // The acting user is 2.
@@ -62,7 +65,8 @@ public:
                 Contar(QStringLiteral("Produccion_Partidas"), donde),
                 Contar(QStringLiteral("Produccion_Subpartidas"),
                        QStringLiteral("id_produccionPartida in (select id_produccionPartida from "
-                                      "Produccion_Partidas where %1)").arg(donde))};
+                                      "Produccion_Partidas where %1)")
+                           .arg(donde))};
     }
     Conteo ContarProyecto(qint64 id) const { return ContarProyectos(QStringLiteral("id_produccion = %1").arg(id)); }
     // The folio counter of projects, as stored.

@@ -25,7 +25,9 @@ public:
     static QString StaticClassName() { return QStringLiteral("TMemoryWriter"); }
 
     explicit TMemoryWriter(TLogLevel ALevel = llAll, bool* ADestroyed = nullptr)
-        : TMemoryWriter(ALevel, StaticClassName(), ADestroyed) {}
+        : TMemoryWriter(ALevel, StaticClassName(), ADestroyed)
+    {
+    }
     ~TMemoryWriter() override
     {
         Release();
@@ -71,9 +73,17 @@ public:
         FCond.notify_all();
     }
 
-    void FailOn(const QString& AText) { std::lock_guard lock(FMutex); FFailOn = AText; }
+    void FailOn(const QString& AText)
+    {
+        std::lock_guard lock(FMutex);
+        FFailOn = AText;
+    }
     // Holds every later Write until Release.
-    void Hold() { std::lock_guard lock(FMutex); FHold = true; }
+    void Hold()
+    {
+        std::lock_guard lock(FMutex);
+        FHold = true;
+    }
     void Release()
     {
         {
@@ -83,7 +93,11 @@ public:
         FCond.notify_all();
     }
 
-    std::vector<WrittenEntry> Entries() const { std::lock_guard lock(FMutex); return FEntries; }
+    std::vector<WrittenEntry> Entries() const
+    {
+        std::lock_guard lock(FMutex);
+        return FEntries;
+    }
     QStringList Texts() const
     {
         std::lock_guard lock(FMutex);
@@ -91,11 +105,31 @@ public:
         for (const auto& e : FEntries) texts << e.Text;
         return texts;
     }
-    int Count() const { std::lock_guard lock(FMutex); return int(FEntries.size()); }
-    int Opens() const { std::lock_guard lock(FMutex); return FOpens; }
-    int Closes() const { std::lock_guard lock(FMutex); return FCloses; }
-    QStringList ThreadEvents() const { std::lock_guard lock(FMutex); return FThreadEvents; }
-    std::vector<std::thread::id> ThreadEventIDs() const { std::lock_guard lock(FMutex); return FThreadEventIDs; }
+    int Count() const
+    {
+        std::lock_guard lock(FMutex);
+        return int(FEntries.size());
+    }
+    int Opens() const
+    {
+        std::lock_guard lock(FMutex);
+        return FOpens;
+    }
+    int Closes() const
+    {
+        std::lock_guard lock(FMutex);
+        return FCloses;
+    }
+    QStringList ThreadEvents() const
+    {
+        std::lock_guard lock(FMutex);
+        return FThreadEvents;
+    }
+    std::vector<std::thread::id> ThreadEventIDs() const
+    {
+        std::lock_guard lock(FMutex);
+        return FThreadEventIDs;
+    }
 
     // Waits until `pred(entries)` holds; false when it never does (a generous limit only to stop a hang).
     template <class Pred>
@@ -125,7 +159,9 @@ public:
 
 protected:
     TMemoryWriter(TLogLevel ALevel, const QString& AClassName, bool* ADestroyed)
-        : TvornLogWriter(ALevel, AClassName), FDestroyed(ADestroyed) {}
+        : TvornLogWriter(ALevel, AClassName), FDestroyed(ADestroyed)
+    {
+    }
 
 private:
     mutable std::mutex FMutex;

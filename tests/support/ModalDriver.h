@@ -134,18 +134,18 @@ public:
 
 private:
     struct Paso {
-        QString Nombre;                      // a window's object name; empty for a box
+        QString Nombre;  // a window's object name; empty for a box
         std::function<void(QWidget*)> Accion;
-        int Respuesta = 0;                   // for a box: the answer, -1 the default button
+        int Respuesta = 0;  // for a box: the answer, -1 the default button
     };
 
     bool Ofrecida(QWidget* w, bool nueva)
     {
         if (FOcupado) return false;
-        if (FLanzando.contains(QPointer<QWidget>(w))) return true;   // offered again when its action returns
+        if (FLanzando.contains(QPointer<QWidget>(w))) return true;  // offered again when its action returns
         auto* caja = qobject_cast<QMessageBox*>(w);
-        const bool espera = !FPasos.isEmpty() &&
-                            (caja ? FPasos.first().Nombre.isEmpty() : FPasos.first().Nombre == Nombre(w));
+        const bool espera =
+            !FPasos.isEmpty() && (caja ? FPasos.first().Nombre.isEmpty() : FPasos.first().Nombre == Nombre(w));
         if (!espera) {
             if (!nueva) return true;
             FInesperadas.append(caja ? QStringLiteral("box: ") + Copia(caja->text())
@@ -175,7 +175,8 @@ private:
     void Cerrar(QWidget* w, QMessageBox* caja)
     {
         if (caja) {
-            QAbstractButton* b = caja->escapeButton() ? caja->escapeButton() : static_cast<QAbstractButton*>(caja->defaultButton());
+            QAbstractButton* b =
+                caja->escapeButton() ? caja->escapeButton() : static_cast<QAbstractButton*>(caja->defaultButton());
             Clic(b ? b : caja->buttons().value(0));
             return;
         }
@@ -183,15 +184,17 @@ private:
         QPointer<QWidget> p(w);
         QTimer::singleShot(0, this, [this, p] {
             FOcupado = false;
-            if (auto* d = qobject_cast<QDialog*>(p.data())) d->reject();
-            else if (p) p->close();
+            if (auto* d = qobject_cast<QDialog*>(p.data()))
+                d->reject();
+            else if (p)
+                p->close();
         });
     }
 
     QList<Paso> FPasos;
     QList<modaldriver::Caja> FCajas;
     QStringList FInesperadas;
-    QList<QPointer<QWidget>> FLanzando;   // windows whose action is still running
+    QList<QPointer<QWidget>> FLanzando;  // windows whose action is still running
     bool FOcupado = false;
     testsupport::ModalWatcher FWatcher;  // last: it calls back into the members above
 };

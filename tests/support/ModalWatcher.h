@@ -47,7 +47,10 @@ protected:
     }
 
 private:
-    void Later() { QTimer::singleShot(0, this, [this] { OfferActive(); }); }
+    void Later()
+    {
+        QTimer::singleShot(0, this, [this] { OfferActive(); });
+    }
 
     void OfferActive()
     {

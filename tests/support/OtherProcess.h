@@ -24,9 +24,9 @@ inline constexpr char kOtherProcessSql[] = "VRX_OTHER_PROCESS_SQL";
 inline constexpr char kOtherProcessOdbc[] = "VRX_OTHER_PROCESS_ODBC";
 
 struct OtherProcessResult {
-    bool Ok = false;     // every statement ran
-    qint64 Ms = -1;      // how long they took inside the child (its start-up left out)
-    QString Output;      // the error's text when one failed
+    bool Ok = false;  // every statement ran
+    qint64 Ms = -1;   // how long they took inside the child (its start-up left out)
+    QString Output;   // the error's text when one failed
 };
 
 inline bool IsOtherProcess()
@@ -36,8 +36,8 @@ inline bool IsOtherProcess()
 
 // The child's side: one connection (native or ODBC), the statements one per line, each as a statement
 // of its own ("sleep N" waits N ms; "hold SELECT" opens the select as a window's list and reads its first
-// row only, leaving the rest pending until the child ends); after each it prints "done N". Then prints the milliseconds the
-// statements took, or the error; exits 0 when every statement ran.
+// row only, leaving the rest pending until the child ends); after each it prints "done N". Then prints the milliseconds
+// the statements took, or the error; exits 0 when every statement ran.
 inline int RunOtherProcess(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

@@ -15,11 +15,11 @@
 namespace pickerdriver {
 
 struct Plan {
-    QString Buscar;          // typed into the search box
-    bool Elegir = true;      // "Seleccionar", else "Cancelar"
-    QString Foto;            // file name in the artefact folder, empty for none
-    int Visibles = -1;       // out: rows left visible after the search
-    QString Titulo;          // out: the window's caption
+    QString Buscar;      // typed into the search box
+    bool Elegir = true;  // "Seleccionar", else "Cancelar"
+    QString Foto;        // file name in the artefact folder, empty for none
+    int Visibles = -1;   // out: rows left visible after the search
+    QString Titulo;      // out: the window's caption
 };
 
 // Works the next list window that comes up.
@@ -36,7 +36,8 @@ inline void Conducir(Plan& plan)
         plan.Titulo = QString(titulo.constData(), titulo.size());
         w->findChild<QLineEdit*>(QStringLiteral("txtBuscar"))->setText(plan.Buscar);
         plan.Visibles = 0;
-        for (int i = 0; i < lista->topLevelItemCount(); ++i) plan.Visibles += lista->topLevelItem(i)->isHidden() ? 0 : 1;
+        for (int i = 0; i < lista->topLevelItemCount(); ++i)
+            plan.Visibles += lista->topLevelItem(i)->isHidden() ? 0 : 1;
         if (!plan.Foto.isEmpty()) w->grab().save(QDir(testsupport::ArtefactFolder()).filePath(plan.Foto));
         w->findChild<QAbstractButton*>(plan.Elegir ? QStringLiteral("btnSeleccionar") : QStringLiteral("btnCancelar"))
             ->click();

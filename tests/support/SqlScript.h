@@ -15,8 +15,7 @@ enum class Separators { Semicolons, SemicolonsAndGo };
 inline QString ReadText(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll());
 }
 
@@ -30,16 +29,14 @@ inline QStringList SplitStatements(const QString& script, Separators separators)
     bool lineStart = true;
     auto flush = [&] {
         const QString s = cur.trimmed();
-        if (!s.isEmpty())
-            out << s;
+        if (!s.isEmpty()) out << s;
         cur.clear();
     };
     while (i < n) {
         const QChar c = script.at(i);
         if (lineStart && separators == Separators::SemicolonsAndGo) {
             qsizetype eol = script.indexOf(QLatin1Char('\n'), i);
-            if (eol < 0)
-                eol = n;
+            if (eol < 0) eol = n;
             if (script.mid(i, eol - i).trimmed().compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0) {
                 flush();
                 i = eol + 1;
@@ -48,8 +45,7 @@ inline QStringList SplitStatements(const QString& script, Separators separators)
         }
         lineStart = false;
         if (c == QLatin1Char('-') && i + 1 < n && script.at(i + 1) == QLatin1Char('-')) {
-            while (i < n && script.at(i) != QLatin1Char('\n'))
-                ++i;
+            while (i < n && script.at(i) != QLatin1Char('\n')) ++i;
             continue;
         }
         if (c == QLatin1Char('/') && i + 1 < n && script.at(i + 1) == QLatin1Char('*')) {
@@ -94,8 +90,7 @@ inline QStringList SplitStatements(const QString& script, Separators separators)
 inline QString RunScript(QSqlDatabase& db, const QString& path)
 {
     const QString text = ReadText(path);
-    if (text.isEmpty())
-        return QStringLiteral("cannot read %1").arg(path);
+    if (text.isEmpty()) return QStringLiteral("cannot read %1").arg(path);
     const QStringList statements = SplitStatements(text, Separators::Semicolons);
     // one transaction: a file database would otherwise sync after every statement
     const bool inTransaction = db.transaction();
@@ -103,15 +98,15 @@ inline QString RunScript(QSqlDatabase& db, const QString& path)
         QSqlQuery q(db);
         if (!q.exec(statements.at(k))) {
             const QString error = QStringLiteral("%1, statement %2: %3\n%4")
-                                      .arg(path).arg(k + 1).arg(q.lastError().text(), statements.at(k).left(300));
+                                      .arg(path)
+                                      .arg(k + 1)
+                                      .arg(q.lastError().text(), statements.at(k).left(300));
             q.finish();
-            if (inTransaction)
-                db.rollback();
+            if (inTransaction) db.rollback();
             return error;
         }
     }
-    if (inTransaction && !db.commit())
-        return QStringLiteral("%1: commit failed: %2").arg(path, db.lastError().text());
+    if (inTransaction && !db.commit()) return QStringLiteral("%1: commit failed: %2").arg(path, db.lastError().text());
     return {};
 }
 

@@ -1,8 +1,8 @@
 #include "support/TestDatabase.h"
 
+#include <sqlite3.h>
 #include <QFile>
 #include <QProcess>
-#include <sqlite3.h>
 
 namespace testsupport {
 
@@ -18,7 +18,8 @@ TestDatabase::TestDatabase(const TestFolder& folder, const QString& ddl, const Q
     }
     QFile::remove(FPath);
     sqlite3* h = nullptr;
-    if (sqlite3_open_v2(FPath.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(FPath.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory");
         sqlite3_close(h);
         throw db::EDatabaseError(QStringLiteral("Cannot create %1: %2").arg(FPath, msg));
@@ -87,9 +88,12 @@ QString TestDatabase::ProjectSchemaPath()
 bool TestDatabase::OdbcAvailable(QString* why)
 {
     QProcess p;
-    p.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("-n"), QStringLiteral("SQLite3")});
+    p.start(QStringLiteral("odbcinst"),
+            {QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("-n"), QStringLiteral("SQLite3")});
     if (!p.waitForFinished(5000) || p.exitCode() != 0) {
-        if (why) *why = QStringLiteral("the SQLite3 ODBC driver is not registered (odbcinst -q -d; Debian package libsqliteodbc)");
+        if (why)
+            *why = QStringLiteral(
+                "the SQLite3 ODBC driver is not registered (odbcinst -q -d; Debian package libsqliteodbc)");
         return false;
     }
     return true;
@@ -102,8 +106,8 @@ QString TestDatabase::SchemaAndDemoScript()
         if (!f.open(QIODevice::ReadOnly)) throw db::EDatabaseError(QStringLiteral("Script not found: %1").arg(path));
         return QString::fromUtf8(f.readAll());
     };
-    static const QString script = read(ProjectSchemaPath()) + QStringLiteral("\n;\n")
-                                  + read(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql"));
+    static const QString script = read(ProjectSchemaPath()) + QStringLiteral("\n;\n") +
+                                  read(QStringLiteral(VRX_SOURCE_DIR "/db/demo.sqlite.sql"));
     return script;
 }
 

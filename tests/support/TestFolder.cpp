@@ -5,7 +5,9 @@
 
 namespace testsupport {
 
-TestFolder::TestFolder() : FDir(QDir::tempPath() + QStringLiteral("/vrx03-test-XXXXXX")) {}
+TestFolder::TestFolder() : FDir(QDir::tempPath() + QStringLiteral("/vrx03-test-XXXXXX"))
+{
+}
 
 QString TestFolder::Write(const QString& name, const QByteArray& content) const
 {

@@ -2,8 +2,8 @@
 // Points the crypt library at a key of the test's own for the lifetime of the object.
 #include "support/TestFolder.h"
 
-#include <QFile>
 #include <QuelbCrypt.h>
+#include <QFile>
 
 namespace testsupport {
 

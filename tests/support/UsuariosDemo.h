@@ -1,15 +1,15 @@
 #pragma once
 // The demo database (schema and demo data) in a folder of its own, with a crypt key for the password digests.
 #include "platform/db/Connection.h"
-#include "support/TestDatabase.h"
-#include "support/TestKey.h"
-#include "support/TestFolder.h"
 #include "support/SqlScript.h"
+#include "support/TestDatabase.h"
+#include "support/TestFolder.h"
+#include "support/TestKey.h"
 
+#include <QuelbCrypt.h>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
-#include <QuelbCrypt.h>
 #include <memory>
 
 namespace usuariosdemo {
@@ -18,11 +18,7 @@ using ClaveDePrueba = testsupport::TestKey;
 
 class DemoDB {
 public:
-    DemoDB()
-        : FBase(FCarpeta, testsupport::TestDatabase::SchemaAndDemoScript())
-    {
-        FConexion = FBase.Connect();
-    }
+    DemoDB() : FBase(FCarpeta, testsupport::TestDatabase::SchemaAndDemoScript()) { FConexion = FBase.Connect(); }
 
     db::Connection* Conexion() const { return FConexion.get(); }
     const testsupport::TestFolder& Carpeta() const { return FCarpeta; }

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Statement.h"
 
+#include <sqlite3.h>
 #include <QAtomicInt>
 #include <QDate>
 #include <QDateTime>
@@ -14,7 +15,6 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace db {
 
@@ -35,8 +35,9 @@ QString DriverText(const QSqlError& e)
     // SQLite's busy and locked answers reach a user: what happened and what to do, in the user's words
     if (e.nativeErrorCode() == QStringLiteral("5") || e.nativeErrorCode() == QStringLiteral("6") ||
         e.databaseText().trimmed() == QStringLiteral("database is locked"))
-        return QStringLiteral("La base de datos está ocupada por otro usuario o programa. Espere un momento y "
-                              "vuelva a intentarlo.");
+        return QStringLiteral(
+            "La base de datos está ocupada por otro usuario o programa. Espere un momento y "
+            "vuelva a intentarlo.");
     QString t = e.databaseText().trimmed();
     if (t.isEmpty()) t = e.driverText().trimmed();
     if (t.isEmpty()) t = e.text().trimmed();
@@ -96,9 +97,9 @@ QString Connection::OdbcConnectionString() const
     if (FDialect == DialectKind::SQLite) {
         const QString driver =
             FOdbcDriver.isEmpty() || FOdbcDriver == QStringLiteral("FreeTDS") ? QStringLiteral("SQLite3") : FOdbcDriver;
-        parts << QStringLiteral("DRIVER=") + OdbcValue(driver, true) << QStringLiteral("Database=") + OdbcValue(FDatabase)
-              << QStringLiteral("NoCreat=1") << QStringLiteral("Timeout=5000") << QStringLiteral("FKSupport=1")
-              << QStringLiteral("BigInt=1");
+        parts << QStringLiteral("DRIVER=") + OdbcValue(driver, true)
+              << QStringLiteral("Database=") + OdbcValue(FDatabase) << QStringLiteral("NoCreat=1")
+              << QStringLiteral("Timeout=5000") << QStringLiteral("FKSupport=1") << QStringLiteral("BigInt=1");
         return parts.join(u';');
     }
     QString server = FServer;
@@ -108,7 +109,8 @@ QString Connection::OdbcConnectionString() const
         port = server.mid(comma + 1).trimmed();
         server = server.left(comma).trimmed();
     }
-    parts << QStringLiteral("DRIVER=") + OdbcValue(FOdbcDriver.isEmpty() ? QStringLiteral("FreeTDS") : FOdbcDriver, true)
+    parts << QStringLiteral("DRIVER=") +
+                 OdbcValue(FOdbcDriver.isEmpty() ? QStringLiteral("FreeTDS") : FOdbcDriver, true)
           << QStringLiteral("Server=") + OdbcValue(server);
     if (!port.isEmpty()) parts << QStringLiteral("Port=") + OdbcValue(port);
     parts << QStringLiteral("Database=") + OdbcValue(FDatabase) << QStringLiteral("UID=") + OdbcValue(FUserName)
@@ -275,7 +277,8 @@ bool Connection::RefreshSchema()
     const int version = SchemaVersion();
     if (version == FKnownSchema && version >= 0) return false;
     DropIdleStatements();
-    sqlite3_exec(static_cast<sqlite3*>(FSqliteHandle), "select 1 from sqlite_master where 0", nullptr, nullptr, nullptr);
+    sqlite3_exec(static_cast<sqlite3*>(FSqliteHandle), "select 1 from sqlite_master where 0", nullptr, nullptr,
+                 nullptr);
     FKnownSchema = version;
     return true;
 }
@@ -345,8 +348,9 @@ bool Connection::RetryAfterStaleRead(const QString& error)
     // transaction the snapshot is the transaction's: nothing is retried there.
     if (FDialect != DialectKind::SQLite || InTransaction() || !HasPendingCursors()) return false;
     const bool busy = FSqliteHandle
-        ? (sqlite3_extended_errcode(static_cast<sqlite3*>(FSqliteHandle)) & 0xff) == SQLITE_BUSY
-        : error.contains(QStringLiteral("locked"), Qt::CaseInsensitive) || error.contains(QStringLiteral("busy"), Qt::CaseInsensitive);
+                          ? (sqlite3_extended_errcode(static_cast<sqlite3*>(FSqliteHandle)) & 0xff) == SQLITE_BUSY
+                          : error.contains(QStringLiteral("locked"), Qt::CaseInsensitive) ||
+                                error.contains(QStringLiteral("busy"), Qt::CaseInsensitive);
     if (!busy) return false;
     FinishCursors();
     return true;
@@ -428,16 +432,15 @@ QVariant Connection::ToDriverValue(const QVariant& v) const
     }
     if (v.isNull()) return v;
     switch (id) {
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
     case QMetaType::QDateTime:
         if (FDialect == DialectKind::SQLite) return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
         return v;
     case QMetaType::QDate:
-        if (FDialect == DialectKind::SQLite) return v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000");
+        if (FDialect == DialectKind::SQLite)
+            return v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000");
         return QDateTime(v.toDate(), QTime(0, 0));
-    default:
-        return v;
+    default: return v;
     }
 }
 
@@ -512,7 +515,8 @@ const std::vector<ColumnInfo>& Connection::TableColumns(const QString& table)
                 c.Name = q.value(0).toString();
                 QString type = q.value(1).toString().toLower();
                 const QVariant len = q.value(2);
-                if (!len.isNull()) type += len.toInt() < 0 ? QStringLiteral("(max)") : QStringLiteral("(%1)").arg(len.toInt());
+                if (!len.isNull())
+                    type += len.toInt() < 0 ? QStringLiteral("(max)") : QStringLiteral("(%1)").arg(len.toInt());
                 else if (type == QStringLiteral("decimal") || type == QStringLiteral("numeric"))
                     type += QStringLiteral("(%1,%2)").arg(q.value(3).toInt()).arg(q.value(4).toInt());
                 c.TypeName = type;
@@ -580,8 +584,14 @@ void Connection::EndTransaction(bool commit)
     FInTransaction = false;
 }
 
-void Connection::Commit() { EndTransaction(true); }
-void Connection::Rollback() { EndTransaction(false); }
+void Connection::Commit()
+{
+    EndTransaction(true);
+}
+void Connection::Rollback()
+{
+    EndTransaction(false);
+}
 
 void Connection::CommitRetaining()
 {

@@ -23,8 +23,8 @@ class Statement;
 // What a table's column says about itself: declared type text, width of text columns, key and identity.
 struct ColumnInfo {
     QString Name;
-    QString TypeName;   // as declared ("varchar(150)", "bigint", "money") or as the driver reports it
-    int Size = 0;       // characters of a text column; 0 when unlimited or not text
+    QString TypeName;  // as declared ("varchar(150)", "bigint", "money") or as the driver reports it
+    int Size = 0;      // characters of a text column; 0 when unlimited or not text
     bool PrimaryKey = false;
 };
 
@@ -46,11 +46,11 @@ public:
     void SetUseOdbc(bool on) { FUseOdbc = on; }
     const QString& Server() const { return FServer; }
     void SetServer(const QString& v) { FServer = v; }
-    const QString& Database() const { return FDatabase; }   // SQLite: the database file
+    const QString& Database() const { return FDatabase; }  // SQLite: the database file
     void SetDatabase(const QString& v) { FDatabase = v; }
     const QString& UserName() const { return FUserName; }
     void SetUserName(const QString& v) { FUserName = v; }
-    void SetPassword(const QString& v) { FPassword = v; }  // never logged, never part of a message
+    void SetPassword(const QString& v) { FPassword = v; }      // never logged, never part of a message
     const QString& OdbcDriver() const { return FOdbcDriver; }  // default "FreeTDS"
     void SetOdbcDriver(const QString& v) { FOdbcDriver = v; }
     // Seconds for SQL Server to accept the login, and to answer one statement; past them the call fails
@@ -115,7 +115,7 @@ public:
     // pending read of this connection holds a read transaction (outside a transaction of its own); those
     // reads are then read to their end, and the write is to be run once more.
     bool RetryAfterStaleRead(const QString& error);
-    QString SafeText(const QString& text) const;  // the driver's text with the password blanked out
+    QString SafeText(const QString& text) const;          // the driver's text with the password blanked out
     void* SqliteHandle() const { return FSqliteHandle; }  // sqlite3* on the native SQLite driver, else null
 
     // Prepared statements kept for reuse on the native SQLite driver, by their SQL text. TakeStatement gives
@@ -158,7 +158,7 @@ private:
     QHash<QString, std::vector<ColumnInfo>> FColumns;
     std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>> FIdleStatements;
     int FIdleCount = 0;
-    int FKnownSchema = -1;  // the schema version the kept statements were prepared under
+    int FKnownSchema = -1;         // the schema version the kept statements were prepared under
     void* FSchemaQuery = nullptr;  // sqlite3_stmt* of "pragma schema_version"
 };
 

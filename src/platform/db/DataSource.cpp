@@ -48,8 +48,9 @@ int DataSource::Subscribe(Observer observer)
 
 void DataSource::Unsubscribe(int token)
 {
-    FObservers.erase(std::remove_if(FObservers.begin(), FObservers.end(), [&](const auto& p) { return p.first == token; }),
-                     FObservers.end());
+    FObservers.erase(
+        std::remove_if(FObservers.begin(), FObservers.end(), [&](const auto& p) { return p.first == token; }),
+        FObservers.end());
 }
 
 bool DataSource::Edit()

@@ -44,7 +44,8 @@ QString Dataset::DisplayName() const
 
 void Dataset::CheckActive() const
 {
-    if (!Active()) throw EDatabaseError(DisplayName() + QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (!Active())
+        throw EDatabaseError(DisplayName() + QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
 void Dataset::CheckInactive(const char* what) const
@@ -83,7 +84,8 @@ Field& Dataset::AddCalcField(const QString& name, FieldType type, int size)
 }
 
 Field& Dataset::AddLookupField(const QString& name, FieldType type, int size, Dataset* lookupDataSet,
-                               const QString& lookupKeyFields, const QString& lookupResultField, const QString& keyFields)
+                               const QString& lookupKeyFields, const QString& lookupResultField,
+                               const QString& keyFields)
 {
     Field& f = AddField(name, type, size);
     f.FKind = FieldKind::Lookup;
@@ -151,7 +153,8 @@ void RowBlocks::AddBlock(std::size_t bytes)
 void RowBlocks::Release()
 {
     for (Block& b : FBlocks)
-        if (b.Size == kLargest && !tSpareGone && tSpare.Blocks.size() < SpareBlocks::kKept) tSpare.Blocks.push_back(std::move(b));
+        if (b.Size == kLargest && !tSpareGone && tSpare.Blocks.size() < SpareBlocks::kKept)
+            tSpare.Blocks.push_back(std::move(b));
     FBlocks.clear();
     FUsed = 0;
 }
@@ -195,7 +198,10 @@ void Dataset::CalculateRow(Row& row) const
     if (!FOnCalcFields) return;
     bool any = false;
     for (const auto& f : FFields)
-        if (f->IsCalculated()) { row.Values[size_t(f->FIndex)] = QVariant(); any = true; }
+        if (f->IsCalculated()) {
+            row.Values[size_t(f->FIndex)] = QVariant();
+            any = true;
+        }
     if (!any) return;
     Row* savedCalc = FCalcRow;
     const DataSetState saved = FState;
@@ -260,7 +266,9 @@ void Dataset::FieldAssigned(Field& f, const QVariant& v)
         return;
     }
     if (FState != DataSetState::Edit && FState != DataSetState::Insert)
-        throw EDatabaseError(DisplayName() + QStringLiteral("Dataset not in edit or insert mode (assigning field '%1')").arg(f.FieldName()));
+        throw EDatabaseError(
+            DisplayName() +
+            QStringLiteral("Dataset not in edit or insert mode (assigning field '%1')").arg(f.FieldName()));
     if (f.ReadOnly() || f.IsCalculated() || f.IsLookup())
         throw EDatabaseError(DisplayName() + QStringLiteral("Field '%1' cannot be modified").arg(f.FieldName()));
     Row* r = ActiveRow();
@@ -385,7 +393,10 @@ void Dataset::Refresh()
     FCur = -1;
     if (!key.isNull()) {
         for (int i = 0; EnsureRow(i); ++i)
-            if (ValuesEqual(FView[size_t(i)]->Values[size_t(FKeyField->FIndex)], key)) { FCur = i; break; }
+            if (ValuesEqual(FView[size_t(i)]->Values[size_t(FKeyField->FIndex)], key)) {
+                FCur = i;
+                break;
+            }
     }
     if (FCur < 0 && EnsureRow(0)) FCur = oldRec >= 0 && EnsureRow(oldRec) ? oldRec : 0;
     FBof = FCur <= 0;
@@ -420,8 +431,8 @@ int Dataset::RecordCount()
         Cursor& c = *FCursor;
         const qint64 at = (qint64(FFetchedCount) << 32) | qint64(FRows.size());
         if (c.Count < 0 || c.CountAt != at) {
-            std::unique_ptr<Statement> st =
-                FConnection->TakeStatement(QStringLiteral("select count(*) from (") + FCursorText + QStringLiteral("\n)"));
+            std::unique_ptr<Statement> st = FConnection->TakeStatement(QStringLiteral("select count(*) from (") +
+                                                                       FCursorText + QStringLiteral("\n)"));
             for (size_t i = 0; i < c.Binds.size(); ++i) st->Bind(int(i), c.Binds[i].first, c.Binds[i].second);
             c.Count = st->Step() ? st->ColumnValue(0).toInt() : -1;
             c.CountAt = at;
@@ -514,12 +525,20 @@ int Dataset::MoveBy(int distance)
     while (distance > 0 && !FEof) {
         const int before = FCur;
         Next();
-        if (FCur != before) { ++moved; --distance; } else break;
+        if (FCur != before) {
+            ++moved;
+            --distance;
+        } else
+            break;
     }
     while (distance < 0 && !FBof) {
         const int before = FCur;
         Prior();
-        if (FCur != before) { --moved; ++distance; } else break;
+        if (FCur != before) {
+            --moved;
+            ++distance;
+        } else
+            break;
     }
     return moved;
 }
@@ -536,7 +555,8 @@ bool Dataset::Locate(const QString& fieldNames, const QVariantList& values)
     CheckBrowseMode();
     const std::vector<Field*> fields = ParseFieldList(fieldNames);
     if (fields.size() != size_t(values.size()))
-        throw EDatabaseError(DisplayName() + QStringLiteral("Locate: %1 fields, %2 values").arg(fields.size()).arg(values.size()));
+        throw EDatabaseError(DisplayName() +
+                             QStringLiteral("Locate: %1 fields, %2 values").arg(fields.size()).arg(values.size()));
     QVariantList wanted;
     try {
         for (size_t i = 0; i < fields.size(); ++i) wanted << fields[i]->Convert(values[int(i)]);
@@ -546,7 +566,8 @@ bool Dataset::Locate(const QString& fieldNames, const QVariantList& values)
     for (int i = 0; EnsureRow(i); ++i) {
         Row& r = *FView[size_t(i)];
         bool match = true;
-        for (size_t k = 0; k < fields.size() && match; ++k) match = ValuesEqual(RowFieldValue(r, *fields[k]), wanted[int(k)]);
+        for (size_t k = 0; k < fields.size() && match; ++k)
+            match = ValuesEqual(RowFieldValue(r, *fields[k]), wanted[int(k)]);
         if (match) {
             DoEvent(FBeforeScroll);
             FCur = i;
@@ -573,7 +594,8 @@ QVariant Dataset::Lookup(const QString& keyFields, const QVariantList& keyValues
     for (int i = 0; EnsureRow(i); ++i) {
         Row& r = *FView[size_t(i)];
         bool match = true;
-        for (size_t k = 0; k < fields.size() && match; ++k) match = ValuesEqual(RowFieldValue(r, *fields[k]), wanted[int(k)]);
+        for (size_t k = 0; k < fields.size() && match; ++k)
+            match = ValuesEqual(RowFieldValue(r, *fields[k]), wanted[int(k)]);
         if (!match) continue;
         if (results.size() == 1) return RowFieldValue(r, *results[0]);
         QVariantList out;
@@ -707,8 +729,14 @@ void Dataset::BeginInsertAppend(bool append)
     Scrolled();
 }
 
-void Dataset::Append() { BeginInsertAppend(true); }
-void Dataset::Insert() { BeginInsertAppend(false); }
+void Dataset::Append()
+{
+    BeginInsertAppend(true);
+}
+void Dataset::Insert()
+{
+    BeginInsertAppend(false);
+}
 
 void Dataset::Edit()
 {
@@ -745,8 +773,12 @@ void Dataset::CheckWidths(const Row& row) const
         if (v.isNull()) continue;
         const qsizetype len = v.toString().size();
         if (len > f->Size())
-            throw EDatabaseError(DisplayName() + QStringLiteral("String or binary data would be truncated in column '%1' (%2 characters, at most %3)")
-                                                     .arg(f->FieldName()).arg(len).arg(f->Size()));
+            throw EDatabaseError(
+                DisplayName() +
+                QStringLiteral("String or binary data would be truncated in column '%1' (%2 characters, at most %3)")
+                    .arg(f->FieldName())
+                    .arg(len)
+                    .arg(f->Size()));
     }
 }
 
@@ -761,8 +793,10 @@ void Dataset::Post()
     CheckWidths(r);
     const bool inserting = FState == DataSetState::Insert;
     if (!IsMemory()) {
-        if (inserting) InsertRow(r);
-        else UpdateRow(r);
+        if (inserting)
+            InsertRow(r);
+        else
+            UpdateRow(r);
     }
     Row* target = inserting ? FInsertRow : FView[size_t(FCur)];
     if (!inserting) {
@@ -817,7 +851,8 @@ void Dataset::Delete()
     }
     CheckCanModify();
     CheckBrowseMode();
-    if (IsEmpty() || FCur < 0) throw EDatabaseError(DisplayName() + QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (IsEmpty() || FCur < 0)
+        throw EDatabaseError(DisplayName() + QStringLiteral("Cannot perform this operation on an empty dataset"));
     DoEvent(FBeforeDelete);
     DoEvent(FBeforeScroll);
     Row* row = FView[size_t(FCur)];
@@ -835,8 +870,10 @@ void Dataset::Delete()
 void Dataset::CheckBrowseMode()
 {
     if (FState != DataSetState::Edit && FState != DataSetState::Insert) return;
-    if (FModified) Post();
-    else Cancel();
+    if (FModified)
+        Post();
+    else
+        Cancel();
 }
 
 // ---- data sources -------------------------------------------------------------------------------------------
@@ -855,8 +892,8 @@ void Dataset::Notify(int event, const Field* field)
 {
     if (FDataSources.empty()) return;
     const DataEvent e = DataEvent(event);
-    const bool masterMatters = e == DataEvent::ActiveChanged || e == DataEvent::DataSetChanged || e == DataEvent::Scrolled
-        || (e == DataEvent::RecordChanged && field);
+    const bool masterMatters = e == DataEvent::ActiveChanged || e == DataEvent::DataSetChanged ||
+                               e == DataEvent::Scrolled || (e == DataEvent::RecordChanged && field);
     // a source may detach while being told: the ones of this moment, held without a heap copy
     const QVarLengthArray<DataSource*, 8> sources(FDataSources.begin(), FDataSources.end());
     for (DataSource* ds : sources) {

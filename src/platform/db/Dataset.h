@@ -32,11 +32,18 @@ struct Bookmark {
     friend bool operator==(const Bookmark&, const Bookmark&) = default;
 };
 
-#define DB_DATASET_EVENT(Name)                                           \
-public:                                                                  \
-    const NotifyEvent& Name() const { return F##Name; }                  \
-    void Set##Name(NotifyEvent handler) { F##Name = std::move(handler); } \
-private:                                                                 \
+#define DB_DATASET_EVENT(Name)          \
+public:                                 \
+    const NotifyEvent& Name() const     \
+    {                                   \
+        return F##Name;                 \
+    }                                   \
+    void Set##Name(NotifyEvent handler) \
+    {                                   \
+        F##Name = std::move(handler);   \
+    }                                   \
+                                        \
+private:                                \
     NotifyEvent F##Name;
 
 class Dataset {
@@ -62,8 +69,8 @@ public:
                           const QString& lookupKeyFields, const QString& lookupResultField, const QString& keyFields);
     int FieldCount() const { return int(FFields.size()); }
     Field& Fields(int i) const { return *FFields.at(size_t(i)); }
-    Field* FindField(const QString& name) const;           // null when unknown
-    Field& FieldByName(const QString& name) const;         // raises EDatabaseError naming the field
+    Field* FindField(const QString& name) const;    // null when unknown
+    Field& FieldByName(const QString& name) const;  // raises EDatabaseError naming the field
     QStringList FieldNames() const;
 
     // Opening an open dataset does nothing; Close drops pending changes.
@@ -86,8 +93,8 @@ public:
     bool Eof() const { return FEof; }
     bool Bof() const { return FBof; }
     bool IsEmpty();
-    int RecordCount();   // visible posted rows: fetches the rest of the rows
-    int RecNo() const;   // 1-based position of the current row, 0 when none
+    int RecordCount();  // visible posted rows: fetches the rest of the rows
+    int RecNo() const;  // 1-based position of the current row, 0 when none
     void SetRecNo(int recNo);
 
     // Exact, case-sensitive match of every field ("Categoria;Clave"); moves there when found.
@@ -98,7 +105,7 @@ public:
 
     Bookmark GetBookmark() const;
     bool BookmarkValid(const Bookmark& b) const;
-    void GotoBookmark(const Bookmark& b);   // raises EDatabaseError when the row is gone
+    void GotoBookmark(const Bookmark& b);  // raises EDatabaseError when the row is gone
 
     // Editing. Append/Insert: BeforeInsert, new row, master key, OnNewRecord, AfterInsert, AfterScroll.
     // Edit on an empty dataset appends. Post: BeforePost (may raise: state and row stay), required and width
@@ -125,7 +132,11 @@ public:
     DataSource* MasterSource() const { return FMasterSource; }
     void SetMasterSource(DataSource* ds);
     const QString& MasterFields() const { return FMasterFields; }
-    void SetMasterFields(const QString& v) { FMasterFields = v; FRangeValid = false; }
+    void SetMasterFields(const QString& v)
+    {
+        FMasterFields = v;
+        FRangeValid = false;
+    }
 
     // Table that posts go to (default: the single table of the select) and its key (default: the table's
     // primary key, else the first column named id_...). The key is an identity: read-only, read back after insert.
@@ -229,7 +240,10 @@ private:
     void ResolveUpdateTarget();
     Statement& CachedStatement(const QString& sql);
     void ReleaseStatements();  // back to the connection for reuse
-    void DoEvent(const NotifyEvent& e) { if (e) e(*this); }
+    void DoEvent(const NotifyEvent& e)
+    {
+        if (e) e(*this);
+    }
     void Scrolled();
     void Notify(int event, const Field* field = nullptr);
     bool RowVisible(const Row& row) const;
@@ -256,7 +270,7 @@ private:
     QString FName;
     Connection* FConnection = nullptr;
     std::vector<std::unique_ptr<Field>> FFields;
-    QHash<QString, Field*> FFieldIndex;   // lower-case name
+    QHash<QString, Field*> FFieldIndex;  // lower-case name
     bool FDynamicFields = false;
     DataSetState FState = DataSetState::Inactive;
     bool FModified = false;
@@ -265,12 +279,12 @@ private:
     bool FEof = true, FBof = true;
 
     // rows: every row in cursor order; the view: the visible ones in order
-    std::vector<Row*> FRows;          // carved from FBlocks
+    std::vector<Row*> FRows;  // carved from FBlocks
     std::unique_ptr<RowBlocks> FBlocks;
     std::vector<Row*> FView;
     int FCur = -1;
     qint64 FNextRowId = 1;
-    std::unique_ptr<Row> FEditRow;    // edit buffer (Edit) or the new row (Insert, also placed in the rows)
+    std::unique_ptr<Row> FEditRow;  // edit buffer (Edit) or the new row (Insert, also placed in the rows)
     Row* FInsertRow = nullptr;
     std::vector<bool> FChanged;
     mutable Row* FCalcRow = nullptr;
@@ -280,15 +294,15 @@ private:
     // the cursor
     struct Cursor;
     std::unique_ptr<Cursor> FCursor;
-    std::vector<int> FColumnOfField;   // result column of each field, -1 for none
-    QString FCursorSQL, FCursorText;   // the select as last given and as sent, with its parameter names
+    std::vector<int> FColumnOfField;  // result column of each field, -1 for none
+    QString FCursorSQL, FCursorText;  // the select as last given and as sent, with its parameter names
     QStringList FCursorParams;
     DialectKind FCursorDialect = DialectKind::MSSQL;
     int FBlockSize = 50;
     int FFetchedCount = 0;
-    QSet<QString> FPostedKeys;         // rows this dataset wrote while its cursor was pending
-    int FTailCount = 0;                // rows appended after the fetched ones while the cursor was pending
-    bool FViewRebuilt = false;         // rows fetched now go to the view by the rebuild that follows
+    QSet<QString> FPostedKeys;  // rows this dataset wrote while its cursor was pending
+    int FTailCount = 0;         // rows appended after the fetched ones while the cursor was pending
+    bool FViewRebuilt = false;  // rows fetched now go to the view by the rebuild that follows
 
     // posting
     QString FUpdateTable;

@@ -88,7 +88,8 @@ void Dataset::OpenCursor()
             for (int i = 0; i < names.size(); ++i) {
                 const Param& p = param(i);
                 const QVariant& v = p.Value();
-                FCursor->Binds.emplace_back(v.metaType().id() == QMetaType::ULongLong ? QVariant(v.toLongLong()) : v, p.DataType());
+                FCursor->Binds.emplace_back(v.metaType().id() == QMetaType::ULongLong ? QVariant(v.toLongLong()) : v,
+                                            p.DataType());
                 FCursor->Native->Bind(i, FCursor->Binds.back().first, p.DataType());
             }
         } else {
@@ -98,7 +99,8 @@ void Dataset::OpenCursor()
             for (int i = 0; i < names.size(); ++i) {
                 const Param& p = param(i);
                 const QVariant& v = p.Value();
-                FCursor->Binds.emplace_back(v.metaType().id() == QMetaType::ULongLong ? QVariant(v.toLongLong()) : v, p.DataType());
+                FCursor->Binds.emplace_back(v.metaType().id() == QMetaType::ULongLong ? QVariant(v.toLongLong()) : v,
+                                            p.DataType());
                 FCursor->Query->bindValue(i, DriverValue(*FConnection, p.Value(), p.DataType()));
             }
             FConnection->Exec(*FCursor->Query, text);
@@ -140,19 +142,24 @@ void Dataset::CreateFieldsFromResult()
                 for (const ColumnInfo& c : *cols)
                     if (c.Name.compare(name, Qt::CaseInsensitive) == 0) {
                         type = FieldTypeFromDeclared(c.TypeName, &size);
-                        if (type == FieldType::Integer && c.PrimaryKey && FConnection->SqlDialect() == DialectKind::SQLite)
+                        if (type == FieldType::Integer && c.PrimaryKey &&
+                            FConnection->SqlDialect() == DialectKind::SQLite)
                             type = FieldType::LargeInt;  // the rowid
                         fromSchema = true;
                         break;
                     }
             if (!fromSchema) {
                 switch (rec.field(i).metaType().id()) {
-                case QMetaType::LongLong: case QMetaType::ULongLong: type = FieldType::LargeInt; break;
-                case QMetaType::Int: case QMetaType::UInt: type = FieldType::Integer; break;
-                case QMetaType::Short: case QMetaType::UShort: type = FieldType::SmallInt; break;
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong: type = FieldType::LargeInt; break;
+                case QMetaType::Int:
+                case QMetaType::UInt: type = FieldType::Integer; break;
+                case QMetaType::Short:
+                case QMetaType::UShort: type = FieldType::SmallInt; break;
                 case QMetaType::Double: type = FieldType::Float; break;
                 case QMetaType::Bool: type = FieldType::Boolean; break;
-                case QMetaType::QDateTime: case QMetaType::QDate: type = FieldType::DateTime; break;
+                case QMetaType::QDateTime:
+                case QMetaType::QDate: type = FieldType::DateTime; break;
                 case QMetaType::QByteArray: type = FieldType::Blob; break;
                 case QMetaType::QString:
                     type = FConnection->SqlDialect() == DialectKind::SQLite ? FieldType::Unknown : FieldType::String;
@@ -188,9 +195,13 @@ void Dataset::CreateFieldsFromResult()
             col = rec.indexOf(f->FieldName());
             if (col < 0) {
                 for (int i = 0; i < rec.count(); ++i)
-                    if (rec.fieldName(i).compare(f->FieldName(), Qt::CaseInsensitive) == 0) { col = i; break; }
+                    if (rec.fieldName(i).compare(f->FieldName(), Qt::CaseInsensitive) == 0) {
+                        col = i;
+                        break;
+                    }
             }
-            if (col < 0) throw EDatabaseError(DisplayName() + QStringLiteral("Field '%1' not found").arg(f->FieldName()));
+            if (col < 0)
+                throw EDatabaseError(DisplayName() + QStringLiteral("Field '%1' not found").arg(f->FieldName()));
         }
         FColumnOfField.push_back(col);
     }

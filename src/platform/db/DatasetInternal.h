@@ -56,7 +56,9 @@ struct RowAllocator {
     RowAllocator() = default;
     explicit RowAllocator(RowBlocks* blocks) : Blocks(blocks) {}
     template <class U>
-    RowAllocator(const RowAllocator<U>& o) : Blocks(o.Blocks) {}
+    RowAllocator(const RowAllocator<U>& o) : Blocks(o.Blocks)
+    {
+    }
 
     T* allocate(std::size_t n)
     {
@@ -72,7 +74,10 @@ struct RowAllocator {
     using propagate_on_container_move_assignment = std::false_type;
     using propagate_on_container_swap = std::false_type;
     template <class U>
-    bool operator==(const RowAllocator<U>& o) const { return Blocks == o.Blocks; }
+    bool operator==(const RowAllocator<U>& o) const
+    {
+        return Blocks == o.Blocks;
+    }
 };
 
 struct Dataset::Row {

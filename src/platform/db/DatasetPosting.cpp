@@ -30,7 +30,10 @@ void Dataset::ResolveUpdateTarget()
         FKeyField = FindField(FKeyFieldsSetting.split(u';').first().trimmed());
     } else if (cols) {
         for (const ColumnInfo& c : *cols)
-            if (c.PrimaryKey) { FKeyField = FindField(c.Name); break; }
+            if (c.PrimaryKey) {
+                FKeyField = FindField(c.Name);
+                break;
+            }
     }
     if (!FKeyField) {
         for (const auto& f : FFields)
@@ -43,8 +46,9 @@ void Dataset::ResolveUpdateTarget()
     const ColumnInfo* kc = columnOf(FKeyField->FieldName());
     if (kc) {
         // SQLite: an integer primary key is the rowid; SQL Server reports identity columns as such
-        FKeyIdentity = kc->PrimaryKey
-            && (FConnection->SqlDialect() == DialectKind::MSSQL || kc->TypeName.trimmed().compare(QStringLiteral("integer"), Qt::CaseInsensitive) == 0);
+        FKeyIdentity =
+            kc->PrimaryKey && (FConnection->SqlDialect() == DialectKind::MSSQL ||
+                               kc->TypeName.trimmed().compare(QStringLiteral("integer"), Qt::CaseInsensitive) == 0);
     } else {
         FKeyIdentity = FKeyField->FieldName().startsWith(QStringLiteral("id_"), Qt::CaseInsensitive);
     }
@@ -88,21 +92,28 @@ void Dataset::InsertRow(Row& row)
         char use = 0;
         if (f->Kind() == FieldKind::Data && FColumnOfField[i] >= 0 && !(f == FKeyField && FKeyIdentity))
             use = FChanged[i] || !row.Values[i].isNull();
-        if (FInsertMask[i] != use) { FInsertMask[i] = use; same = false; }
+        if (FInsertMask[i] != use) {
+            FInsertMask[i] = use;
+            same = false;
+        }
     }
     if (!same) {
         FInsertQuery = nullptr;
         FInsertCols.clear();
         for (size_t i = 0; i < FFields.size(); ++i)
             if (FInsertMask[i]) FInsertCols.push_back(FFields[i].get());
-        QString sql = mssql && identity ? QStringLiteral("set nocount on; insert into ") : QStringLiteral("insert into ");
+        QString sql =
+            mssql && identity ? QStringLiteral("set nocount on; insert into ") : QStringLiteral("insert into ");
         sql += FConnection->QuoteIdentifier(FResolvedTable);
         if (FInsertCols.empty()) {
             sql += QStringLiteral(" default values");
         } else {
             QString names, marks;
             for (const Field* f : FInsertCols) {
-                if (!names.isEmpty()) { names += QStringLiteral(", "); marks += QStringLiteral(", "); }
+                if (!names.isEmpty()) {
+                    names += QStringLiteral(", ");
+                    marks += QStringLiteral(", ");
+                }
                 names += FConnection->QuoteIdentifier(f->FieldName());
                 marks += u'?';
             }
@@ -131,7 +142,8 @@ void Dataset::UpdateRow(Row& row)
     if (cols.empty()) return;
     if (!FConnection) throw EDatabaseError(DisplayName() + QStringLiteral("No connection"));
     if (FResolvedTable.isEmpty()) throw EDatabaseError(DisplayName() + QStringLiteral("No table to post the row to"));
-    if (!FKeyField) throw EDatabaseError(DisplayName() + QStringLiteral("No key field to update table '%1'").arg(FResolvedTable));
+    if (!FKeyField)
+        throw EDatabaseError(DisplayName() + QStringLiteral("No key field to update table '%1'").arg(FResolvedTable));
     const QVariant key = FView[size_t(FCur)]->Values[size_t(FKeyField->FIndex)];
     if (key.isNull()) throw EDatabaseError(DisplayName() + QStringLiteral("The row to update has no key value"));
     QString sql = QStringLiteral("update ") + FConnection->QuoteIdentifier(FResolvedTable) + QStringLiteral(" set ");
@@ -146,24 +158,33 @@ void Dataset::UpdateRow(Row& row)
     q.Bind(int(cols.size()), key, FKeyField->DataType());
     q.Exec();
     const int n = q.RowsAffected();
-    if (n == 0) throw EDatabaseError(DisplayName() + QStringLiteral("Update command updated 0 rows instead of 1 (table '%1')").arg(FResolvedTable));
+    if (n == 0)
+        throw EDatabaseError(
+            DisplayName() +
+            QStringLiteral("Update command updated 0 rows instead of 1 (table '%1')").arg(FResolvedTable));
 }
 
 void Dataset::DeleteRow(Row& row)
 {
     if (!FConnection) throw EDatabaseError(DisplayName() + QStringLiteral("No connection"));
-    if (FResolvedTable.isEmpty()) throw EDatabaseError(DisplayName() + QStringLiteral("No table to delete the row from"));
-    if (!FKeyField) throw EDatabaseError(DisplayName() + QStringLiteral("No key field to delete from table '%1'").arg(FResolvedTable));
+    if (FResolvedTable.isEmpty())
+        throw EDatabaseError(DisplayName() + QStringLiteral("No table to delete the row from"));
+    if (!FKeyField)
+        throw EDatabaseError(DisplayName() +
+                             QStringLiteral("No key field to delete from table '%1'").arg(FResolvedTable));
     const QVariant key = row.Values[size_t(FKeyField->FIndex)];
     if (key.isNull()) throw EDatabaseError(DisplayName() + QStringLiteral("The row to delete has no key value"));
-    const QString sql = QStringLiteral("delete from ") + FConnection->QuoteIdentifier(FResolvedTable) + QStringLiteral(" where ")
-        + FConnection->QuoteIdentifier(FKeyField->FieldName()) + QStringLiteral(" = ?");
+    const QString sql = QStringLiteral("delete from ") + FConnection->QuoteIdentifier(FResolvedTable) +
+                        QStringLiteral(" where ") + FConnection->QuoteIdentifier(FKeyField->FieldName()) +
+                        QStringLiteral(" = ?");
     FConnection->BeforeStatement();
     Statement& q = CachedStatement(sql);
     q.Bind(0, key, FKeyField->DataType());
     q.Exec();
     if (q.RowsAffected() == 0)
-        throw EDatabaseError(DisplayName() + QStringLiteral("Delete command deleted 0 rows instead of 1 (table '%1')").arg(FResolvedTable));
+        throw EDatabaseError(
+            DisplayName() +
+            QStringLiteral("Delete command deleted 0 rows instead of 1 (table '%1')").arg(FResolvedTable));
 }
 
 }  // namespace db

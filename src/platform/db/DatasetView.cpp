@@ -59,7 +59,10 @@ QVariantList Dataset::MasterValues() const
     const QStringList names = FMasterFields.split(u';', Qt::SkipEmptyParts);
     Dataset* master = FMasterSource ? FMasterSource->DataSet() : nullptr;
     for (const QString& n : names) {
-        if (!master || !master->Active() || !master->ActiveRow()) { vals << QVariant(); continue; }
+        if (!master || !master->Active() || !master->ActiveRow()) {
+            vals << QVariant();
+            continue;
+        }
         vals << master->FieldByName(n.trimmed()).Value();
     }
     return vals;
@@ -141,7 +144,8 @@ void Dataset::RebuildView(bool keepPosition)
         PrepareOrder();
         auto first = FOrder.begin(), last = FOrder.end();
         if (IsRangeLink()) {
-            first = std::lower_bound(FOrder.begin(), FOrder.end(), 0, [&](Row* r, int) { return CompareToRange(*r) < 0; });
+            first =
+                std::lower_bound(FOrder.begin(), FOrder.end(), 0, [&](Row* r, int) { return CompareToRange(*r) < 0; });
             last = std::upper_bound(first, FOrder.end(), 0, [&](int, Row* r) { return CompareToRange(*r) > 0; });
         }
         // the stretch's rows match the range link (its order compares equal exactly where the values are
@@ -196,13 +200,16 @@ void Dataset::ParseFilter()
     const QString text = FFilter.trimmed();
     if (text.isEmpty()) return;
     static const QRegularExpression andSplit(QStringLiteral("\\s+and\\s+"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression term(QStringLiteral("^\\s*\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?\\s*=\\s*(?:'((?:[^']|'')*)'|(-?\\d+(?:\\.\\d+)?))\\s*$"));
+    static const QRegularExpression term(
+        QStringLiteral("^\\s*\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?\\s*=\\s*(?:'((?:[^']|'')*)'|(-?\\d+(?:\\.\\d+)?))\\s*$"));
     for (const QString& part : text.split(andSplit)) {
         const QRegularExpressionMatch m = term.match(part);
-        if (!m.hasMatch()) throw EDatabaseError(DisplayName() + QStringLiteral("Invalid filter expression: %1").arg(FFilter));
+        if (!m.hasMatch())
+            throw EDatabaseError(DisplayName() + QStringLiteral("Invalid filter expression: %1").arg(FFilter));
         Field& f = FieldByName(m.captured(1));
-        QVariant v = m.capturedStart(2) >= 0 ? QVariant(m.captured(2).replace(QStringLiteral("''"), QStringLiteral("'")))
-                                             : QVariant(m.captured(3));
+        QVariant v = m.capturedStart(2) >= 0
+                         ? QVariant(m.captured(2).replace(QStringLiteral("''"), QStringLiteral("'")))
+                         : QVariant(m.captured(3));
         FFilterTerms.emplace_back(&f, f.Convert(v));
     }
 }
@@ -253,7 +260,8 @@ void Dataset::SetIndexFieldNames(const QString& v)
 void Dataset::SetMasterSource(DataSource* ds)
 {
     if (ds == FMasterSource) return;
-    if (ds && ds->DataSet() == this) throw EDatabaseError(DisplayName() + QStringLiteral("A dataset cannot be its own master"));
+    if (ds && ds->DataSet() == this)
+        throw EDatabaseError(DisplayName() + QStringLiteral("A dataset cannot be its own master"));
     if (FMasterSource) FMasterSource->RemoveDetail(this);
     FMasterSource = ds;
     FRangeValid = false;
@@ -276,8 +284,10 @@ void Dataset::MasterChanged(const Field* field)
     FInMasterChange = true;
     try {
         // a master that closes takes the pending edit with it; one that moves stores it first
-        if (FMasterSource->DataSet() && FMasterSource->DataSet()->Active()) CheckBrowseMode();
-        else Cancel();
+        if (FMasterSource->DataSet() && FMasterSource->DataSet()->Active())
+            CheckBrowseMode();
+        else
+            Cancel();
         FLastMasterValues = vals;
         FRangeValid = false;
         if (IsRangeLink()) {

@@ -31,7 +31,10 @@ std::vector<Segment> Split(const QString& sql)
             qsizetype j = i + 1;
             while (j < n) {
                 if (sql[j] == close) {
-                    if (j + 1 < n && sql[j + 1] == close) { j += 2; continue; }
+                    if (j + 1 < n && sql[j + 1] == close) {
+                        j += 2;
+                        continue;
+                    }
                     ++j;
                     break;
                 }
@@ -41,9 +44,18 @@ std::vector<Segment> Split(const QString& sql)
             out.push_back({kind, sql.mid(i, j - i)});
             i = codeStart = j;
         };
-        if (c == u'\'') { scanDelimited(u'\'', SegKind::String); continue; }
-        if (c == u'[') { scanDelimited(u']', SegKind::Bracket); continue; }
-        if (c == u'"') { scanDelimited(u'"', SegKind::Quoted); continue; }
+        if (c == u'\'') {
+            scanDelimited(u'\'', SegKind::String);
+            continue;
+        }
+        if (c == u'[') {
+            scanDelimited(u']', SegKind::Bracket);
+            continue;
+        }
+        if (c == u'"') {
+            scanDelimited(u'"', SegKind::Quoted);
+            continue;
+        }
         if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             qsizetype j = sql.indexOf(u'\n', i);
             if (j < 0) j = n;
@@ -80,7 +92,10 @@ QString QuotedInner(const QString& seg)
     return inner;
 }
 
-bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
+bool IsIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
+}
 
 // A word character and a blank as the rewrites' expressions know them (letters, digits and the underscore;
 // separators and the ASCII controls that are blanks).
@@ -170,8 +185,8 @@ QString Dialect::Rewrite(DialectKind kind, const QString& sql)
         case SegKind::Bracket: {
             const QString inner = BracketInner(s.Text);
             // [dbo].[Table]: the schema goes with its dot
-            if (inner.compare(QStringLiteral("dbo"), Qt::CaseInsensitive) == 0 && k + 1 < segs.size()
-                && segs[k + 1].Kind == SegKind::Code && segs[k + 1].Text.trimmed().startsWith(u'.')) {
+            if (inner.compare(QStringLiteral("dbo"), Qt::CaseInsensitive) == 0 && k + 1 < segs.size() &&
+                segs[k + 1].Kind == SegKind::Code && segs[k + 1].Text.trimmed().startsWith(u'.')) {
                 QString& next = segs[k + 1].Text;
                 next = next.mid(next.indexOf(u'.') + 1);
                 while (!next.isEmpty() && next[0].isSpace()) next.remove(0, 1);
@@ -180,9 +195,7 @@ QString Dialect::Rewrite(DialectKind kind, const QString& sql)
             out += QuoteIdentifier(DialectKind::SQLite, inner);
             break;
         }
-        default:
-            out += s.Text;
-            break;
+        default: out += s.Text; break;
         }
     }
     if (!limit.isEmpty()) {
@@ -215,8 +228,8 @@ void ScanParams(const QString& sql, QStringList& names, QString* out)
         qsizetype copied = 0;  // the text before it is in `out`
         for (qsizetype i = 0; i < n; ++i) {
             const QChar c = t[i];
-            if (c == u':' && i + 1 < n && (t[i + 1].isLetter() || t[i + 1] == u'_')
-                && (i == 0 || (t[i - 1] != u':' && !IsIdentChar(t[i - 1])))) {
+            if (c == u':' && i + 1 < n && (t[i + 1].isLetter() || t[i + 1] == u'_') &&
+                (i == 0 || (t[i - 1] != u':' && !IsIdentChar(t[i - 1])))) {
                 qsizetype j = i + 1;
                 while (j < n && (t[j].isLetterOrNumber() || t[j] == u'_')) ++j;
                 names << t.mid(i + 1, j - i - 1);
@@ -249,7 +262,10 @@ QStringList Dialect::ParamNames(const QString& sql)
     for (const QString& n : all) {
         bool seen = false;
         for (const QString& d : distinct)
-            if (d.compare(n, Qt::CaseInsensitive) == 0) { seen = true; break; }
+            if (d.compare(n, Qt::CaseInsensitive) == 0) {
+                seen = true;
+                break;
+            }
         if (!seen) distinct << n;
     }
     return distinct;
@@ -258,19 +274,37 @@ QStringList Dialect::ParamNames(const QString& sql)
 QString Dialect::SelectTable(const QString& sql)
 {
     // Flatten: code words plus identifiers as single tokens; literals and comments dropped.
-    struct Tok { QString Text; bool Ident; };
+    struct Tok {
+        QString Text;
+        bool Ident;
+    };
     std::vector<Tok> toks;
     int depth = 0;
     std::vector<int> depths;
     for (const Segment& s : Split(sql)) {
-        if (s.Kind == SegKind::Bracket) { toks.push_back({BracketInner(s.Text), true}); depths.push_back(depth); continue; }
-        if (s.Kind == SegKind::Quoted) { toks.push_back({QuotedInner(s.Text), true}); depths.push_back(depth); continue; }
-        if (s.Kind == SegKind::String) { toks.push_back({QStringLiteral("''"), false}); depths.push_back(depth); continue; }
+        if (s.Kind == SegKind::Bracket) {
+            toks.push_back({BracketInner(s.Text), true});
+            depths.push_back(depth);
+            continue;
+        }
+        if (s.Kind == SegKind::Quoted) {
+            toks.push_back({QuotedInner(s.Text), true});
+            depths.push_back(depth);
+            continue;
+        }
+        if (s.Kind == SegKind::String) {
+            toks.push_back({QStringLiteral("''"), false});
+            depths.push_back(depth);
+            continue;
+        }
         if (s.Kind == SegKind::Comment) continue;
         const QString& t = s.Text;
         for (qsizetype i = 0; i < t.size();) {
             const QChar c = t[i];
-            if (c.isSpace()) { ++i; continue; }
+            if (c.isSpace()) {
+                ++i;
+                continue;
+            }
             if (IsIdentChar(c)) {
                 qsizetype j = i;
                 while (j < t.size() && IsIdentChar(t[j])) ++j;
@@ -291,7 +325,10 @@ QString Dialect::SelectTable(const QString& sql)
     };
     size_t from = toks.size();
     for (size_t k = 0; k < toks.size(); ++k)
-        if (depths[k] == 0 && isWord(k, "from")) { from = k; break; }
+        if (depths[k] == 0 && isWord(k, "from")) {
+            from = k;
+            break;
+        }
     if (from + 1 >= toks.size()) return {};
     size_t k = from + 1;
     if (toks[k].Text == QStringLiteral("(")) return {};
@@ -307,8 +344,8 @@ QString Dialect::SelectTable(const QString& sql)
         if (depths[k] > 0) continue;
         const QString& t = toks[k].Text;
         if (!toks[k].Ident && (t == QStringLiteral(",") || isWord(k, "join"))) return {};
-        if (isWord(k, "where") || isWord(k, "order") || isWord(k, "group") || isWord(k, "having")
-            || isWord(k, "union") || isWord(k, "limit"))
+        if (isWord(k, "where") || isWord(k, "order") || isWord(k, "group") || isWord(k, "having") ||
+            isWord(k, "union") || isWord(k, "limit"))
             break;
     }
     return name;

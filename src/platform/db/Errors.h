@@ -4,7 +4,7 @@
 
 namespace db {
 
-RTL_DECLARE_EXCEPTION(EDatabaseError, rtl::Exception);      // SQL errors, unknown fields or parameters, bad state
-RTL_DECLARE_EXCEPTION(EConnectionError, EDatabaseError);    // the database could not be reached or opened
+RTL_DECLARE_EXCEPTION(EDatabaseError, rtl::Exception);    // SQL errors, unknown fields or parameters, bad state
+RTL_DECLARE_EXCEPTION(EConnectionError, EDatabaseError);  // the database could not be reached or opened
 
 }  // namespace db

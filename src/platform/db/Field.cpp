@@ -1,8 +1,8 @@
 #include "platform/db/Field.h"
 
-#include "platform/db/StoredDateTime.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
+#include "platform/db/StoredDateTime.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -27,7 +27,10 @@ const QMetaType kLongLongType = QMetaType::fromType<qlonglong>();
 const QMetaType kIntType = QMetaType::fromType<int>();
 const QMetaType kStringType = QMetaType::fromType<QString>();
 
-bool IsCurrency(const QVariant& v) { return v.metaType() == kCurrencyType; }
+bool IsCurrency(const QVariant& v)
+{
+    return v.metaType() == kCurrencyType;
+}
 
 // Money shows as text and as a number wherever a QVariant is converted.
 struct RegisterCurrencyConverters {
@@ -57,7 +60,9 @@ enum class Expected { Integer, Number, DateTime, Boolean, Guid };
     case Expected::DateTime:
         text = QStringLiteral("'%1' no es una fecha válida. Escriba el día, el mes y el año, por ejemplo 31/12/2026.");
         break;
-    case Expected::Boolean: text = QStringLiteral("'%1' no es un valor de sí o no válido. Marque o desmarque la casilla."); break;
+    case Expected::Boolean:
+        text = QStringLiteral("'%1' no es un valor de sí o no válido. Marque o desmarque la casilla.");
+        break;
     case Expected::Guid: text = QStringLiteral("'%1' no es un identificador válido."); break;
     }
     throw rtl::EConvertError(text.arg(v.toString()));
@@ -72,12 +77,19 @@ QString Grouped(qint64 n)
 bool IsIntegral(const QVariant& v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Bool: case QMetaType::Char:
-    case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong: return true;
+    default: return false;
     }
 }
 
@@ -125,8 +137,8 @@ QDateTime ParseDateTime(const QVariant& v)
         return rtl::TDateTime(v.toDouble()).ToQDateTime();
     const QString s = v.toString().trimmed();
     static const char* const formats[] = {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
-                                          "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "dd/MM/yyyy HH:mm:ss",
-                                          "dd/MM/yyyy HH:mm", "dd/MM/yyyy"};
+                                          "yyyy-MM-ddTHH:mm:ss",     "yyyy-MM-dd HH:mm",    "yyyy-MM-dd",
+                                          "dd/MM/yyyy HH:mm:ss",     "dd/MM/yyyy HH:mm",    "dd/MM/yyyy"};
     for (const char* f : formats) {
         QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
         if (dt.isValid()) return dt;
@@ -135,7 +147,8 @@ QDateTime ParseDateTime(const QVariant& v)
     static const QRegularExpression frac(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})[ T](\\d{2}:\\d{2}:\\d{2})\\.(\\d+)$"));
     const QRegularExpressionMatch m = frac.match(s);
     if (m.hasMatch()) {
-        QDateTime dt = QDateTime::fromString(m.captured(1) + u' ' + m.captured(2), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QDateTime dt =
+            QDateTime::fromString(m.captured(1) + u' ' + m.captured(2), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const QString f = (m.captured(3) + QStringLiteral("000")).left(3);
         if (dt.isValid()) return dt.addMSecs(f.toInt());
     }
@@ -161,9 +174,11 @@ bool IsCanonicalGuid(const QString& s)
     return true;
 }
 
-
 // the forms the drivers store
-bool TryParseIsoDateTime(const QString& s, QDateTime& out) { return stored::ParseDateTime(s.constData(), s.size(), out); }
+bool TryParseIsoDateTime(const QString& s, QDateTime& out)
+{
+    return stored::ParseDateTime(s.constData(), s.size(), out);
+}
 
 }  // namespace
 
@@ -208,7 +223,8 @@ FieldType ParseDeclaredType(const QString& declared, int& size)
     QString base = t;
     QString arg;
     if (t.contains(u'(')) {
-        static const QRegularExpression re(QStringLiteral("^([a-z_ ]+?)\\s*(?:\\(\\s*(max|\\d+)\\s*(?:,\\s*\\d+\\s*)?\\))?$"));
+        static const QRegularExpression re(
+            QStringLiteral("^([a-z_ ]+?)\\s*(?:\\(\\s*(max|\\d+)\\s*(?:,\\s*\\d+\\s*)?\\))?$"));
         const QRegularExpressionMatch m = re.match(t);
         if (m.hasMatch()) {
             base = m.captured(1).trimmed();
@@ -218,8 +234,9 @@ FieldType ParseDeclaredType(const QString& declared, int& size)
     if (base == QStringLiteral("bigint")) return FieldType::LargeInt;
     if (base == QStringLiteral("int") || base == QStringLiteral("integer")) return FieldType::Integer;
     if (base == QStringLiteral("smallint") || base == QStringLiteral("tinyint")) return FieldType::SmallInt;
-    if (base == QStringLiteral("datetime") || base == QStringLiteral("datetime2") || base == QStringLiteral("smalldatetime")
-        || base == QStringLiteral("date") || base == QStringLiteral("timestamp"))
+    if (base == QStringLiteral("datetime") || base == QStringLiteral("datetime2") ||
+        base == QStringLiteral("smalldatetime") || base == QStringLiteral("date") ||
+        base == QStringLiteral("timestamp"))
         return FieldType::DateTime;
     if (base == QStringLiteral("money") || base == QStringLiteral("smallmoney")) return FieldType::Currency;
     if (base == QStringLiteral("decimal") || base == QStringLiteral("numeric")) return FieldType::BCD;
@@ -228,17 +245,18 @@ FieldType ParseDeclaredType(const QString& declared, int& size)
         size = 38;
         return FieldType::Guid;
     }
-    if (base == QStringLiteral("bit") || base == QStringLiteral("boolean") || base == QStringLiteral("bool")) return FieldType::Boolean;
-    if (base == QStringLiteral("float") || base == QStringLiteral("real") || base == QStringLiteral("double")
-        || base == QStringLiteral("double precision"))
+    if (base == QStringLiteral("bit") || base == QStringLiteral("boolean") || base == QStringLiteral("bool"))
+        return FieldType::Boolean;
+    if (base == QStringLiteral("float") || base == QStringLiteral("real") || base == QStringLiteral("double") ||
+        base == QStringLiteral("double precision"))
         return FieldType::Float;
-    if (base == QStringLiteral("varbinary") || base == QStringLiteral("binary") || base == QStringLiteral("image")
-        || base == QStringLiteral("blob"))
+    if (base == QStringLiteral("varbinary") || base == QStringLiteral("binary") || base == QStringLiteral("image") ||
+        base == QStringLiteral("blob"))
         return FieldType::Blob;
     const bool wide = base.startsWith(u'n');
     const QString plain = wide ? base.mid(1) : base;
-    if (plain == QStringLiteral("varchar") || plain == QStringLiteral("char") || plain == QStringLiteral("character")
-        || plain == QStringLiteral("varying character") || plain == QStringLiteral("character varying")) {
+    if (plain == QStringLiteral("varchar") || plain == QStringLiteral("char") || plain == QStringLiteral("character") ||
+        plain == QStringLiteral("varying character") || plain == QStringLiteral("character varying")) {
         if (arg.isEmpty() || arg == QStringLiteral("max")) return wide ? FieldType::WideMemo : FieldType::Memo;
         size = arg.toInt();
         return FieldType::String;
@@ -283,8 +301,8 @@ bool IsTextType(FieldType t)
 
 bool IsNumericType(FieldType t)
 {
-    return t == FieldType::LargeInt || t == FieldType::Integer || t == FieldType::SmallInt || t == FieldType::Currency
-        || t == FieldType::BCD || t == FieldType::Float;
+    return t == FieldType::LargeInt || t == FieldType::Integer || t == FieldType::SmallInt ||
+           t == FieldType::Currency || t == FieldType::BCD || t == FieldType::Float;
 }
 
 bool ValuesEqual(const QVariant& a, const QVariant& b)
@@ -378,7 +396,8 @@ QVariant Field::Convert(const QVariant& v) const
         QUuid u;
         if (rtl::TryStringToGUID(s, u)) return rtl::GuidToString(u);
         const QUuid bare = QUuid::fromString(s);
-        if (!bare.isNull() || s == QStringLiteral("00000000-0000-0000-0000-000000000000")) return rtl::GuidToString(bare);
+        if (!bare.isNull() || s == QStringLiteral("00000000-0000-0000-0000-000000000000"))
+            return rtl::GuidToString(bare);
         ConvertFail(v, Expected::Guid);
     }
     case FieldType::String:
@@ -390,10 +409,8 @@ QVariant Field::Convert(const QVariant& v) const
             return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
         if (v.metaType().id() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
         return v.toString();
-    case FieldType::Blob:
-        return v.toByteArray();
-    default:
-        return v;
+    case FieldType::Blob: return v.toByteArray();
+    default: return v;
     }
 }
 
@@ -495,22 +512,20 @@ QString Field::AsString() const
     if (v.isNull() || !v.isValid()) return QString();
     if (IsCurrency(v)) return v.value<rtl::Currency>().ToString();
     switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-        return rtl::FloatToStr(v.toDouble());
-    case QMetaType::QDateTime:
-        return rtl::FormatDateTime(QString(), v.toDateTime());
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(v.toByteArray());
-    default:
-        return v.toString();
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double: return rtl::FloatToStr(v.toDouble());
+    case QMetaType::QDateTime: return rtl::FormatDateTime(QString(), v.toDateTime());
+    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    default: return v.toString();
     }
 }
 
 void Field::SetAsString(const QString& v)
 {
-    if (FType == FieldType::DateTime && v.trimmed().isEmpty()) { SetValue(QVariant()); return; }
+    if (FType == FieldType::DateTime && v.trimmed().isEmpty()) {
+        SetValue(QVariant());
+        return;
+    }
     SetValue(v);
 }
 

@@ -18,8 +18,22 @@ class Dataset;
 // bigint LargeInt, int Integer, smallint SmallInt, datetime DateTime (SQL time-stamp), money Currency,
 // decimal(p,s) BCD, varchar(n) String of n, nvarchar(max) WideMemo, varchar(max) Memo,
 // uniqueidentifier Guid (38 characters), bit Boolean, float Float; Unknown keeps what the driver gives.
-enum class FieldType { Unknown, LargeInt, Integer, SmallInt, DateTime, Currency, BCD, String, WideMemo, Memo, Guid,
-                       Boolean, Float, Blob };
+enum class FieldType {
+    Unknown,
+    LargeInt,
+    Integer,
+    SmallInt,
+    DateTime,
+    Currency,
+    BCD,
+    String,
+    WideMemo,
+    Memo,
+    Guid,
+    Boolean,
+    Float,
+    Blob
+};
 enum class FieldKind { Data, Calculated, Lookup };
 
 QString FieldTypeName(FieldType t);

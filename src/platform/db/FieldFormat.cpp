@@ -25,8 +25,7 @@ QString Field::FormatValue(const QVariant& v, bool display) const
         if (display && p.isEmpty()) p = DefaultDateTimeFormat();
         return rtl::FormatDateTime(p, v.toDateTime());
     }
-    default:
-        return AsString();
+    default: return AsString();
     }
 }
 

@@ -11,7 +11,8 @@ int Param::AsInteger() const
 
 qint64 Param::AsLargeInt() const
 {
-    if (FValue.metaType() == QMetaType::fromType<rtl::Currency>()) return FValue.value<rtl::Currency>().Raw() / rtl::Currency::Scale;
+    if (FValue.metaType() == QMetaType::fromType<rtl::Currency>())
+        return FValue.value<rtl::Currency>().Raw() / rtl::Currency::Scale;
     return FValue.toLongLong();
 }
 
@@ -52,7 +53,10 @@ void Params::Rebuild(const QStringList& names)
     for (const QString& n : names) {
         std::unique_ptr<Param> keep;
         for (auto& old : FItems)
-            if (old && old->Name().compare(n, Qt::CaseInsensitive) == 0) { keep = std::move(old); break; }
+            if (old && old->Name().compare(n, Qt::CaseInsensitive) == 0) {
+                keep = std::move(old);
+                break;
+            }
         items.push_back(keep ? std::move(keep) : std::make_unique<Param>(n));
     }
     FItems = std::move(items);

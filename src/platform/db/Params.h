@@ -17,9 +17,17 @@ public:
     const QString& Name() const { return FName; }
 
     const QVariant& Value() const { return FValue; }
-    void SetValue(const QVariant& v) { FValue = v; FBound = true; }
+    void SetValue(const QVariant& v)
+    {
+        FValue = v;
+        FBound = true;
+    }
     bool IsNull() const { return FValue.isNull(); }
-    void Clear() { FValue = QVariant(); FBound = true; }
+    void Clear()
+    {
+        FValue = QVariant();
+        FBound = true;
+    }
     bool Bound() const { return FBound; }
     // Type of the value when it is null (and of text given to a typed parameter); Unknown lets the value decide.
     FieldType DataType() const { return FDataType; }

@@ -6,7 +6,9 @@
 
 namespace db {
 
-Query::Query(Connection* connection) : Dataset(connection) {}
+Query::Query(Connection* connection) : Dataset(connection)
+{
+}
 
 Query::~Query() = default;
 

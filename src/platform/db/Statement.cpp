@@ -1,14 +1,14 @@
 #include "platform/db/Statement.h"
 
-#include "platform/db/StoredDateTime.h"
 #include "platform/db/Connection.h"
+#include "platform/db/StoredDateTime.h"
 
+#include <sqlite3.h>
 #include <QSqlQuery>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
-#include <sqlite3.h>
 
 namespace db {
 
@@ -21,9 +21,15 @@ int FixedText(qint64 raw, char* buf)
     int n = 0;
     const bool neg = raw < 0;
     quint64 a = neg ? quint64(-(raw + 1)) + 1 : quint64(raw);
-    for (int i = 0; i < 4; ++i) { tmp[n++] = char('0' + a % 10); a /= 10; }
+    for (int i = 0; i < 4; ++i) {
+        tmp[n++] = char('0' + a % 10);
+        a /= 10;
+    }
     tmp[n++] = '.';
-    do { tmp[n++] = char('0' + a % 10); a /= 10; } while (a);
+    do {
+        tmp[n++] = char('0' + a % 10);
+        a /= 10;
+    } while (a);
     int len = 0;
     if (neg) buf[len++] = '-';
     while (n) buf[len++] = tmp[--n];
@@ -32,7 +38,10 @@ int FixedText(qint64 raw, char* buf)
 }
 
 // the same answer as the field's conversion of the text
-bool ParseStoredDateTime(const unsigned char* p, int n, QDateTime& out) { return stored::ParseDateTime(p, n, out); }
+bool ParseStoredDateTime(const unsigned char* p, int n, QDateTime& out)
+{
+    return stored::ParseDateTime(p, n, out);
+}
 
 // A GUID in the stored form: 38 characters, braces, upper-case hexadecimal digits.
 bool IsStoredGuid(const unsigned char* p, int n)
@@ -81,7 +90,7 @@ QVariant DriverValue(const Connection& connection, const QVariant& value, FieldT
     case FieldType::Float: return QVariant(QMetaType::fromType<double>());
     case FieldType::DateTime:
         return QVariant(connection.SqlDialect() == DialectKind::SQLite ? QMetaType::fromType<QString>()
-                                                                        : QMetaType::fromType<QDateTime>());
+                                                                       : QMetaType::fromType<QDateTime>());
     case FieldType::Blob: return QVariant(QMetaType::fromType<QByteArray>());
     default: return QVariant(QMetaType::fromType<QString>());
     }
@@ -99,7 +108,10 @@ void Statement::Bind(int pos, const QVariant& value, FieldType type)
         return;
     }
     const int i = pos + 1;
-    if (value.isNull() || !value.isValid()) { sqlite3_bind_null(FStmt, i); return; }
+    if (value.isNull() || !value.isValid()) {
+        sqlite3_bind_null(FStmt, i);
+        return;
+    }
     if (value.metaType() == QMetaType::fromType<rtl::Currency>()) {
         const rtl::Currency amount = value.value<rtl::Currency>();
         FConnection.CheckStorable(amount);
@@ -109,27 +121,22 @@ void Statement::Bind(int pos, const QVariant& value, FieldType type)
         return;
     }
     switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        sqlite3_bind_int(FStmt, i, value.toBool() ? 1 : 0);
-        return;
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::UShort:
-        sqlite3_bind_int64(FStmt, i, value.toLongLong());
-        return;
-    case QMetaType::Double: case QMetaType::Float:
-        sqlite3_bind_double(FStmt, i, value.toDouble());
-        return;
+    case QMetaType::Bool: sqlite3_bind_int(FStmt, i, value.toBool() ? 1 : 0); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: sqlite3_bind_int64(FStmt, i, value.toLongLong()); return;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(FStmt, i, value.toDouble()); return;
     case QMetaType::QByteArray: {
         FKeep[size_t(pos)] = value;
         const QByteArray* b = static_cast<const QByteArray*>(FKeep[size_t(pos)].constData());
         sqlite3_bind_blob(FStmt, i, b->constData(), int(b->size()), SQLITE_STATIC);
         return;
     }
-    case QMetaType::QString:
-        BindText(pos, *static_cast<const QString*>(value.constData()));
-        return;
-    default:
-        BindText(pos, FConnection.ToDriverValue(value).toString());
-        return;
+    case QMetaType::QString: BindText(pos, *static_cast<const QString*>(value.constData())); return;
+    default: BindText(pos, FConnection.ToDriverValue(value).toString()); return;
     }
 }
 
@@ -196,12 +203,9 @@ QString Statement::ColumnName(int col) const
 QVariant Statement::ColumnValue(int col) const
 {
     switch (sqlite3_column_type(FStmt, col)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(FStmt, col)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(FStmt, col));
-    case SQLITE_NULL:
-        return QVariant();
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(FStmt, col)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(FStmt, col));
+    case SQLITE_NULL: return QVariant();
     case SQLITE_BLOB: {
         const void* data = sqlite3_column_blob(FStmt, col);
         return QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(FStmt, col)));
@@ -286,8 +290,7 @@ bool Statement::ReadStored(int col, FieldType type, LastText& last, QVariant& ou
         const void* data = sqlite3_value_blob(value);
         return place(QByteArray(static_cast<const char*>(data), sqlite3_value_bytes(value)));
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

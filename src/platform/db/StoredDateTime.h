@@ -6,8 +6,14 @@
 
 namespace db::stored {
 
-inline char16_t Unit(unsigned char c) { return c; }
-inline char16_t Unit(QChar c) { return c.unicode(); }
+inline char16_t Unit(unsigned char c)
+{
+    return c;
+}
+inline char16_t Unit(QChar c)
+{
+    return c.unicode();
+}
 
 template <typename Ch>
 int Digits(const Ch* p, int n)

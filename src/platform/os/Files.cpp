@@ -10,13 +10,13 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace os {
 
@@ -42,9 +42,10 @@ int CreateLockedCopy(const QString& folder, QByteArray& path, mode_t mode)
         ::fchmod(fd, (mode & 0666) | S_IRUSR | S_IWUSR);
         while (::flock(fd, LOCK_EX) != 0)
             if (errno != EINTR) break;
-        struct stat held {}, named {};
-        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
-            && held.st_ino == named.st_ino)
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
             return fd;
         ::close(fd);
     }
@@ -68,10 +69,11 @@ int RemoveStaleCopies(const QString& folder)
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         // the lock is free only when no process copies into the file any more
-        struct stat held {}, named {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
-            && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino
-            && ::unlink(path.constData()) == 0)
+        struct stat held {
+        }, named{};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
+            ::unlink(path.constData()) == 0)
             ++removed;
         ::close(fd);
     }
@@ -80,7 +82,8 @@ int RemoveStaleCopies(const QString& folder)
 
 bool SameFile(const QString& a, const QString& b)
 {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (a.isEmpty() || b.isEmpty()) return false;
     if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
         return false;

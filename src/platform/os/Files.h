@@ -15,8 +15,8 @@ namespace os {
 QStringList ListFiles(const QString& folder);
 
 // Deletes the entries of `folder` whose names match the wildcard `mask` ("*.tmp", "a?.txt"), compared without
-// regard to case, as configured masks are written for case-blind file systems; entries that cannot be deleted (folders) are skipped.
-// No recursion. Returns how many were deleted.
+// regard to case, as configured masks are written for case-blind file systems; entries that cannot be deleted (folders)
+// are skipped. No recursion. Returns how many were deleted.
 int DeleteFiles(const QString& folder, const QString& mask);
 
 // The file's creation time in UTC: its birth time where the file system keeps one (statx), else its last
@@ -34,7 +34,8 @@ void CopyFileReplacing(const QString& source, const QString& target);
 // not even one that another process puts there while the copy runs: when the name is taken at the end of
 // the copy, `another(taken)` gives the next path to try (it may raise to give up; the copy is then
 // dropped). Returns the path the copy was given.
-QString CopyFileNew(const QString& source, const QString& target, const std::function<QString(const QString&)>& another);
+QString CopyFileNew(const QString& source, const QString& target,
+                    const std::function<QString(const QString&)>& another);
 
 // Removes the temporary files of copies into `folder` whose process has ended: a copy in progress holds a
 // lock on its file for as long as it runs, and is never touched. Returns how many were removed.

@@ -32,8 +32,8 @@ QList<NetworkResource> NetworkResources(quint32 resourceType)
 {
     QList<NetworkResource> result;
     if (resourceType != RESOURCETYPE_ANY && resourceType != RESOURCETYPE_DISK) return result;
-    static const QSet<QByteArray> networkTypes = {"cifs", "smb3", "smbfs", "nfs", "nfs4", "fuse.sshfs",
-                                                  "davfs", "fuse.davfs2", "9p", "afs", "ncpfs"};
+    static const QSet<QByteArray> networkTypes = {"cifs",  "smb3",        "smbfs", "nfs", "nfs4", "fuse.sshfs",
+                                                  "davfs", "fuse.davfs2", "9p",    "afs", "ncpfs"};
     QFile mounts(QStringLiteral("/proc/self/mounts"));
     if (!mounts.open(QIODevice::ReadOnly)) return result;
     QSet<QString> seen;

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <csignal>
 #include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace os {
 
@@ -77,8 +77,7 @@ int KillTask(const QString& exeFileName)
     int result = 0;
     if (exeFileName.isEmpty()) return result;
     for (const ProcessInfo& p : RunningProcesses())
-        if (!p.ExeName.isEmpty() && p.ExeName == exeFileName)
-            result = ::kill(pid_t(p.Pid), SIGTERM) == 0 ? 1 : 0;
+        if (!p.ExeName.isEmpty() && p.ExeName == exeFileName) result = ::kill(pid_t(p.Pid), SIGTERM) == 0 ? 1 : 0;
     return result;
 }
 

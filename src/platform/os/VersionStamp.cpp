@@ -5,9 +5,9 @@
 
 #include <QFile>
 
+#include <elf.h>
 #include <cerrno>
 #include <cstring>
-#include <elf.h>
 
 namespace os {
 
@@ -76,8 +76,8 @@ VersionStamp ReadVersionStamp(const QString& fileName)
     }
     // Mapped read-only, as the binary may be large; the bytes are only looked at, never kept.
     uchar* mapped = f.size() > 0 ? f.map(0, f.size()) : nullptr;
-    const QByteArray data = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), f.size())
-                                   : f.readAll();
+    const QByteArray data =
+        mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), f.size()) : f.readAll();
     if (data.size() < EI_NIDENT || std::memcmp(data.constData(), ELFMAG, SELFMAG) != 0 ||
         data.at(EI_DATA) != ELFDATA2LSB)
         Fail(ENOEXEC, fileName, QStringLiteral("no es un archivo ELF válido"));

@@ -15,7 +15,10 @@ namespace rtl {
 
 namespace {
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 int HexValue(QChar c)
 {
@@ -34,7 +37,10 @@ bool ScanInteger(const QString& s, bool& negative, bool& hex, quint64& magnitude
     while (i < n && IsBlank(s[i])) ++i;
     negative = false;
     hex = false;
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) { negative = s[i] == u'-'; ++i; }
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
     if (i < n && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
         hex = true;
         ++i;
@@ -66,11 +72,17 @@ bool NormalizeFloat(const QString& text, QByteArray& ascii)
     int i = 0;
     if (i < n && (s[i] == u'+' || s[i] == u'-')) ascii += char(s[i++].unicode());
     int digits = 0;
-    while (i < n && s[i] >= u'0' && s[i] <= u'9') { ascii += char(s[i++].unicode()); ++digits; }
+    while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+        ascii += char(s[i++].unicode());
+        ++digits;
+    }
     if (i < n && s[i] == sep) {
         ascii += '.';
         ++i;
-        while (i < n && s[i] >= u'0' && s[i] <= u'9') { ascii += char(s[i++].unicode()); ++digits; }
+        while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+            ascii += char(s[i++].unicode());
+            ++digits;
+        }
     }
     if (digits == 0) return false;
     if (i < n && (s[i] == u'e' || s[i] == u'E')) {
@@ -78,7 +90,10 @@ bool NormalizeFloat(const QString& text, QByteArray& ascii)
         ++i;
         if (i < n && (s[i] == u'+' || s[i] == u'-')) ascii += char(s[i++].unicode());
         int expDigits = 0;
-        while (i < n && s[i] >= u'0' && s[i] <= u'9') { ascii += char(s[i++].unicode()); ++expDigits; }
+        while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+            ascii += char(s[i++].unicode());
+            ++expDigits;
+        }
         if (expDigits == 0) return false;
     }
     return i == n;
@@ -249,9 +264,18 @@ Currency StrToCurrDef(const QString& s, Currency def)
 bool TryStrToBool(const QString& s, bool& value)
 {
     double d = 0;
-    if (TryStrToFloat(s, d)) { value = d != 0; return true; }
-    if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) { value = true; return true; }
-    if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) { value = false; return true; }
+    if (TryStrToFloat(s, d)) {
+        value = d != 0;
+        return true;
+    }
+    if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+        value = true;
+        return true;
+    }
+    if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+        value = false;
+        return true;
+    }
     return false;
 }
 
@@ -268,9 +292,15 @@ bool StrToBoolDef(const QString& s, bool def)
     return TryStrToBool(s, v) ? v : def;
 }
 
-QString IntToStr(qint64 value) { return QString::number(value); }
+QString IntToStr(qint64 value)
+{
+    return QString::number(value);
+}
 
-QString FloatToStr(double value) { return detail::GeneralText(detail::DecimalDigits::FromDouble(value), 15, 0); }
+QString FloatToStr(double value)
+{
+    return detail::GeneralText(detail::DecimalDigits::FromDouble(value), 15, 0);
+}
 
 QString BoolToStr(bool value, bool useBoolStrs)
 {
@@ -283,7 +313,10 @@ QString BoolToStr(bool value, bool useBoolStrs)
 
 namespace {
 
-bool IsCurrency(const QVariant& v) { return v.metaType() == QMetaType::fromType<Currency>(); }
+bool IsCurrency(const QVariant& v)
+{
+    return v.metaType() == QMetaType::fromType<Currency>();
+}
 
 QString VariantTypeName(const QVariant& v)
 {
@@ -394,9 +427,15 @@ bool WholeNumber(const QVariant& v, __int128 lo, __int128 hi, __int128& out)
 
 }  // namespace
 
-bool VarIsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool VarIsNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
 
-QString VarToStr(const QVariant& v) { return VarIsNull(v) ? QString() : VarToStrNotNull(v); }
+QString VarToStr(const QVariant& v)
+{
+    return VarIsNull(v) ? QString() : VarToStrNotNull(v);
+}
 
 QString VarToStrNotNull(const QVariant& v)
 {
@@ -412,8 +451,10 @@ QString VarToStrNotNull(const QVariant& v)
         return s.replace(u'.', LocaleSettings().DecimalSeparator);
     }
     case Kind::Date:
-        if (v.metaType().id() == QMetaType::QDate) return FormatDateTime(QStringLiteral("ddddd"), QDateTime(v.toDate(), QTime(0, 0)));
-        if (v.metaType().id() == QMetaType::QTime) return FormatDateTime(QStringLiteral("tt"), QDateTime(QDate(1899, 12, 30), v.toTime()));
+        if (v.metaType().id() == QMetaType::QDate)
+            return FormatDateTime(QStringLiteral("ddddd"), QDateTime(v.toDate(), QTime(0, 0)));
+        if (v.metaType().id() == QMetaType::QTime)
+            return FormatDateTime(QStringLiteral("tt"), QDateTime(QDate(1899, 12, 30), v.toTime()));
         return FormatDateTime(QStringLiteral("c"), v.toDateTime());
     default:
         if (v.metaType().id() == QMetaType::QUuid) return GuidToString(v.toUuid());

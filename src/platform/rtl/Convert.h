@@ -54,13 +54,13 @@ QString BoolToStr(bool value, bool useBoolStrs = false);
 // Variants. Null means an invalid or null QVariant. Every conversion below except VarToStr raises
 // EVariantError for null and for a value it cannot convert.
 bool VarIsNull(const QVariant& v);
-QString VarToStr(const QVariant& v);         // null gives empty text
+QString VarToStr(const QVariant& v);  // null gives empty text
 QString VarToStrNotNull(const QVariant& v);
-int VarToInt(const QVariant& v);             // decimal text and doubles round halves to even
+int VarToInt(const QVariant& v);  // decimal text and doubles round halves to even
 qint64 VarToInt64(const QVariant& v);
 quint64 VarToUInt64(const QVariant& v);
 double VarToDouble(const QVariant& v);
-bool VarToBool(const QVariant& v);           // as StrToBool for text, non-zero for numbers
+bool VarToBool(const QVariant& v);  // as StrToBool for text, non-zero for numbers
 Currency VarToCurr(const QVariant& v);
 TDateTime VarToDateTime(const QVariant& v);  // dates, numbers (days) and text "yyyy-mm-dd[ hh:nn[:ss]]"
                                              // or the locale's "dd/mm/yyyy[ hh:nn[:ss]]"

@@ -12,7 +12,10 @@ namespace {
 // num / den rounded to the nearest integer, halves to even.
 int64_t DivideHalfEven(__int128 num, __int128 den)
 {
-    if (den < 0) { num = -num; den = -den; }
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
     __int128 q = num / den;
     __int128 r = num % den;
     if (r != 0) {
@@ -21,8 +24,9 @@ int64_t DivideHalfEven(__int128 num, __int128 den)
         if (away) q += (num < 0) ? -1 : 1;
     }
     if (q > std::numeric_limits<int64_t>::max() || q < std::numeric_limits<int64_t>::min())
-        throw EConvertError(QStringLiteral("La cantidad es demasiado grande: el máximo es 922,337,203,685,477.5807. "
-                                           "Escriba una cantidad menor."));
+        throw EConvertError(
+            QStringLiteral("La cantidad es demasiado grande: el máximo es 922,337,203,685,477.5807. "
+                           "Escriba una cantidad menor."));
     return int64_t(q);
 }
 
@@ -31,8 +35,9 @@ int64_t DivideHalfEven(__int128 num, __int128 den)
 Currency Currency::FromDouble(double value)
 {
     if (std::isnan(value) || std::isinf(value))
-        throw EConvertError(QStringLiteral("El resultado no es un número y no puede guardarse como cantidad. Revise "
-                                           "los valores de los que se calcula."));
+        throw EConvertError(
+            QStringLiteral("El resultado no es un número y no puede guardarse como cantidad. Revise "
+                           "los valores de los que se calcula."));
     // Fifteen significant digits give the decimal the user typed ("2.675", not 2.67499999...).
     return FromString(QString::number(value, 'g', 15));
 }
@@ -43,7 +48,10 @@ bool Currency::TryFromString(const QString& text, Currency& out)
     if (s.isEmpty()) return false;
     bool negative = false;
     int i = 0;
-    if (s[0] == u'-' || s[0] == u'+') { negative = s[0] == u'-'; ++i; }
+    if (s[0] == u'-' || s[0] == u'+') {
+        negative = s[0] == u'-';
+        ++i;
+    }
     __int128 digits = 0;
     int decimals = 0;
     bool seenPoint = false, seenDigit = false;
@@ -107,13 +115,10 @@ Currency Currency::FromVariant(const QVariant& value)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::Short:
-        return FromRaw(DivideHalfEven(__int128(value.toLongLong()) * Scale, 1));
+    case QMetaType::Short: return FromRaw(DivideHalfEven(__int128(value.toLongLong()) * Scale, 1));
     case QMetaType::Double:
-    case QMetaType::Float:
-        return FromDouble(value.toDouble());
-    default:
-        return FromString(value.toString());
+    case QMetaType::Float: return FromDouble(value.toDouble());
+    default: return FromString(value.toString());
     }
 }
 
@@ -142,7 +147,10 @@ QString Currency::ToString() const
     return s;
 }
 
-QVariant Currency::ToVariant() const { return QVariant::fromValue(*this); }
+QVariant Currency::ToVariant() const
+{
+    return QVariant::fromValue(*this);
+}
 
 Currency Currency::Rounded(int decimals) const
 {

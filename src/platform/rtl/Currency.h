@@ -15,7 +15,12 @@ public:
     constexpr Currency() = default;
     constexpr Currency(int units) : FRaw(int64_t(units) * Scale) {}  // NOLINT: whole amounts convert freely
 
-    static constexpr Currency FromRaw(int64_t raw) { Currency c; c.FRaw = raw; return c; }
+    static constexpr Currency FromRaw(int64_t raw)
+    {
+        Currency c;
+        c.FRaw = raw;
+        return c;
+    }
     // Nearest ten-thousandth, halves to even; raises EConvertError outside the representable range or for NaN.
     static Currency FromDouble(double value);
     // Exact decimal text ("-12.3456", "7", "0.5"); more than four decimals round halves to even.
@@ -42,8 +47,16 @@ public:
     Currency Rounded(int decimals) const;
 
     Currency operator-() const { return FromRaw(-FRaw); }
-    Currency& operator+=(Currency o) { FRaw += o.FRaw; return *this; }
-    Currency& operator-=(Currency o) { FRaw -= o.FRaw; return *this; }
+    Currency& operator+=(Currency o)
+    {
+        FRaw += o.FRaw;
+        return *this;
+    }
+    Currency& operator-=(Currency o)
+    {
+        FRaw -= o.FRaw;
+        return *this;
+    }
     friend Currency operator+(Currency a, Currency b) { return a += b; }
     friend Currency operator-(Currency a, Currency b) { return a -= b; }
     // Products and quotients are rounded to four decimals, halves to even.

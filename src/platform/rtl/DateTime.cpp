@@ -15,14 +15,26 @@ constexpr qint64 kMsPerDay = 86400000;
 
 void Clock::SetFixed(const QDateTime* fixed)
 {
-    if (fixed) gFixedNow = *fixed; else gFixedNow.reset();
+    if (fixed)
+        gFixedNow = *fixed;
+    else
+        gFixedNow.reset();
 }
 
-QDateTime Clock::Now() { return gFixedNow ? *gFixedNow : QDateTime::currentDateTime(); }
+QDateTime Clock::Now()
+{
+    return gFixedNow ? *gFixedNow : QDateTime::currentDateTime();
+}
 
-bool Clock::IsFixed() { return gFixedNow.has_value(); }
+bool Clock::IsFixed()
+{
+    return gFixedNow.has_value();
+}
 
-TDateTime TDateTime::FromDate(const QDate& d) { return TDateTime(double(kEpoch.daysTo(d))); }
+TDateTime TDateTime::FromDate(const QDate& d)
+{
+    return TDateTime(double(kEpoch.daysTo(d)));
+}
 
 TDateTime TDateTime::FromQDateTime(const QDateTime& dt)
 {
@@ -35,8 +47,7 @@ TDateTime TDateTime::FromQDateTime(const QDateTime& dt)
 TDateTime TDateTime::EncodeDate(int year, int month, int day)
 {
     QDate d(year, month, day);
-    if (!d.isValid() || year < 1 || year > 9999)
-        throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+    if (!d.isValid() || year < 1 || year > 9999) throw EConvertError(QStringLiteral("Invalid argument to date encode"));
     return FromDate(d);
 }
 
@@ -47,10 +58,19 @@ TDateTime TDateTime::EncodeTime(int hour, int minute, int second, int msec)
     return TDateTime(double(((hour * 60 + minute) * 60 + second) * 1000 + msec) / double(kMsPerDay));
 }
 
-TDateTime TDateTime::Now() { return FromQDateTime(Clock::Now()); }
-TDateTime TDateTime::Today() { return FromDate(Clock::Now().date()); }
+TDateTime TDateTime::Now()
+{
+    return FromQDateTime(Clock::Now());
+}
+TDateTime TDateTime::Today()
+{
+    return FromDate(Clock::Now().date());
+}
 
-QDate TDateTime::ToDate() const { return kEpoch.addDays(qint64(std::trunc(FValue))); }
+QDate TDateTime::ToDate() const
+{
+    return kEpoch.addDays(qint64(std::trunc(FValue)));
+}
 
 QTime TDateTime::ToTime() const
 {
@@ -66,11 +86,20 @@ QDateTime TDateTime::ToQDateTime() const
     double frac = std::fabs(FValue - std::trunc(FValue));
     qint64 ms = qint64(std::llround(frac * double(kMsPerDay)));
     QDate d = ToDate();
-    if (ms >= kMsPerDay) { d = d.addDays(FValue >= 0 ? 1 : -1); ms = 0; }
+    if (ms >= kMsPerDay) {
+        d = d.addDays(FValue >= 0 ? 1 : -1);
+        ms = 0;
+    }
     return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
-TDateTime TDateTime::DateOf() const { return TDateTime(std::trunc(FValue)); }
-TDateTime TDateTime::TimeOf() const { return TDateTime(std::fabs(FValue - std::trunc(FValue))); }
+TDateTime TDateTime::DateOf() const
+{
+    return TDateTime(std::trunc(FValue));
+}
+TDateTime TDateTime::TimeOf() const
+{
+    return TDateTime(std::fabs(FValue - std::trunc(FValue)));
+}
 
 }  // namespace rtl

@@ -17,10 +17,10 @@ public:
     // Local wall-clock time, no time-zone shift: the value names the same calendar day and hour.
     static TDateTime FromQDateTime(const QDateTime& dt);
     static TDateTime FromDate(const QDate& d);
-    static TDateTime EncodeDate(int year, int month, int day);               // raises EConvertError when invalid
+    static TDateTime EncodeDate(int year, int month, int day);                // raises EConvertError when invalid
     static TDateTime EncodeTime(int hour, int minute, int second, int msec);  // raises EConvertError when invalid
     static TDateTime FromUnix(qint64 seconds) { return TDateTime(double(seconds) / 86400.0 + UnixEpoch); }
-    static TDateTime Now();   // through the clock seam (rtl::Clock)
+    static TDateTime Now();  // through the clock seam (rtl::Clock)
     static TDateTime Today();
 
     constexpr double Value() const { return FValue; }

@@ -2,8 +2,8 @@
 
 #include "platform/rtl/FormatSettings.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace rtl::detail {
@@ -14,7 +14,10 @@ void StripZeros(DecimalDigits& d)
 {
     int lead = 0;
     while (lead < d.Digits.size() && d.Digits[lead] == '0') ++lead;
-    if (lead) { d.Digits.remove(0, lead); d.Exponent -= lead; }
+    if (lead) {
+        d.Digits.remove(0, lead);
+        d.Exponent -= lead;
+    }
     while (!d.Digits.isEmpty() && d.Digits.endsWith('0')) d.Digits.chop(1);
     if (d.Digits.isEmpty()) d.Exponent = 0;
 }
@@ -23,12 +26,19 @@ void StripZeros(DecimalDigits& d)
 void Keep(DecimalDigits& d, int keep)
 {
     if (d.IsZero() || keep >= d.Digits.size()) return;
-    if (keep < 0) { d.Digits.clear(); d.Exponent = 0; return; }
+    if (keep < 0) {
+        d.Digits.clear();
+        d.Exponent = 0;
+        return;
+    }
     bool up = d.Digits[keep] >= '5';
     d.Digits.truncate(keep);
     if (up) {
         int i = keep - 1;
-        while (i >= 0 && d.Digits[i] == '9') { d.Digits[i] = '0'; --i; }
+        while (i >= 0 && d.Digits[i] == '9') {
+            d.Digits[i] = '0';
+            --i;
+        }
         if (i >= 0) {
             d.Digits[i] = char(d.Digits[i] + 1);
         } else {
@@ -42,8 +52,10 @@ void Keep(DecimalDigits& d, int keep)
 QString ExponentDigits(int exponent, bool alwaysSign, int minDigits)
 {
     QString s;
-    if (exponent < 0) s += u'-';
-    else if (alwaysSign) s += u'+';
+    if (exponent < 0)
+        s += u'-';
+    else if (alwaysSign)
+        s += u'+';
     s += QString::number(std::abs(exponent)).rightJustified(minDigits, u'0');
     return s;
 }
@@ -53,10 +65,19 @@ QString ExponentDigits(int exponent, bool alwaysSign, int minDigits)
 DecimalDigits DecimalDigits::FromDouble(double value, int significant)
 {
     DecimalDigits d;
-    if (std::isnan(value)) { d.NaN = true; return d; }
+    if (std::isnan(value)) {
+        d.NaN = true;
+        return d;
+    }
     d.Negative = std::signbit(value);
-    if (std::isinf(value)) { d.Infinite = true; return d; }
-    if (value == 0.0) { d.Negative = false; return d; }
+    if (std::isinf(value)) {
+        d.Infinite = true;
+        return d;
+    }
+    if (value == 0.0) {
+        d.Negative = false;
+        return d;
+    }
     // "d.ddddde+XX", independent of the C library's locale.
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
@@ -83,9 +104,15 @@ DecimalDigits DecimalDigits::FromCurrency(Currency value)
     return d;
 }
 
-void DecimalDigits::RoundDecimals(int decimals) { Keep(*this, Exponent + decimals); }
+void DecimalDigits::RoundDecimals(int decimals)
+{
+    Keep(*this, Exponent + decimals);
+}
 
-void DecimalDigits::RoundSignificant(int digits) { Keep(*this, digits); }
+void DecimalDigits::RoundSignificant(int digits)
+{
+    Keep(*this, digits);
+}
 
 QByteArray DecimalDigits::IntegerPart() const
 {

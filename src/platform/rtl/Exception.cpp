@@ -3,7 +3,9 @@
 namespace rtl {
 
 Exception::Exception(const QString& message, const QString& className)
-    : FMessage(message), FClassName(className), FWhat(message.toUtf8()) {}
+    : FMessage(message), FClassName(className), FWhat(message.toUtf8())
+{
+}
 
 void Exception::SetMessage(const QString& message)
 {
@@ -12,6 +14,8 @@ void Exception::SetMessage(const QString& message)
 }
 
 EOSError::EOSError(int errorCode, const QString& message, const QString& className)
-    : Exception(message, className), FErrorCode(errorCode) {}
+    : Exception(message, className), FErrorCode(errorCode)
+{
+}
 
 }  // namespace rtl

@@ -23,11 +23,13 @@ private:
 };
 
 // Declares an exception class whose class name is its C++ name.
-#define RTL_DECLARE_EXCEPTION(Name, Base)                                                  \
-    class Name : public Base {                                                             \
-    public:                                                                                \
+#define RTL_DECLARE_EXCEPTION(Name, Base)                                                       \
+    class Name : public Base {                                                                  \
+    public:                                                                                     \
         explicit Name(const QString& message, const QString& className = QStringLiteral(#Name)) \
-            : Base(message, className) {}                                                  \
+            : Base(message, className)                                                          \
+        {                                                                                       \
+        }                                                                                       \
     }
 
 RTL_DECLARE_EXCEPTION(EConvertError, Exception);     // text that does not convert

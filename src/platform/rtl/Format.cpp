@@ -303,8 +303,8 @@ void FormatTo(FormatBuffer& out, const QString& fmt, const QVariantList& args)
         case 'P': {
             if (v.metaType().id() != QMetaType::VoidStar && v.metaType().id() != QMetaType::QObjectStar)
                 InvalidFormat(fmt, start, end);
-            quintptr p = v.metaType().id() == QMetaType::VoidStar ? quintptr(v.value<void*>())
-                                                                  : quintptr(v.value<QObject*>());
+            quintptr p =
+                v.metaType().id() == QMetaType::VoidStar ? quintptr(v.value<void*>()) : quintptr(v.value<QObject*>());
             text = QString::number(quint64(p), 16).toUpper().rightJustified(int(sizeof(void*) * 2), u'0');
             break;
         }
@@ -438,7 +438,9 @@ QString Apply(const QString& section, const Picture& p, DecimalDigits d)
         int fromRight = L - index - 1;
         if (thousands && fromRight > 0 && fromRight % 3 == 0) out += fs.ThousandSeparator;
     };
-    auto emitAllWhole = [&]() { for (int k = 0; k < L; ++k) emitDigit(k); };
+    auto emitAllWhole = [&]() {
+        for (int k = 0; k < L; ++k) emitDigit(k);
+    };
 
     bool point = false, exponentDone = false;
     int intSeen = 0, decSeen = 0;
@@ -475,11 +477,16 @@ QString Apply(const QString& section, const Picture& p, DecimalDigits d)
             const bool plus = section[i + 1] == u'+';
             i += 2;
             int zeros = 0;
-            while (i < n && section[i] == u'0' && zeros < 4) { ++zeros; ++i; }
+            while (i < n && section[i] == u'0' && zeros < 4) {
+                ++zeros;
+                ++i;
+            }
             --i;
             out += c;
-            if (exponent < 0) out += u'-';
-            else if (plus) out += u'+';
+            if (exponent < 0)
+                out += u'-';
+            else if (plus)
+                out += u'+';
             out += QString::number(std::abs(exponent)).rightJustified(qMax(zeros, 1), u'0');
         } else {
             out += c;
@@ -501,8 +508,10 @@ QString FormatDigits(const QString& pattern, const DecimalDigits& value, bool ex
     Picture p = Analyse(sections[index]);
     DecimalDigits d = value;
     d.Negative = false;
-    if (p.Scientific) d.RoundSignificant(qMax(1, p.IntPlaceholders + p.DecPlaceholders));
-    else d.RoundDecimals(p.DecPlaceholders);
+    if (p.Scientific)
+        d.RoundSignificant(qMax(1, p.IntPlaceholders + p.DecPlaceholders));
+    else
+        d.RoundDecimals(p.DecPlaceholders);
 
     if (d.IsZero()) {
         // Zero, or a value too small for the pattern: the zero section, else the first, and no sign.
@@ -531,9 +540,15 @@ QString FormatCurr(const QString& pattern, Currency value)
 
 namespace {
 
-bool IsLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
 
-char Upper(QChar c) { return char(c.unicode() >= 'a' && c.unicode() <= 'z' ? c.unicode() - 32 : c.unicode()); }
+char Upper(QChar c)
+{
+    return char(c.unicode() >= 'a' && c.unicode() <= 'z' ? c.unicode() - 32 : c.unicode());
+}
 
 bool StartsAt(const QString& s, int i, QLatin1StringView what)
 {
@@ -559,7 +574,10 @@ bool AmPmFollows(const QString& fmt, int from)
     return false;
 }
 
-QString Two(int v) { return QString::number(v).rightJustified(2, u'0'); }
+QString Two(int v)
+{
+    return QString::number(v).rightJustified(2, u'0');
+}
 
 void AppendDateTime(QString& out, const QString& fmt, const QDate& date, const QTime& time, int depth)
 {
@@ -584,9 +602,21 @@ void AppendDateTime(QString& out, const QString& fmt, const QDate& date, const Q
             i = end + 1;
             continue;
         }
-        if (c == u'/') { out += fs.DateSeparator; ++i; continue; }
-        if (c == u':') { out += fs.TimeSeparator; ++i; continue; }
-        if (!IsLetter(c)) { out += c; ++i; continue; }
+        if (c == u'/') {
+            out += fs.DateSeparator;
+            ++i;
+            continue;
+        }
+        if (c == u':') {
+            out += fs.TimeSeparator;
+            ++i;
+            continue;
+        }
+        if (!IsLetter(c)) {
+            out += c;
+            ++i;
+            continue;
+        }
 
         const char letter = Upper(c);
         bool hourToken = false;
@@ -674,9 +704,7 @@ void AppendDateTime(QString& out, const QString& fmt, const QDate& date, const Q
             }
             break;
         }
-        default:
-            out += c;
-            break;
+        default: out += c; break;
         }
         // "m" right after an hour (separators and literals between them) means minutes.
         afterHour = hourToken;

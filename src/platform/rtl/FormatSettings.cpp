@@ -15,12 +15,12 @@ FormatSettings FormatSettings::SpanishMexico()
     s.LongTimeFormat = QStringLiteral("hh:nn:ss AMPM");
     static const char16_t* const shortMonths[12] = {u"ene", u"feb", u"mar", u"abr", u"may", u"jun",
                                                     u"jul", u"ago", u"sep", u"oct", u"nov", u"dic"};
-    static const char16_t* const longMonths[12] = {u"enero", u"febrero", u"marzo", u"abril",
-                                                   u"mayo", u"junio", u"julio", u"agosto",
+    static const char16_t* const longMonths[12] = {u"enero",      u"febrero", u"marzo",     u"abril",
+                                                   u"mayo",       u"junio",   u"julio",     u"agosto",
                                                    u"septiembre", u"octubre", u"noviembre", u"diciembre"};
     static const char16_t* const shortDays[7] = {u"dom", u"lun", u"mar", u"mié", u"jue", u"vie", u"sáb"};
-    static const char16_t* const longDays[7] = {u"domingo", u"lunes", u"martes", u"miércoles",
-                                                u"jueves", u"viernes", u"sábado"};
+    static const char16_t* const longDays[7] = {u"domingo", u"lunes",   u"martes", u"miércoles",
+                                                u"jueves",  u"viernes", u"sábado"};
     for (int i = 0; i < 12; ++i) {
         s.ShortMonthNames[i] = QString::fromUtf16(shortMonths[i]);
         s.LongMonthNames[i] = QString::fromUtf16(longMonths[i]);
@@ -45,6 +45,9 @@ FormatSettings& LocaleSettings()
     return settings;
 }
 
-void ResetLocaleSettings() { LocaleSettings() = FormatSettings::SpanishMexico(); }
+void ResetLocaleSettings()
+{
+    LocaleSettings() = FormatSettings::SpanishMexico();
+}
 
 }  // namespace rtl

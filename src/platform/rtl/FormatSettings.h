@@ -11,10 +11,10 @@ struct FormatSettings {
     QChar ThousandSeparator;
     QChar DateSeparator;
     QChar TimeSeparator;
-    QString ShortDateFormat;   // "ddddd" and the date of "c"
-    QString LongDateFormat;    // "dddddd"
-    QString ShortTimeFormat;   // "t"
-    QString LongTimeFormat;    // "tt" and the time of "c"
+    QString ShortDateFormat;  // "ddddd" and the date of "c"
+    QString LongDateFormat;   // "dddddd"
+    QString ShortTimeFormat;  // "t"
+    QString LongTimeFormat;   // "tt" and the time of "c"
     QString ShortMonthNames[12];
     QString LongMonthNames[12];
     QString ShortDayNames[7];  // [0] is Sunday
@@ -22,8 +22,8 @@ struct FormatSettings {
     QString TimeAMString;
     QString TimePMString;
     QString CurrencyString;
-    int CurrencyFormat = 0;    // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
-    int NegCurrFormat = 1;     // 0 "($1)" ... 15 "(1 $)", the platform's sixteen layouts
+    int CurrencyFormat = 0;  // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+    int NegCurrFormat = 1;   // 0 "($1)" ... 15 "(1 $)", the platform's sixteen layouts
     int CurrencyDecimals = 2;
     int TwoDigitYearCenturyWindow = 50;
 

@@ -22,7 +22,10 @@ QString TrimBlanks(QStringView s)
     return s.mid(b, e - b).toString();
 }
 
-bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool Same(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 struct Line {
     enum Kind { Other, Header, Key } kind = Other;
@@ -106,7 +109,10 @@ Document Load(const QString& path, bool strict)
         doc.utf16 = true;
         text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
     } else {
-        if (bytes.startsWith("\xEF\xBB\xBF")) { doc.bom = true; bytes.remove(0, 3); }
+        if (bytes.startsWith("\xEF\xBB\xBF")) {
+            doc.bom = true;
+            bytes.remove(0, 3);
+        }
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = utf8.decode(bytes);
         if (utf8.hasError()) {
@@ -114,8 +120,10 @@ Document Load(const QString& path, bool strict)
             doc.latin1 = true;
         }
     }
-    if (text.contains(QLatin1String("\r\n"))) doc.eol = QStringLiteral("\r\n");
-    else if (text.contains(u'\n')) doc.eol = QStringLiteral("\n");
+    if (text.contains(QLatin1String("\r\n")))
+        doc.eol = QStringLiteral("\r\n");
+    else if (text.contains(u'\n'))
+        doc.eol = QStringLiteral("\n");
     if (text.isEmpty()) return doc;
     doc.lines = text.split(u'\n');
     for (QString& l : doc.lines)
@@ -139,7 +147,10 @@ void Save(const QString& path, const Document& doc)
     bool latin1 = doc.latin1;
     if (latin1)
         for (QChar c : text)
-            if (c.unicode() > 0xFF) { latin1 = false; break; }
+            if (c.unicode() > 0xFF) {
+                latin1 = false;
+                break;
+            }
     if (doc.bom && !latin1) bytes = "\xEF\xBB\xBF";
     bytes += latin1 ? text.toLatin1() : text.toUtf8();
     Write(path, bytes);
@@ -153,11 +164,16 @@ void Write(const QString& path, const QByteArray& bytes)
         throw EInOutError(QStringLiteral("Unable to write to %1: %2").arg(path, f.errorString()));
 }
 
-bool HasBreak(const QString& s) { return s.contains(u'\n') || s.contains(u'\r'); }
+bool HasBreak(const QString& s)
+{
+    return s.contains(u'\n') || s.contains(u'\r');
+}
 
 }  // namespace
 
-IniFile::IniFile(const QString& fileName) : FFileName(fileName) {}
+IniFile::IniFile(const QString& fileName) : FFileName(fileName)
+{
+}
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
@@ -169,10 +185,11 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     const QString s = TrimBlanks(section), k = TrimBlanks(key);
-    if (HasBreak(s) || s.contains(u']') || HasBreak(k) || k.isEmpty() || k.contains(u'=') ||
-        k.startsWith(u'[') || k.startsWith(u';') || HasBreak(value))
+    if (HasBreak(s) || s.contains(u']') || HasBreak(k) || k.isEmpty() || k.contains(u'=') || k.startsWith(u'[') ||
+        k.startsWith(u';') || HasBreak(value))
         throw EInOutError(QStringLiteral("Unable to write to %1: section '%2', key '%3' or its value cannot be "
-                                         "stored in one line").arg(FFileName, section, key));
+                                         "stored in one line")
+                              .arg(FFileName, section, key));
     Document doc = Load(FFileName, true);
     auto range = doc.Find(s);
     if (!range) {

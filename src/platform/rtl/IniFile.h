@@ -4,8 +4,8 @@
 // Values are taken verbatim (no quoting or escaping, backslashes kept); blanks around a value are dropped
 // when it is read. Lines starting with ";" are comments. The file's line ends (CR LF or LF) are kept; a
 // new file gets CR LF. UTF-8 (with or without a byte-order mark); a file that isn't valid UTF-8 is read
-// and kept as Latin-1, one with a UTF-16 little-endian byte-order mark stays UTF-16. A missing file reads as empty; the first write creates it, in an existing folder.
-// A failed write raises EInOutError and leaves the file as it was.
+// and kept as Latin-1, one with a UTF-16 little-endian byte-order mark stays UTF-16. A missing file reads as empty; the
+// first write creates it, in an existing folder. A failed write raises EInOutError and leaves the file as it was.
 #include <QString>
 #include <QStringList>
 

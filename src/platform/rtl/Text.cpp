@@ -18,9 +18,15 @@ QString LowerCase(const QString& s)
     return r;
 }
 
-QString AnsiUpperCase(const QString& s) { return s.toUpper(); }
+QString AnsiUpperCase(const QString& s)
+{
+    return s.toUpper();
+}
 
-QString AnsiLowerCase(const QString& s) { return s.toLower(); }
+QString AnsiLowerCase(const QString& s)
+{
+    return s.toLower();
+}
 
 QString Trim(const QString& s)
 {
@@ -49,8 +55,14 @@ void Delete(QString& s, int index, int count)
     s.remove(index - 1, count);
 }
 
-QString StringOfChar(QChar c, int count) { return count > 0 ? QString(count, c) : QString(); }
+QString StringOfChar(QChar c, int count)
+{
+    return count > 0 ? QString(count, c) : QString();
+}
 
-QString DupeString(const QString& s, int count) { return count > 0 ? s.repeated(count) : QString(); }
+QString DupeString(const QString& s, int count)
+{
+    return count > 0 ? s.repeated(count) : QString();
+}
 
 }  // namespace rtl

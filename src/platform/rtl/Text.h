@@ -22,7 +22,7 @@ QString Copy(const QString& s, int index, int count);
 // Removes `count` characters from position `index`; out-of-range parts are ignored.
 void Delete(QString& s, int index, int count);
 
-QString StringOfChar(QChar c, int count);       // empty for 0 or less
+QString StringOfChar(QChar c, int count);         // empty for 0 or less
 QString DupeString(const QString& s, int count);  // empty for 0 or less
 
 }  // namespace rtl

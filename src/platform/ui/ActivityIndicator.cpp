@@ -18,8 +18,10 @@ void ActivityIndicator::SetActive(bool v)
 {
     if (v == Active()) return;
     FLit = 0;
-    if (v) FTimer.start();
-    else FTimer.stop();
+    if (v)
+        FTimer.start();
+    else
+        FTimer.stop();
     update();
 }
 

@@ -24,7 +24,7 @@ QString HostDisplayName()
     const QVariant kept = app ? app->property(kHostDisplayNameProperty) : QVariant();
     return kept.isValid() ? kept.toString() : QGuiApplication::applicationDisplayName();
 }
-}
+}  // namespace
 
 bool IsPositiveResult(int modalResult)
 {
@@ -33,10 +33,8 @@ bool IsPositiveResult(int modalResult)
     case mrYes:
     case mrContinue:
     case mrAll:
-    case mrYesToAll:
-        return true;
-    default:
-        return false;
+    case mrYesToAll: return true;
+    default: return false;
     }
 }
 

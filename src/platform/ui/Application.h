@@ -9,7 +9,6 @@
 class QApplication;
 class QWidget;
 
-
 namespace ui {
 
 // Modal results. The numbers are fixed: the exported functions and the message boxes answer with them.
@@ -111,6 +110,9 @@ private:
     QList<QPointer<QWidget>> FOwned;
 };
 
-inline Application& App() { return Application::Instance(); }
+inline Application& App()
+{
+    return Application::Instance();
+}
 
 }  // namespace ui

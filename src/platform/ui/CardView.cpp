@@ -56,12 +56,12 @@ public:
     struct Cell {
         int Column;
         QRect Rect;
-        bool LayerStart;   // a new layer begins above it
-        bool Shared;       // shares its band with another row: the caption takes only its own width
+        bool LayerStart;  // a new layer begins above it
+        bool Shared;      // shares its band with another row: the caption takes only its own width
     };
     struct Cells {
         std::vector<Cell> List;
-        int Bottom = 0;     // below the last band, relative to the item's top
+        int Bottom = 0;  // below the last band, relative to the item's top
     };
     static Cells CardCells(const DBCardView* view, const QRect& item, int row = -1)
     {
@@ -138,10 +138,12 @@ public:
             }
         } else {
             if (capCol >= 0) {
-                p->fillRect(QRect(card.left() + 1, card.top() + 1, card.width() - 2, h + 2),
-                            selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Button));
+                p->fillRect(
+                    QRect(card.left() + 1, card.top() + 1, card.width() - 2, h + 2),
+                    selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Button));
                 p->setFont(bold);
-                p->setPen(selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::ButtonText));
+                p->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                                   : option.palette.color(QPalette::ButtonText));
                 p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, m->CellText(row, capCol));
                 p->setFont(option.font);
                 p->setPen(option.palette.color(QPalette::Text));
@@ -168,8 +170,10 @@ public:
                     if (drawn) continue;
                 }
                 const Line l{c.Column, IsCheck(c.Column)};
-                if (col.CardCaption) DrawLine(p, option, m, row, l, c.Rect, c.Shared);
-                else DrawValue(p, option, m, row, l, c.Rect, qMax(1, col.CardLines));
+                if (col.CardCaption)
+                    DrawLine(p, option, m, row, l, c.Rect, c.Shared);
+                else
+                    DrawValue(p, option, m, row, l, c.Rect, qMax(1, col.CardLines));
             }
         }
         p->restore();
@@ -183,7 +187,8 @@ public:
         const int captionWidth = shared ? p->fontMetrics().horizontalAdvance(caption) + 6 : r.width() / 2 - 8;
         p->drawText(QRect(r.left(), r.top(), captionWidth, LineHeight()), Qt::AlignVCenter | Qt::AlignLeft, caption);
         const int gap = FView->CardLayout() == DBCardView::Layout::Tiles || shared ? 0 : 8;
-        const QRect value(r.left() + captionWidth + gap, r.top(), r.right() - r.left() - captionWidth - gap, r.height());
+        const QRect value(r.left() + captionWidth + gap, r.top(), r.right() - r.left() - captionWidth - gap,
+                          r.height());
         DrawValue(p, option, m, row, l, value, qMax(1, FView->ColumnAt(l.Column).CardLines));
     }
 
@@ -245,7 +250,8 @@ public:
         layout.endLayout();
     }
 
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override
     {
         if (FView->CardLayout() == DBCardView::Layout::Tiles) {
             GridDelegate::updateEditorGeometry(editor, option, index);
@@ -273,7 +279,8 @@ public:
                 if (line > 2) break;
                 if (l.Check) {
                     const QRect r(card.left() + 8, card.top() + 4 + line * h, card.width() - 16, h);
-                    if (QRect(r.left() + r.width() / 2 - 8, r.top(), h, h).contains(at)) return Toggle(model, index.row(), l.Column);
+                    if (QRect(r.left() + r.width() / 2 - 8, r.top(), h, h).contains(at))
+                        return Toggle(model, index.row(), l.Column);
                 }
                 ++line;
             }

@@ -16,8 +16,8 @@ public:
     Layout CardLayout() const { return FLayoutKind; }
     // The field shown as the card's caption (tile: its text); the other visible columns follow.
     QString CaptionField;
-    QString DescriptionField;   // tiles: the second line
-    int CardRowCount() const;   // caption/value lines of a card
+    QString DescriptionField;  // tiles: the second line
+    int CardRowCount() const;  // caption/value lines of a card
     // Rows whose value is empty are left out of each card (a progress bar always shows).
     bool HideEmptyRows = false;
 

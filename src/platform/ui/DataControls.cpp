@@ -21,14 +21,14 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyleOptionComboBox>
-#include <QStyleOptionFrame>
-#include <QStylePainter>
-#include <QToolButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QStylePainter>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -58,8 +58,10 @@ QRect TextArea(const QLineEdit* e)
     r.adjust(2, 0, -2, 0);  // the line edit's own horizontal margin
     for (const QToolButton* b : e->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
         if (!b->isVisible()) continue;
-        if (b->geometry().center().x() > r.center().x()) r.setRight(qMin(r.right(), b->geometry().left() - 1));
-        else r.setLeft(qMax(r.left(), b->geometry().right() + 1));
+        if (b->geometry().center().x() > r.center().x())
+            r.setRight(qMin(r.right(), b->geometry().left() - 1));
+        else
+            r.setLeft(qMax(r.left(), b->geometry().right() + 1));
     }
     return r;
 }
@@ -161,7 +163,9 @@ void DBEdit::Edited(const QString& text)
 
 // ---- DBText ---------------------------------------------------------------------------------------------------
 
-DBText::DBText(QWidget* parent) : QLabel(parent), FLink([this] { DataChanged(); }) {}
+DBText::DBText(QWidget* parent) : QLabel(parent), FLink([this] { DataChanged(); })
+{
+}
 
 void DBText::DataChanged()
 {
@@ -210,8 +214,8 @@ void DBText::paintEvent(QPaintEvent* e)
     QPainter p(this);
     QStyle* st = style();
     const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    st->drawItemText(&p, r, int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(), isEnabled(),
-                     shown, foregroundRole());
+    st->drawItemText(&p, r, int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(), isEnabled(), shown,
+                     foregroundRole());
 }
 
 void DBText::resizeEvent(QResizeEvent* e)
@@ -384,8 +388,8 @@ bool DBDateEdit::ParseDate(const QString& text, Kind kind, QDateTime& out)
         out = QDateTime();
         return true;
     }
-    static const QRegularExpression form(QStringLiteral(
-        R"(^(\d{1,2})([/.-])(\d{1,2})\2(\d{4}|\d{2})(?: (\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?$)"));
+    static const QRegularExpression form(
+        QStringLiteral(R"(^(\d{1,2})([/.-])(\d{1,2})\2(\d{4}|\d{2})(?: (\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?$)"));
     const QRegularExpressionMatch m = form.match(t);
     if (!m.hasMatch()) return false;
     const bool withTime = m.capturedLength(5) > 0;
@@ -399,7 +403,8 @@ bool DBDateEdit::ParseDate(const QString& text, Kind kind, QDateTime& out)
         if (window > 0 && year < base) year += 100;
     }
     const QDate date(year, m.captured(3).toInt(), m.captured(1).toInt());
-    const QTime time = withTime ? QTime(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(7).toInt()) : QTime(0, 0);
+    const QTime time =
+        withTime ? QTime(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(7).toInt()) : QTime(0, 0);
     if (!date.isValid() || !time.isValid()) return false;
     out = QDateTime(date, time);
     return true;
@@ -463,8 +468,10 @@ bool DBDateEdit::AcceptInput()
     QDateTime dt, shown;
     if (ParseDate(typed, FKind, dt)) {
         // the text still reads as the value shown: the value stays as it is, to its last millisecond
-        if (!ParseDate(FShown, FKind, shown) || dt != shown) Take(dt);
-        else DataChanged();
+        if (!ParseDate(FShown, FKind, shown) || dt != shown)
+            Take(dt);
+        else
+            DataChanged();
         return true;
     }
     // refused: the field keeps its value, the box the text for the user to mend
@@ -772,10 +779,7 @@ public:
     }
 
 private:
-    int InsertIndex() const
-    {
-        return FData && FData->State() == db::DataSetState::Insert ? FData->RecNo() - 1 : -1;
-    }
+    int InsertIndex() const { return FData && FData->State() == db::DataSetState::Insert ? FData->RecNo() - 1 : -1; }
     // every row of the list, counted without reading them where the dataset can (the row in insert left out)
     int Counted() const { return FData ? FData->RecordCount() : 0; }
     int DatasetRow(int item) const { return FInsertAt >= 0 && item >= FInsertAt ? item + 1 : item; }
@@ -837,7 +841,8 @@ void DBLookupComboBox::SetListSource(db::DataSource* list, const QString& keyFie
     FListFields = listFields;
     if (FListSource)
         FListToken = FListSource->Subscribe([this](db::DataEvent e, db::Field*) {
-            if (e == db::DataEvent::ActiveChanged || e == db::DataEvent::DataSetChanged || !FModel->Sync()) ReloadList();
+            if (e == db::DataEvent::ActiveChanged || e == db::DataEvent::DataSetChanged || !FModel->Sync())
+                ReloadList();
         });
     ReloadList();
 }
@@ -1034,7 +1039,8 @@ void DBLookupComboBox::showPopup()
 
 // ---- DBCheckBox -----------------------------------------------------------------------------------------------
 
-DBCheckBox::DBCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent), FLink([this] { DataChanged(); })
+DBCheckBox::DBCheckBox(const QString& caption, QWidget* parent)
+    : QCheckBox(caption, parent), FLink([this] { DataChanged(); })
 {
     DataChanged();
 }

@@ -29,19 +29,40 @@ namespace ui {
 class LookupListModel;
 
 // The binding part every control has.
-#define UI_DATA_BINDING                                                                         \
-public:                                                                                         \
-    db::DataSource* DataSource() const { return FLink.DataSource(); }                           \
-    void SetDataSource(db::DataSource* ds) { FLink.SetDataSource(ds); }                         \
-    const QString& DataField() const { return FLink.DataField(); }                              \
-    void SetDataField(const QString& name) { FLink.SetDataField(name); }                        \
-    void Bind(db::DataSource* ds, const QString& fieldName) { FLink.Bind(ds, fieldName); }      \
-    db::Field* Field() const { return FLink.Field(); }                                          \
-    /* runs after the user's change reached the field */                                        \
-    void SetOnChange(std::function<void()> h) { FOnChange = std::move(h); }                     \
-                                                                                                \
-private:                                                                                        \
-    DataLink FLink;                                                                             \
+#define UI_DATA_BINDING                                     \
+public:                                                     \
+    db::DataSource* DataSource() const                      \
+    {                                                       \
+        return FLink.DataSource();                          \
+    }                                                       \
+    void SetDataSource(db::DataSource* ds)                  \
+    {                                                       \
+        FLink.SetDataSource(ds);                            \
+    }                                                       \
+    const QString& DataField() const                        \
+    {                                                       \
+        return FLink.DataField();                           \
+    }                                                       \
+    void SetDataField(const QString& name)                  \
+    {                                                       \
+        FLink.SetDataField(name);                           \
+    }                                                       \
+    void Bind(db::DataSource* ds, const QString& fieldName) \
+    {                                                       \
+        FLink.Bind(ds, fieldName);                          \
+    }                                                       \
+    db::Field* Field() const                                \
+    {                                                       \
+        return FLink.Field();                               \
+    }                                                       \
+    /* runs after the user's change reached the field */    \
+    void SetOnChange(std::function<void()> h)               \
+    {                                                       \
+        FOnChange = std::move(h);                           \
+    }                                                       \
+                                                            \
+private:                                                    \
+    DataLink FLink;                                         \
     std::function<void()> FOnChange;
 
 // Text box (also the read-only text box). Text fields limit the input to their width. A record's text shows
@@ -150,8 +171,8 @@ private:
     void ShowCalendar();
     Kind FKind;
     bool FReadOnly = false;
-    QString FShown;        // the text shown for the value, before any typing
-    QDateTime FUnbound;    // the date of an unbound box
+    QString FShown;      // the text shown for the value, before any typing
+    QDateTime FUnbound;  // the date of an unbound box
 };
 
 class DBDateTimeEdit : public DBDateEdit {

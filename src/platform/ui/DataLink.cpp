@@ -2,7 +2,9 @@
 
 namespace ui {
 
-DataLink::DataLink(std::function<void()> changed) : FChanged(std::move(changed)) {}
+DataLink::DataLink(std::function<void()> changed) : FChanged(std::move(changed))
+{
+}
 
 DataLink::~DataLink()
 {

@@ -2,7 +2,9 @@
 
 namespace ui {
 
-DataModule::DataModule(QObject* owner) : QObject(owner) {}
+DataModule::DataModule(QObject* owner) : QObject(owner)
+{
+}
 
 DataModule::~DataModule()
 {

@@ -46,7 +46,8 @@ bool CheckInputs(QWidget* window)
     QWidget* focus = window->focusWidget();
     for (QWidget* w : window->findChildren<QWidget*>()) {
         auto* input = dynamic_cast<CheckedInput*>(w);
-        if (input && (input->CheckPending() || input->InputTyped() || w == focus) && !input->AcceptInput()) return false;
+        if (input && (input->CheckPending() || input->InputTyped() || w == focus) && !input->AcceptInput())
+            return false;
     }
     return true;
 }
@@ -217,8 +218,10 @@ void Button::initStyleOption(QStyleOptionButton* option) const
     auto* focused = qobject_cast<Button*>(QApplication::focusWidget());
     const bool focusHere = focused && focused->window() == window();
     const bool marked = focusHere ? focused == this && !isFlat() : FIsDefault;
-    if (marked) option->features |= QStyleOptionButton::DefaultButton;
-    else option->features &= ~QStyleOptionButton::DefaultButton;
+    if (marked)
+        option->features |= QStyleOptionButton::DefaultButton;
+    else
+        option->features &= ~QStyleOptionButton::DefaultButton;
 }
 
 void Button::Clicked()

@@ -24,8 +24,10 @@ void ShowExceptionText(const QString& text)
 
 void ShowException(const rtl::Exception& e)
 {
-    if (Display()) Display()(e);
-    else ShowExceptionText(e.Message());
+    if (Display())
+        Display()(e);
+    else
+        ShowExceptionText(e.Message());
 }
 
 void SetExceptionDisplay(ExceptionDisplay display)

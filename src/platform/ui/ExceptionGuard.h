@@ -42,8 +42,10 @@ QMetaObject::Connection Connect(Sender* sender, Signal signal, const QObject* co
 {
     return QObject::connect(sender, signal, context, [f = std::move(functor)](auto&&... args) mutable {
         Guard([&] {
-            if constexpr (std::is_invocable_v<Functor&, decltype(args)...>) f(std::forward<decltype(args)>(args)...);
-            else f();
+            if constexpr (std::is_invocable_v<Functor&, decltype(args)...>)
+                f(std::forward<decltype(args)>(args)...);
+            else
+                f();
         });
     });
 }

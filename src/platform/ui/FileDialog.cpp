@@ -14,8 +14,7 @@ FileDialogService* gService = nullptr;
 // The user's own settings file, whatever organisation the host set on its application object.
 QSettings UserSettings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vrx03"),
-                     QStringLiteral("dialogs"));
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vrx03"), QStringLiteral("dialogs"));
 }
 
 QString SettingsKey(const QString& identity)

@@ -21,15 +21,15 @@ enum class ColumnEditor { Default, Text, Memo, Currency, Date, DateTime, Spin, L
 
 class GridColumn {
 public:
-    QString Name;        // the window's component name, optional
-    QString FieldName;   // empty for a button column
-    QString Caption;     // empty: the field's display label
+    QString Name;       // the window's component name, optional
+    QString FieldName;  // empty for a button column
+    QString Caption;    // empty: the field's display label
     bool Visible = true;
-    int Width = 0;       // 0: automatic
+    int Width = 0;  // 0: automatic
     ColumnEditor Editor = ColumnEditor::Default;
     bool ReadOnly = false;
-    QString DisplayFormat;   // numbers and money (rtl::FormatFloat / FormatCurr pattern), dates (Qt's date-time
-                             // format); empty: the field's text
+    QString DisplayFormat;  // numbers and money (rtl::FormatFloat / FormatCurr pattern), dates (Qt's date-time
+                            // format); empty: the field's text
     // Lookup editor: the list, its key and its columns; the cell shows the ListFieldIndex column.
     db::DataSource* ListSource = nullptr;
     QString KeyField, ListFields;
@@ -77,7 +77,6 @@ public:
     }
     QString ListDisplayField() const;
 };
-
 
 // The editor a column uses: its own, or the one its field's type calls for.
 ColumnEditor EffectiveEditor(const GridColumn& c, const db::Field* f);

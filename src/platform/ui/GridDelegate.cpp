@@ -44,7 +44,9 @@ QIcon EllipsisIcon()
 
 }  // namespace
 
-GridDelegate::GridDelegate(DBGridView* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+GridDelegate::GridDelegate(DBGridView* grid) : QStyledItemDelegate(grid), FGrid(grid)
+{
+}
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -98,9 +100,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         connect(e, &QLineEdit::textEdited, e, changed(e));
         if (c.EllipsisButton) {
             QAction* a = e->addAction(EllipsisIcon(), QLineEdit::TrailingPosition);
-            connect(a, &QAction::triggered, e, [this, row = index.row(), column = index.column()] {
-                FGrid->RunButton(row, column);
-            });
+            connect(a, &QAction::triggered, e,
+                    [this, row = index.row(), column = index.column()] { FGrid->RunButton(row, column); });
         }
         editor = e;
         break;
@@ -132,12 +133,18 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         // as a one-line cell: what is typed on opening replaces the text
         memo->selectAll();
     } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
-        if (v.isNull()) e->clear();
-        else if (ed == ColumnEditor::Currency) e->setText(rtl::Currency::FromVariant(v).ToString());
-        else if (ed == ColumnEditor::Date) e->setText(v.toDateTime().toString(QStringLiteral("dd/MM/yyyy")));
-        else if (ed == ColumnEditor::DateTime) e->setText(v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
-        else if (f && f->DataType() == db::FieldType::Float) e->setText(QString::number(v.toDouble(), 'g', 15));
-        else e->setText(v.toString());
+        if (v.isNull())
+            e->clear();
+        else if (ed == ColumnEditor::Currency)
+            e->setText(rtl::Currency::FromVariant(v).ToString());
+        else if (ed == ColumnEditor::Date)
+            e->setText(v.toDateTime().toString(QStringLiteral("dd/MM/yyyy")));
+        else if (ed == ColumnEditor::DateTime)
+            e->setText(v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+        else if (f && f->DataType() == db::FieldType::Float)
+            e->setText(QString::number(v.toDouble(), 'g', 15));
+        else
+            e->setText(v.toString());
     }
 }
 
@@ -179,7 +186,8 @@ bool GridDelegate::WriteEditor(QWidget* editor, QAbstractItemModel* model, const
             v = QVariant::fromValue(cur);
         } else if (ed == ColumnEditor::Date || ed == ColumnEditor::DateTime) {
             QDateTime dt;
-            if (!DBDateEdit::ParseDate(t, ed == ColumnEditor::Date ? DBDateEdit::Kind::Date : DBDateEdit::Kind::DateTime, dt)) {
+            if (!DBDateEdit::ParseDate(
+                    t, ed == ColumnEditor::Date ? DBDateEdit::Kind::Date : DBDateEdit::Kind::DateTime, dt)) {
                 Guard([&] { throw rtl::EConvertError(Translation::Text(TextKeys::GridInvalidDate).arg(t)); });
                 return false;
             }
@@ -191,8 +199,9 @@ bool GridDelegate::WriteEditor(QWidget* editor, QAbstractItemModel* model, const
         return true;
     }
     // an editor left unchanged does not put the row in edit
-    if ((v.isNull() && old.isNull()) || (!v.isNull() && !old.isNull() && db::ValuesEqual(v, f ? f->Convert(old) : old) &&
-                                         (!f || !IsMoneyField(f) || rtl::Currency::FromVariant(v) == rtl::Currency::FromVariant(old))))
+    if ((v.isNull() && old.isNull()) ||
+        (!v.isNull() && !old.isNull() && db::ValuesEqual(v, f ? f->Convert(old) : old) &&
+         (!f || !IsMoneyField(f) || rtl::Currency::FromVariant(v) == rtl::Currency::FromVariant(old))))
         if (!FGrid->Model()->IsNewItemRow(index.row())) return true;
     return model->setData(index, v, Qt::EditRole);
 }
@@ -206,8 +215,8 @@ bool GridDelegate::eventFilter(QObject* o, QEvent* e)
         // another window taking the focus for a while (a box) leaves the cell as it is
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
         auto* button = qobject_cast<Button*>(QApplication::focusWidget());
-        const bool clickedCancel = button && button->Cancels() && button->window() == editor->window() &&
-                                   reason == Qt::MouseFocusReason;
+        const bool clickedCancel =
+            button && button->Cancels() && button->window() == editor->window() && reason == Qt::MouseFocusReason;
         if (clickedCancel || !editor->window()->isVisible()) {
             emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
             return false;
@@ -224,7 +233,7 @@ bool GridDelegate::eventFilter(QObject* o, QEvent* e)
             }
             // at once and here: the stock path commits later, after the key has gone on to the window
             if (!FGrid->EnterMovesToNextCell()) {
-                FGrid->PostEditor();   // a refused text keeps its editor open
+                FGrid->PostEditor();  // a refused text keeps its editor open
                 return true;
             }
         }
@@ -240,8 +249,8 @@ bool GridDelegate::eventFilter(QObject* o, QEvent* e)
             QTimer::singleShot(0, FGrid, [grid, at = QPoint(at.column(), at.row()), forward, tab] {
                 if (!grid) return;
                 Guard([&] {
-                    const bool moved = (!tab || grid->TabMovesBetweenCells()) &&
-                                       grid->MoveToNextCell(at.y(), at.x(), forward, true);
+                    const bool moved =
+                        (!tab || grid->TabMovesBetweenCells()) && grid->MoveToNextCell(at.y(), at.x(), forward, true);
                     if (tab && !moved) grid->LeaveByTab(forward);
                 });
             });

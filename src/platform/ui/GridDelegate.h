@@ -30,7 +30,7 @@ protected:
 
 private:
     DBGridView* FGrid;
-    mutable int FWriting = 0;   // inside WriteEditor
+    mutable int FWriting = 0;  // inside WriteEditor
 };
 
 }  // namespace ui

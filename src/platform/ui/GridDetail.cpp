@@ -24,8 +24,8 @@ namespace ui {
 
 namespace {
 
-constexpr int kBox = 9;        // the expander box
-constexpr int kIndent = 16;    // the nested view starts right of the master's expander column
+constexpr int kBox = 9;      // the expander box
+constexpr int kIndent = 16;  // the nested view starts right of the master's expander column
 
 // The row indicator with an expander box on the left of every data row.
 class ExpanderHeader : public QHeaderView {
@@ -74,7 +74,8 @@ protected:
     {
         const QPoint pos = e->position().toPoint();
         const int row = logicalIndexAt(pos);
-        if (row >= 0 && e->button() == Qt::LeftButton && FLevel->ExpanderRect(row).adjusted(-2, -2, 2, 2).contains(pos)) {
+        if (row >= 0 && e->button() == Qt::LeftButton &&
+            FLevel->ExpanderRect(row).adjusted(-2, -2, 2, 2).contains(pos)) {
             FLevel->Toggle(row);
             e->accept();
             return;
@@ -95,7 +96,8 @@ public:
     {
         GridDelegate::paint(p, Top(option, index), index);
     }
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override
     {
         GridDelegate::updateEditorGeometry(editor, Top(option, index), index);
     }
@@ -155,9 +157,8 @@ GridDetailLevel::GridDetailLevel(DBTableView* master) : QObject(master), FMaster
     FDetailTable = FView->Table();
     FDetailTable->installEventFilter(this);
     // Tab and Enter past the open row go through its detail cells, and back out of them
-    master->SetOnMovePastRow([this](int row, bool forward, bool edit) {
-        return forward && row == FRow && EnterDetail(true, edit);
-    });
+    master->SetOnMovePastRow(
+        [this](int row, bool forward, bool edit) { return forward && row == FRow && EnterDetail(true, edit); });
     FView->SetOnMovePastRow([this](int row, bool forward, bool edit) {
         if (FRow < 0) return false;
         if (!forward && row == 0) return LeaveDetail(false, -1, edit);
@@ -268,7 +269,7 @@ int GridDetailLevel::DetailHeight() const
     if (FView->FooterVisible()) h += FView->fontMetrics().height() + 8;
     if (auto* nav = FView->findChild<DBNavigator*>(); nav && !nav->isHidden()) h += nav->sizeHint().height();
     if (FView->FindPanelVisible()) h += FView->FindEdit()->sizeHint().height() + 4;
-    h += 4;   // the host's margins
+    h += 4;  // the host's margins
     // an open row never needs more than the view shows
     const int room = FMaster->Table()->viewport()->height() - BaseRowHeight() - 2;
     return room > 60 ? qMin(h, room) : h;
@@ -316,8 +317,10 @@ void GridDetailLevel::Collapse()
 
 void GridDetailLevel::Toggle(int row)
 {
-    if (row == FRow) Collapse();
-    else Expand(row);
+    if (row == FRow)
+        Collapse();
+    else
+        Expand(row);
 }
 
 void GridDetailLevel::ModelReset()
@@ -423,8 +426,10 @@ bool GridDetailLevel::MasterKey(QKeyEvent* e)
     const bool plus = e->key() == Qt::Key_Plus, minus = e->key() == Qt::Key_Minus;
     const int row = t->currentIndex().isValid() ? t->currentIndex().row() : -1;
     if ((plus || minus) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        if (plus) Expand(row);
-        else if (row == FRow) Collapse();
+        if (plus)
+            Expand(row);
+        else if (row == FRow)
+            Collapse();
         return true;
     }
     if (!PlainKey(e) || row < 0 || row != FRow) return false;
@@ -573,7 +578,7 @@ GridEditForm::GridEditForm(DBGridView* view, QWidget* parent) : Form(parent), FV
     btnCancelar->SetModalResult(mrCancel);
     btnAceptar->SetOnClick([this] {
         db::Dataset* ds = FView->DataSet();
-        if (ds && ds->Active()) ds->CheckBrowseMode();   // a refused row keeps the form open
+        if (ds && ds->Active()) ds->CheckBrowseMode();  // a refused row keeps the form open
         SetModalResult(mrOk);
     });
     auto* pie = new QHBoxLayout;

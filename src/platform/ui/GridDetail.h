@@ -58,7 +58,11 @@ public:
     int BaseRowHeight() const;
     // Rows of the detail view shown before it scrolls.
     int MaxVisibleRows() const { return FMaxRows; }
-    void SetMaxVisibleRows(int n) { FMaxRows = qMax(1, n); Relayout(); }
+    void SetMaxVisibleRows(int n)
+    {
+        FMaxRows = qMax(1, n);
+        Relayout();
+    }
 
     // A double click on a detail row opens the separate edit form for it; the handler sets its caption,
     // border and size before it shows.
@@ -69,7 +73,7 @@ public:
     int ShowEditForm();
 
     // Internal.
-    QRect ExpanderRect(int row) const;   // in the row indicator's coordinates
+    QRect ExpanderRect(int row) const;  // in the row indicator's coordinates
     void Relayout();
 
 protected:

@@ -12,7 +12,9 @@
 
 namespace ui {
 
-DatasetModel::DatasetModel(DBGridView* grid) : QAbstractTableModel(grid), FGrid(grid) {}
+DatasetModel::DatasetModel(DBGridView* grid) : QAbstractTableModel(grid), FGrid(grid)
+{
+}
 DatasetModel::~DatasetModel() = default;
 
 db::Dataset* DatasetModel::DataSet() const
@@ -28,9 +30,11 @@ db::Field* DatasetModel::FieldOf(int column) const
     const QString& name = FGrid->ColumnAt(column).FieldName;
     if (name.isEmpty()) return nullptr;
     // the field found last time for this column, checked against the live dataset: every cell asks
-    if (FFieldIndexOfColumn.size() != size_t(FGrid->ColumnCount())) FFieldIndexOfColumn.assign(size_t(FGrid->ColumnCount()), -1);
+    if (FFieldIndexOfColumn.size() != size_t(FGrid->ColumnCount()))
+        FFieldIndexOfColumn.assign(size_t(FGrid->ColumnCount()), -1);
     int& i = FFieldIndexOfColumn[size_t(column)];
-    if (i >= 0 && i < d->FieldCount() && d->Fields(i).FieldName().compare(name, Qt::CaseInsensitive) == 0) return &d->Fields(i);
+    if (i >= 0 && i < d->FieldCount() && d->Fields(i).FieldName().compare(name, Qt::CaseInsensitive) == 0)
+        return &d->Fields(i);
     db::Field* f = d->FindField(name);
     i = f ? f->Index() : -1;
     return f;
@@ -150,8 +154,10 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     Guard([&] {
         switch (role) {
         case Qt::DisplayRole:
-            if (ed == ColumnEditor::Button) result = c.ButtonText;
-            else result = CellText(row, col);
+            if (ed == ColumnEditor::Button)
+                result = c.ButtonText;
+            else
+                result = CellText(row, col);
             break;
         case Qt::EditRole:
             if (f) result = d->ValueAt(row, *f);

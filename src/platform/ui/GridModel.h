@@ -33,7 +33,7 @@ public:
     db::Dataset* DataSet() const;
     db::Field* FieldOf(int column) const;
     bool IsNewItemRow(int row) const;
-    int NewItemRow() const;                 // -1 without one
+    int NewItemRow() const;  // -1 without one
     // The text a cell shows.
     QString CellText(int row, int column) const;
     // Rebuilds from the dataset (row count, columns); deferred while the model writes a cell.

@@ -11,10 +11,10 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -188,10 +188,22 @@ void DBGridView::SetNewItemRowVisible(bool v)
     ColumnsChanged();
 }
 
-bool DBGridView::FindPanelVisible() const { return !FFindPanel->isHidden(); }
-void DBGridView::SetFindPanelVisible(bool v) { FFindPanel->setVisible(v); }
-QString DBGridView::FindText() const { return FFind->text(); }
-void DBGridView::SetFindText(const QString& text) { FFind->setText(text); }
+bool DBGridView::FindPanelVisible() const
+{
+    return !FFindPanel->isHidden();
+}
+void DBGridView::SetFindPanelVisible(bool v)
+{
+    FFindPanel->setVisible(v);
+}
+QString DBGridView::FindText() const
+{
+    return FFind->text();
+}
+void DBGridView::SetFindText(const QString& text)
+{
+    FFind->setText(text);
+}
 
 bool DBGridView::RowMatchesFind(int row) const
 {
@@ -325,7 +337,8 @@ void DBGridView::FocusEditedRow()
     const int row = d->RecNo() - 1;
     if (row < 0 || row >= FModel->rowCount()) return;
     QModelIndex cell;
-    for (QModelIndex c = CellBeside(row, -1, true); c.isValid() && !cell.isValid(); c = CellBeside(row, c.column(), true))
+    for (QModelIndex c = CellBeside(row, -1, true); c.isValid() && !cell.isValid();
+         c = CellBeside(row, c.column(), true))
         if (FModel->flags(c) & Qt::ItemIsEditable) cell = c;
     if (!cell.isValid()) cell = CellBeside(row, -1, true);
     if (!cell.isValid()) return;
@@ -453,7 +466,8 @@ void DBGridView::ShowDatasetRow()
     if (row >= 0 && row < FModel->rowCount()) {
         auto* list = qobject_cast<QListView*>(FItemView);
         const QModelIndex idx = FModel->index(row, list ? list->modelColumn() : qMax(0, cur.column()));
-        FItemView->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        FItemView->selectionModel()->setCurrentIndex(idx,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         FItemView->scrollTo(idx);
     }
     FSyncing = false;
@@ -502,9 +516,7 @@ void DBGridView::DataEvent(db::DataEvent e, db::Field* f)
         if (FOnDataChanged) Guard(FOnDataChanged);
         break;
     }
-    case db::DataEvent::Scrolled:
-        ShowDatasetRow();
-        break;
+    case db::DataEvent::Scrolled: ShowDatasetRow(); break;
     case db::DataEvent::StateChanged:
         emit FModel->headerDataChanged(Qt::Vertical, 0, qMax(0, FModel->rowCount() - 1));
         break;
@@ -547,8 +559,7 @@ bool DBGridView::eventFilter(QObject* o, QEvent* e)
     if (o == FItemView && e->type() == QEvent::KeyPress && !FIncSearchField.isEmpty()) {
         auto* ke = static_cast<QKeyEvent*>(e);
         const QString t = ke->text();
-        if (!t.isEmpty() && t.at(0).isPrint() &&
-            !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (!t.isEmpty() && t.at(0).isPrint() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             Guard([&] { IncrementalSearch(t); });
             return true;
         }

@@ -63,8 +63,8 @@ public:
     QString FindText() const;
     void SetFindText(const QString& text);
     QLineEdit* FindEdit() const { return FFind; }
-    QToolButton* FindNextButton() const { return FFindNext; }     // the next matching row
-    QToolButton* FindClearButton() const { return FFindClear; }   // empties the text
+    QToolButton* FindNextButton() const { return FFindNext; }    // the next matching row
+    QToolButton* FindClearButton() const { return FFindClear; }  // empties the text
     bool RowMatchesFind(int row) const;
     // Incremental search: typed characters move to the first row whose text in this column starts with them.
     const QString& IncrementalSearchField() const { return FIncSearchField; }
@@ -174,7 +174,7 @@ private:
     bool FFooterVisible = false;
     bool FSyncing = false;
     bool FSyncPending = false;
-    bool FAutoColumns = false;   // made from the fields; the first AddColumn replaces them
+    bool FAutoColumns = false;  // made from the fields; the first AddColumn replaces them
     QString FIncSearchField, FIncText;
     qint64 FIncLast = 0;
     std::function<void()> FOnFocusedRecordChanged, FOnDblClick, FOnDataChanged;

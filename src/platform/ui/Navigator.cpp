@@ -19,9 +19,10 @@ namespace ui {
 namespace {
 
 const char* const kHintKeys[nbCustomFirst] = {
-    TextKeys::NavigatorFirst, TextKeys::NavigatorPriorPage, TextKeys::NavigatorPrior, TextKeys::NavigatorNext,
-    TextKeys::NavigatorNextPage, TextKeys::NavigatorLast, TextKeys::NavigatorInsert, TextKeys::NavigatorAppend,
-    TextKeys::NavigatorDelete, TextKeys::NavigatorEdit, TextKeys::NavigatorPost, TextKeys::NavigatorCancel,
+    TextKeys::NavigatorFirst,   TextKeys::NavigatorPriorPage,    TextKeys::NavigatorPrior,
+    TextKeys::NavigatorNext,    TextKeys::NavigatorNextPage,     TextKeys::NavigatorLast,
+    TextKeys::NavigatorInsert,  TextKeys::NavigatorAppend,       TextKeys::NavigatorDelete,
+    TextKeys::NavigatorEdit,    TextKeys::NavigatorPost,         TextKeys::NavigatorCancel,
     TextKeys::NavigatorRefresh, TextKeys::NavigatorSaveBookmark, TextKeys::NavigatorGotoBookmark,
     TextKeys::NavigatorFilter,
 };
@@ -130,10 +131,10 @@ void DrawGlyph(QPainter& p, int index)
     }
     case nbFilter:
         p.setBrush(kNeutral);
-        p.drawPolygon(QPolygonF({QPointF(2, 3), QPointF(14, 3), QPointF(9.5, 8.5), QPointF(9.5, 14),
-                                 QPointF(6.5, 12.5), QPointF(6.5, 8.5)}));
+        p.drawPolygon(QPolygonF({QPointF(2, 3), QPointF(14, 3), QPointF(9.5, 8.5), QPointF(9.5, 14), QPointF(6.5, 12.5),
+                                 QPointF(6.5, 8.5)}));
         break;
-    default:   // the custom buttons' copy icon
+    default:  // the custom buttons' copy icon
         stroke(kMove, 1.5);
         p.setBrush(Qt::white);
         p.drawRect(QRectF(2.5, 2.5, 7.5, 8.5));
@@ -188,8 +189,8 @@ DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent)
     lay->addWidget(FInfo);
     lay->addStretch(1);
     // the standard set of the windows: no bookmarks, no filter
-    SetVisibleButtons({nbFirst, nbPriorPage, nbPrior, nbNext, nbNextPage, nbLast, nbInsert, nbDelete, nbEdit,
-                       nbPost, nbCancel, nbRefresh});
+    SetVisibleButtons({nbFirst, nbPriorPage, nbPrior, nbNext, nbNextPage, nbLast, nbInsert, nbDelete, nbEdit, nbPost,
+                       nbCancel, nbRefresh});
     UpdateState();
 }
 
@@ -357,7 +358,8 @@ void DBNavigator::DoAction(int index)
     case nbInsert: d->Insert(); break;
     case nbAppend: d->Append(); break;
     case nbDelete:
-        if (FConfirmDelete && MessageBox(DeleteConfirmationText(), DeleteConfirmationCaption(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        if (FConfirmDelete &&
+            MessageBox(DeleteConfirmationText(), DeleteConfirmationCaption(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return;
         d->Delete();
         break;

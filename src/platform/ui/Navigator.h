@@ -20,9 +20,23 @@ class QLabel;
 namespace ui {
 
 enum NavigatorButton : int {
-    nbFirst = 0, nbPriorPage = 1, nbPrior = 2, nbNext = 3, nbNextPage = 4, nbLast = 5,
-    nbInsert = 6, nbAppend = 7, nbDelete = 8, nbEdit = 9, nbPost = 10, nbCancel = 11,
-    nbRefresh = 12, nbSaveBookmark = 13, nbGotoBookmark = 14, nbFilter = 15, nbCustomFirst = 16
+    nbFirst = 0,
+    nbPriorPage = 1,
+    nbPrior = 2,
+    nbNext = 3,
+    nbNextPage = 4,
+    nbLast = 5,
+    nbInsert = 6,
+    nbAppend = 7,
+    nbDelete = 8,
+    nbEdit = 9,
+    nbPost = 10,
+    nbCancel = 11,
+    nbRefresh = 12,
+    nbSaveBookmark = 13,
+    nbGotoBookmark = 14,
+    nbFilter = 15,
+    nbCustomFirst = 16
 };
 
 class DBNavigator : public QWidget {

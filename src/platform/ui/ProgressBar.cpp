@@ -22,8 +22,8 @@ double ProgressBar::Clamp(double v) const
 void ProgressBar::SetRange(double AMin, double AMax)
 {
     if (!(AMin < AMax))
-        throw rtl::EArgumentError(QStringLiteral("El mínimo de la barra (%1) debe ser menor que su máximo (%2).")
-                                      .arg(AMin).arg(AMax));
+        throw rtl::EArgumentError(
+            QStringLiteral("El mínimo de la barra (%1) debe ser menor que su máximo (%2).").arg(AMin).arg(AMax));
     FMin = AMin;
     FMax = AMax;
     FPosition = Clamp(FPosition);
@@ -114,7 +114,9 @@ void ProgressBar::paintEvent(QPaintEvent*)
     p.setPen(palette().color(QPalette::Mid));
     p.drawRect(marco);
     const QRect dentro = rect().adjusted(2, 2, -2, -2);
-    const auto x = [&](double v) { return dentro.left() + int(std::lround((v - FMin) / (FMax - FMin) * dentro.width())); };
+    const auto x = [&](double v) {
+        return dentro.left() + int(std::lround((v - FMin) / (FMax - FMin) * dentro.width()));
+    };
 
     const int fin = x(FPosition);
     if (FShowOverload && FPosition > FOverloadValue) {

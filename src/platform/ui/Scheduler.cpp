@@ -28,13 +28,18 @@ const QLocale& Spanish()
     return l;
 }
 
-QDateTime DayStart(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
+QDateTime DayStart(const QDate& d)
+{
+    return QDateTime(d, QTime(0, 0));
+}
 
 }  // namespace
 
 // ---- storage ----------------------------------------------------------------------------------------------------
 
-SchedulerDBStorage::SchedulerDBStorage(QObject* parent) : QObject(parent) {}
+SchedulerDBStorage::SchedulerDBStorage(QObject* parent) : QObject(parent)
+{
+}
 
 SchedulerDBStorage::~SchedulerDBStorage()
 {
@@ -153,7 +158,10 @@ DateNavigator::DateNavigator(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
-QColor DateNavigator::HolidayColor() { return QColor(128, 0, 0); }
+QColor DateNavigator::HolidayColor()
+{
+    return QColor(128, 0, 0);
+}
 
 void DateNavigator::SetRowCount(int rows)
 {
@@ -183,14 +191,32 @@ void DateNavigator::SetHolidays(const QSet<QDate>& days)
     update();
 }
 
-int DateNavigator::CellW() const { return fontMetrics().horizontalAdvance(QStringLiteral("00")) + 12; }
-int DateNavigator::CellH() const { return fontMetrics().height() + 3; }
-int DateNavigator::MonthH() const { return CellH() * 8 + 8; }
+int DateNavigator::CellW() const
+{
+    return fontMetrics().horizontalAdvance(QStringLiteral("00")) + 12;
+}
+int DateNavigator::CellH() const
+{
+    return fontMetrics().height() + 3;
+}
+int DateNavigator::MonthH() const
+{
+    return CellH() * 8 + 8;
+}
 
-QSize DateNavigator::sizeHint() const { return {CellW() * 7 + 12, MonthH() * FRows}; }
+QSize DateNavigator::sizeHint() const
+{
+    return {CellW() * 7 + 12, MonthH() * FRows};
+}
 
-QRect DateNavigator::PriorButtonRect() const { return {4, 2, CellH(), CellH()}; }
-QRect DateNavigator::NextButtonRect() const { return {CellW() * 7 + 8 - CellH(), 2, CellH(), CellH()}; }
+QRect DateNavigator::PriorButtonRect() const
+{
+    return {4, 2, CellH(), CellH()};
+}
+QRect DateNavigator::NextButtonRect() const
+{
+    return {CellW() * 7 + 8 - CellH(), 2, CellH(), CellH()};
+}
 
 QRect DateNavigator::DayRect(const QDate& d) const
 {
@@ -260,8 +286,9 @@ void DateNavigator::paintEvent(QPaintEvent*)
     bold.setBold(true);
     const QDate today = rtl::Clock::Now().date();
     // Monday to Sunday
-    static const QStringList kDays = {QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("M"), QStringLiteral("J"),
-                                      QStringLiteral("V"), QStringLiteral("S"), QStringLiteral("D")};
+    static const QStringList kDays = {QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("M"),
+                                      QStringLiteral("J"), QStringLiteral("V"), QStringLiteral("S"),
+                                      QStringLiteral("D")};
     for (int m = 0; m < FRows; ++m) {
         const QDate first = FFirst.addMonths(m);
         const int top = m * MonthH() + 2;
@@ -311,9 +338,15 @@ SchedulerDayCanvas::SchedulerDayCanvas(Scheduler* owner) : QWidget(owner), FOwne
     setMinimumHeight(SlotHeight() * 48);
 }
 
-int SchedulerDayCanvas::SlotHeight() const { return fontMetrics().height() + 8; }
+int SchedulerDayCanvas::SlotHeight() const
+{
+    return fontMetrics().height() + 8;
+}
 
-QSize SchedulerDayCanvas::sizeHint() const { return {400, SlotHeight() * 48}; }
+QSize SchedulerDayCanvas::sizeHint() const
+{
+    return {400, SlotHeight() * 48};
+}
 
 int SchedulerDayCanvas::YOf(const QTime& t) const
 {
@@ -353,8 +386,10 @@ QList<SchedulerDayCanvas::Box> SchedulerDayCanvas::Boxes() const
             if (j > i && e.Start >= clusterEnd) break;
             int col = 0;
             while (col < columnEnds.size() && columnEnds.at(col) > e.Start) ++col;
-            if (col == columnEnds.size()) columnEnds.append(finish);
-            else columnEnds[col] = finish;
+            if (col == columnEnds.size())
+                columnEnds.append(finish);
+            else
+                columnEnds[col] = finish;
             columnOf.append(col);
             if (j == i || finish > clusterEnd) clusterEnd = finish;
         }
@@ -394,12 +429,16 @@ void SchedulerDayCanvas::paintEvent(QPaintEvent*)
     const bool workDay = DateNavigator::IsWorkDay(day) && !FOwner->Navigator()->IsHoliday(day);
     const QColor work(255, 255, 213), free(255, 244, 188);
     p.fillRect(rect(), free);
-    if (workDay) p.fillRect(QRect(RulerWidth, YOf(FOwner->WorkStart()), width(), YOf(FOwner->WorkFinish()) - YOf(FOwner->WorkStart())), work);
+    if (workDay)
+        p.fillRect(
+            QRect(RulerWidth, YOf(FOwner->WorkStart()), width(), YOf(FOwner->WorkFinish()) - YOf(FOwner->WorkStart())),
+            work);
     // selected range
     if (FOwner->SelStart().isValid() && FOwner->SelStart().date() == day) {
         const int top = YOf(FOwner->SelStart().time());
         const int bottom = FOwner->SelFinish().date() > day ? sh * 48 : YOf(FOwner->SelFinish().time());
-        p.fillRect(QRect(RulerWidth, top, width() - RulerWidth, std::max(sh, bottom - top)), palette().color(QPalette::Highlight).lighter(160));
+        p.fillRect(QRect(RulerWidth, top, width() - RulerWidth, std::max(sh, bottom - top)),
+                   palette().color(QPalette::Highlight).lighter(160));
     }
     p.fillRect(QRect(0, 0, RulerWidth, height()), palette().color(QPalette::Button));
     for (int s = 0; s < 48; ++s) {
@@ -471,7 +510,9 @@ void SchedulerDayCanvas::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
         const int step = e->key() == Qt::Key_Up ? -1 : 1;
         QDateTime s = FOwner->SelStart(), f = FOwner->SelFinish();
-        if (!s.isValid()) s = DayStart(FOwner->Date()).addSecs(qint64(FOwner->WorkStart().msecsSinceStartOfDay() / 1000)), f = s.addSecs(slot);
+        if (!s.isValid())
+            s = DayStart(FOwner->Date()).addSecs(qint64(FOwner->WorkStart().msecsSinceStartOfDay() / 1000)),
+            f = s.addSecs(slot);
         FOwner->ClearEventSelection();
         if (e->modifiers() & Qt::ShiftModifier) {
             if (!FAnchor.isValid()) FAnchor = s;
@@ -589,8 +630,10 @@ void Scheduler::SetSelection(const QDateTime& start, const QDateTime& finish)
 void Scheduler::SelectEvent(const QVariant& id, bool add)
 {
     if (!add) FSelected.clear();
-    if (!FSelected.contains(id)) FSelected.append(id);
-    else if (add) FSelected.removeAll(id);
+    if (!FSelected.contains(id))
+        FSelected.append(id);
+    else if (add)
+        FSelected.removeAll(id);
     SelectionChanged();
 }
 
@@ -619,9 +662,12 @@ void Scheduler::CanvasDblClick()
 void Scheduler::CanvasKey(QKeyEvent* e)
 {
     int key = 0;
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) key = 13;
-    else if (e->key() == Qt::Key_Escape) key = 27;
-    else if (!e->text().isEmpty()) key = e->text().at(0).unicode();
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        key = 13;
+    else if (e->key() == Qt::Key_Escape)
+        key = 27;
+    else if (!e->text().isEmpty())
+        key = e->text().at(0).unicode();
     if (key && OnKeyPress) {
         Guard([&] { OnKeyPress(key); });
         if (key == 0) return;  // swallowed by the window

@@ -15,8 +15,8 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QObject>
 #include <QMenu>
+#include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QVariant>
@@ -134,11 +134,11 @@ public:
 
     // The built-in operations on events; each can be turned off.
     struct EventOperations {
-        bool Create = true;     // Enter or a double click on a free range adds an event there
-        bool Delete = true;     // the Delete key removes the selected events
-        bool DialogEdit = true; // a double click on an event asks for its caption
-        bool InplaceEdit = true;// F2 asks for the caption of the selected event
-        bool Recurrence = false;// (no recurring events are kept)
+        bool Create = true;       // Enter or a double click on a free range adds an event there
+        bool Delete = true;       // the Delete key removes the selected events
+        bool DialogEdit = true;   // a double click on an event asks for its caption
+        bool InplaceEdit = true;  // F2 asks for the caption of the selected event
+        bool Recurrence = false;  // (no recurring events are kept)
     } Operations;
 
     void SetStorage(SchedulerDBStorage* storage);

@@ -59,14 +59,14 @@ QList<QLayoutItem*> ReadingOrder(QLayout* layout)
             form->getItemPosition(i, &it.row, &role);
             it.column = int(role);
         } else if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
-            const bool reversed = box->direction() == QBoxLayout::RightToLeft || box->direction() == QBoxLayout::BottomToTop;
+            const bool reversed =
+                box->direction() == QBoxLayout::RightToLeft || box->direction() == QBoxLayout::BottomToTop;
             if (reversed) it.column = layout->count() - 1 - i;
         }
         items << it;
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
     QList<QLayoutItem*> out;
     for (const Item& it : items) out << it.item;
     return out;
@@ -75,8 +75,10 @@ QList<QLayoutItem*> ReadingOrder(QLayout* layout)
 void AddLayout(QLayout* layout, QList<QWidget*>& out)
 {
     for (QLayoutItem* item : ReadingOrder(layout)) {
-        if (QWidget* w = item->widget()) AddWidget(w, out);
-        else if (QLayout* l = item->layout()) AddLayout(l, out);
+        if (QWidget* w = item->widget())
+            AddWidget(w, out);
+        else if (QLayout* l = item->layout())
+            AddLayout(l, out);
     }
 }
 

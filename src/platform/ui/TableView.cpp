@@ -13,10 +13,7 @@ namespace ui {
 
 class FooterBar : public QWidget {
 public:
-    explicit FooterBar(DBTableView* v) : QWidget(v), FView(v)
-    {
-        setFixedHeight(fontMetrics().height() + 8);
-    }
+    explicit FooterBar(DBTableView* v) : QWidget(v), FView(v) { setFixedHeight(fontMetrics().height() + 8); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -49,8 +46,9 @@ private:
 namespace {
 
 // A cell opens its editor on a double click, F2, typing, or a click on the current cell.
-constexpr QAbstractItemView::EditTriggers kEditTriggers = QAbstractItemView::DoubleClicked |
-    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked;
+constexpr QAbstractItemView::EditTriggers kEditTriggers =
+    QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+    QAbstractItemView::SelectedClicked;
 
 // The table, with the grid's text in its data area while there are no rows.
 class GridTable : public QTableView {
@@ -72,7 +70,8 @@ protected:
         QPainter p(viewport());
         p.setPen(palette().color(QPalette::PlaceholderText));
         const int top = m->NewItemRow() >= 0 ? rowViewportPosition(m->NewItemRow()) + rowHeight(m->NewItemRow()) : 0;
-        p.drawText(viewport()->rect().adjusted(4, top + 6, -4, 0), Qt::AlignHCenter | Qt::AlignTop, FView->NoDataText());
+        p.drawText(viewport()->rect().adjusted(4, top + 6, -4, 0), Qt::AlignHCenter | Qt::AlignTop,
+                   FView->NoDataText());
     }
 
 private:
@@ -118,8 +117,14 @@ void DBTableView::SetFooterVisible(bool v)
     FFooter->setVisible(v);
 }
 
-bool DBTableView::IndicatorVisible() const { return FTable->verticalHeader()->isVisible(); }
-void DBTableView::SetIndicatorVisible(bool v) { FTable->verticalHeader()->setVisible(v); }
+bool DBTableView::IndicatorVisible() const
+{
+    return FTable->verticalHeader()->isVisible();
+}
+void DBTableView::SetIndicatorVisible(bool v)
+{
+    FTable->verticalHeader()->setVisible(v);
+}
 
 void DBTableView::SetRowSelect(bool v)
 {

@@ -49,15 +49,15 @@ void DesktopTaskbarProgress::Publish()
     const QString path = QStringLiteral("/com/canonical/unity/launcherentry/") +
                          QString::fromLatin1(QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex());
     // The launcher entry knows only a fraction; an indeterminate state has no counterpart and shows none.
-    const bool visible = State() == TaskbarState::Normal || State() == TaskbarState::Error ||
-                         State() == TaskbarState::Paused;
+    const bool visible =
+        State() == TaskbarState::Normal || State() == TaskbarState::Error || State() == TaskbarState::Paused;
     const double fraction = Maximum() > 0 ? qBound(0.0, double(Value()) / double(Maximum()), 1.0) : 0.0;
     QVariantMap props;
     props.insert(QStringLiteral("progress-visible"), visible);
     props.insert(QStringLiteral("progress"), fraction);
     props.insert(QStringLiteral("urgent"), State() == TaskbarState::Error);
-    QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                                                     QStringLiteral("Update"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(path, QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
     signal << uri << props;
     bus.send(signal);
 }

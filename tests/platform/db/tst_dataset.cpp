@@ -56,11 +56,14 @@ class TestDataset : public QObject {
     }
 
 #define DRIVER_TEST(name) \
-    void name##_data() { AddDrivers(); } \
+    void name##_data()    \
+    {                     \
+        AddDrivers();     \
+    }                     \
     void name()
 
-#define FETCH_DRIVER()                                           \
-    QFETCH(bool, odbc);                                          \
+#define FETCH_DRIVER()                                               \
+    QFETCH(bool, odbc);                                              \
     if (SkipOdbc(odbc)) QSKIP("SQLite3 ODBC driver not registered"); \
     Fixture fx(odbc)
 
@@ -152,16 +155,23 @@ private slots:
         QTest::addColumn<QString>("text");
         for (bool odbc : {false, true}) {
             const char* d = odbc ? "odbc" : "sqlite";
-            auto row = [&](const char* name) { return &QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(d), QLatin1String(name)))); };
-            *row("money four decimals") << odbc << "Total" << QVariant::fromValue(rtl::Currency::FromString("123.4567")) << "123.4567";
-            *row("money negative tiny") << odbc << "Total" << QVariant::fromValue(rtl::Currency::FromString("-0.0001")) << "-0.0001";
-            *row("money large") << odbc << "Total" << QVariant::fromValue(rtl::Currency::FromString("12345678901.2345")) << "12345678901.2345";
+            auto row = [&](const char* name) {
+                return &QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(d), QLatin1String(name))));
+            };
+            *row("money four decimals") << odbc << "Total" << QVariant::fromValue(rtl::Currency::FromString("123.4567"))
+                                        << "123.4567";
+            *row("money negative tiny") << odbc << "Total" << QVariant::fromValue(rtl::Currency::FromString("-0.0001"))
+                                        << "-0.0001";
+            *row("money large") << odbc << "Total" << QVariant::fromValue(rtl::Currency::FromString("12345678901.2345"))
+                                << "12345678901.2345";
             *row("money from text") << odbc << "Total" << QVariant(QStringLiteral("1155.00")) << "1155";
             *row("decimal") << odbc << "Porcentaje" << QVariant(QStringLiteral("15.50")) << "15.5";
             *row("bigint above 2^53") << odbc << "Folio" << QVariant(qint64(9007199254740993LL)) << "9007199254740993";
-            *row("guid lower case") << odbc << "UID" << QVariant(QStringLiteral("{6f9619ff-8b86-d011-b42d-00c04fc964ff}"))
+            *row("guid lower case") << odbc << "UID"
+                                    << QVariant(QStringLiteral("{6f9619ff-8b86-d011-b42d-00c04fc964ff}"))
                                     << "{6F9619FF-8B86-D011-B42D-00C04FC964FF}";
-            *row("guid without braces") << odbc << "UID" << QVariant(QStringLiteral("6f9619ff-8b86-d011-b42d-00c04fc964ff"))
+            *row("guid without braces") << odbc << "UID"
+                                        << QVariant(QStringLiteral("6f9619ff-8b86-d011-b42d-00c04fc964ff"))
                                         << "{6F9619FF-8B86-D011-B42D-00C04FC964FF}";
             *row("bit") << odbc << "Activo" << QVariant(true) << "True";
             *row("smallint") << odbc << "Status" << QVariant(9) << "9";
@@ -191,7 +201,8 @@ private slots:
         if (field == QStringLiteral("Total") && input.isValid())
             QCOMPARE(q.FieldByName(field).AsCurrency(), rtl::Currency::FromVariant(input));
         // bits are stored as 0/1
-        if (field == QStringLiteral("Activo")) QCOMPARE(fx.Scalar(QStringLiteral("select Activo from Produccion")).toInt(), 1);
+        if (field == QStringLiteral("Activo"))
+            QCOMPARE(fx.Scalar(QStringLiteral("select Activo from Produccion")).toInt(), 1);
     }
 
     // SQLite keeps money in a double: up to 15 significant digits every amount is stored and read back
@@ -204,8 +215,9 @@ private slots:
         q.SetSQL(QStringLiteral("select * from Produccion"));
         q.Open();
         const QList<rtl::Currency> kept = {money("99999999999.9999"), money("-99999999999.9999"),
-                                           money("922337203685477"), money("-922337203685477"),
-                                           money("12345678901234.5"), money("0.0001"), money("1187654321098.77")};
+                                           money("922337203685477"),  money("-922337203685477"),
+                                           money("12345678901234.5"), money("0.0001"),
+                                           money("1187654321098.77")};
         for (const rtl::Currency& c : kept) {
             q.Append();
             q.FieldByName(QStringLiteral("Descripcion")).SetAsString(c.ToString());
@@ -244,7 +256,8 @@ private slots:
             q.Next();
         }
         // sums in SQL see the same amounts
-        QCOMPARE(rtl::Currency::FromVariant(fx.Scalar(QStringLiteral("select sum(Total) from Produccion where Total > 0 and Total < 1e12"))),
+        QCOMPARE(rtl::Currency::FromVariant(
+                     fx.Scalar(QStringLiteral("select sum(Total) from Produccion where Total > 0 and Total < 1e12"))),
                  money("99999999999.9999") + money("0.0001"));
     }
 
@@ -253,8 +266,9 @@ private slots:
     DRIVER_TEST(storedMoneyBeyondTheRangeStillOpens)
     {
         FETCH_DRIVER();
-        fx.Db->Exec(QStringLiteral("insert into Produccion (Descripcion, Total) values ('max', 922337203685477.5807), "
-                                   "('min', -922337203685477.5808), ('far', 1e20)"));
+        fx.Db->Exec(
+            QStringLiteral("insert into Produccion (Descripcion, Total) values ('max', 922337203685477.5807), "
+                           "('min', -922337203685477.5808), ('far', 1e20)"));
         Query q(fx.Conn.get());
         q.SetSQL(QStringLiteral("select * from Produccion order by id_produccion"));
         q.Open();
@@ -302,9 +316,10 @@ private slots:
         QCOMPARE(fx.Db->FileTexts(QStringLiteral("select Fecha from Produccion order by id_produccion")),
                  QStringList({QStringLiteral("2026-12-15 09:30:05.007"), QStringLiteral("2026-12-15 00:00:00.000")}));
 
-        fx.Db->Exec(QStringLiteral("insert into Produccion (Descripcion, Fecha) values "
-                                   "('T', '2026-12-15T09:30:05.007'), ('seconds', '2026-12-15 09:30:05'), "
-                                   "('date', '2026-12-15')"));
+        fx.Db->Exec(
+            QStringLiteral("insert into Produccion (Descripcion, Fecha) values "
+                           "('T', '2026-12-15T09:30:05.007'), ('seconds', '2026-12-15 09:30:05'), "
+                           "('date', '2026-12-15')"));
         q.Close();
         q.Open();
         const QDateTime moment(QDate(2026, 12, 15), QTime(9, 30, 5, 7));
@@ -323,7 +338,8 @@ private slots:
         FETCH_DRIVER();
         fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio, Descripcion) values (7, 'siete')"));
         Query q(fx.Conn.get());
-        q.SetSQL(QStringLiteral("select count(*) as n from Produccion where (Folio = :folio or :FOLIO is null) and :nunca is null"));
+        q.SetSQL(QStringLiteral(
+            "select count(*) as n from Produccion where (Folio = :folio or :FOLIO is null) and :nunca is null"));
         QCOMPARE(q.ParamCount(), 2);
         q.ParamByName(QStringLiteral("Folio")).SetAsInteger(7);
         q.Open();
@@ -364,13 +380,16 @@ private slots:
         q.Post();
         const qint64 id = q.FieldByName(QStringLiteral("id_produccion")).AsLargeInt();
         QVERIFY(id > 0);
-        QCOMPARE(fx.Scalar(QStringLiteral("select Descripcion from Produccion where id_produccion = %1").arg(id)).toString(), QStringLiteral("uno"));
+        QCOMPARE(
+            fx.Scalar(QStringLiteral("select Descripcion from Produccion where id_produccion = %1").arg(id)).toString(),
+            QStringLiteral("uno"));
 
         q.Edit();
         q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("dos"));
         q.FieldByName(QStringLiteral("Folio")).SetAsLargeInt(12);
         q.Post();
-        QCOMPARE(fx.Scalar(QStringLiteral("select Descripcion || Folio from Produccion")).toString(), QStringLiteral("dos12"));
+        QCOMPARE(fx.Scalar(QStringLiteral("select Descripcion || Folio from Produccion")).toString(),
+                 QStringLiteral("dos12"));
 
         q.Edit();
         q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("tres"));
@@ -413,9 +432,11 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Post());
         QCOMPARE(q.State(), DataSetState::Insert);
         q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QString(20, u'ñ'));
-        QVERIFY_THROWS_EXCEPTION(rtl::EConvertError, q.FieldByName(QStringLiteral("Folio")).SetAsString(QStringLiteral("12a")));
+        QVERIFY_THROWS_EXCEPTION(rtl::EConvertError,
+                                 q.FieldByName(QStringLiteral("Folio")).SetAsString(QStringLiteral("12a")));
         QVERIFY_THROWS_EXCEPTION(rtl::EConvertError, q.FieldByName(QStringLiteral("Status")).SetAsInteger(70000));
-        QVERIFY_THROWS_EXCEPTION(rtl::EConvertError, q.FieldByName(QStringLiteral("UID")).SetAsString(QStringLiteral("no-guid")));
+        QVERIFY_THROWS_EXCEPTION(rtl::EConvertError,
+                                 q.FieldByName(QStringLiteral("UID")).SetAsString(QStringLiteral("no-guid")));
         q.FieldByName(QStringLiteral("Folio")).SetRequired(true);
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Post());
         q.FieldByName(QStringLiteral("Folio")).SetAsInteger(3);
@@ -446,15 +467,20 @@ private slots:
         q.Open();
         // chained field changes: Cantidad -> Importe -> Descripcion
         q.FieldByName(QStringLiteral("Cantidad")).SetOnChange([&](Field& f) {
-            f.DataSet()->FieldByName(QStringLiteral("Importe")).SetAsCurrency(rtl::Currency(f.AsInteger()) * rtl::Currency::FromString("12.5"));
+            f.DataSet()
+                ->FieldByName(QStringLiteral("Importe"))
+                .SetAsCurrency(rtl::Currency(f.AsInteger()) * rtl::Currency::FromString("12.5"));
         });
         q.FieldByName(QStringLiteral("Importe")).SetOnChange([&](Field& f) {
-            f.DataSet()->FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("importe ") + f.AsString());
+            f.DataSet()
+                ->FieldByName(QStringLiteral("Descripcion"))
+                .SetAsString(QStringLiteral("importe ") + f.AsString());
         });
         q.Append();
         QCOMPARE(log, (QStringList{"BeforeInsert", "OnNewRecord", "AfterInsert", "AfterScroll"}));
-        QCOMPARE(q.FieldByName(QStringLiteral("Importe")).AsString(), QStringLiteral("12.5"));  // rule ran inside OnNewRecord
-        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("mía"));         // the caller's value wins
+        QCOMPARE(q.FieldByName(QStringLiteral("Importe")).AsString(),
+                 QStringLiteral("12.5"));                                                 // rule ran inside OnNewRecord
+        q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("mía"));  // the caller's value wins
         q.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(3);
         QCOMPARE(q.FieldByName(QStringLiteral("Importe")).AsCurrency(), rtl::Currency::FromString("37.5"));
         QCOMPARE(q.FieldByName(QStringLiteral("Descripcion")).AsString(), QStringLiteral("importe 37.5"));
@@ -463,7 +489,8 @@ private slots:
         QCOMPARE(log, (QStringList{"BeforePost", "AfterPost"}));
 
         // a refusing BeforePost leaves the row unposted and the state as it was
-        q.SetBeforePost([](Dataset&) { throw rtl::Exception(QStringLiteral("La descripción no  puede estar en blanco")); });
+        q.SetBeforePost(
+            [](Dataset&) { throw rtl::Exception(QStringLiteral("La descripción no  puede estar en blanco")); });
         q.Append();
         q.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(2);
         QVERIFY_THROWS_EXCEPTION(rtl::Exception, q.Post());
@@ -545,8 +572,9 @@ private slots:
     DRIVER_TEST(cursorSurvivesCommitAndRollback)
     {
         FETCH_DRIVER();
-        fx.Db->Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
-                                   "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
+        fx.Db->Exec(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                           "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
         for (bool commit : {true, false}) {
             Query q(fx.Conn.get());
             q.SetFetchBlockSize(10);
@@ -573,8 +601,9 @@ private slots:
     DRIVER_TEST(pendingReadKeepsNoOtherUserWaiting)
     {
         FETCH_DRIVER();
-        fx.Db->Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
-                                   "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
+        fx.Db->Exec(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                           "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
         QCOMPARE(fx.Scalar(QStringLiteral("pragma journal_mode")).toString().toLower(), QStringLiteral("wal"));
         auto otherUser = [&](int id) {
             const testsupport::OtherProcessResult r = testsupport::RunInOtherProcess(
@@ -635,8 +664,9 @@ private slots:
     DRIVER_TEST(appendedRowStaysCurrentWhileTheRestIsRead)
     {
         FETCH_DRIVER();
-        fx.Db->Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100) "
-                                   "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
+        fx.Db->Exec(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100) "
+                           "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
         Query q(fx.Conn.get());
         q.SetFetchBlockSize(10);
         q.SetSQL(QStringLiteral("select * from Costeo order by id_costeo"));
@@ -658,8 +688,9 @@ private slots:
     DRIVER_TEST(appendDoesNotReadTheWholeTable)
     {
         FETCH_DRIVER();
-        fx.Db->Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
-                                   "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
+        fx.Db->Exec(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
+                           "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
         Query q(fx.Conn.get());
         q.SetFetchBlockSize(20);
         q.SetSQL(QStringLiteral("select * from Costeo"));
@@ -683,8 +714,9 @@ private slots:
     DRIVER_TEST(recordCountOfASelectBeingRead)
     {
         FETCH_DRIVER();
-        fx.Db->Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
-                                   "insert into Costeo (Descripcion, Status) select 'c' || i, 1 + i % 3 from n;"));
+        fx.Db->Exec(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                           "insert into Costeo (Descripcion, Status) select 'c' || i, 1 + i % 3 from n;"));
         Query q(fx.Conn.get());
         q.SetFetchBlockSize(20);
         q.SetSQL(QStringLiteral("select * from Costeo where Status = :s order by Descripcion"));
@@ -723,9 +755,10 @@ private slots:
     DRIVER_TEST(navigateLocateFilter)
     {
         FETCH_DRIVER();
-        fx.Conn->ExecSQL(QStringLiteral("insert into config (Categoria, Clave, Valor) values "
-                                        "('Produccion', 'Folio', '10'), ('produccion', 'Folio', '20'), "
-                                        "('Produccion', 'Ruta', '/doc'), ('Ventas', 'Folio', '30')"));
+        fx.Conn->ExecSQL(
+            QStringLiteral("insert into config (Categoria, Clave, Valor) values "
+                           "('Produccion', 'Folio', '10'), ('produccion', 'Folio', '20'), "
+                           "('Produccion', 'Ruta', '/doc'), ('Ventas', 'Folio', '30')"));
         Query q(fx.Conn.get());
         q.SetSQL(QStringLiteral("select * from config order by id_config"));
         q.Open();
@@ -737,7 +770,7 @@ private slots:
         QVERIFY(q.Locate(QStringLiteral("Categoria;Clave"), QVariantList{"produccion", "Folio"}));
         QCOMPARE(q.FieldByName(QStringLiteral("Valor")).AsString(), QStringLiteral("20"));
         QCOMPARE(q.RecNo(), 2);
-        QVERIFY(!q.Locate(QStringLiteral("Categoria;Clave"), QVariantList{"Produccion", "folio"}));  // case matters
+        QVERIFY(!q.Locate(QStringLiteral("Categoria;Clave"), QVariantList{"Produccion", "folio"}));   // case matters
         QVERIFY(!q.Locate(QStringLiteral("Categoria;Clave"), QVariantList{"Produccion ", "Folio"}));  // whole values
         QCOMPARE(q.RecNo(), 2);  // a failed locate does not move
         const Bookmark here = q.GetBookmark();
@@ -751,7 +784,8 @@ private slots:
         int seen = 0;
         for (q.First(); !q.Eof(); q.Next()) ++seen;
         QCOMPARE(seen, 4);
-        QCOMPARE(q.Lookup(QStringLiteral("Clave"), {QStringLiteral("Ruta")}, QStringLiteral("Valor")).toString(), QStringLiteral("/doc"));
+        QCOMPARE(q.Lookup(QStringLiteral("Clave"), {QStringLiteral("Ruta")}, QStringLiteral("Valor")).toString(),
+                 QStringLiteral("/doc"));
 
         q.SetFilter(QStringLiteral("id_config = 3"));
         q.SetFiltered(true);
@@ -787,9 +821,10 @@ private slots:
     {
         // 2^53 + 1 is no double: ids beyond 2^53 must still sort and be found by their exact values
         Fixture fx(false);
-        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (id_produccion, Folio) values "
-                                        "(9007199254740993, 1), (9007199254740992, 2), (9007199254740994, 3), "
-                                        "(9007199254740995, 4)"));
+        fx.Conn->ExecSQL(
+            QStringLiteral("insert into Produccion (id_produccion, Folio) values "
+                           "(9007199254740993, 1), (9007199254740992, 2), (9007199254740994, 3), "
+                           "(9007199254740995, 4)"));
         Query q(fx.Conn.get());
         q.SetSQL(QStringLiteral("select id_produccion, Folio from Produccion order by Folio"));
         q.Open();
@@ -824,8 +859,9 @@ private slots:
     {
         FETCH_DRIVER();
         fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio) values (1), (2)"));
-        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values "
-                                        "(1, 1, 10), (1, 2, 20), (2, 5, 50)"));
+        fx.Conn->ExecSQL(
+            QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values "
+                           "(1, 1, 10), (1, 2, 20), (2, 5, 50)"));
         Query master(fx.Conn.get());
         master.SetSQL(QStringLiteral("select * from Produccion order by id_produccion"));
         DataSource dts(&master);
@@ -853,8 +889,9 @@ private slots:
     {
         FETCH_DRIVER();
         fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio) values (1), (2), (3)"));
-        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values "
-                                        "(1, 1, 10.5), (2, 2, 20), (1, 3, 30.25), (2, 4, 40)"));
+        fx.Conn->ExecSQL(
+            QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values "
+                           "(1, 1, 10.5), (2, 2, 20), (1, 3, 30.25), (2, 4, 40)"));
         Query master(fx.Conn.get());
         master.SetSQL(QStringLiteral("select * from Produccion order by id_produccion"));
         DataSource dts(&master);
@@ -867,7 +904,8 @@ private slots:
         detail.Open();
         auto sum = [&] {
             rtl::Currency total;
-            for (detail.First(); !detail.Eof(); detail.Next()) total += detail.FieldByName(QStringLiteral("Importe")).AsCurrency();
+            for (detail.First(); !detail.Eof(); detail.Next())
+                total += detail.FieldByName(QStringLiteral("Importe")).AsCurrency();
             return total;
         };
         QCOMPARE(detail.RecordCount(), 2);
@@ -909,8 +947,9 @@ private slots:
         if (SkipOdbc(odbc)) QSKIP("SQLite3 ODBC driver not registered");
         Fixture fx(odbc);
         fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio) values (1)"));
-        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values "
-                                        "(1, 1, 10), (1, 2, 20)"));
+        fx.Conn->ExecSQL(
+            QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values "
+                           "(1, 1, 10), (1, 2, 20)"));
         Query master(fx.Conn.get());
         master.SetSQL(QStringLiteral("select * from Produccion"));
         DataSource dts(&master);
@@ -926,17 +965,22 @@ private slots:
         master.FieldByName(QStringLiteral("Folio")).SetAsInteger(99);
         detail.Edit();
         detail.FieldByName(QStringLiteral("Cantidad")).SetAsInteger(7);
-        if (closes == QStringLiteral("detail")) detail.Close();
-        else if (closes == QStringLiteral("master")) master.Close();
-        else fx.Conn->Close();
+        if (closes == QStringLiteral("detail"))
+            detail.Close();
+        else if (closes == QStringLiteral("master"))
+            master.Close();
+        else
+            fx.Conn->Close();
         QCOMPARE(master.State() == DataSetState::Edit, closes == QStringLiteral("detail"));
         QVERIFY(detail.State() != DataSetState::Edit);
         master.Cancel();
         if (!fx.Conn->Connected()) fx.Conn->Open();
         QCOMPARE(fx.Scalar(QStringLiteral("select Folio from Produccion")).toInt(), 1);
-        QCOMPARE(fx.Scalar(QStringLiteral("select group_concat(Cantidad) from (select Cantidad from Produccion_Partidas "
-                                          "order by id_produccionPartida)")).toString(),
-                 QStringLiteral("1,2"));
+        QCOMPARE(
+            fx.Scalar(QStringLiteral("select group_concat(Cantidad) from (select Cantidad from Produccion_Partidas "
+                                     "order by id_produccionPartida)"))
+                .toString(),
+            QStringLiteral("1,2"));
         // a new row typed and left is dropped the same way
         detail.Open();
         detail.Append();
@@ -952,8 +996,9 @@ private slots:
     {
         FETCH_DRIVER();
         fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio) values (1), (2), (3)"));
-        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad) values "
-                                        "(2, 5), (1, 3), (3, 1), (1, 1), (2, 2), (1, 2)"));
+        fx.Conn->ExecSQL(
+            QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad) values "
+                           "(2, 5), (1, 3), (3, 1), (1, 1), (2, 2), (1, 2)"));
         Query master(fx.Conn.get());
         master.SetSQL(QStringLiteral("select * from Produccion order by id_produccion"));
         DataSource dts(&master);
@@ -1004,7 +1049,8 @@ private slots:
         QCOMPARE(cantidades(detail), (QList<int>{2}));
         detail.SetFiltered(false);
         QCOMPARE(cantidades(detail), (QList<int>{2, 3, 4}));
-        QCOMPARE(fx.Scalar(QStringLiteral("select count(*) from Produccion_Partidas where id_produccion = 1")).toInt(), 3);
+        QCOMPARE(fx.Scalar(QStringLiteral("select count(*) from Produccion_Partidas where id_produccion = 1")).toInt(),
+                 3);
     }
 
     // Declared fields read what the result columns give, whatever form the values were stored in, and take
@@ -1014,7 +1060,8 @@ private slots:
         FETCH_DRIVER();
         fx.Conn->ExecSQL(QStringLiteral(
             "insert into Produccion (Folio, Descripcion, Total, Fecha, UID, Status, Porcentaje, Activo, Notas) values "
-            "(9007199254740993, 'uno', 2.675, '2024-02-29 23:59:58.123', '{6F9619FF-8B86-D011-B42D-00C04FC964FF}', 1, 15.5, 1, 'Descripción ñ €'), "
+            "(9007199254740993, 'uno', 2.675, '2024-02-29 23:59:58.123', '{6F9619FF-8B86-D011-B42D-00C04FC964FF}', 1, "
+            "15.5, 1, 'Descripción ñ €'), "
             "(2, 'dos', 25, '2024-02-29T08:00:00.000', '{6f9619ff-8b86-d011-b42d-00c04fc964ff}', 2, '15.50', 0, null), "
             "(3, 'tres', '1155.00', '2024-02-29', '6f9619ff-8b86-d011-b42d-00c04fc964ff', 3, 0.12345, null, ''), "
             "(4, 'cuatro', 123456789012.3456, '31/01/2026 10:30', null, null, null, null, null), "
@@ -1026,7 +1073,8 @@ private slots:
         Query declared(fx.Conn.get());
         declared.SetSQL(sql);
         for (int i = 0; i < undeclared.FieldCount(); ++i)
-            declared.AddField(undeclared.Fields(i).FieldName(), undeclared.Fields(i).DataType(), undeclared.Fields(i).Size());
+            declared.AddField(undeclared.Fields(i).FieldName(), undeclared.Fields(i).DataType(),
+                              undeclared.Fields(i).Size());
         declared.Open();
         QCOMPARE(declared.RecordCount(), 5);
         QCOMPARE(undeclared.RecordCount(), 5);
@@ -1035,23 +1083,27 @@ private slots:
             for (int i = 0; i < undeclared.FieldCount(); ++i) {
                 const QVariant a = undeclared.Fields(i).Value(), b = declared.Fields(i).Value();
                 QVERIFY2(a.metaType() == b.metaType() && ValuesEqual(a, b) && a.isNull() == b.isNull(),
-                         qPrintable(QStringLiteral("row %1, %2: %3 against %4").arg(undeclared.RecNo())
+                         qPrintable(QStringLiteral("row %1, %2: %3 against %4")
+                                        .arg(undeclared.RecNo())
                                         .arg(undeclared.Fields(i).FieldName(), a.toString(), b.toString())));
             }
         }
         declared.First();
         QCOMPARE(declared.FieldByName(QStringLiteral("Folio")).AsLargeInt(), 9007199254740993LL);
         QCOMPARE(declared.FieldByName(QStringLiteral("Total")).AsCurrency(), rtl::Currency::FromString("2.675"));
-        QCOMPARE(declared.FieldByName(QStringLiteral("Fecha")).AsQDateTime(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 123)));
+        QCOMPARE(declared.FieldByName(QStringLiteral("Fecha")).AsQDateTime(),
+                 QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 123)));
         QCOMPARE(declared.FieldByName(QStringLiteral("Notas")).AsString(), QStringLiteral("Descripción ñ €"));
         declared.Next();
-        QCOMPARE(declared.FieldByName(QStringLiteral("UID")).AsString(), QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"));
+        QCOMPARE(declared.FieldByName(QStringLiteral("UID")).AsString(),
+                 QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"));
         declared.Last();
         QCOMPARE(declared.FieldByName(QStringLiteral("Total")).AsCurrency(), rtl::Currency::FromString("0.3"));
 
         Query params(fx.Conn.get());
-        params.SetSQL(QStringLiteral("select * from Produccion where Total = :t and Fecha = :f and Descripcion = :d "
-                                     "and UID = :u and Folio = :n and :nada is null"));
+        params.SetSQL(
+            QStringLiteral("select * from Produccion where Total = :t and Fecha = :f and Descripcion = :d "
+                           "and UID = :u and Folio = :n and :nada is null"));
         params.AddField(QStringLiteral("Folio"), FieldType::LargeInt);
         params.AddField(QStringLiteral("Descripcion"), FieldType::String, 20);
         params.ParamByName(QStringLiteral("t")).SetAsCurrency(rtl::Currency::FromString("2.675"));
@@ -1088,7 +1140,9 @@ private slots:
     {
         FETCH_DRIVER();
         fx.Conn->ExecSQL(QStringLiteral("insert into Costeo (Descripcion, Status) values ('Diseño', 1), ('Corte', 1)"));
-        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values (null, 1, 1), (null, 2, 1234.5), (null, 9, 0)"));
+        fx.Conn->ExecSQL(
+            QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values (null, 1, 1), "
+                           "(null, 2, 1234.5), (null, 9, 0)"));
         Query costeos(fx.Conn.get());
         costeos.SetSQL(QStringLiteral("select id_costeo, Descripcion from Costeo where Status = 1 order by id_costeo"));
         costeos.Open();
@@ -1097,13 +1151,15 @@ private slots:
         q.AddField(QStringLiteral("id_produccionPartida"), FieldType::LargeInt);
         q.AddField(QStringLiteral("Cantidad"), FieldType::Integer);
         q.AddField(QStringLiteral("Importe"), FieldType::Currency).SetDisplayFormat(QStringLiteral("$ #,###,##0.00"));
-        q.AddCalcField(QStringLiteral("Imagen"), FieldType::Integer)
-            .SetOnGetText([](Field&, QString& text, bool) { text = QStringLiteral("0"); });
+        q.AddCalcField(QStringLiteral("Imagen"), FieldType::Integer).SetOnGetText([](Field&, QString& text, bool) {
+            text = QStringLiteral("0");
+        });
         q.AddCalcField(QStringLiteral("Doble"), FieldType::Integer);
         q.AddLookupField(QStringLiteral("Concepto"), FieldType::String, 100, &costeos, QStringLiteral("id_costeo"),
                          QStringLiteral("Descripcion"), QStringLiteral("Cantidad"));
         q.SetOnCalcFields([](Dataset& d) {
-            d.FieldByName(QStringLiteral("Doble")).SetAsInteger(d.FieldByName(QStringLiteral("Cantidad")).AsInteger() * 2);
+            d.FieldByName(QStringLiteral("Doble"))
+                .SetAsInteger(d.FieldByName(QStringLiteral("Cantidad")).AsInteger() * 2);
         });
         q.Open();
         QCOMPARE(q.FieldCount(), 6);
@@ -1220,8 +1276,9 @@ private slots:
         const auto contents = [&] {
             QStringList out;
             for (m.First(); !m.Eof(); m.Next())
-                out << QStringLiteral("%1:%2").arg(m.FieldByName(QStringLiteral("n")).AsInteger())
-                                             .arg(m.FieldByName(QStringLiteral("Texto")).AsString());
+                out << QStringLiteral("%1:%2")
+                           .arg(m.FieldByName(QStringLiteral("n")).AsInteger())
+                           .arg(m.FieldByName(QStringLiteral("Texto")).AsString());
             return out;
         };
         for (int round = 0; round < 2; ++round) {
@@ -1240,10 +1297,15 @@ private slots:
                 } else if (i % 11 == 0) {
                     m.Edit();
                     m.FieldByName(QStringLiteral("Texto")).SetAsString(QStringLiteral("cambiada"));
-                    if (i % 2) m.Post();
-                    else m.Cancel();
+                    if (i % 2)
+                        m.Post();
+                    else
+                        m.Cancel();
                 }
-                if (i % 3 != 0) expected << QStringLiteral("%1:%2").arg(i).arg(i % 11 == 0 && i % 7 != 0 && i % 2 ? QStringLiteral("cambiada") : QStringLiteral("fila %1").arg(i));
+                if (i % 3 != 0)
+                    expected << QStringLiteral("%1:%2").arg(i).arg(i % 11 == 0 && i % 7 != 0 && i % 2
+                                                                       ? QStringLiteral("cambiada")
+                                                                       : QStringLiteral("fila %1").arg(i));
             }
             for (int i = kRows; i < kRows + 300; ++i) {  // appended after the deletes
                 add(i);

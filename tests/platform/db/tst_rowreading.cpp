@@ -91,40 +91,94 @@ private slots:
             auto row = [&](const char* name) -> QTestData& {
                 return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(odbc ? "odbc" : "sqlite", name)));
             };
-            row("bigint above 2^53") << odbc << "bigint" << "9007199254740993" << "9007199254740993";
-            row("int") << odbc << "int" << "-42" << "-42";
-            row("int beyond its range") << odbc << "int" << "3000000000" << "3000000000";
-            row("smallint") << odbc << "smallint" << "7" << "7";
-            row("smallint beyond its range") << odbc << "smallint" << "40000" << "40000";
-            row("int stored as text") << odbc << "int" << "'12'" << "12";
-            row("money as a double") << odbc << "money" << "123.4567" << "123.4567";
-            row("money as an integer") << odbc << "money" << "12" << "12";
-            row("money as exact text") << odbc << "money" << "'1155.0000'" << "1155";
-            row("money off a four-place decimal") << odbc << "money" << "0.1 + 0.2" << "0.3";
-            row("money beyond its range") << odbc << "money" << "922337203685477.5807" << QString();
-            row("money integer beyond its range") << odbc << "money" << "9223372036854775807" << QString();
-            row("decimal") << odbc << "decimal(5,2)" << "15.5" << "15.5";
-            row("float from an integer") << odbc << "float" << "3" << "3";
-            row("date, stored form") << odbc << "datetime" << "'2026-12-15 09:30:05.007'" << "";
-            row("date, T form") << odbc << "datetime" << "'2026-12-15T09:30:05.007'" << "";
-            row("date only") << odbc << "datetime" << "'2026-12-15'" << "";
-            row("date, other fraction") << odbc << "datetime" << "'2026-12-15 09:30:05.5'" << "";
-            row("date empty") << odbc << "datetime" << "''" << "";
+            row("bigint above 2^53") << odbc << "bigint"
+                                     << "9007199254740993"
+                                     << "9007199254740993";
+            row("int") << odbc << "int"
+                       << "-42"
+                       << "-42";
+            row("int beyond its range") << odbc << "int"
+                                        << "3000000000"
+                                        << "3000000000";
+            row("smallint") << odbc << "smallint"
+                            << "7"
+                            << "7";
+            row("smallint beyond its range") << odbc << "smallint"
+                                             << "40000"
+                                             << "40000";
+            row("int stored as text") << odbc << "int"
+                                      << "'12'"
+                                      << "12";
+            row("money as a double") << odbc << "money"
+                                     << "123.4567"
+                                     << "123.4567";
+            row("money as an integer") << odbc << "money"
+                                       << "12"
+                                       << "12";
+            row("money as exact text") << odbc << "money"
+                                       << "'1155.0000'"
+                                       << "1155";
+            row("money off a four-place decimal") << odbc << "money"
+                                                  << "0.1 + 0.2"
+                                                  << "0.3";
+            row("money beyond its range") << odbc << "money"
+                                          << "922337203685477.5807" << QString();
+            row("money integer beyond its range") << odbc << "money"
+                                                  << "9223372036854775807" << QString();
+            row("decimal") << odbc << "decimal(5,2)"
+                           << "15.5"
+                           << "15.5";
+            row("float from an integer") << odbc << "float"
+                                         << "3"
+                                         << "3";
+            row("date, stored form") << odbc << "datetime"
+                                     << "'2026-12-15 09:30:05.007'"
+                                     << "";
+            row("date, T form") << odbc << "datetime"
+                                << "'2026-12-15T09:30:05.007'"
+                                << "";
+            row("date only") << odbc << "datetime"
+                             << "'2026-12-15'"
+                             << "";
+            row("date, other fraction") << odbc << "datetime"
+                                        << "'2026-12-15 09:30:05.5'"
+                                        << "";
+            row("date empty") << odbc << "datetime"
+                              << "''"
+                              << "";
             // (the ODBC driver gives its own value for these two, which both readings share)
-            row("date impossible") << odbc << "datetime" << "'2026-02-30 10:00:00'"
+            row("date impossible") << odbc << "datetime"
+                                   << "'2026-02-30 10:00:00'"
                                    << (odbc ? QString() : QStringLiteral("2026-02-30 10:00:00"));
-            row("guid stored form") << odbc << "uniqueidentifier char(38)" << "'{6F9619FF-8B86-D011-B42D-00C04FC964FF}'"
+            row("guid stored form") << odbc << "uniqueidentifier char(38)"
+                                    << "'{6F9619FF-8B86-D011-B42D-00C04FC964FF}'"
                                     << "{6F9619FF-8B86-D011-B42D-00C04FC964FF}";
-            row("guid lower case") << odbc << "uniqueidentifier char(38)" << "'{6f9619ff-8b86-d011-b42d-00c04fc964ff}'"
+            row("guid lower case") << odbc << "uniqueidentifier char(38)"
+                                   << "'{6f9619ff-8b86-d011-b42d-00c04fc964ff}'"
                                    << "{6F9619FF-8B86-D011-B42D-00C04FC964FF}";
-            row("bit 1") << odbc << "bit" << "1" << "True";
-            row("bit 0") << odbc << "bit" << "0" << "False";
-            row("bit as text") << odbc << "bit" << "'true'" << (odbc ? QString() : QStringLiteral("True"));
-            row("varchar unicode") << odbc << "varchar(20)" << "'Descripción ñ €'" << "Descripción ñ €";
-            row("varchar holding a number") << odbc << "varchar(20)" << "12.5" << "12.5";
-            row("varchar empty") << odbc << "varchar(20)" << "''" << "";
-            row("nvarchar") << odbc << "nvarchar" << "'línea'" << "línea";
-            row("null") << odbc << "money" << "null" << "";
+            row("bit 1") << odbc << "bit"
+                         << "1"
+                         << "True";
+            row("bit 0") << odbc << "bit"
+                         << "0"
+                         << "False";
+            row("bit as text") << odbc << "bit"
+                               << "'true'" << (odbc ? QString() : QStringLiteral("True"));
+            row("varchar unicode") << odbc << "varchar(20)"
+                                   << "'Descripción ñ €'"
+                                   << "Descripción ñ €";
+            row("varchar holding a number") << odbc << "varchar(20)"
+                                            << "12.5"
+                                            << "12.5";
+            row("varchar empty") << odbc << "varchar(20)"
+                                 << "''"
+                                 << "";
+            row("nvarchar") << odbc << "nvarchar"
+                            << "'línea'"
+                            << "línea";
+            row("null") << odbc << "money"
+                        << "null"
+                        << "";
         }
     }
     void storedFormsReadAsTheGeneralConversion()
@@ -159,7 +213,8 @@ private slots:
     // Texts repeated from row to row share one string; each row still reads its own.
     void repeatedTextsReadRowByRow()
     {
-        Fixture fx(false, QStringLiteral("create table T (id integer primary key, a varchar(10), g uniqueidentifier char(38));"));
+        Fixture fx(false, QStringLiteral(
+                              "create table T (id integer primary key, a varchar(10), g uniqueidentifier char(38));"));
         const QStringList a = {"abc", "abc", "abd", "", "abd", "ab", "abc"};
         const QString g1 = QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}");
         const QString g2 = QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FE}");
@@ -167,7 +222,8 @@ private slots:
             fx.Conn->ExecSQL(QStringLiteral("insert into T (a, g) values ('%1', '%2')").arg(a[i], i % 3 ? g1 : g2));
         // a GUID not in the stored form, twice in a row after one that is: each converted to the stored form
         const QString lower = g1.toLower();
-        for (int i = 0; i < 2; ++i) fx.Conn->ExecSQL(QStringLiteral("insert into T (a, g) values ('x', '%1')").arg(lower));
+        for (int i = 0; i < 2; ++i)
+            fx.Conn->ExecSQL(QStringLiteral("insert into T (a, g) values ('x', '%1')").arg(lower));
         fx.Conn->ExecSQL(QStringLiteral("insert into T (a, g) values (null, null)"));
         auto q = Declared(fx.Conn.get(), QStringLiteral("select * from T order by id"),
                           {{"id", FieldType::LargeInt, 0}, {"a", FieldType::String, 10}, {"g", FieldType::Guid, 38}});
@@ -264,8 +320,9 @@ private slots:
         std::unique_ptr<Connection> other = otherConnection ? fx.Db->Connect(false) : nullptr;
         Connection& writer = otherConnection ? *other : *fx.Conn;
         for (const QString& s : change.split(u';', Qt::SkipEmptyParts)) writer.ExecSQL(s);
-        auto after = Declared(fx.Conn.get(), sql,
-                              {{"id", FieldType::LargeInt, 0}, {"a", FieldType::String, 10}, {"b", FieldType::String, 10}});
+        auto after =
+            Declared(fx.Conn.get(), sql,
+                     {{"id", FieldType::LargeInt, 0}, {"a", FieldType::String, 10}, {"b", FieldType::String, 10}});
         after->Open();
         QCOMPARE(after->FieldByName(QStringLiteral("a")).AsString(), QStringLiteral("a1"));
         QCOMPARE(after->FieldByName(QStringLiteral("b")).AsString(), QStringLiteral("b1"));
@@ -291,8 +348,9 @@ private slots:
         if (OdbcMissing(odbc)) QSKIP("SQLite3 ODBC driver not registered");
         Fixture fx(odbc, QStringLiteral("create table T (id_t integer primary key autoincrement, n int, d varchar(20));"
                                         "insert into T (n, d) values (-1, 'antes'), (-2, 'antes');"));
-        auto q = Declared(fx.Conn.get(), QStringLiteral("select * from T"),
-                          {{"id_t", FieldType::LargeInt, 0}, {"n", FieldType::Integer, 0}, {"d", FieldType::String, 20}});
+        auto q =
+            Declared(fx.Conn.get(), QStringLiteral("select * from T"),
+                     {{"id_t", FieldType::LargeInt, 0}, {"n", FieldType::Integer, 0}, {"d", FieldType::String, 20}});
         q->SetAppendOnly(appendOnly);
         q->Open();
         QCOMPARE(q->HeldRowCount(), appendOnly ? 0 : 2);
@@ -316,8 +374,9 @@ private slots:
         q->Post();
         q->Close();
 
-        auto check = Declared(fx.Conn.get(), QStringLiteral("select * from T where n >= 0 order by id_t"),
-                              {{"id_t", FieldType::LargeInt, 0}, {"n", FieldType::Integer, 0}, {"d", FieldType::String, 20}});
+        auto check =
+            Declared(fx.Conn.get(), QStringLiteral("select * from T where n >= 0 order by id_t"),
+                     {{"id_t", FieldType::LargeInt, 0}, {"n", FieldType::Integer, 0}, {"d", FieldType::String, 20}});
         check->Open();
         QCOMPARE(check->RecordCount(), kRows);
         for (int i = 0; !check->Eof(); check->Next(), ++i) {

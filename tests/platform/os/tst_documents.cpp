@@ -4,9 +4,9 @@
 #include "platform/rtl/Exception.h"
 #include "support/TestFolder.h"
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -46,8 +46,10 @@ private slots:
         QFETCH(int, handed);
         testsupport::TestFolder folder;
         QString path = folder.File(QStringLiteral("no-existe.dwg"));
-        if (exists) path = QTest::currentDataTag() == QByteArray("a folder, not a file")
-                               ? folder.Path() : folder.Write(QStringLiteral("a.zzz"), "x");
+        if (exists)
+            path = QTest::currentDataTag() == QByteArray("a folder, not a file")
+                       ? folder.Path()
+                       : folder.Write(QStringLiteral("a.zzz"), "x");
         os::RecordingDocumentOpener opener;
         opener.Result = desktopOpens;
         os::ScopedDocumentOpener scope(&opener);
@@ -81,12 +83,16 @@ private slots:
         QTest::addColumn<QStringList>("names");  // any of these theme names will do
         QTest::newRow("pdf") << "orden.pdf" << QStringList{"application-pdf", "x-office-document"};
         QTest::newRow("spreadsheet") << "costos.XLSX"
-            << QStringList{"application-vnd.openxmlformats-officedocument.spreadsheetml.sheet", "x-office-spreadsheet"};
+                                     << QStringList{"application-vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+                                                    "x-office-spreadsheet"};
         QTest::newRow("word document") << "carta.docx"
-            << QStringList{"application-vnd.openxmlformats-officedocument.wordprocessingml.document", "x-office-document"};
+                                       << QStringList{
+                                              "application-vnd.openxmlformats-officedocument.wordprocessingml.document",
+                                              "x-office-document"};
         QTest::newRow("drawing") << "chasis.dwg" << QStringList{"image-vnd.dwg", "image-x-generic"};
         QTest::newRow("photo") << "avance.jpg" << QStringList{"image-jpeg", "image-x-generic"};
-        QTest::newRow("unknown type") << "datos.zzz9" << QStringList{"application-octet-stream", "application-x-generic"};
+        QTest::newRow("unknown type") << "datos.zzz9"
+                                      << QStringList{"application-octet-stream", "application-x-generic"};
     }
     void typesGetTheThemesIcons()
     {

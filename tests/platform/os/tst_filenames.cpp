@@ -26,13 +26,18 @@ private slots:
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("found");
-        QTest::newRow("other case") << QStringList{"bases.ini"} << "Bases.ini" << "bases.ini";
-        QTest::newRow("upper case on disk") << QStringList{"BASES.INI"} << "bases.ini" << "BASES.INI";
-        QTest::newRow("exact wins") << QStringList{"BASES.INI", "Bases.ini", "bases.ini"} << "Bases.ini" << "Bases.ini";
-        QTest::newRow("several, none exact: sorted first")
-            << QStringList{"bases.ini", "BASES.INI"} << "Bases.Ini" << "BASES.INI";
-        QTest::newRow("missing: as given") << QStringList{"otro.ini"} << "Bases.ini" << "Bases.ini";
-        QTest::newRow("a folder is no file") << QStringList{"logo.jpg/"} << "Logo.jpg" << "Logo.jpg";
+        QTest::newRow("other case") << QStringList{"bases.ini"} << "Bases.ini"
+                                    << "bases.ini";
+        QTest::newRow("upper case on disk") << QStringList{"BASES.INI"} << "bases.ini"
+                                            << "BASES.INI";
+        QTest::newRow("exact wins") << QStringList{"BASES.INI", "Bases.ini", "bases.ini"} << "Bases.ini"
+                                    << "Bases.ini";
+        QTest::newRow("several, none exact: sorted first") << QStringList{"bases.ini", "BASES.INI"} << "Bases.Ini"
+                                                           << "BASES.INI";
+        QTest::newRow("missing: as given") << QStringList{"otro.ini"} << "Bases.ini"
+                                           << "Bases.ini";
+        QTest::newRow("a folder is no file") << QStringList{"logo.jpg/"} << "Logo.jpg"
+                                             << "Logo.jpg";
     }
     void findFileNoCase()
     {
@@ -41,8 +46,10 @@ private slots:
         QFETCH(QString, found);
         QTemporaryDir dir;
         for (const QString& name : present) {
-            if (name.endsWith(u'/')) QVERIFY(QDir(dir.path()).mkdir(name.chopped(1)));
-            else Touch(dir.filePath(name));
+            if (name.endsWith(u'/'))
+                QVERIFY(QDir(dir.path()).mkdir(name.chopped(1)));
+            else
+                Touch(dir.filePath(name));
         }
         const QString expected = dir.path() + u'/' + found;
         QCOMPARE(os::FindFileNoCase(dir.path(), asked), expected);
@@ -77,12 +84,18 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("empty: the executable's folder") << "" << "/opt/quelb";
-        QTest::newRow("bare name") << "Bases.ini" << "/opt/quelb/Bases.ini";
-        QTest::newRow("relative windows folder") << "datos\\multi\\" << "/opt/quelb/datos/multi/";
-        QTest::newRow("absolute linux") << "/srv/bases" << "/srv/bases";
-        QTest::newRow("drive and backslashes") << "C:\\Quelb\\Bases\\" << "/Quelb/Bases/";
-        QTest::newRow("root-relative windows") << "\\bases.ini" << "/bases.ini";
+        QTest::newRow("empty: the executable's folder") << ""
+                                                        << "/opt/quelb";
+        QTest::newRow("bare name") << "Bases.ini"
+                                   << "/opt/quelb/Bases.ini";
+        QTest::newRow("relative windows folder") << "datos\\multi\\"
+                                                 << "/opt/quelb/datos/multi/";
+        QTest::newRow("absolute linux") << "/srv/bases"
+                                        << "/srv/bases";
+        QTest::newRow("drive and backslashes") << "C:\\Quelb\\Bases\\"
+                                               << "/Quelb/Bases/";
+        QTest::newRow("root-relative windows") << "\\bases.ini"
+                                               << "/bases.ini";
     }
     void hostPath()
     {

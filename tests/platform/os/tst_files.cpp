@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QThread>
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -101,7 +101,8 @@ private slots:
         QCOMPARE(Leftovers(shared).size(), 1);
         os::CopyFileReplacing(folder.Write("other.pdf", "o"), shared + "/other.pdf");
         QCOMPARE(Leftovers(shared), QStringList());
-        QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"other.pdf", "small.pdf"}));
+        QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"other.pdf", "small.pdf"}));
         QCOMPARE(os::RemoveStaleCopies(shared), 0);
     }
 
@@ -125,8 +126,8 @@ private slots:
         QCOMPARE(copied.readAll(), QByteArray("new"));
 
         QVERIFY_THROWS_EXCEPTION(rtl::EOSError, os::CopyFileNew(source, taken, [](const QString&) -> QString {
-            throw rtl::EOSError(EEXIST, "no other name");
-        }));
+                                     throw rtl::EOSError(EEXIST, "no other name");
+                                 }));
         QCOMPARE(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{"free.pdf", "source.pdf", "taken.pdf"}));
     }
@@ -136,14 +137,22 @@ private slots:
         QTest::addColumn<QString>("a");  // relative to the test folder
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("same");
-        QTest::newRow("one spelling") << "docs" << "docs" << true;
-        QTest::newRow("trailing and doubled separators") << "docs/" << ".//docs" << true;
-        QTest::newRow("through ..") << "docs" << "other/../docs" << true;
-        QTest::newRow("a link to the folder") << "docs" << "link" << true;
-        QTest::newRow("a file through the link") << "docs/a.pdf" << "link/a.pdf" << true;
-        QTest::newRow("another folder") << "docs" << "other" << false;
-        QTest::newRow("missing") << "docs" << "missing" << false;
-        QTest::newRow("empty") << "docs" << "" << false;
+        QTest::newRow("one spelling") << "docs"
+                                      << "docs" << true;
+        QTest::newRow("trailing and doubled separators") << "docs/"
+                                                         << ".//docs" << true;
+        QTest::newRow("through ..") << "docs"
+                                    << "other/../docs" << true;
+        QTest::newRow("a link to the folder") << "docs"
+                                              << "link" << true;
+        QTest::newRow("a file through the link") << "docs/a.pdf"
+                                                 << "link/a.pdf" << true;
+        QTest::newRow("another folder") << "docs"
+                                        << "other" << false;
+        QTest::newRow("missing") << "docs"
+                                 << "missing" << false;
+        QTest::newRow("empty") << "docs"
+                               << "" << false;
     }
     void sameFileComparesIdentitiesNotTexts()
     {
@@ -154,7 +163,8 @@ private slots:
         QDir(folder.Path()).mkdir("docs");
         QDir(folder.Path()).mkdir("other");
         folder.Write("docs/a.pdf", "a");
-        QVERIFY(::symlink(QFile::encodeName(folder.File("docs")).constData(), QFile::encodeName(folder.File("link")).constData()) == 0);
+        QVERIFY(::symlink(QFile::encodeName(folder.File("docs")).constData(),
+                          QFile::encodeName(folder.File("link")).constData()) == 0);
         const auto path = [&](const QString& p) { return p.isEmpty() ? p : folder.Path() + '/' + p; };
         QCOMPARE(os::SameFile(path(a), path(b)), same);
         QCOMPARE(os::SameFile(path(b), path(a)), same);
@@ -165,10 +175,14 @@ private slots:
         QTest::addColumn<QString>("source");  // relative to the test folder
         QTest::addColumn<QString>("target");
         QTest::addColumn<int>("code");
-        QTest::newRow("missing source") << "missing.pdf" << "target.pdf" << ENOENT;
-        QTest::newRow("source is a folder") << "sub" << "target.pdf" << EISDIR;
-        QTest::newRow("missing target folder") << "source.pdf" << "nowhere/target.pdf" << ENOENT;
-        QTest::newRow("target is a folder") << "source.pdf" << "sub" << EISDIR;
+        QTest::newRow("missing source") << "missing.pdf"
+                                        << "target.pdf" << ENOENT;
+        QTest::newRow("source is a folder") << "sub"
+                                            << "target.pdf" << EISDIR;
+        QTest::newRow("missing target folder") << "source.pdf"
+                                               << "nowhere/target.pdf" << ENOENT;
+        QTest::newRow("target is a folder") << "source.pdf"
+                                            << "sub" << EISDIR;
     }
     void failedCopyLeavesTheEarlierFile()
     {

@@ -2,8 +2,8 @@
 #include "support/TestFolder.h"
 
 #include <QFile>
-#include <optional>
 #include <QtTest>
+#include <optional>
 
 #include <dlfcn.h>
 
@@ -26,13 +26,20 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("windows name") << "QuelbCrypt.dll" << "libQuelbCrypt.so";
-        QTest::newRow("upper-case extension") << "VRX05.DLL" << "libVRX05.so";
-        QTest::newRow("bare name") << "QuelbCrypt" << "libQuelbCrypt.so";
-        QTest::newRow("linux name kept") << "libQuelbCrypt.so" << "libQuelbCrypt.so";
-        QTest::newRow("versioned name kept") << "libc.so.6" << "libc.so.6";
-        QTest::newRow("folder kept") << "/opt/suite/VRX06.dll" << "/opt/suite/libVRX06.so";
-        QTest::newRow("backslashes") << "bin\\QuelbCrypt.dll" << "bin/libQuelbCrypt.so";
+        QTest::newRow("windows name") << "QuelbCrypt.dll"
+                                      << "libQuelbCrypt.so";
+        QTest::newRow("upper-case extension") << "VRX05.DLL"
+                                              << "libVRX05.so";
+        QTest::newRow("bare name") << "QuelbCrypt"
+                                   << "libQuelbCrypt.so";
+        QTest::newRow("linux name kept") << "libQuelbCrypt.so"
+                                         << "libQuelbCrypt.so";
+        QTest::newRow("versioned name kept") << "libc.so.6"
+                                             << "libc.so.6";
+        QTest::newRow("folder kept") << "/opt/suite/VRX06.dll"
+                                     << "/opt/suite/libVRX06.so";
+        QTest::newRow("backslashes") << "bin\\QuelbCrypt.dll"
+                                     << "bin/libQuelbCrypt.so";
     }
     void fileName()
     {

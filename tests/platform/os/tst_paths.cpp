@@ -15,13 +15,20 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("linux path unchanged") << "/srv/docs/a.txt" << "/srv/docs/a.txt";
-        QTest::newRow("drive and backslashes") << "C:\\docs\\a.txt" << "/docs/a.txt";
-        QTest::newRow("lower-case drive") << "d:\\x\\" << "/x/";
-        QTest::newRow("unc") << "\\\\srv\\share\\f" << "//srv/share/f";
-        QTest::newRow("relative") << "sub\\f.ini" << "sub/f.ini";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("colon later is kept") << "/a/b:c" << "/a/b:c";
+        QTest::newRow("linux path unchanged") << "/srv/docs/a.txt"
+                                              << "/srv/docs/a.txt";
+        QTest::newRow("drive and backslashes") << "C:\\docs\\a.txt"
+                                               << "/docs/a.txt";
+        QTest::newRow("lower-case drive") << "d:\\x\\"
+                                          << "/x/";
+        QTest::newRow("unc") << "\\\\srv\\share\\f"
+                             << "//srv/share/f";
+        QTest::newRow("relative") << "sub\\f.ini"
+                                  << "sub/f.ini";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("colon later is kept") << "/a/b:c"
+                                             << "/a/b:c";
     }
     void nativePath()
     {
@@ -34,10 +41,14 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("empty stays empty") << "" << "";
-        QTest::newRow("already slash") << "/a/" << "/a/";
-        QTest::newRow("already backslash") << "C:\\a\\" << "C:\\a\\";
-        QTest::newRow("appended") << "/a" << "/a/";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
+        QTest::newRow("already slash") << "/a/"
+                                       << "/a/";
+        QTest::newRow("already backslash") << "C:\\a\\"
+                                           << "C:\\a\\";
+        QTest::newRow("appended") << "/a"
+                                  << "/a/";
     }
     void trailingDelimiter()
     {

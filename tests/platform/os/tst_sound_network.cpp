@@ -19,10 +19,7 @@ private slots:
         QCOMPARE(sink.Beeps(), (QList<unsigned>{0x40, 0}));
     }
 
-    void printersAreNeverListed()
-    {
-        QVERIFY(os::NetworkResources(os::RESOURCETYPE_PRINT).isEmpty());
-    }
+    void printersAreNeverListed() { QVERIFY(os::NetworkResources(os::RESOURCETYPE_PRINT).isEmpty()); }
 
     void disksAreShares()
     {

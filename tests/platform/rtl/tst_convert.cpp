@@ -142,8 +142,10 @@ private slots:
         QFETCH(double, value);
         double v = 0;
         QCOMPARE(TryStrToFloat(text, v), ok);
-        if (ok) QCOMPARE(StrToFloat(text), value);
-        else QVERIFY_THROWS_EXCEPTION(EConvertError, StrToFloat(text));
+        if (ok)
+            QCOMPARE(StrToFloat(text), value);
+        else
+            QVERIFY_THROWS_EXCEPTION(EConvertError, StrToFloat(text));
         QCOMPARE(StrToFloatDef(text, -1.0), ok ? value : -1.0);
     }
 
@@ -191,8 +193,10 @@ private slots:
         QFETCH(bool, value);
         bool v = false;
         QCOMPARE(TryStrToBool(text, v), ok);
-        if (ok) QCOMPARE(StrToBool(text), value);
-        else QVERIFY_THROWS_EXCEPTION(EConvertError, StrToBool(text));
+        if (ok)
+            QCOMPARE(StrToBool(text), value);
+        else
+            QVERIFY_THROWS_EXCEPTION(EConvertError, StrToBool(text));
     }
 
     void toText_data()
@@ -312,8 +316,10 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(bool, ok);
         QFETCH(bool, expected);
-        if (ok) QCOMPARE(VarToBool(value), expected);
-        else QVERIFY_THROWS_EXCEPTION(EVariantError, VarToBool(value));
+        if (ok)
+            QCOMPARE(VarToBool(value), expected);
+        else
+            QVERIFY_THROWS_EXCEPTION(EVariantError, VarToBool(value));
     }
 
     void variantMoneyAndDates()

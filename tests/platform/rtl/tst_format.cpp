@@ -21,19 +21,20 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QVariant money = QVariant::fromValue(rtl::Currency::FromString("1234.5"));
 
-        QTest::newRow("log header") << "%s %.8x %-5s"
-                                    << QVariantList{"2026-12-16 10:00:00.000", 0x1a2bu, "INFO"}
+        QTest::newRow("log header") << "%s %.8x %-5s" << QVariantList{"2026-12-16 10:00:00.000", 0x1a2bu, "INFO"}
                                     << "2026-12-16 10:00:00.000 00001A2B INFO ";
         QTest::newRow("log header, 64-bit id") << "%.8x" << QVariantList{quint64(0x1234567890ull)} << "1234567890";
         QTest::newRow("exception text") << "%s\r%s" << QVariantList{"EConvertError", "mal"} << "EConvertError\rmal";
-        QTest::newRow("text args") << "Pedido %s de cliente %s" << QVariantList{"17", "ACME"} << "Pedido 17 de cliente ACME";
+        QTest::newRow("text args") << "Pedido %s de cliente %s" << QVariantList{"17", "ACME"}
+                                   << "Pedido 17 de cliente ACME";
         QTest::newRow("percent literal") << "%s: %s%%" << QVariantList{"Pintura", "50"} << "Pintura: 50%";
         QTest::newRow("filter") << "id_plantillaProducto = %d" << QVariantList{qint64(9)} << "id_plantillaProducto = 9";
         QTest::newRow("d negative") << "%d" << QVariantList{-42} << "-42";
         QTest::newRow("d precision pads digits") << "%.3d" << QVariantList{-5} << "-005";
         QTest::newRow("d width") << "[%5d]" << QVariantList{42} << "[   42]";
         QTest::newRow("d left") << "[%-5d]" << QVariantList{42} << "[42   ]";
-        QTest::newRow("d unsigned 64") << "%d" << QVariantList{quint64(18446744073709551615ull)} << "18446744073709551615";
+        QTest::newRow("d unsigned 64") << "%d" << QVariantList{quint64(18446744073709551615ull)}
+                                       << "18446744073709551615";
         QTest::newRow("u of -1 (32-bit)") << "%u" << QVariantList{-1} << "4294967295";
         QTest::newRow("u of -1 (64-bit)") << "%u" << QVariantList{qint64(-1)} << "18446744073709551615";
         QTest::newRow("x upper-case digits") << "%x" << QVariantList{255} << "FF";
@@ -43,7 +44,8 @@ private slots:
         QTest::newRow("f halves away from zero") << "%.0f" << QVariantList{2.5} << "3";
         QTest::newRow("f typed decimal") << "%.2f" << QVariantList{2.675} << "2.68";
         QTest::newRow("f tiny negative is zero") << "%.2f" << QVariantList{-0.001} << "0.00";
-        QTest::newRow("f currency") << "%.2f" << QVariantList{QVariant::fromValue(rtl::Currency::FromString("12.345"))} << "12.35";
+        QTest::newRow("f currency") << "%.2f" << QVariantList{QVariant::fromValue(rtl::Currency::FromString("12.345"))}
+                                    << "12.35";
         QTest::newRow("n thousands") << "%n" << QVariantList{1234567.891} << "1,234,567.89";
         QTest::newRow("m money") << "%m" << QVariantList{money} << "$1,234.50";
         QTest::newRow("m negative") << "%m" << QVariantList{-5.0} << "-$5.00";

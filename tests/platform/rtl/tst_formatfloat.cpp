@@ -93,13 +93,27 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("footer sum") << "$ ,0.00" << "1234.5" << "$ 1,234.50";
-        QTest::newRow("half away from zero") << "0.00" << "0.125" << "0.13";
-        QTest::newRow("negative half") << "0.00" << "-0.125" << "-0.13";
-        QTest::newRow("largest, exact") << "#,##0.0000" << "922337203685477.5807" << "922,337,203,685,477.5807";
-        QTest::newRow("smallest, exact") << "0.0000" << "-922337203685477.5808" << "-922337203685477.5808";
-        QTest::newRow("tiny negative") << "#,##0.00" << "-0.004" << "0.00";
-        QTest::newRow("general") << "" << "12.3456" << "12.3456";
+        QTest::newRow("footer sum") << "$ ,0.00"
+                                    << "1234.5"
+                                    << "$ 1,234.50";
+        QTest::newRow("half away from zero") << "0.00"
+                                             << "0.125"
+                                             << "0.13";
+        QTest::newRow("negative half") << "0.00"
+                                       << "-0.125"
+                                       << "-0.13";
+        QTest::newRow("largest, exact") << "#,##0.0000"
+                                        << "922337203685477.5807"
+                                        << "922,337,203,685,477.5807";
+        QTest::newRow("smallest, exact") << "0.0000"
+                                         << "-922337203685477.5808"
+                                         << "-922337203685477.5808";
+        QTest::newRow("tiny negative") << "#,##0.00"
+                                       << "-0.004"
+                                       << "0.00";
+        QTest::newRow("general") << ""
+                                 << "12.3456"
+                                 << "12.3456";
     }
     void money()
     {

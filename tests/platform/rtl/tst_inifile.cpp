@@ -61,14 +61,22 @@ private slots:
     {
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("read");
-        QTest::newRow("backslashes") << "C:\\Docs\\Proyectos\\" << "C:\\Docs\\Proyectos\\";
-        QTest::newRow("equals and semicolon") << "a=b;c" << "a=b;c";
-        QTest::newRow("quotes kept") << "\"quoted\"" << "\"quoted\"";
-        QTest::newRow("percent") << "50% %s" << "50% %s";
-        QTest::newRow("accents") << "Producción año" << "Producción año";
-        QTest::newRow("blanks around dropped") << "  x y  " << "x y";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("base64 padding") << "q83vASNFZ4k=" << "q83vASNFZ4k=";
+        QTest::newRow("backslashes") << "C:\\Docs\\Proyectos\\"
+                                     << "C:\\Docs\\Proyectos\\";
+        QTest::newRow("equals and semicolon") << "a=b;c"
+                                              << "a=b;c";
+        QTest::newRow("quotes kept") << "\"quoted\""
+                                     << "\"quoted\"";
+        QTest::newRow("percent") << "50% %s"
+                                 << "50% %s";
+        QTest::newRow("accents") << "Producción año"
+                                 << "Producción año";
+        QTest::newRow("blanks around dropped") << "  x y  "
+                                               << "x y";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("base64 padding") << "q83vASNFZ4k="
+                                        << "q83vASNFZ4k=";
     }
     void valuesAreVerbatim()
     {
@@ -101,14 +109,15 @@ private slots:
     void writesChangeOnlyTheirLine()
     {
         TestFolder dir;
-        const QByteArray before = "; suite settings\r\n"
-                                  "[DB]\r\n"
-                                  "Servidor=srv\r\n"
-                                  "; the password is encrypted\r\n"
-                                  "Clave=abc\r\n"
-                                  "\r\n"
-                                  "[Bases]\r\n"
-                                  "Multibase=0\r\n";
+        const QByteArray before =
+            "; suite settings\r\n"
+            "[DB]\r\n"
+            "Servidor=srv\r\n"
+            "; the password is encrypted\r\n"
+            "Clave=abc\r\n"
+            "\r\n"
+            "[Bases]\r\n"
+            "Multibase=0\r\n";
         IniFile ini(dir.Write("config.ini", before));
         ini.WriteString("DB", "Clave", "xyz");
         ini.WriteString("DB", "Usuario", "sa");
@@ -217,13 +226,27 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("line break in value") << "DB" << "Clave" << "x\r\n[DB]\r\nServidor=evil";
-        QTest::newRow("line feed in value") << "DB" << "Clave" << "a\nb";
-        QTest::newRow("equals in key") << "DB" << "a=b" << "v";
-        QTest::newRow("empty key") << "DB" << " " << "v";
-        QTest::newRow("comment key") << "DB" << ";k" << "v";
-        QTest::newRow("bracket in section") << "D]B" << "k" << "v";
-        QTest::newRow("line break in section") << "D\nB" << "k" << "v";
+        QTest::newRow("line break in value") << "DB"
+                                             << "Clave"
+                                             << "x\r\n[DB]\r\nServidor=evil";
+        QTest::newRow("line feed in value") << "DB"
+                                            << "Clave"
+                                            << "a\nb";
+        QTest::newRow("equals in key") << "DB"
+                                       << "a=b"
+                                       << "v";
+        QTest::newRow("empty key") << "DB"
+                                   << " "
+                                   << "v";
+        QTest::newRow("comment key") << "DB"
+                                     << ";k"
+                                     << "v";
+        QTest::newRow("bracket in section") << "D]B"
+                                            << "k"
+                                            << "v";
+        QTest::newRow("line break in section") << "D\nB"
+                                               << "k"
+                                               << "v";
     }
     void valueThatWouldBreakTheFileIsRefused()
     {
@@ -250,7 +273,8 @@ private slots:
         IniFile latin(dir.Write("latin.ini", "[DB]\r\nBase=Producci\xF3n\r\n"));
         QCOMPARE(latin.ReadString("DB", "Base", ""), QString("Producción"));
         latin.WriteString("DB", "Usuario", "Peña");
-        QCOMPARE(Bytes(latin.FileName()), QByteArray("[DB]\r\nBase=Producci\xF3n\r\nUsuario=Pe\xF1" "a\r\n"));
+        QCOMPARE(Bytes(latin.FileName()), QByteArray("[DB]\r\nBase=Producci\xF3n\r\nUsuario=Pe\xF1"
+                                                     "a\r\n"));
 
         const QString utf16Text = "[DB]\r\nBase=Año\r\n";
         QByteArray utf16 = "\xFF\xFE";

@@ -4,15 +4,15 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/TaskbarProgress.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QAction>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QTest>
+#include <QTranslator>
 #include <memory>
 
 using namespace ui;
@@ -21,18 +21,14 @@ class TestApplication : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        RestoreCursor();
-    }
+    void cleanup() { RestoreCursor(); }
 
     void positiveResults_data()
     {
         QTest::addColumn<int>("result");
         QTest::addColumn<bool>("positive");
         const QList<int> positives{mrOk, mrYes, mrContinue, mrAll, mrYesToAll};
-        for (int r = mrNone; r <= mrYesToAll; ++r)
-            QTest::addRow("%d", r) << r << positives.contains(r);
+        for (int r = mrNone; r <= mrYesToAll; ++r) QTest::addRow("%d", r) << r << positives.contains(r);
         QTest::newRow("unknown -1") << -1 << false;
         QTest::newRow("unknown 15") << 15 << false;
     }

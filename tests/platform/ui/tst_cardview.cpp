@@ -131,10 +131,12 @@ private slots:
     {
         Fixture fx;
         QSqlQuery q(fx.conn->SqlDatabase());
-        QVERIFY(q.exec(QStringLiteral("update Archivos set Documento = 'Cotizacion_refrigeradores_caja_53.xlsx' "
-                                      "where id_archivo = 1")));
-        QVERIFY(q.exec(QStringLiteral("update Archivos set Documento = 'Plano general de la nave dos.pdf' "
-                                      "where id_archivo = 2")));
+        QVERIFY(
+            q.exec(QStringLiteral("update Archivos set Documento = 'Cotizacion_refrigeradores_caja_53.xlsx' "
+                                  "where id_archivo = 1")));
+        QVERIFY(
+            q.exec(QStringLiteral("update Archivos set Documento = 'Plano general de la nave dos.pdf' "
+                                  "where id_archivo = 2")));
         fx.archivos.Close();
         fx.archivos.Open();
         fx.cards.SetCardWidth(150);

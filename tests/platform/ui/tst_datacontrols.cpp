@@ -11,8 +11,8 @@
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -52,8 +52,8 @@ struct Fixture {
         list.AddField(QStringLiteral("id_cliente"), db::FieldType::LargeInt);
         list.AddField(QStringLiteral("razon_social"), db::FieldType::String, 50);
         list.Open();
-        const QList<QPair<int, QString>> clients = {{10, QStringLiteral("Aceros")}, {20, QStringLiteral("Bombas")},
-                                                    {30, QStringLiteral("Cables")}};
+        const QList<QPair<int, QString>> clients = {
+            {10, QStringLiteral("Aceros")}, {20, QStringLiteral("Bombas")}, {30, QStringLiteral("Cables")}};
         for (const auto& [id, name] : clients) {
             list.Append();
             list.FieldByName(QStringLiteral("id_cliente")).SetAsLargeInt(id);
@@ -102,20 +102,20 @@ private slots:
         Host<DBEdit> h;
         h.control->Bind(&fx.src, QStringLiteral("Descripcion"));
         QCOMPARE(h.control->text(), QStringLiteral("uno"));
-        QCOMPARE(h.control->maxLength(), 10);   // the field's width
+        QCOMPARE(h.control->maxLength(), 10);  // the field's width
 
         h.control->selectAll();
         QTest::keyClicks(h.control, QStringLiteral("tres"));
         QCOMPARE(fx.rows.State(), db::DataSetState::Edit);
         QCOMPARE(fx.F("Descripcion").AsString(), QStringLiteral("tres"));
         QCOMPARE(TextProperty(h.control), QStringLiteral("tres"));
-        QCOMPARE(h.control->cursorPosition(), 4);   // the echo does not reset the caret
+        QCOMPARE(h.control->cursorPosition(), 4);  // the echo does not reset the caret
 
-        fx.rows.Next();   // posts, moves
+        fx.rows.Next();  // posts, moves
         QCOMPARE(fx.rows.State(), db::DataSetState::Browse);
         QCOMPARE(h.control->text(), QStringLiteral("dos"));
         fx.rows.Edit();
-        fx.F("Descripcion").SetAsString(QStringLiteral("cambio"));   // a rule writing the field
+        fx.F("Descripcion").SetAsString(QStringLiteral("cambio"));  // a rule writing the field
         QCOMPARE(h.control->text(), QStringLiteral("cambio"));
         fx.rows.Cancel();
         QCOMPARE(h.control->text(), QStringLiteral("dos"));
@@ -162,7 +162,8 @@ private slots:
         QTest::newRow("zero") << QStringLiteral("0") << QString() << QStringLiteral("$0.00");
         QTest::newRow("negative") << QStringLiteral("-2500.75") << QString() << QStringLiteral("-$2,500.75");
         QTest::newRow("null") << QString() << QString() << QString();
-        QTest::newRow("field's format") << QStringLiteral("2500.75") << QStringLiteral("0.0") << QStringLiteral("2500.8");
+        QTest::newRow("field's format") << QStringLiteral("2500.75") << QStringLiteral("0.0")
+                                        << QStringLiteral("2500.8");
     }
     void labelShowsMoney()
     {
@@ -172,8 +173,10 @@ private slots:
         Fixture fx;
         fx.F("Total").SetDisplayFormat(format);
         fx.rows.Edit();
-        if (stored.isEmpty()) fx.F("Total").Clear();
-        else fx.F("Total").SetAsCurrency(rtl::Currency::FromString(stored));
+        if (stored.isEmpty())
+            fx.F("Total").Clear();
+        else
+            fx.F("Total").SetAsCurrency(rtl::Currency::FromString(stored));
         fx.rows.Post();
         DBText label;
         label.Bind(&fx.src, QStringLiteral("Total"));
@@ -217,8 +220,8 @@ private slots:
     // A button's caption keeps some room from its edges, however long it is.
     void buttonCaptionsKeepAMargin()
     {
-        for (const QString& t : {QStringLiteral("Seleccionar"), QStringLiteral("Generar partidas de avance"),
-                                 QStringLiteral("Ok")}) {
+        for (const QString& t :
+             {QStringLiteral("Seleccionar"), QStringLiteral("Generar partidas de avance"), QStringLiteral("Ok")}) {
             Button b(t);
             const int texto = b.fontMetrics().horizontalAdvance(t);
             QVERIFY2(b.sizeHint().width() - texto >= 2 * b.fontMetrics().averageCharWidth(), qPrintable(t));
@@ -228,7 +231,7 @@ private slots:
     void nullableDate_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QDate>("expected");   // invalid: null
+        QTest::addColumn<QDate>("expected");  // invalid: null
         QTest::newRow("full date") << QStringLiteral("14/03/2026") << QDate(2026, 3, 14);
         QTest::newRow("short day and month") << QStringLiteral("1/2/2026") << QDate(2026, 2, 1);
         QTest::newRow("empty is null") << QString() << QDate();
@@ -251,8 +254,10 @@ private slots:
         QTest::keyClick(h.control, Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), h.other);
         QCoreApplication::processEvents();
-        if (expected.isValid()) QCOMPARE(fx.F("Fecha").AsQDateTime().date(), expected);
-        else QVERIFY(fx.F("Fecha").IsNull());
+        if (expected.isValid())
+            QCOMPARE(fx.F("Fecha").AsQDateTime().date(), expected);
+        else
+            QVERIFY(fx.F("Fecha").IsNull());
         QCOMPARE(TextProperty(h.control).isEmpty(), !expected.isValid());
     }
 
@@ -305,16 +310,16 @@ private slots:
         Host<DBCurrencyEdit> h;
         h.control->Bind(&fx.src, QStringLiteral("Total"));
         QTest::keyClicks(h.control, QStringLiteral("1234.5678"));
-        QVERIFY(fx.F("Total").IsNull());   // written when the box is left
+        QVERIFY(fx.F("Total").IsNull());  // written when the box is left
         QTest::keyClick(h.control, Qt::Key_Tab);
         QTRY_COMPARE(fx.F("Total").AsCurrency().Raw(), qint64(12345678));
-        QCOMPARE(h.control->text(), QStringLiteral("$1,234.57"));   // shown with the money format
+        QCOMPARE(h.control->text(), QStringLiteral("$1,234.57"));  // shown with the money format
         h.control->setFocus();
-        QCOMPARE(h.control->text(), QStringLiteral("1234.5678"));   // edited as the exact number
+        QCOMPARE(h.control->text(), QStringLiteral("1234.5678"));  // edited as the exact number
         h.control->selectAll();
         QTest::keyClick(h.control, Qt::Key_Backspace);
         h.other->setFocus();
-        QTRY_VERIFY(fx.F("Total").IsNull());   // clearing gives null
+        QTRY_VERIFY(fx.F("Total").IsNull());  // clearing gives null
         h.control->setFocus();
         QTest::keyClicks(h.control, QStringLiteral("0.1"));
         h.other->setFocus();
@@ -344,7 +349,8 @@ private slots:
         auto* spin = new DBSpinEdit(&window);
         auto* memo = new DBMemo(&window);
         memo->setTabChangesFocus(true);
-        for (QWidget* w : std::initializer_list<QWidget*>{texto, dia, diaHora, dinero, lista, spin, memo}) lay->addWidget(w);
+        for (QWidget* w : std::initializer_list<QWidget*>{texto, dia, diaHora, dinero, lista, spin, memo})
+            lay->addWidget(w);
         texto->Bind(&fx.src, QStringLiteral("Descripcion"));
         dia->Bind(&fx.src, QStringLiteral("Fecha"));
         diaHora->Bind(&fx.src, QStringLiteral("Fecha"));
@@ -448,7 +454,7 @@ private slots:
         h.control->Bind(&fx.src, QStringLiteral("id_cliente"));
         h.control->SetListSource(&fx.listSrc, QStringLiteral("id_cliente"), QStringLiteral("razon_social"));
         QCOMPARE(h.control->count(), 3);
-        QCOMPARE(TextProperty(h.control), QString());   // null field: nothing chosen
+        QCOMPARE(TextProperty(h.control), QString());  // null field: nothing chosen
 
         QString listRowSeenByRule;
         fx.F("id_cliente").SetOnChange([&](db::Field&) {
@@ -548,9 +554,11 @@ private slots:
     void lookupReadsTheRowsItShows()
     {
         testsupport::TestFolder folder;
-        testsupport::TestDatabase db(folder, QStringLiteral("create table L (id integer primary key, nombre varchar(20))"));
-        db.Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
-                               "insert into L select i, case when i = 2000 then 'Zeta' else printf('Fila %04d', i) end from n"));
+        testsupport::TestDatabase db(folder,
+                                     QStringLiteral("create table L (id integer primary key, nombre varchar(20))"));
+        db.Exec(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+            "insert into L select i, case when i = 2000 then 'Zeta' else printf('Fila %04d', i) end from n"));
         auto conn = db.Connect();
         db::Query list(conn.get());
         list.SetSQL(QStringLiteral("select id, nombre from L order by id"));
@@ -575,7 +583,7 @@ private slots:
         auto* table = qobject_cast<QTableView*>(h.control->view());
         QVERIFY(table);
         QTRY_VERIFY(table->isVisible());
-        QCOMPARE(table->model()->rowCount(), 2000);  // every row, counted
+        QCOMPARE(table->model()->rowCount(), 2000);                                   // every row, counted
         table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());  // scrolled to the bottom
         QCOMPARE(table->model()->index(1999, 0).data().toString(), QStringLiteral("Zeta"));
         h.control->hidePopup();
@@ -590,7 +598,7 @@ private slots:
         Fixture fx;
         Host<DBCheckBox> h;
         h.control->Bind(&fx.src, QStringLiteral("Activo"));
-        QVERIFY(!h.control->isChecked());   // null shows unchecked
+        QVERIFY(!h.control->isChecked());  // null shows unchecked
         QTest::mouseClick(h.control, Qt::LeftButton, {}, QPoint(6, h.control->height() / 2));
         QCOMPARE(fx.F("Activo").AsBoolean(), true);
         QVERIFY(h.control->isChecked());
@@ -602,7 +610,7 @@ private slots:
         toggle.click();
         QCOMPARE(fx.F("Activo").AsBoolean(), false);
         QCOMPARE(toggle.StateText(), QStringLiteral("No"));
-        QVERIFY(!h.control->isChecked());   // the check box follows
+        QVERIFY(!h.control->isChecked());  // the check box follows
 
         DBProgressBar bar;
         bar.Bind(&fx.src, QStringLiteral("Avance"));

@@ -45,8 +45,8 @@ struct Ventana {
         cancelar->SetModalResult(mrCancel);
         otro = new ProbeButton(QStringLiteral("Otro"), &form);
         otro->SetOnClick([this] { ++otroPulsado; });
-        for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(aceptar),
-                           static_cast<QWidget*>(cancelar), static_cast<QWidget*>(otro)})
+        for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(aceptar), static_cast<QWidget*>(cancelar),
+                           static_cast<QWidget*>(otro)})
             lay->addWidget(w);
         form.show();
         (void)QTest::qWaitForWindowActive(&form);
@@ -71,17 +71,20 @@ private slots:
         QTest::addColumn<bool>("conDefecto");
         QTest::addColumn<QString>("foco");
         QTest::addColumn<int>("tecla");
-        QTest::addColumn<int>("resultado");   // the window's modal result, 0: still open
-        QTest::addColumn<int>("otro");        // presses of "Otro"
+        QTest::addColumn<int>("resultado");  // the window's modal result, 0: still open
+        QTest::addColumn<int>("otro");       // presses of "Otro"
         QTest::newRow("Enter in the box: the default button") << true << "box" << int(Qt::Key_Return) << int(mrOk) << 0;
-        QTest::newRow("Enter in the box, no default button: nothing") << false << "box" << int(Qt::Key_Return) << 0 << 0;
+        QTest::newRow("Enter in the box, no default button: nothing")
+            << false << "box" << int(Qt::Key_Return) << 0 << 0;
         QTest::newRow("Enter on Cancelar") << true << "cancelar" << int(Qt::Key_Return) << int(mrCancel) << 0;
         QTest::newRow("keypad Enter on Cancelar") << true << "cancelar" << int(Qt::Key_Enter) << int(mrCancel) << 0;
         QTest::newRow("Space on Cancelar") << true << "cancelar" << int(Qt::Key_Space) << int(mrCancel) << 0;
         QTest::newRow("Enter on a button without a result") << true << "otro" << int(Qt::Key_Return) << 0 << 1;
         QTest::newRow("Space on a button without a result") << true << "otro" << int(Qt::Key_Space) << 0 << 1;
-        QTest::newRow("Enter on Aceptar, no default button") << false << "aceptar" << int(Qt::Key_Return) << int(mrOk) << 0;
-        QTest::newRow("Esc on Aceptar: the cancel button") << true << "aceptar" << int(Qt::Key_Escape) << int(mrCancel) << 0;
+        QTest::newRow("Enter on Aceptar, no default button")
+            << false << "aceptar" << int(Qt::Key_Return) << int(mrOk) << 0;
+        QTest::newRow("Esc on Aceptar: the cancel button")
+            << true << "aceptar" << int(Qt::Key_Escape) << int(mrCancel) << 0;
     }
     void keysPressTheFocusedButton()
     {

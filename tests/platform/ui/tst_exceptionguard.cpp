@@ -49,9 +49,12 @@ private slots:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("className");
-        QTest::newRow("platform") << Kind::Platform << "no convierte" << "EConvertError";
-        QTest::newRow("std::exception") << Kind::Standard << "fuera de rango" << "std::exception";
-        QTest::newRow("plain int") << Kind::Int << "Excepción desconocida" << "Exception";
+        QTest::newRow("platform") << Kind::Platform << "no convierte"
+                                  << "EConvertError";
+        QTest::newRow("std::exception") << Kind::Standard << "fuera de rango"
+                                        << "std::exception";
+        QTest::newRow("plain int") << Kind::Int << "Excepción desconocida"
+                                   << "Exception";
     }
     void everyKindReachesTheOneDisplay()
     {
@@ -122,11 +125,13 @@ private slots:
         }
         QVERIFY(!IsWaitCursor());
 
-        QVERIFY(!Guard([] {
-            const ScopedWaitCursor outer;
-            const ScopedWaitCursor inner;
-            throw 1;
-        }, [](const rtl::Exception&) { QVERIFY(!IsWaitCursor()); }));
+        QVERIFY(!Guard(
+            [] {
+                const ScopedWaitCursor outer;
+                const ScopedWaitCursor inner;
+                throw 1;
+            },
+            [](const rtl::Exception&) { QVERIFY(!IsWaitCursor()); }));
         QVERIFY(!IsWaitCursor());
     }
 };

@@ -37,22 +37,28 @@ class TestFileDialog : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FAjustes.Path());
-    }
+    void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FAjustes.Path()); }
 
     void nameFiltersFromFileTypes_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("one mask") << "Documento PDF" << "*.pdf" << "Documento PDF (*.pdf)";
-        QTest::newRow("masks with commas") << "Imagenes" << "*.jpg, *.jpeg, *.png" << "Imagenes (*.jpg *.jpeg *.png)";
-        QTest::newRow("masks with blanks") << "Imagenes" << "*.jpg *.jpeg  *.png" << "Imagenes (*.jpg *.jpeg *.png)";
-        QTest::newRow("name with its mask kept") << "Libro de Microsoft Excel (*.xlsx)" << "*.xlsx"
+        QTest::newRow("one mask") << "Documento PDF"
+                                  << "*.pdf"
+                                  << "Documento PDF (*.pdf)";
+        QTest::newRow("masks with commas") << "Imagenes"
+                                           << "*.jpg, *.jpeg, *.png"
+                                           << "Imagenes (*.jpg *.jpeg *.png)";
+        QTest::newRow("masks with blanks") << "Imagenes"
+                                           << "*.jpg *.jpeg  *.png"
+                                           << "Imagenes (*.jpg *.jpeg *.png)";
+        QTest::newRow("name with its mask kept") << "Libro de Microsoft Excel (*.xlsx)"
+                                                 << "*.xlsx"
                                                  << "Libro de Microsoft Excel (*.xlsx)";
-        QTest::newRow("every file") << "Todos los archivos (*.*)" << "*.*" << "Todos los archivos (*.*)";
+        QTest::newRow("every file") << "Todos los archivos (*.*)"
+                                    << "*.*"
+                                    << "Todos los archivos (*.*)";
     }
     void nameFiltersFromFileTypes()
     {
@@ -86,7 +92,8 @@ private slots:
         const QString elegido = otra.Write(QStringLiteral("plano.pdf"), "x");
         const QString identidad = QStringLiteral("{33333333-0000-0000-0000-000000000003}");
         ui::RememberFolder(identidad, inicio.Path());
-        const ui::FileOpenRequest request{identidad, QStringLiteral("Agregar documento a proyecto de producción"),
+        const ui::FileOpenRequest request{identidad,
+                                          QStringLiteral("Agregar documento a proyecto de producción"),
                                           {{QStringLiteral("Documento PDF"), QStringLiteral("*.pdf")},
                                            {QStringLiteral("Todos los archivos (*.*)"), QStringLiteral("*.*")}}};
         QString carpeta, titulo, filtro;
@@ -118,7 +125,8 @@ private slots:
         testsupport::TestFolder inicio;
         const QString identidad = QStringLiteral("{44444444-0000-0000-0000-000000000004}");
         ui::RememberFolder(identidad, inicio.Path());
-        const ui::FileOpenRequest request{identidad, QStringLiteral("Agregar documento"),
+        const ui::FileOpenRequest request{identidad,
+                                          QStringLiteral("Agregar documento"),
                                           {{QStringLiteral("Todos los archivos (*.*)"), QStringLiteral("*.*")}}};
         QStringList etiquetas;
         QString nombre = QStringLiteral("?"), carpeta;

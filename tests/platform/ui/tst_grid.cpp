@@ -18,11 +18,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QStyleOptionProgressBar>
 #include <QPushButton>
-#include <QToolButton>
 #include <QSqlQuery>
+#include <QStyleOptionProgressBar>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace ui;
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(m->rowCount(), 3);
         QVERIFY(fx.view->Table()->isColumnHidden(0));
         QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Avance de"));
-        QCOMPARE(m->index(1, 1).data().toString(), QStringLiteral("Corte"));   // lookup column shows the list text
+        QCOMPARE(m->index(1, 1).data().toString(), QStringLiteral("Corte"));  // lookup column shows the list text
         QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("$100.13"));
         QCOMPARE(m->index(0, 4).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
         // the sum is exact: 100.1250 + 200.0050 + 0.0001
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(fx.view->FooterSum(QStringLiteral("Total_MORVE")).isNull());
         QCOMPARE(m->rowCount(), 0);
         fx.view->SetFindPanelVisible(true);
-        QCoreApplication::processEvents();   // the navigator follows once the events are done
+        QCoreApplication::processEvents();  // the navigator follows once the events are done
         QCOMPARE(fx.view->Navigator()->InfoText(), QStringLiteral("0 de 0"));
         QVERIFY(fx.window.grab().save(testsupport::ArtefactFolder() + QStringLiteral("/grid_empty_find_panel.png")));
     }
@@ -151,7 +151,8 @@ private slots:
         fx.view->SetOnDataChanged([&] { ++dataChanges; });
         DatasetModel* m = fx.view->Model();
         QVERIFY(m->flags(m->index(0, 3)) & Qt::ItemIsEditable);
-        QVERIFY(m->setData(m->index(0, 2), QVariant::fromValue(rtl::Currency::FromString(QStringLiteral("50.5"))), Qt::EditRole));
+        QVERIFY(m->setData(m->index(0, 2), QVariant::fromValue(rtl::Currency::FromString(QStringLiteral("50.5"))),
+                           Qt::EditRole));
         QCOMPARE(fx.lineas.State(), db::DataSetState::Edit);
         QCOMPARE(fx.view->FooterText(QStringLiteral("Total_MORVE")), QStringLiteral("$ 250.51"));
         QVERIFY(dataChanges > 0);
@@ -169,23 +170,35 @@ private slots:
     void typingIntoACellEditor_data()
     {
         QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("typed");   // "\n" here is Ctrl+Enter
+        QTest::addColumn<QString>("typed");  // "\n" here is Ctrl+Enter
         QTest::addColumn<int>("leave");
         QTest::addColumn<QString>("stored");  // where-clause that the posted row meets
 
-        QTest::newRow("text, Enter") << "Notas" << "cambiada" << int(ByEnter) << "Notas = 'cambiada'";
-        QTest::newRow("text, another row") << "Notas" << "cambiada" << int(ByOtherRow) << "Notas = 'cambiada'";
-        QTest::newRow("text, navigator post") << "Notas" << "cambiada" << int(ByNavigatorPost) << "Notas = 'cambiada'";
-        QTest::newRow("text, window's default key") << "Notas" << "cambiada" << int(ByEnterInDialog) << "Notas = 'cambiada'";
-        QTest::newRow("memo, line break, Enter") << "Comentario" << "uno\ndos" << int(ByEnter)
-                                                 << "Comentario = 'uno' || char(10) || 'dos'";
-        QTest::newRow("memo, navigator post") << "Comentario" << "larga" << int(ByNavigatorPost) << "Comentario = 'larga'";
-        QTest::newRow("currency, Enter") << "Total_MORVE" << "1234.5" << int(ByEnter) << "Total_MORVE = 1234.5";
-        QTest::newRow("currency, another row") << "Total_MORVE" << "$1,234.50" << int(ByOtherRow) << "Total_MORVE = 1234.5";
-        QTest::newRow("date, Enter") << "Fecha" << "14/03/2026" << int(ByEnter) << "Fecha like '2026-03-14%'";
-        QTest::newRow("date, navigator post") << "Fecha" << "01/12/2025" << int(ByNavigatorPost) << "Fecha like '2025-12-01%'";
-        QTest::newRow("number, Enter") << "Cantidad" << "12" << int(ByEnter) << "Cantidad = 12";
-        QTest::newRow("number, another row") << "Cantidad" << "7" << int(ByOtherRow) << "Cantidad = 7";
+        QTest::newRow("text, Enter") << "Notas"
+                                     << "cambiada" << int(ByEnter) << "Notas = 'cambiada'";
+        QTest::newRow("text, another row") << "Notas"
+                                           << "cambiada" << int(ByOtherRow) << "Notas = 'cambiada'";
+        QTest::newRow("text, navigator post") << "Notas"
+                                              << "cambiada" << int(ByNavigatorPost) << "Notas = 'cambiada'";
+        QTest::newRow("text, window's default key") << "Notas"
+                                                    << "cambiada" << int(ByEnterInDialog) << "Notas = 'cambiada'";
+        QTest::newRow("memo, line break, Enter")
+            << "Comentario"
+            << "uno\ndos" << int(ByEnter) << "Comentario = 'uno' || char(10) || 'dos'";
+        QTest::newRow("memo, navigator post") << "Comentario"
+                                              << "larga" << int(ByNavigatorPost) << "Comentario = 'larga'";
+        QTest::newRow("currency, Enter") << "Total_MORVE"
+                                         << "1234.5" << int(ByEnter) << "Total_MORVE = 1234.5";
+        QTest::newRow("currency, another row") << "Total_MORVE"
+                                               << "$1,234.50" << int(ByOtherRow) << "Total_MORVE = 1234.5";
+        QTest::newRow("date, Enter") << "Fecha"
+                                     << "14/03/2026" << int(ByEnter) << "Fecha like '2026-03-14%'";
+        QTest::newRow("date, navigator post") << "Fecha"
+                                              << "01/12/2025" << int(ByNavigatorPost) << "Fecha like '2025-12-01%'";
+        QTest::newRow("number, Enter") << "Cantidad"
+                                       << "12" << int(ByEnter) << "Cantidad = 12";
+        QTest::newRow("number, another row") << "Cantidad"
+                                             << "7" << int(ByOtherRow) << "Cantidad = 7";
     }
 
     void typingIntoACellEditor()
@@ -224,7 +237,7 @@ private slots:
             if (i > 0) QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
             QTest::keyClicks(editor, lines[i]);
         }
-        QCOMPARE(fx.lineas.State(), db::DataSetState::Edit);   // typing alone puts the row in edit
+        QCOMPARE(fx.lineas.State(), db::DataSetState::Edit);  // typing alone puts the row in edit
 
         switch (leave) {
         case ByEnter:
@@ -243,7 +256,7 @@ private slots:
             QCOMPARE(fx.lineas.RecNo(), 1);
             break;
         case ByNavigatorPost: {
-            QCoreApplication::processEvents();   // the navigator takes in the edit state
+            QCoreApplication::processEvents();  // the navigator takes in the edit state
             QToolButton* post = fx.view->Navigator()->ButtonWidget(nbPost);
             QVERIFY(post->isEnabled());
             QTest::mouseClick(post, Qt::LeftButton);
@@ -260,11 +273,11 @@ private slots:
     // Tab, Shift+Tab and Enter between cells as the view's options say; hidden columns are skipped.
     void keyboardMovesBetweenCells_data()
     {
-        QTest::addColumn<int>("options");   // 1 Tab between cells, 2 Enter to the next cell, 4 cycling
+        QTest::addColumn<int>("options");  // 1 Tab between cells, 2 Enter to the next cell, 4 cycling
         QTest::addColumn<QString>("from");
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("shift");
-        QTest::addColumn<QString>("to");    // "row,field", or "out" when focus left the grid
+        QTest::addColumn<QString>("to");  // "row,field", or "out" when focus left the grid
         QTest::newRow("no options: Tab leaves") << 0 << "0,Notas" << int(Qt::Key_Tab) << false << "out";
         QTest::newRow("no options: Enter stays") << 0 << "0,Notas" << int(Qt::Key_Return) << false << "0,Notas";
         QTest::newRow("Tab") << 1 << "0,Total_MORVE" << int(Qt::Key_Tab) << false << "0,Notas";
@@ -276,8 +289,10 @@ private slots:
         QTest::newRow("Tab at the last row leaves") << 5 << "2,Comentario" << int(Qt::Key_Tab) << false << "out";
         QTest::newRow("Enter") << 2 << "0,Total_MORVE" << int(Qt::Key_Return) << false << "0,Notas";
         QTest::newRow("Shift+Enter") << 2 << "0,Notas" << int(Qt::Key_Return) << true << "0,Total_MORVE";
-        QTest::newRow("Enter past the row stays") << 3 << "0,Comentario" << int(Qt::Key_Return) << false << "0,Comentario";
-        QTest::newRow("Enter past the row cycles") << 7 << "0,Comentario" << int(Qt::Key_Enter) << false << "1,id_costeo";
+        QTest::newRow("Enter past the row stays")
+            << 3 << "0,Comentario" << int(Qt::Key_Return) << false << "0,Comentario";
+        QTest::newRow("Enter past the row cycles")
+            << 7 << "0,Comentario" << int(Qt::Key_Enter) << false << "1,id_costeo";
     }
     void keyboardMovesBetweenCells()
     {
@@ -462,7 +477,7 @@ private slots:
         QVERIFY(m->setData(m->index(3, 3), QStringLiteral("nueva"), Qt::EditRole));
         QCOMPARE(fx.lineas.State(), db::DataSetState::Insert);
         QTest::qWait(1);
-        QCOMPARE(m->rowCount(), 5);   // the new row, then the new-item row again
+        QCOMPARE(m->rowCount(), 5);  // the new row, then the new-item row again
         fx.lineas.Post();
         QCOMPARE(fx.DbCount(), 4);
     }
@@ -496,8 +511,9 @@ private slots:
     {
         Fixture fx;
         QSqlQuery q(fx.conn->SqlDatabase());
-        q.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
-                              "insert into Lineas (Notas) select 'fila ' || i from n"));
+        q.exec(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+                           "insert into Lineas (Notas) select 'fila ' || i from n"));
         db::Query big(fx.conn.get());
         big.SetSQL(QStringLiteral("select id_linea, Notas from Lineas"));
         big.SetFetchBlockSize(50);
@@ -505,12 +521,12 @@ private slots:
         db::DataSource dts(&big);
         DBTableView grid;
         grid.resize(300, 200);
-        grid.SetDataSource(&dts);   // columns from the fields
+        grid.SetDataSource(&dts);  // columns from the fields
         grid.show();
         QCOMPARE(grid.ColumnCount(), 2);
         QVERIFY(!big.FetchedAll());
         QVERIFY(grid.Model()->rowCount() < 2003);
-        big.Last();   // moving far reads to there, and the grid follows
+        big.Last();  // moving far reads to there, and the grid follows
         QTest::qWait(1);
         QCOMPARE(grid.FocusedRow(), 2002);
     }
@@ -527,7 +543,7 @@ private slots:
         QList<int> clicked;
         nav->SetOnButtonClick([&](int index, bool& done) {
             clicked << index;
-            done = index == nbEdit;   // handled by the window
+            done = index == nbEdit;  // handled by the window
         });
         nav->ClickButton(nbEdit);
         QCOMPARE(fx.lineas.State(), db::DataSetState::Browse);
@@ -606,7 +622,10 @@ private slots:
         for (int i = 0; i < widths.size(); ++i) {
             const double expected = double(room - anchoBoton) * (widths.at(i) > 0 ? widths.at(i) : def) / weights;
             QVERIFY2(qAbs(t->columnWidth(columnas.at(i)) - expected) <= 1.0,
-                     qPrintable(QStringLiteral("column %1: %2, expected %3").arg(i).arg(t->columnWidth(columnas.at(i))).arg(expected)));
+                     qPrintable(QStringLiteral("column %1: %2, expected %3")
+                                    .arg(i)
+                                    .arg(t->columnWidth(columnas.at(i)))
+                                    .arg(expected)));
         }
     }
 
@@ -624,8 +643,9 @@ private slots:
         };
         Fixture fx;
         QSqlQuery q(fx.conn->SqlDatabase());
-        QVERIFY(q.exec(QStringLiteral("update Lineas set Cantidad = case id_linea when 1 then 100 when 2 then 50 "
-                                      "else 12.5 end")));
+        QVERIFY(
+            q.exec(QStringLiteral("update Lineas set Cantidad = case id_linea when 1 then 100 when 2 then 50 "
+                                  "else 12.5 end")));
         fx.lineas.Close();
         fx.lineas.Open();
         DBTableView* v = fx.view;

@@ -23,8 +23,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include "platform/ui/DataControls.h"
 #include <QVBoxLayout>
+#include "platform/ui/DataControls.h"
 
 using namespace ui;
 
@@ -143,8 +143,10 @@ private slots:
         Fixture fx;
         QCOMPARE(fx.level->ExpandedRow(), -1);
         QVERIFY(!fx.level->DetailHost()->isVisible());
-        if (byKey) fx.Key(Qt::Key_Plus, row);
-        else fx.ClickBox(row);
+        if (byKey)
+            fx.Key(Qt::Key_Plus, row);
+        else
+            fx.ClickBox(row);
         QCOMPARE(fx.level->ExpandedRow(), row);
         QCOMPARE(fx.lineas.RecNo(), row + 1);
         QCOMPARE(fx.Shown(), shown);
@@ -164,8 +166,10 @@ private slots:
             QVERIFY(fx.window.grab().save(testsupport::ArtefactFolder() + QStringLiteral("/griddetail_expanded.png")));
         }
         // the - key and the box close it again
-        if (byKey) fx.Key(Qt::Key_Minus, row);
-        else fx.ClickBox(row);
+        if (byKey)
+            fx.Key(Qt::Key_Minus, row);
+        else
+            fx.ClickBox(row);
         QCOMPARE(fx.level->ExpandedRow(), -1);
         QVERIFY(!host->isVisible());
         QCOMPARE(t->rowHeight(row), base);
@@ -208,7 +212,7 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral("cambiada"));
         QCOMPARE(fx.subs.State(), db::DataSetState::Edit);
         QTest::keyClick(editor, Qt::Key_Return);
-        Fixture::settle();   // the navigator takes in the edit state
+        Fixture::settle();  // the navigator takes in the edit state
         QTest::mouseClick(s->Navigator()->ButtonWidget(nbPost), Qt::LeftButton);
         QCOMPARE(fx.DbCount(QStringLiteral("id_sub = 1 and Texto = 'cambiada'")), 1);
 
@@ -424,7 +428,8 @@ private slots:
     {
         Fixture fx;
         fx.subs.SetBeforePost([](db::Dataset& d) {
-            if (d.FieldByName(QStringLiteral("Texto")).AsString().isEmpty()) throw rtl::Exception(QStringLiteral("vacía"));
+            if (d.FieldByName(QStringLiteral("Texto")).AsString().isEmpty())
+                throw rtl::Exception(QStringLiteral("vacía"));
         });
         fx.ClickBox(0);
         fx.subs.Append();
@@ -528,7 +533,7 @@ private slots:
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
         DatasetModel* m = v.Model();
-        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("uno"));   // the list's second column
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("uno"));  // the list's second column
         QVERIFY(!m->headerData(1, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
         QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
         QVERIFY(m->headerData(0, Qt::Horizontal, Qt::DecorationRole).isNull());
@@ -538,11 +543,11 @@ private slots:
         QTableView* t = v.Table();
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(m->index(1, 1)).center());
         QCOMPARE(boton, 1);
-        QCOMPARE(fx.subs.RecNo(), 2);   // the grid moved to the button's row first
+        QCOMPARE(fx.subs.RecNo(), 2);  // the grid moved to the button's row first
         const QRect celda = t->visualRect(m->index(0, 2));
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(celda.left() + 8, celda.center().y()));
         QCOMPARE(elipsis, 0);
-        QTest::qWait(QApplication::doubleClickInterval() + 50);   // two clicks, not a double click
+        QTest::qWait(QApplication::doubleClickInterval() + 50);  // two clicks, not a double click
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(celda.right() - 5, celda.center().y()));
         QCOMPARE(elipsis, 1);
         QCOMPARE(fx.subs.RecNo(), 1);

@@ -38,15 +38,18 @@ private slots:
         QTest::addColumn<int>("defaultButton");
         QTest::addColumn<int>("escape");
         QTest::newRow("ok") << MB_OK << QList<int>{IDOK} << IDOK << IDOK;
-        QTest::newRow("ok, default 2 beyond the buttons") << (MB_OK | MB_DEFBUTTON2) << QList<int>{IDOK} << IDOK << IDOK;
+        QTest::newRow("ok, default 2 beyond the buttons")
+            << (MB_OK | MB_DEFBUTTON2) << QList<int>{IDOK} << IDOK << IDOK;
         QTest::newRow("ok cancel") << MB_OKCANCEL << QList<int>{IDOK, IDCANCEL} << IDOK << IDCANCEL;
         QTest::newRow("question 0x134") << 0x134u << QList<int>{IDYES, IDNO} << IDNO << 0;
-        QTest::newRow("yes no cancel, default 3") << (MB_YESNOCANCEL | MB_DEFBUTTON3)
-                                                   << QList<int>{IDYES, IDNO, IDCANCEL} << IDCANCEL << IDCANCEL;
-        QTest::newRow("abort retry ignore") << MB_ABORTRETRYIGNORE << QList<int>{IDABORT, IDRETRY, IDIGNORE} << IDABORT << 0;
+        QTest::newRow("yes no cancel, default 3")
+            << (MB_YESNOCANCEL | MB_DEFBUTTON3) << QList<int>{IDYES, IDNO, IDCANCEL} << IDCANCEL << IDCANCEL;
+        QTest::newRow("abort retry ignore")
+            << MB_ABORTRETRYIGNORE << QList<int>{IDABORT, IDRETRY, IDIGNORE} << IDABORT << 0;
         QTest::newRow("retry cancel") << MB_RETRYCANCEL << QList<int>{IDRETRY, IDCANCEL} << IDRETRY << IDCANCEL;
-        QTest::newRow("cancel try continue, default 3") << (MB_CANCELTRYCONTINUE | MB_DEFBUTTON3)
-                                                        << QList<int>{IDCANCEL, IDTRYAGAIN, IDCONTINUE} << IDCONTINUE << IDCANCEL;
+        QTest::newRow("cancel try continue, default 3")
+            << (MB_CANCELTRYCONTINUE | MB_DEFBUTTON3) << QList<int>{IDCANCEL, IDTRYAGAIN, IDCONTINUE} << IDCONTINUE
+            << IDCANCEL;
     }
     void buttonsFromFlags()
     {

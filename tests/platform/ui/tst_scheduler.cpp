@@ -42,8 +42,9 @@ struct Fixture {
     {
         eventos.SetSQL(QStringLiteral("select * from Eventos order by id"));
         eventos.Open();
-        storage.Fields = {QStringLiteral("id"),    QStringLiteral("Inicio"), QStringLiteral("Fin"), QStringLiteral("Titulo"),
-                          QStringLiteral("Lugar"), QStringLiteral("Tipo"),   QStringLiteral("Opciones")};
+        storage.Fields = {QStringLiteral("id"),      QStringLiteral("Inicio"), QStringLiteral("Fin"),
+                          QStringLiteral("Titulo"),  QStringLiteral("Lugar"),  QStringLiteral("Tipo"),
+                          QStringLiteral("Opciones")};
         storage.SetDataSource(&dts);
         auto* lay = new QVBoxLayout(&window);
         sch = new Scheduler(&window);
@@ -55,10 +56,7 @@ struct Fixture {
     }
     ~Fixture() { storage.SetDataSource(nullptr); }
     SchedulerDayCanvas* Canvas() const { return sch->DayView(); }
-    QPoint At(const QTime& t) const
-    {
-        return {Canvas()->width() - 10, Canvas()->YOf(t) + Canvas()->SlotHeight() / 2};
-    }
+    QPoint At(const QTime& t) const { return {Canvas()->width() - 10, Canvas()->YOf(t) + Canvas()->SlotHeight() / 2}; }
     QString Caption(const QVariant& id) const
     {
         const SchedulerEvent* e = storage.Find(id);
@@ -66,7 +64,10 @@ struct Fixture {
     }
 };
 
-QDateTime T(int day, int h, int m = 0) { return QDateTime(QDate(2026, 11, day), QTime(h, m)); }
+QDateTime T(int day, int h, int m = 0)
+{
+    return QDateTime(QDate(2026, 11, day), QTime(h, m));
+}
 
 }  // namespace
 
@@ -203,8 +204,10 @@ private slots:
         };
         SchedulerDayCanvas* c = fx.Canvas();
         QTest::mouseClick(c, Qt::LeftButton, {}, fx.At(QTime(20, 0)));
-        if (enter) QTest::keyClick(c, Qt::Key_Return);
-        else QTest::mouseDClick(c, Qt::LeftButton, {}, fx.At(QTime(20, 0)));
+        if (enter)
+            QTest::keyClick(c, Qt::Key_Return);
+        else
+            QTest::mouseDClick(c, Qt::LeftButton, {}, fx.At(QTime(20, 0)));
         QCOMPARE(dbl, enter ? 0 : 1);
         QCOMPARE(keys, enter ? QList<int>{13} : QList<int>{});
         if (!enter) QCOMPARE(seen, T(2, 20));

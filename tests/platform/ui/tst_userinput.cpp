@@ -99,8 +99,10 @@ struct Ventana {
     void Teclear(QLineEdit* e, const QString& t)
     {
         e->selectAll();
-        if (t.isEmpty()) QTest::keyClick(e, Qt::Key_Backspace);
-        else QTest::keyClicks(e, t);
+        if (t.isEmpty())
+            QTest::keyClick(e, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(e, t);
     }
 };
 
@@ -135,8 +137,8 @@ private slots:
         QTest::newRow("01/03/27") << "01/03/27" << QDateTime(QDate(2027, 3, 1), t0) << "01/03/2027";
         QTest::newRow("1-3-2027") << "1-3-2027" << QDateTime(QDate(2027, 3, 1), t0) << "01/03/2027";
         QTest::newRow("1.3.27") << "1.3.27" << QDateTime(QDate(2027, 3, 1), t0) << "01/03/2027";
-        QTest::newRow("31/12/80, last century")
-            << "31/12/80" << QDateTime(QDate(yy < 30 ? 1980 : 2080, 12, 31), t0) << (yy < 30 ? "31/12/1980" : "31/12/2080");
+        QTest::newRow("31/12/80, last century") << "31/12/80" << QDateTime(QDate(yy < 30 ? 1980 : 2080, 12, 31), t0)
+                                                << (yy < 30 ? "31/12/1980" : "31/12/2080");
         QTest::newRow("29/2/28, a leap day") << "29/2/28" << QDateTime(QDate(2028, 2, 29), t0) << "29/02/2028";
         QTest::newRow("empty is null") << "" << QDateTime() << "";
         QTest::newRow("29/2/27, no such day") << "29/2/27" << QDateTime() << "29/2/27";
@@ -164,8 +166,10 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), refused ? static_cast<QWidget*>(v.fecha) : v.total);
             if (refused) QCOMPARE(FCajas.Last().Text, QStringLiteral("'%1' no es una fecha válida").arg(typed));
         });
-        if (!refused) QCOMPARE(r.F("Fecha").AsQDateTime(), expected);
-        else QCOMPARE(r.F("Fecha").AsQDateTime().date(), QDate(2026, 12, 15));
+        if (!refused)
+            QCOMPARE(r.F("Fecha").AsQDateTime(), expected);
+        else
+            QCOMPARE(r.F("Fecha").AsQDateTime().date(), QDate(2026, 12, 15));
     }
 
     void dateAndTimeAsTyped()
@@ -202,9 +206,12 @@ private slots:
             QLineEdit* box = money ? static_cast<QLineEdit*>(v.total) : v.fecha;
             box->setFocus(Qt::OtherFocusReason);
             v.Teclear(box, QStringLiteral("zz"));
-            if (how == u"click Cancelar") QTest::mouseClick(v.cancelar, Qt::LeftButton);
-            else if (how == u"Esc") QTest::keyClick(box, Qt::Key_Escape);
-            else v.form.close();
+            if (how == u"click Cancelar")
+                QTest::mouseClick(v.cancelar, Qt::LeftButton);
+            else if (how == u"Esc")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                v.form.close();
             QCoreApplication::processEvents();
         });
         QCOMPARE(result, int(mrCancel));
@@ -240,8 +247,10 @@ private slots:
             editor->setFocus();
             editor->selectAll();
             QTest::keyClicks(editor, QStringLiteral("zz"));
-            if (closeBox) v.form.close();
-            else QTest::mouseClick(v.cancelar, Qt::LeftButton);
+            if (closeBox)
+                v.form.close();
+            else
+                QTest::mouseClick(v.cancelar, Qt::LeftButton);
             QCoreApplication::processEvents();
         });
         QCOMPARE(result, int(mrCancel));
@@ -289,8 +298,10 @@ private slots:
         Ventana w(r);
         const int ok = w.Run([&] {
             w.Teclear(w.fecha, QStringLiteral("1/3/27"));
-            if (click) QTest::mouseClick(w.aceptar, Qt::LeftButton);
-            else QTest::keyClick(w.fecha, Qt::Key_Return);
+            if (click)
+                QTest::mouseClick(w.aceptar, Qt::LeftButton);
+            else
+                QTest::keyClick(w.fecha, Qt::Key_Return);
         });
         QCOMPARE(ok, int(mrOk));
         QCOMPARE(r.F("Fecha").AsQDateTime().date(), QDate(2027, 3, 1));
@@ -365,8 +376,10 @@ private slots:
         Rows r;
         Ventana v(r);
         const int result = v.Run([&] {
-            if (altDown) QTest::keyClick(v.fecha, Qt::Key_Down, Qt::AltModifier);
-            else QTest::keyClick(v.fecha, Qt::Key_F4);
+            if (altDown)
+                QTest::keyClick(v.fecha, Qt::Key_Down, Qt::AltModifier);
+            else
+                QTest::keyClick(v.fecha, Qt::Key_F4);
             QCalendarWidget* cal = nullptr;
             QTRY_VERIFY((cal = v.fecha->findChild<QCalendarWidget*>()) && cal->isVisible());
             QCOMPARE(cal->selectedDate(), QDate(2026, 12, 15));
@@ -380,7 +393,8 @@ private slots:
                 QTest::keyPress(aqui, Qt::Key(k));
                 if (aqui) QTest::keyRelease(aqui, Qt::Key(k));
             }
-            QTRY_VERIFY(!v.fecha->findChild<QCalendarWidget*>() || !v.fecha->findChild<QCalendarWidget*>()->isVisible());
+            QTRY_VERIFY(!v.fecha->findChild<QCalendarWidget*>() ||
+                        !v.fecha->findChild<QCalendarWidget*>()->isVisible());
             QTRY_COMPARE(QApplication::focusWidget(), v.fecha);
             QCOMPARE(v.fecha->text(), expected.toString(QStringLiteral("dd/MM/yyyy")));
             QVERIFY(v.form.isVisible());  // neither Enter nor Esc reached the window
@@ -468,8 +482,8 @@ private slots:
             vistos << QApplication::focusWidget();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        const QList<QWidget*> esperado = {inicio, fin, abajo, enGrupo1, enGrupo2, paginas->tabBar(), enPagina, boton,
-                                          cancelar, inicio};
+        const QList<QWidget*> esperado = {inicio,   fin,   abajo,    enGrupo1, enGrupo2, paginas->tabBar(),
+                                          enPagina, boton, cancelar, inicio};
         QCOMPARE(vistos, esperado);
     }
 
@@ -579,7 +593,8 @@ private slots:
         const QModelIndex dia = [&] {
             for (int row = 1; row < vista->model()->rowCount(); ++row)
                 for (int c = 1; c < vista->model()->columnCount(); ++c)
-                    if (vista->model()->index(row, c).data().toInt() == 24 && row > 2) return vista->model()->index(row, c);
+                    if (vista->model()->index(row, c).data().toInt() == 24 && row > 2)
+                        return vista->model()->index(row, c);
             return QModelIndex();
         }();
         QVERIFY(dia.isValid());

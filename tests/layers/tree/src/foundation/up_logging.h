@@ -1,2 +1,2 @@
 #pragma once
-  #  include <logging/uvornLogMgr.h>
+#include <logging/uvornLogMgr.h>

@@ -1,5 +1,5 @@
 #pragma once
+#include <QString>
 #include "platform/db/Dataset.h"
 #include "platform/rtl/Text.h"
-#include <QString>
 #include "ui_Form.h"
