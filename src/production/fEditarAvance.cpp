@@ -120,7 +120,6 @@ TfrmEditarAvance::TfrmEditarAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     dbtIDProduccionAvance = new ui::DBText(this);
     dbtUID = new ui::DBText(this);
     btnAceptar = new ui::Button(QStringLiteral("Aceptar"), this);
-    btnAceptar->SetDefault(true);
     btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
     btnCancelar->SetCancel(true);
     btnCancelar->SetModalResult(ui::mrCancel);

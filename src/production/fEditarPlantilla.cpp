@@ -23,7 +23,6 @@ TfrmEditarPlantilla::TfrmEditarPlantilla(QWidget* AOwner) : TXELFormEdit(AOwner)
     dbtIDPlantilla = new ui::DBText(this);
     dbtUID = new ui::DBText(this);
     btnAceptar = new ui::Button(QStringLiteral("Aceptar"), this);
-    btnAceptar->SetDefault(true);
     btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
     btnCancelar->SetCancel(true);
     btnCancelar->SetModalResult(ui::mrCancel);

@@ -47,7 +47,6 @@ TfrmEditarProduccion::TfrmEditarProduccion(QWidget* AOwner) : TXELFormEdit(AOwne
     dbtIDProduccion = new ui::DBText(this);
     dbtUID = new ui::DBText(this);
     btnAceptar = new ui::Button(QStringLiteral("Aceptar"), this);
-    btnAceptar->SetDefault(true);
     btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
     btnCancelar->SetCancel(true);
     btnCancelar->SetModalResult(ui::mrCancel);

@@ -248,7 +248,8 @@ private slots:
     }
 
     // EditarProduccion from the keyboard: a purchase order typed, then Tab on to a button and Enter (or Space)
-    // presses that button; only "Aceptar" stores the text.
+    // presses that button; only "Aceptar" stores the text. The window has no default button: Enter in the box
+    // itself presses nothing.
     void tecladoEnLosBotones_data()
     {
         QTest::addColumn<QString>("boton");
@@ -258,6 +259,7 @@ private slots:
         QTest::newRow("Cancelar, keypad Enter") << "btnCancelar" << int(Qt::Key_Enter) << false;
         QTest::newRow("Cancelar, Space") << "btnCancelar" << int(Qt::Key_Space) << false;
         QTest::newRow("Aceptar, Enter") << "btnAceptar" << int(Qt::Key_Return) << true;
+        QTest::newRow("in the box, Enter") << "dbtOrdenCompraCliente" << int(Qt::Key_Return) << false;
     }
     void tecladoEnLosBotones()
     {
