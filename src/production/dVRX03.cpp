@@ -565,6 +565,20 @@ void TdmVRX03::fdqPlantillaPartidasAfterPost(db::Dataset& DataSet)
     if (fdqPlantillas.Active()) TotalesDesdeLineas(true, TLineas::Partidas, false);
 }
 
+db::Dataset& TdmVRX03::Encabezado(bool APlantilla)
+{
+    return APlantilla ? static_cast<db::Dataset&>(fdqPlantillas) : static_cast<db::Dataset&>(fdqProduccion);
+}
+
+db::Dataset& TdmVRX03::Lineas(bool APlantilla, TLineas ALineas)
+{
+    if (ALineas == TLineas::Partidas)
+        return APlantilla ? static_cast<db::Dataset&>(fdqPlantillaPartidas)
+                          : static_cast<db::Dataset&>(fdqProduccionPartidas);
+    return APlantilla ? static_cast<db::Dataset&>(fdqPlantillaCosteos)
+                      : static_cast<db::Dataset&>(fdqProduccionCosteos);
+}
+
 std::optional<rtl::Currency> TdmVRX03::SumaLineas(db::Dataset& ALineas, const QString& ACampo)
 {
     if (!ALineas.Active()) return std::nullopt;
@@ -601,7 +615,7 @@ std::optional<rtl::Currency> TdmVRX03::SumaGuardada(bool APlantilla, TLineas ALi
 
 void TdmVRX03::TotalesDesdeLineas(bool APlantilla, TLineas ALineas, bool ATotal)
 {
-    db::Dataset& h = APlantilla ? static_cast<db::Dataset&>(fdqPlantillas) : static_cast<db::Dataset&>(fdqProduccion);
+    db::Dataset& h = Encabezado(APlantilla);
     std::optional<rtl::Currency> costo, total;
     if (ALineas == TLineas::Partidas) {
         total = SumaGuardada(APlantilla, ALineas, QStringLiteral("Importe")).value_or(rtl::Currency(0));
@@ -624,11 +638,8 @@ void TdmVRX03::TotalesDesdeLineas(bool APlantilla, TLineas ALineas, bool ATotal)
 
 void TdmVRX03::GuardarEncabezadoConTotales(bool APlantilla, TLineas ALineas)
 {
-    db::Dataset& h = APlantilla ? static_cast<db::Dataset&>(fdqPlantillas) : static_cast<db::Dataset&>(fdqProduccion);
-    db::Dataset& lineas = ALineas == TLineas::Partidas ? (APlantilla ? static_cast<db::Dataset&>(fdqPlantillaPartidas)
-                                                                     : static_cast<db::Dataset&>(fdqProduccionPartidas))
-                                                       : (APlantilla ? static_cast<db::Dataset&>(fdqPlantillaCosteos)
-                                                                     : static_cast<db::Dataset&>(fdqProduccionCosteos));
+    db::Dataset& h = Encabezado(APlantilla);
+    db::Dataset& lineas = Lineas(APlantilla, ALineas);
     // the window accepted a Total equal to the client sum of the lines it shows: the Total follows the lines
     bool totalDeLineas = false;
     if (ALineas == TLineas::Costeos) {
@@ -647,7 +658,7 @@ void TdmVRX03::GuardarEncabezadoConTotales(bool APlantilla, TLineas ALineas)
 
 void TdmVRX03::ConservarTotales(bool APlantilla, TLineas ALineas)
 {
-    db::Dataset& h = APlantilla ? static_cast<db::Dataset&>(fdqPlantillas) : static_cast<db::Dataset&>(fdqProduccion);
+    db::Dataset& h = Encabezado(APlantilla);
     h.Cancel();
     if (!h.Active() || h.IsEmpty()) return;
     try {

@@ -69,6 +69,9 @@ public:
     // The lines a header's totals come from: its line items give its Total; its costing lines its Costo and,
     // where the window tied them, its Total.
     enum class TLineas { Partidas, Costeos };
+    // The open header of a project or a template, and the dataset of its lines of one kind.
+    db::Dataset& Encabezado(bool APlantilla);
+    db::Dataset& Lineas(bool APlantilla, TLineas ALineas);
     // The same sum over the lines of the open header as stored, read through the connection (inside the
     // caller's transaction when there is one, so that lines another user stored meanwhile count).
     std::optional<rtl::Currency> SumaGuardada(bool APlantilla, TLineas ALineas, const QString& ACampo);

@@ -61,11 +61,6 @@ void RequerirPlantilla(TdmVRX03& dm, int32_t AID)
         throw ERegistroInexistente(QStringLiteral("No existe la plantilla con id %1.").arg(AID));
 }
 
-db::Dataset& Encabezado(TdmVRX03& dm, bool APlantilla)
-{
-    return APlantilla ? static_cast<db::Dataset&>(dm.fdqPlantillas) : static_cast<db::Dataset&>(dm.fdqProduccion);
-}
-
 // The frame of a window over the rows of one project or template: open them (the header must exist: rows
 // of a missing one would be stamped with no header), show the window, then the confirmed or refused step.
 template <class TVentana>
@@ -98,7 +93,7 @@ bool ArchivosAdjuntos(uint64_t AHandle, int64_t AIDUsuario, int32_t AID, bool AP
 {
     return VentanaDelEncabezado<TVentana>(
         AHandle, AIDUsuario, AID, APlantilla, AAbrir, [](TdmVRX03& dm) { dm.fdcMain.CommitRetaining(); },
-        [APlantilla](TdmVRX03& dm) { Encabezado(dm, APlantilla).Cancel(); }, ATitulo);
+        [APlantilla](TdmVRX03& dm) { dm.Encabezado(APlantilla).Cancel(); }, ATitulo);
 }
 
 // The costing and line-item windows store the header on OK with the totals of its stored lines; refused,
