@@ -6,6 +6,7 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Guid.h"
 
 #include <QHash>
@@ -71,7 +72,7 @@ enum class Expected { Integer, Number, DateTime, Boolean, Guid };
 // Whole numbers as the windows show them: with thousands separators.
 QString Grouped(qint64 n)
 {
-    return QLocale(QLocale::Spanish, QLocale::Mexico).toString(n);
+    return rtl::SpanishMexicoLocale().toString(n);
 }
 
 bool IsIntegral(const QVariant& v)

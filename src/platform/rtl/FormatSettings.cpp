@@ -45,6 +45,12 @@ FormatSettings& LocaleSettings()
     return settings;
 }
 
+const QLocale& SpanishMexicoLocale()
+{
+    static const QLocale locale(QLocale::Spanish, QLocale::Mexico);
+    return locale;
+}
+
 void ResetLocaleSettings()
 {
     LocaleSettings() = FormatSettings::SpanishMexico();

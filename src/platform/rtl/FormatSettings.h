@@ -2,6 +2,7 @@
 // The process's regional settings, read by every formatting and conversion routine of the run-time layer.
 // The defaults are those of a Windows machine set to Spanish (Mexico).
 #include <QChar>
+#include <QLocale>
 #include <QString>
 
 namespace rtl {
@@ -35,5 +36,7 @@ struct FormatSettings {
 FormatSettings& LocaleSettings();
 // Back to SpanishMexico().
 void ResetLocaleSettings();
+// Qt's locale of the same language and country, for what Qt gives (names, first day of the week, grouping).
+const QLocale& SpanishMexicoLocale();
 
 }  // namespace rtl

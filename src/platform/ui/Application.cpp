@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/rtl/FormatSettings.h"
+
 #include <QApplication>
 #include <QGlobalStatic>
 #include <QLibraryInfo>
@@ -65,7 +67,7 @@ void SetQtTranslationsFolder(const QString& folder)
 
 bool SpeakSpanish()
 {
-    const QLocale spanish(QLocale::Spanish, QLocale::Mexico);
+    const QLocale& spanish = rtl::SpanishMexicoLocale();
     QLocale::setDefault(spanish);
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return false;
@@ -87,7 +89,7 @@ bool SpeakSpanish()
 
 Qt::DayOfWeek FirstDayOfWeek()
 {
-    return QLocale(QLocale::Spanish, QLocale::Mexico).firstDayOfWeek();
+    return rtl::SpanishMexicoLocale().firstDayOfWeek();
 }
 
 void ReleaseApplication()

@@ -2,6 +2,7 @@
 
 #include "platform/db/Field.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ExceptionGuard.h"
 
@@ -24,8 +25,7 @@ namespace {
 
 const QLocale& Spanish()
 {
-    static const QLocale l(QLocale::Spanish, QLocale::Mexico);
-    return l;
+    return rtl::SpanishMexicoLocale();
 }
 
 QDateTime DayStart(const QDate& d)
