@@ -52,6 +52,8 @@ class TestFEditarAvance : public testsupport::ModuleTestCase {
         Eventos().FieldByName(QStringLiteral("Fecha_Inicio")).SetAsQDateTime(kInicio);
         Eventos().FieldByName(QStringLiteral("Fecha_Fin")).SetAsQDateTime(kInicio.addSecs(3600));
         frm->show();
+        // the 100 % warning waits for the editor on screen: let it come before the test looks at the boxes
+        if (QTest::qWaitForWindowExposed(frm.get())) QTest::qWait(30);
         return frm;
     }
     static void Teclear(ui::SpinEdit* spe, int valor)
