@@ -1,6 +1,7 @@
 // Connections, transactions and datasets, each case run on QSQLITE and again through the SQLite3 ODBC driver.
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
+#include "support/Drivers.h"
 #include "support/OtherProcess.h"
 #include "support/TestDatabase.h"
 
@@ -43,28 +44,15 @@ struct Fixture {
 class TestDataset : public QObject {
     Q_OBJECT
 
-    static void AddDrivers()
-    {
-        QTest::addColumn<bool>("odbc");
-        QTest::newRow("sqlite") << false;
-        QTest::newRow("odbc") << true;
-    }
-    static bool SkipOdbc(bool odbc)
-    {
-        QString why;
-        return odbc && !TestDatabase::OdbcAvailable(&why);
-    }
-
-#define DRIVER_TEST(name) \
-    void name##_data()    \
-    {                     \
-        AddDrivers();     \
-    }                     \
+#define DRIVER_TEST(name)          \
+    void name##_data()             \
+    {                              \
+        testsupport::AddDrivers(); \
+    }                              \
     void name()
 
-#define FETCH_DRIVER()                                               \
-    QFETCH(bool, odbc);                                              \
-    if (SkipOdbc(odbc)) QSKIP("SQLite3 ODBC driver not registered"); \
+#define FETCH_DRIVER() \
+    FETCH_ODBC(odbc);  \
     Fixture fx(odbc)
 
 private slots:
@@ -73,7 +61,7 @@ private slots:
     DRIVER_TEST(missingFileIsAFailureNotANewDatabase)
     {
         QFETCH(bool, odbc);
-        if (SkipOdbc(odbc)) QSKIP("SQLite3 ODBC driver not registered");
+        SKIP_WITHOUT_ODBC(odbc);
         TestFolder folder;
         Connection c;
         c.SetDriverName(QStringLiteral("SQLite"));
@@ -153,11 +141,8 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("input");
         QTest::addColumn<QString>("text");
-        for (bool odbc : {false, true}) {
-            const char* d = odbc ? "odbc" : "sqlite";
-            auto row = [&](const char* name) {
-                return &QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(d), QLatin1String(name))));
-            };
+        for (bool odbc : testsupport::kDrivers) {
+            auto row = [&](const char* name) { return &testsupport::NewDriverRow(odbc, QLatin1String(name)); };
             *row("money four decimals") << odbc << "Total" << QVariant::fromValue(rtl::Currency::FromString("123.4567"))
                                         << "123.4567";
             *row("money negative tiny") << odbc << "Total" << QVariant::fromValue(rtl::Currency::FromString("-0.0001"))
@@ -185,7 +170,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QVariant, input);
         QFETCH(QString, text);
-        if (SkipOdbc(odbc)) QSKIP("SQLite3 ODBC driver not registered");
+        SKIP_WITHOUT_ODBC(odbc);
         Fixture fx(odbc);
         Query q(fx.Conn.get());
         q.SetSQL(QStringLiteral("select * from Produccion"));
@@ -933,10 +918,10 @@ private slots:
         QTest::addColumn<bool>("odbc");
         QTest::addColumn<QString>("closes");
         QTest::addColumn<bool>("range");
-        for (bool odbc : {false, true})
+        for (bool odbc : testsupport::kDrivers)
             for (const char* closes : {"detail", "master", "connection"})
                 for (bool range : {false, true})
-                    QTest::addRow("%s, %s closes, %s", odbc ? "odbc" : "sqlite", closes, range ? "range" : "parameter")
+                    QTest::addRow("%s, %s closes, %s", testsupport::DriverName(odbc), closes, range ? "range" : "parameter")
                         << odbc << QString::fromLatin1(closes) << range;
     }
     void closingDropsPendingEdits()
@@ -944,7 +929,7 @@ private slots:
         QFETCH(bool, odbc);
         QFETCH(QString, closes);
         QFETCH(bool, range);
-        if (SkipOdbc(odbc)) QSKIP("SQLite3 ODBC driver not registered");
+        SKIP_WITHOUT_ODBC(odbc);
         Fixture fx(odbc);
         fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio) values (1)"));
         fx.Conn->ExecSQL(
