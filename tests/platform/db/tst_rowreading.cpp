@@ -2,6 +2,7 @@
 // conversion does; a statement kept by the connection is never shared while in use and never outlives a
 // schema change; an append-only dataset keeps no rows and still posts and reads back identities.
 #include "platform/db/Dataset.h"
+#include "support/Drivers.h"
 #include "support/TestDatabase.h"
 
 #include "platform/rtl/Exception.h"
@@ -28,12 +29,6 @@ struct Fixture {
         Conn = Db->Connect(odbc);
     }
 };
-
-bool OdbcMissing(bool odbc)
-{
-    QString why;
-    return odbc && !TestDatabase::OdbcAvailable(&why);
-}
 
 // A query over `sql` with declared fields (name, type, size).
 std::unique_ptr<Query> Declared(Connection* c, const QString& sql,
@@ -87,9 +82,9 @@ private slots:
         QTest::addColumn<QString>("declared");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("text");  // null: the comparison with the general conversion only
-        for (bool odbc : {false, true}) {
+        for (bool odbc : testsupport::kDrivers) {
             auto row = [&](const char* name) -> QTestData& {
-                return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(odbc ? "odbc" : "sqlite", name)));
+                return testsupport::NewDriverRow(odbc, QLatin1String(name));
             };
             row("bigint above 2^53") << odbc << "bigint"
                                      << "9007199254740993"
@@ -187,7 +182,7 @@ private slots:
         QFETCH(QString, declared);
         QFETCH(QString, stored);
         QFETCH(QString, text);
-        if (OdbcMissing(odbc)) QSKIP("SQLite3 ODBC driver not registered");
+        SKIP_WITHOUT_ODBC(odbc);
         Fixture fx(odbc, QStringLiteral("create table Valores (id integer primary key, v %1);").arg(declared));
         fx.Conn->ExecSQL(QStringLiteral("insert into Valores (v) values (%1)").arg(stored));
         int size = 0;
@@ -345,7 +340,7 @@ private slots:
     {
         QFETCH(bool, odbc);
         QFETCH(bool, appendOnly);
-        if (OdbcMissing(odbc)) QSKIP("SQLite3 ODBC driver not registered");
+        SKIP_WITHOUT_ODBC(odbc);
         Fixture fx(odbc, QStringLiteral("create table T (id_t integer primary key autoincrement, n int, d varchar(20));"
                                         "insert into T (n, d) values (-1, 'antes'), (-2, 'antes');"));
         auto q =
