@@ -42,10 +42,9 @@ inline QString OdbcMissing()
 }  // namespace testsupport
 
 // Skips the test when it is to run on the ODBC driver and that driver is not there.
-#define SKIP_WITHOUT_ODBC(odbc)                                                           \
-    do {                                                                                  \
-        if ((odbc) && !testsupport::OdbcMissing().isEmpty())                              \
-            QSKIP(qPrintable(testsupport::OdbcMissing()));                                \
+#define SKIP_WITHOUT_ODBC(odbc)                                                                             \
+    do {                                                                                                    \
+        if ((odbc) && !testsupport::OdbcMissing().isEmpty()) QSKIP(qPrintable(testsupport::OdbcMissing())); \
     } while (false)
 
 // Fetches the column "odbc" into `odbc` and skips the ODBC row where that driver is not there.
