@@ -3,6 +3,7 @@
 // progress, regeneration of costing lines and the sub-item checks. The rules that post also run through
 // the ODBC driver.
 #include "support/DemoVRX03.h"
+#include "support/Drivers.h"
 
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBox.h"
@@ -15,26 +16,6 @@
 using demovrx03::Demo;
 
 namespace {
-
-bool OdbcOrSkip(bool odbc)
-{
-    QString why;
-    if (odbc && !testsupport::TestDatabase::OdbcAvailable(&why)) {
-        QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
-        return false;
-    }
-    return true;
-}
-
-#define ODBC_OR_SKIP(odbc) \
-    if (!OdbcOrSkip(odbc)) return
-
-void Drivers()
-{
-    QTest::addColumn<bool>("odbc");
-    QTest::newRow("sqlite") << false;
-    QTest::newRow("odbc") << true;
-}
 
 rtl::Currency Dinero(const QVariant& v)
 {
@@ -150,11 +131,11 @@ private slots:
             QStringLiteral("Ocurrio un problema al conectarse a la base de datos (srv7)")));
     }
 
-    void newProjectDefaults_data() { Drivers(); }
+    void newProjectDefaults_data() { testsupport::AddDrivers(); }
     void newProjectDefaults()
     {
         QFETCH(bool, odbc);
-        ODBC_OR_SKIP(odbc);
+        SKIP_WITHOUT_ODBC(odbc);
         Demo demo(odbc);
         TdmVRX03& dm = *demo.dm;
         const int proyectos = demo.Contar(QStringLiteral("Produccion"));
@@ -311,11 +292,11 @@ private slots:
         QCOMPARE(folios.join(u','), QStringLiteral("1201,1202,1203,1205,1206"));
     }
 
-    void stampingOverridesWhatTheWindowPut_data() { Drivers(); }
+    void stampingOverridesWhatTheWindowPut_data() { testsupport::AddDrivers(); }
     void stampingOverridesWhatTheWindowPut()
     {
         QFETCH(bool, odbc);
-        ODBC_OR_SKIP(odbc);
+        SKIP_WITHOUT_ODBC(odbc);
         Demo demo(odbc);
         TdmVRX03& dm = *demo.dm;
         dm.AbrirCosteos(5);
@@ -432,11 +413,11 @@ private slots:
         QCOMPARE(dm.fdqProduccionCosteos.FieldByName(QStringLiteral("Total_Cliente")).AsCurrency(), rtl::Currency(600));
     }
 
-    void lineArithmeticAndProjectTotal_data() { Drivers(); }
+    void lineArithmeticAndProjectTotal_data() { testsupport::AddDrivers(); }
     void lineArithmeticAndProjectTotal()
     {
         QFETCH(bool, odbc);
-        ODBC_OR_SKIP(odbc);
+        SKIP_WITHOUT_ODBC(odbc);
         Demo demo(odbc);
         TdmVRX03& dm = *demo.dm;
         dm.AbrirPartidas(1);
@@ -477,11 +458,11 @@ private slots:
 
     // Two users change different costing lines of one project and both store the header: each header store
     // reads the lines as stored inside its own transaction, so the last one agrees with every stored line.
-    void twoUsersStoringOneHeaderAgreeWithTheStoredLines_data() { Drivers(); }
+    void twoUsersStoringOneHeaderAgreeWithTheStoredLines_data() { testsupport::AddDrivers(); }
     void twoUsersStoringOneHeaderAgreeWithTheStoredLines()
     {
         QFETCH(bool, odbc);
-        ODBC_OR_SKIP(odbc);
+        SKIP_WITHOUT_ODBC(odbc);
         Demo demo(odbc);
         TdmVRX03& a = *demo.dm;
         TdmVRX03 b(nullptr);
@@ -614,11 +595,11 @@ private slots:
         QCOMPARE(dm.fdqProduccion.FieldByName(QStringLiteral("id_cliente")).AsInteger(), 2);
     }
 
-    void templateTotalCoversEveryElement_data() { Drivers(); }
+    void templateTotalCoversEveryElement_data() { testsupport::AddDrivers(); }
     void templateTotalCoversEveryElement()
     {
         QFETCH(bool, odbc);
-        ODBC_OR_SKIP(odbc);
+        SKIP_WITHOUT_ODBC(odbc);
         Demo demo(odbc);
         TdmVRX03& dm = *demo.dm;
         const rtl::Currency antes =
@@ -692,11 +673,11 @@ private slots:
         QCOMPARE(s.RecordCount(), antes);
     }
 
-    void progressAverages_data() { Drivers(); }
+    void progressAverages_data() { testsupport::AddDrivers(); }
     void progressAverages()
     {
         QFETCH(bool, odbc);
-        ODBC_OR_SKIP(odbc);
+        SKIP_WITHOUT_ODBC(odbc);
         Demo demo(odbc);
         TdmVRX03& dm = *demo.dm;
         dm.AbrirAvance(5);
@@ -745,11 +726,11 @@ private slots:
         QCOMPARE(dm.fdqProduccionCosteos.FieldByName(QStringLiteral("id_produccionCosteo")).AsLargeInt(), lineas[1]);
     }
 
-    void generarCosteos_data() { Drivers(); }
+    void generarCosteos_data() { testsupport::AddDrivers(); }
     void generarCosteos()
     {
         QFETCH(bool, odbc);
-        ODBC_OR_SKIP(odbc);
+        SKIP_WITHOUT_ODBC(odbc);
         Demo demo(odbc);
         TdmVRX03& dm = *demo.dm;
         dm.AbrirAvance(1);
