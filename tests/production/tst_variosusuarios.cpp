@@ -2,6 +2,7 @@
 // read, does not hold up a save of this one, made through an exported call as the host makes it.
 #include "VRX03.h"
 #include "support/DemoVRX03.h"
+#include "support/Drivers.h"
 #include "support/ModuleEnvironment.h"
 #include "support/OtherProcess.h"
 
@@ -17,16 +18,11 @@ class TestVariosUsuarios : public testsupport::ModuleTestCase {
 private slots:
     void init() { Limpiar(); }
 
-    void aListHalfReadByAnotherUserDoesNotHoldUpASave_data()
-    {
-        QTest::addColumn<bool>("odbc");  // the other user's driver
-        QTest::newRow("sqlite") << false;
-        QTest::newRow("odbc") << true;
-    }
+    // the other user's driver
+    void aListHalfReadByAnotherUserDoesNotHoldUpASave_data() { testsupport::AddDrivers(); }
     void aListHalfReadByAnotherUserDoesNotHoldUpASave()
     {
-        QFETCH(bool, odbc);
-        if (odbc && !testsupport::TestDatabase::OdbcAvailable()) QSKIP("SQLite3 ODBC driver not registered");
+        FETCH_ODBC(odbc);
         Demo demo;
         demo.Exec(QStringLiteral(
             "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
