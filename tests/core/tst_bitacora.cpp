@@ -5,6 +5,7 @@
 #include "platform/os/FileNames.h"
 #include "platform/rtl/Exception.h"
 #include "support/DemoDataModule.h"
+#include "support/Drivers.h"
 #include "support/ModuleEnvironment.h"
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
@@ -65,10 +66,7 @@ private slots:
     {
         QFETCH(bool, odbc);
         QFETCH(QString, sql);
-        if (odbc) {
-            QString why;
-            if (!TestDatabase::OdbcAvailable(&why)) QSKIP(qPrintable(why));
-        }
+        SKIP_WITHOUT_ODBC(odbc);
         Demo demo(odbc);
         const int antes = sql.isEmpty() ? demo.Contar(QStringLiteral("Bitacora")) : 0;
         if (!sql.isEmpty()) demo.Exec(sql);
