@@ -6,6 +6,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/IniFile.h"
+#include "support/Drivers.h"
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
 
@@ -261,17 +262,10 @@ private slots:
     // Two connections on one file advance the same counter at once: every folio is handed out once.
     // Two writers on one file, each with its own connection and transactions, on both drivers: each waits
     // for the other instead of failing with "database is locked".
-    void concurrentCountersHandOutEachValueOnce_data()
-    {
-        QTest::addColumn<bool>("odbc");
-        QTest::newRow("native") << false;
-        QTest::newRow("odbc") << true;
-    }
+    void concurrentCountersHandOutEachValueOnce_data() { testsupport::AddDrivers(); }
     void concurrentCountersHandOutEachValueOnce()
     {
-        QFETCH(bool, odbc);
-        QString why;
-        if (odbc && !TestDatabase::OdbcAvailable(&why)) QSKIP(qPrintable(why));
+        FETCH_ODBC(odbc);
         Set(QStringLiteral("Produccion"), QStringLiteral("Folio"), QStringLiteral("1000"));
         const int perThread = 200;
         const QString ini = FFolder->File(QStringLiteral("config.ini"));
@@ -316,8 +310,7 @@ private slots:
     // The counter's own update through the ODBC driver, the path SQL Server takes.
     void counterThroughOdbc()
     {
-        QString why;
-        if (!TestDatabase::OdbcAvailable(&why)) QSKIP(qPrintable(why));
+        SKIP_WITHOUT_ODBC(true);
         Set(QStringLiteral("Produccion"), QStringLiteral("Folio"), QStringLiteral("41"));
         auto con = FDb->Connect(true);
         db::Table tabla(con.get());
