@@ -4,6 +4,7 @@
 #include "platform/os/FileNames.h"
 #include "platform/rtl/Exception.h"
 #include "support/DemoDataModule.h"
+#include "support/Drivers.h"
 #include "support/ModuleEnvironment.h"
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
@@ -91,9 +92,9 @@ private slots:
             {"Telefonos", QStringLiteral("477 710 2030")},
             {"Web", QStringLiteral("www.carroceriasbajio.com.mx")},
         };
-        for (bool odbc : {false, true})
+        for (bool odbc : testsupport::kDrivers)
             for (const auto& [propiedad, esperado] : valores)
-                QTest::addRow("%s %s", odbc ? "odbc" : "native", propiedad)
+                testsupport::NewDriverRow(odbc, QLatin1String(propiedad))
                     << odbc << QString::fromLatin1(propiedad) << esperado;
     }
     void loadsTheDemoCompany()
@@ -101,10 +102,7 @@ private slots:
         QFETCH(bool, odbc);
         QFETCH(QString, propiedad);
         QFETCH(QString, esperado);
-        if (odbc) {
-            QString why;
-            if (!TestDatabase::OdbcAvailable(&why)) QSKIP(qPrintable(why));
-        }
+        SKIP_WITHOUT_ODBC(odbc);
         Demo demo(odbc);
         demo.dm->Empresa()->Actualizar();
         QCOMPARE(Leer(*demo.dm->Empresa(), propiedad), esperado);
