@@ -4,9 +4,12 @@
 // user is 2. With odbc the connection goes through the SQLite3 ODBC driver to the same file.
 #include "foundation/Quelb.Mensajes.h"
 #include "platform/os/FileNames.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "production/dVRX03.h"
 #include "support/DemoDataModule.h"
+#include "support/ModuleEnvironment.h"
 #include "support/SqlScript.h"
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
@@ -68,6 +71,11 @@ public:
                                       "Produccion_Partidas where %1)")
                            .arg(donde))};
     }
+    // An amount read straight from the file.
+    rtl::Currency Dinero(const QString& sql, const QVariantList& valores = {}) const
+    {
+        return rtl::Currency::FromVariant(Valor(sql, valores));
+    }
     Conteo ContarProyecto(qint64 id) const { return ContarProyectos(QStringLiteral("id_produccion = %1").arg(id)); }
     // The folio counter of projects, as stored.
     QString Folio() const
@@ -75,6 +83,54 @@ public:
         return Valor(QStringLiteral("select Valor from config where Categoria = 'Produccion' and Clave = 'Folio'"))
             .toString();
     }
+};
+
+// What a suite's tests need around the demo.
+struct Opciones {
+    const QDateTime* Ahora = nullptr;  // the clock held there for the test
+    bool Global = false;               // dmVRX03 points at the demo's data module (windows made in-process)
+};
+
+// Base of the suites on the demo database: the module's environment (ModuleTestCase) and a fresh demo for
+// each test, made by AbrirDemo() in the suite's init() and freed by CerrarDemo() in its cleanup().
+class DemoTestCase : public testsupport::ModuleTestCase {
+protected:
+    // The boxes and beeps cleared, then the demo as the options say.
+    void AbrirDemo(Opciones opciones = {})
+    {
+        Limpiar();
+        FOpciones = opciones;
+        if (FOpciones.Ahora) rtl::Clock::SetFixed(FOpciones.Ahora);
+        Hacer(false);
+    }
+    // The demo through the ODBC driver with odbc, made afresh (a test's row on that driver, after
+    // FETCH_ODBC); without it, the native one AbrirDemo made.
+    void UsarDriver(bool odbc)
+    {
+        if (odbc != FOdbc) Hacer(odbc);
+    }
+    void CerrarDemo()
+    {
+        if (FOpciones.Global) dmVRX03 = nullptr;
+        demo.reset();
+        if (FOpciones.Ahora) rtl::Clock::SetFixed(nullptr);
+        FOpciones = {};
+    }
+
+    std::unique_ptr<Demo> demo;
+
+private:
+    void Hacer(bool odbc)
+    {
+        if (FOpciones.Global) dmVRX03 = nullptr;
+        demo.reset();
+        demo = std::make_unique<Demo>(odbc);
+        FOdbc = odbc;
+        if (FOpciones.Global) dmVRX03 = demo->dm.get();
+    }
+
+    Opciones FOpciones;
+    bool FOdbc = false;
 };
 
 }  // namespace demovrx03
