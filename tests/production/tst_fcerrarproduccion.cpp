@@ -19,10 +19,8 @@ const QString kErrorCosteos = QStringLiteral("Error el editar las Costeos");
 
 }  // namespace
 
-class TestFCerrarProduccion : public testsupport::ModuleTestCase {
+class TestFCerrarProduccion : public demovrx03::DemoTestCase {
     Q_OBJECT
-
-    std::unique_ptr<Demo> demo;
 
     // Status, Avance, Costo, Total and Descripcion of project 1, as stored.
     QVariantList Proyecto1() const
@@ -34,12 +32,8 @@ class TestFCerrarProduccion : public testsupport::ModuleTestCase {
     }
 
 private slots:
-    void init()
-    {
-        Limpiar();
-        demo = std::make_unique<Demo>();
-    }
-    void cleanup() { demo.reset(); }
+    void init() { AbrirDemo(); }
+    void cleanup() { CerrarDemo(); }
 
     void cerrar_data()
     {
