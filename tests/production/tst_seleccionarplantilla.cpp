@@ -53,10 +53,8 @@ void DobleClic(TfrmSeleccionarPlantilla* frm, int fila)
 
 }  // namespace
 
-class TestSeleccionarPlantilla : public testsupport::ModuleTestCase {
+class TestSeleccionarPlantilla : public demovrx03::DemoTestCase {
     Q_OBJECT
-
-    std::unique_ptr<Demo> demo;
 
     // SeleccionarPlantilla with the picker driven by `accion`.
     bool Seleccionar(int64_t& aid, std::function<void(TfrmSeleccionarPlantilla*)> accion, bool* quedoAbierta = nullptr)
@@ -69,12 +67,8 @@ class TestSeleccionarPlantilla : public testsupport::ModuleTestCase {
     }
 
 private slots:
-    void init()
-    {
-        Limpiar();
-        demo = std::make_unique<Demo>();
-    }
-    void cleanup() { demo.reset(); }
+    void init() { AbrirDemo(); }
+    void cleanup() { CerrarDemo(); }
 
     void showsEveryTemplateReadyToChoose()
     {
