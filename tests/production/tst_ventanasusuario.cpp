@@ -49,24 +49,13 @@ QList<QWidget*> Tabulando(QWidget* desde, int n)
 
 }  // namespace
 
-class TestVentanasUsuario : public testsupport::ModuleTestCase {
+class TestVentanasUsuario : public demovrx03::DemoTestCase {
     Q_OBJECT
-
-    std::unique_ptr<Demo> demo;
 
 private slots:
     void initTestCase() { QVERIFY(ui::EnsureApplication()); }
-    void init()
-    {
-        Limpiar();
-        demo = std::make_unique<Demo>();
-        dmVRX03 = demo->dm.get();
-    }
-    void cleanup()
-    {
-        dmVRX03 = nullptr;
-        demo.reset();
-    }
+    void init() { AbrirDemo({.Global = true}); }
+    void cleanup() { CerrarDemo(); }
 
     // Project 1's long description opens at its start; the description and the long customer name end in
     // an ellipsis and show whole in their tool tips.
