@@ -45,10 +45,9 @@ void Teclear(QLineEdit* e, const QString& texto)
 
 }  // namespace
 
-class TestFEditarPlantilla : public testsupport::ModuleTestCase {
+class TestFEditarPlantilla : public demovrx03::DemoTestCase {
     Q_OBJECT
 
-    std::unique_ptr<Demo> demo;
     QDateTime FAhora = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15, 250));
     QString FEnfocado;  // after "Aceptar" left the window open
 
@@ -92,17 +91,8 @@ class TestFEditarPlantilla : public testsupport::ModuleTestCase {
     }
 
 private slots:
-    void init()
-    {
-        Limpiar();
-        rtl::Clock::SetFixed(&FAhora);
-        demo = std::make_unique<Demo>();
-    }
-    void cleanup()
-    {
-        demo.reset();
-        rtl::Clock::SetFixed(nullptr);
-    }
+    void init() { AbrirDemo({.Ahora = &FAhora}); }
+    void cleanup() { CerrarDemo(); }
 
     // A new template: what is typed decides which message stops "Aceptar"; only the first missing value is
     // reported and takes the focus; accepted, the new id comes back and the row is stored.
