@@ -84,10 +84,9 @@ const QString kLineas = QStringLiteral(
 
 }  // namespace
 
-class TestProyectoClonar : public testsupport::ModuleTestCase {
+class TestProyectoClonar : public demovrx03::DemoTestCase {
     Q_OBJECT
 
-    std::unique_ptr<Demo> demo;
     QDateTime FAhora = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15, 250));
 
     bool Clonar(int64_t& aid, std::function<void(TfrmProyectoClonar*)> accion, bool* vista = nullptr)
@@ -116,17 +115,8 @@ class TestProyectoClonar : public testsupport::ModuleTestCase {
     }
 
 private slots:
-    void init()
-    {
-        Limpiar();
-        rtl::Clock::SetFixed(&FAhora);
-        demo = std::make_unique<Demo>();
-    }
-    void cleanup()
-    {
-        demo.reset();
-        rtl::Clock::SetFixed(nullptr);
-    }
+    void init() { AbrirDemo({.Ahora = &FAhora}); }
+    void cleanup() { CerrarDemo(); }
 
     void theCopyHoldsTheWholeProject_data()
     {
