@@ -76,10 +76,9 @@ private:
 
 Q_DECLARE_METATYPE(Conteo)
 
-class TestNuevoProyectoExportadas : public testsupport::ModuleTestCase {
+class TestNuevoProyectoExportadas : public demovrx03::DemoTestCase {
     Q_OBJECT
 
-    std::unique_ptr<Demo> demo;
     QDateTime FAhora = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15, 250));
 
     // Calls the function with the picker driven to `elegir` (empty: cancelled); `ventana` gets the picker seen.
@@ -102,17 +101,8 @@ class TestNuevoProyectoExportadas : public testsupport::ModuleTestCase {
     }
 
 private slots:
-    void init()
-    {
-        Limpiar();
-        rtl::Clock::SetFixed(&FAhora);
-        demo = std::make_unique<Demo>();
-    }
-    void cleanup()
-    {
-        demo.reset();
-        rtl::Clock::SetFixed(nullptr);
-    }
+    void init() { AbrirDemo({.Ahora = &FAhora}); }
+    void cleanup() { CerrarDemo(); }
 
     void nothingChosenWritesNothing_data()
     {
