@@ -22,10 +22,9 @@ const QString kFolioInicial = QStringLiteral("1005");
 
 }  // namespace
 
-class TestNuevoProyecto : public testsupport::ModuleTestCase {
+class TestNuevoProyecto : public demovrx03::DemoTestCase {
     Q_OBJECT
 
-    std::unique_ptr<Demo> demo;
     QDateTime FAhora = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15, 250));
 
     // Every row of the project carries the header's GUID; returns it.
@@ -45,17 +44,8 @@ class TestNuevoProyecto : public testsupport::ModuleTestCase {
     }
 
 private slots:
-    void init()
-    {
-        Limpiar();
-        rtl::Clock::SetFixed(&FAhora);
-        demo = std::make_unique<Demo>();
-    }
-    void cleanup()
-    {
-        demo.reset();
-        rtl::Clock::SetFixed(nullptr);
-    }
+    void init() { AbrirDemo({.Ahora = &FAhora}); }
+    void cleanup() { CerrarDemo(); }
 
     // ---- from an order -------------------------------------------------------------------------------------
 
