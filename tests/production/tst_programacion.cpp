@@ -73,10 +73,9 @@ void Generar(TfrmProgramacion* w)
 
 }  // namespace
 
-class TestProgramacion : public testsupport::ModuleTestCase {
+class TestProgramacion : public demovrx03::DemoTestCase {
     Q_OBJECT
 
-    std::unique_ptr<Demo> demo;
     QDateTime FAhora = QDateTime(QDate(2026, 12, 16), QTime(9, 30));
 
     bool Crear(std::function<void(TfrmProgramacion*)> accion)
@@ -98,17 +97,8 @@ class TestProgramacion : public testsupport::ModuleTestCase {
     }
 
 private slots:
-    void init()
-    {
-        Limpiar();
-        rtl::Clock::SetFixed(&FAhora);
-        demo = std::make_unique<Demo>();
-    }
-    void cleanup()
-    {
-        demo.reset();
-        rtl::Clock::SetFixed(nullptr);
-    }
+    void init() { AbrirDemo({.Ahora = &FAhora}); }
+    void cleanup() { CerrarDemo(); }
 
     // The first week's start as the schedule has it, and the last one 7-day steps later.
     void weekStarts_data()
