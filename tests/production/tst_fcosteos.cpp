@@ -72,10 +72,8 @@ Currency Dinero(const QVariant& v)
 
 }  // namespace
 
-class TestFCosteos : public testsupport::ModuleTestCase {
+class TestFCosteos : public demovrx03::DemoTestCase {
     Q_OBJECT
-
-    std::unique_ptr<Demo> demo;
 
     // Calls the side's function on `id`; `accion` works on the window and closes it.
     bool Llamar(const Lado& l, int id, const std::function<void(TfrmCosteos*, modaldriver::Conductor&)>& accion)
@@ -155,14 +153,10 @@ class TestFCosteos : public testsupport::ModuleTestCase {
     }
 
 private slots:
-    void init()
-    {
-        Limpiar();
-        // the exported functions make their own data module on the same files; the fixture's own one only
-        // reads what they stored
-        demo = std::make_unique<Demo>();
-    }
-    void cleanup() { demo.reset(); }
+    // the exported functions make their own data module on the same files; the fixture's own one only reads
+    // what they stored
+    void init() { AbrirDemo(); }
+    void cleanup() { CerrarDemo(); }
 
     // "Aceptar": the check of both windows with amounts floating point gets wrong; equal totals never ask,
     // one ten-thousandth always does; Yes stores the client sum as the total.
