@@ -74,10 +74,8 @@ std::unique_ptr<ui::Form> VentanaDePrueba(std::function<void(ui::Form&, ui::Butt
 
 Q_DECLARE_METATYPE(Falla)
 
-class TestMarcoVRX03 : public testsupport::ModuleTestCase {
+class TestMarcoVRX03 : public demovrx03::DemoTestCase {
     Q_OBJECT
-
-    std::unique_ptr<Demo> demo;
 
     void VerificarCaja(const QString& texto, Falla f) const
     {
@@ -90,14 +88,10 @@ class TestMarcoVRX03 : public testsupport::ModuleTestCase {
     }
 
 private slots:
-    void init()
-    {
-        demo = std::make_unique<Demo>();
-        Limpiar();
-    }
+    void init() { AbrirDemo(); }
     void cleanup()
     {
-        demo.reset();
+        CerrarDemo();
         ui::RestoreCursor();
     }
 
