@@ -115,10 +115,9 @@ public:
 
 Q_DECLARE_METATYPE(Ventana)
 
-class TestArchivosAdjuntos : public testsupport::ModuleTestCase {
+class TestArchivosAdjuntos : public demovrx03::DemoTestCase {
     Q_OBJECT
 
-    std::unique_ptr<Demo> demo;
     Dialogo FDialogo;
     std::unique_ptr<ui::ScopedFileDialogService> FDialogoActivo;
     os::RecordingDocumentOpener FEscritorio;
@@ -188,10 +187,9 @@ class TestArchivosAdjuntos : public testsupport::ModuleTestCase {
 private slots:
     void init()
     {
-        Limpiar();
+        AbrirDemo();
         FDialogo = Dialogo();
         FEscritorio = os::RecordingDocumentOpener();
-        demo = std::make_unique<Demo>();
         FDialogoActivo = std::make_unique<ui::ScopedFileDialogService>(&FDialogo);
         FEscritorioActivo = std::make_unique<os::ScopedDocumentOpener>(&FEscritorio);
     }
@@ -199,7 +197,7 @@ private slots:
     {
         FEscritorioActivo.reset();
         FDialogoActivo.reset();
-        demo.reset();
+        CerrarDemo();
     }
 
     void windowsShowTheirHeaderAndLayout_data()
