@@ -102,10 +102,9 @@ QStringList RecorrerTab(QWidget* ventana)
 
 }  // namespace
 
-class TestOrdenTab : public testsupport::ModuleTestCase {
+class TestOrdenTab : public demovrx03::DemoTestCase {
     Q_OBJECT
 
-    std::unique_ptr<Demo> demo;
     QStringList FVentanas;
     QStringList FFaltas;
 
@@ -143,15 +142,14 @@ class TestOrdenTab : public testsupport::ModuleTestCase {
 private slots:
     void init()
     {
-        Limpiar();
+        AbrirDemo();
         FVentanas.clear();
         FFaltas.clear();
-        demo = std::make_unique<Demo>();
     }
     void cleanup()
     {
         dmVRX03 = nullptr;
-        demo.reset();
+        CerrarDemo();
     }
 
     void funciones_data()
