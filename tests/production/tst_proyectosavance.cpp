@@ -78,10 +78,9 @@ void Porcentaje(QWidget* w, int p)
 
 }  // namespace
 
-class TestProyectosAvance : public testsupport::ModuleTestCase {
+class TestProyectosAvance : public demovrx03::DemoTestCase {
     Q_OBJECT
 
-    std::unique_ptr<Demo> demo;
     TMemoryWriter* FLog = nullptr;
     QDateTime FAhora = T(11, 4, 10, 0);
 
@@ -125,23 +124,20 @@ class TestProyectosAvance : public testsupport::ModuleTestCase {
 private slots:
     void init()
     {
-        Limpiar();
-        rtl::Clock::SetFixed(&FAhora);
+        AbrirDemo({.Ahora = &FAhora});
         GlobalLog = new TvornLog(llInfo, 0);
         FLog = new TMemoryWriter(llAll);
         GlobalLog->RegisterLogWriter(FLog);
-        demo = std::make_unique<Demo>();
         // the exported function makes its own data module on the same folder
         demo->dm.reset();
         dmVRX03 = nullptr;
     }
     void cleanup()
     {
-        demo.reset();
+        CerrarDemo();
         delete GlobalLog;
         GlobalLog = nullptr;
         FLog = nullptr;
-        rtl::Clock::SetFixed(nullptr);
     }
 
     // A selection that starts by tomorrow 00:00 opens the editor for that range; a later one is refused.
