@@ -12,6 +12,7 @@
 #include "support/DemoVRX03.h"
 #include "support/ModalDriver.h"
 #include "support/ModuleEnvironment.h"
+#include "support/Typing.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -43,10 +44,8 @@ void ClicProducto(TfrmPlantillaPartidas* f, int row)
 
 }  // namespace
 
-class TestFPlantillaPartidas : public testsupport::ModuleTestCase {
+class TestFPlantillaPartidas : public demovrx03::DemoTestCase {
     Q_OBJECT
-
-    std::unique_ptr<Demo> demo;
 
     int Contar(const QString& tabla, int plantilla) const
     {
@@ -58,24 +57,18 @@ class TestFPlantillaPartidas : public testsupport::ModuleTestCase {
     }
     rtl::Currency Total(int plantilla) const
     {
-        return rtl::Currency::FromVariant(
-            demo->Valor(QStringLiteral("select Total from Plantillas where id_plantilla = ?"), {plantilla}));
+        return demo->Dinero(QStringLiteral("select Total from Plantillas where id_plantilla = ?"), {plantilla});
     }
     rtl::Currency SumaLineas(int plantilla) const
     {
-        return rtl::Currency::FromVariant(demo->Valor(
+        return demo->Dinero(
             QStringLiteral("select coalesce(sum(Importe), 0) from Plantillas_Partidas where id_plantilla = ?"),
-            {plantilla}));
+            {plantilla});
     }
 
 private slots:
-    void init()
-    {
-        Limpiar();
-        demo = std::make_unique<Demo>();  // its data module only reads the tables afterwards
-        dmVRX03 = nullptr;
-    }
-    void cleanup() { demo.reset(); }
+    void init() { AbrirDemo(); }  // its data module only reads the tables afterwards
+    void cleanup() { CerrarDemo(); }
 
     // A template without elements: the lines grid disabled, "Aceptar" refused with the extra check's box; a
     // product picked on the new-item row makes the first element and enables the lines.
@@ -294,8 +287,8 @@ private slots:
                 enSubpartidas = f->focusWidget() == f->grdPartidasDBTVSubPartidas->Table();
                 QTest::keyClick(f->focusWidget(), Qt::Key_F2);
                 QCoreApplication::processEvents();
-                for (const QChar c : QStringLiteral("Soldadura MIG")) QTest::keyClick(f->focusWidget(), c.toLatin1());
-                QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+                testsupport::Type(QStringLiteral("Soldadura MIG"), f);
+                testsupport::PressEnter(f);
                 QCoreApplication::processEvents();
                 QTest::mouseClick(f->grdPartidasDBTVSubPartidas->Navigator()->ButtonWidget(ui::nbPost), Qt::LeftButton);
                 QCoreApplication::processEvents();
