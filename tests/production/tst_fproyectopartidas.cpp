@@ -14,6 +14,7 @@
 #include "support/DemoVRX03.h"
 #include "support/ModalDriver.h"
 #include "support/ModuleEnvironment.h"
+#include "support/Typing.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -53,10 +54,8 @@ void Foto(QWidget* w, const QString& nombre)
 
 }  // namespace
 
-class TestFProyectoPartidas : public testsupport::ModuleTestCase {
+class TestFProyectoPartidas : public demovrx03::DemoTestCase {
     Q_OBJECT
-
-    std::unique_ptr<Demo> demo;
 
     QVariantList Linea(int id) const
     {
@@ -69,23 +68,17 @@ class TestFProyectoPartidas : public testsupport::ModuleTestCase {
     }
     rtl::Currency Total(int proyecto) const
     {
-        return rtl::Currency::FromVariant(
-            demo->Valor(QStringLiteral("select Total from Produccion where id_produccion = ?"), {proyecto}));
+        return demo->Dinero(QStringLiteral("select Total from Produccion where id_produccion = ?"), {proyecto});
     }
     rtl::Currency SumaLineas(int proyecto) const
     {
-        return rtl::Currency::FromVariant(demo->Valor(
-            QStringLiteral("select sum(Importe) from Produccion_Partidas where id_produccion = ?"), {proyecto}));
+        return demo->Dinero(QStringLiteral("select sum(Importe) from Produccion_Partidas where id_produccion = ?"),
+                            {proyecto});
     }
 
 private slots:
-    void init()
-    {
-        Limpiar();
-        demo = std::make_unique<Demo>();  // its data module only reads the tables afterwards
-        dmVRX03 = nullptr;
-    }
-    void cleanup() { demo.reset(); }
+    void init() { AbrirDemo(); }  // its data module only reads the tables afterwards
+    void cleanup() { CerrarDemo(); }
 
     // Without an order the search asks the products module for a product by id; the line searched on takes
     // it (product, price, kind, description, quantity 1, the first element) and no line is added.
@@ -153,8 +146,8 @@ private slots:
                 foco2 = f->focusWidget() == t ? QStringLiteral("partidas") : QString();
                 QTest::mouseClick(s->Navigator()->ButtonWidget(ui::nbInsert), Qt::LeftButton);
                 QCoreApplication::processEvents();
-                for (const QChar c : QStringLiteral("Pintura final")) QTest::keyClick(f->focusWidget(), c.toLatin1());
-                QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+                testsupport::Type(QStringLiteral("Pintura final"), f);
+                testsupport::PressEnter(f);
                 QCoreApplication::processEvents();
                 QTest::mouseClick(s->Navigator()->ButtonWidget(ui::nbPost), Qt::LeftButton);
                 QCoreApplication::processEvents();
