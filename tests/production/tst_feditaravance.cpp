@@ -9,6 +9,7 @@
 #include "production/fEditarAvance.h"
 #include "production/fProyectosDocumentos.h"
 #include "support/DemoVRX03.h"
+#include "support/Drivers.h"
 #include "support/ModalDriver.h"
 #include "support/ModuleEnvironment.h"
 #include "support/TestFolder.h"
@@ -28,10 +29,9 @@ const QDateTime kInicio(QDate(2026, 11, 3), QTime(9, 0));
 
 }  // namespace
 
-class TestFEditarAvance : public testsupport::ModuleTestCase {
+class TestFEditarAvance : public demovrx03::DemoTestCase {
     Q_OBJECT
 
-    std::unique_ptr<Demo> demo;
     QDateTime FAhora = QDateTime(QDate(2026, 11, 4), QTime(9, 5, 7));
 
     TdmVRX03& dm() { return *demo->dm; }
@@ -65,19 +65,8 @@ class TestFEditarAvance : public testsupport::ModuleTestCase {
     int Entero(const QString& sql) const { return demo->Valor(sql).toInt(); }
 
 private slots:
-    void init()
-    {
-        Limpiar();
-        rtl::Clock::SetFixed(&FAhora);
-        demo = std::make_unique<Demo>();
-        dmVRX03 = demo->dm.get();
-    }
-    void cleanup()
-    {
-        dmVRX03 = nullptr;
-        demo.reset();
-        rtl::Clock::SetFixed(nullptr);
-    }
+    void init() { AbrirDemo({.Ahora = &FAhora, .Global = true}); }
+    void cleanup() { CerrarDemo(); }
 
     // The chosen line (or the one preset) sets what is left and the limits of both controls; at 100 % or
     // more a warning, and the limits 1 to 100. The caption shows the time of the choice.
@@ -173,20 +162,28 @@ private slots:
     // the person's name, the event posted, the line recomputed only below 100 %, the project always.
     void guardar_data()
     {
+        QTest::addColumn<bool>("odbc");
         QTest::addColumn<int>("linea");
         QTest::addColumn<int>("porcentaje");
         QTest::addColumn<QString>("descripcion");  // given to concept 4 first; empty: as it is
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<int>("avanceLinea");
         QTest::addColumn<int>("avanceProyecto");
-        QTest::newRow("line at 100 %: kept")
-            << 1 << 10 << QString() << QStringLiteral("Diseño e ingeniería: 10%") << 100 << 25;
-        QTest::newRow("line at 50 %") << 2 << 25 << QString() << QStringLiteral("Corte y habilitado: 25%") << 75 << 28;
-        QTest::newRow("description of 50 characters")
-            << 5 << 100 << QString(50, u'P') << QString(44, u'P') + QStringLiteral(": 100%") << 100 << 39;
+        for (bool odbc : testsupport::kDrivers) {
+            auto row = [odbc](const char* name) -> QTestData& {
+                return testsupport::NewDriverRow(odbc, QString::fromUtf8(name)) << odbc;
+            };
+            row("line at 100 %: kept") << 1 << 10 << QString() << QStringLiteral("Diseño e ingeniería: 10%") << 100
+                                       << 25;
+            row("line at 50 %") << 2 << 25 << QString() << QStringLiteral("Corte y habilitado: 25%") << 75 << 28;
+            row("description of 50 characters")
+                << 5 << 100 << QString(50, u'P') << QString(44, u'P') + QStringLiteral(": 100%") << 100 << 39;
+        }
     }
     void guardar()
     {
+        FETCH_ODBC(odbc);
+        UsarDriver(odbc);
         QFETCH(int, linea);
         QFETCH(int, porcentaje);
         QFETCH(QString, descripcion);
