@@ -6,6 +6,7 @@
 #include "production/fEditarProduccion.h"
 #include "production/fProduccionDatosCliente.h"
 #include "support/DemoVRX03.h"
+#include "support/Drivers.h"
 #include "support/ModalDriver.h"
 #include "support/ModuleEnvironment.h"
 
@@ -27,43 +28,40 @@ QStringList Direccion(db::Dataset& d)
 
 }  // namespace
 
-class TestFEditarProduccion : public testsupport::ModuleTestCase {
+class TestFEditarProduccion : public demovrx03::DemoTestCase {
     Q_OBJECT
-
-    std::unique_ptr<Demo> demo;
 
     db::Query& Produccion() { return demo->dm->fdqProduccion; }
 
 private slots:
-    void init()
-    {
-        Limpiar();
-        demo = std::make_unique<Demo>();
-        dmVRX03 = demo->dm.get();
-    }
-    void cleanup()
-    {
-        dmVRX03 = nullptr;
-        demo.reset();
-    }
+    void init() { AbrirDemo({.Global = true}); }
+    void cleanup() { CerrarDemo(); }
 
     // Only the first missing value, in the order date, description, customer, is reported; it takes the
     // focus and the window stays open.
     void aceptar_data()
     {
+        QTest::addColumn<bool>("odbc");
         QTest::addColumn<bool>("fecha");
         QTest::addColumn<bool>("descripcion");
         QTest::addColumn<bool>("cliente");
         QTest::addColumn<QString>("falta");
-        QTest::newRow("nothing") << false << false << false << QStringLiteral("Fecha");
-        QTest::newRow("no date") << false << true << true << QStringLiteral("Fecha");
-        QTest::newRow("date only") << true << false << false << QStringLiteral("Descripcion");
-        QTest::newRow("no description") << true << false << true << QStringLiteral("Descripcion");
-        QTest::newRow("no customer") << true << true << false << QStringLiteral("Cliente");
-        QTest::newRow("all three") << true << true << true << QString();
+        for (bool odbc : testsupport::kDrivers) {
+            auto row = [odbc](const char* name) -> QTestData& {
+                return testsupport::NewDriverRow(odbc, QLatin1String(name)) << odbc;
+            };
+            row("nothing") << false << false << false << QStringLiteral("Fecha");
+            row("no date") << false << true << true << QStringLiteral("Fecha");
+            row("date only") << true << false << false << QStringLiteral("Descripcion");
+            row("no description") << true << false << true << QStringLiteral("Descripcion");
+            row("no customer") << true << true << false << QStringLiteral("Cliente");
+            row("all three") << true << true << true << QString();
+        }
     }
     void aceptar()
     {
+        FETCH_ODBC(odbc);
+        UsarDriver(odbc);
         QFETCH(bool, fecha);
         QFETCH(bool, descripcion);
         QFETCH(bool, cliente);
