@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
 #include "support/TestDatabase.h"
+#include "support/Typing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -190,10 +191,7 @@ private slots:
         QListView* list = fx.cards.List();
         list->setFocus();
         fx.cards.FocusRow(2);
-        for (const QChar c : texto) {
-            QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : list;
-            QTest::keyClick(foco, c.toLatin1());
-        }
+        testsupport::Type(texto, list);
         auto* editor = list->findChild<QPlainTextEdit*>();
         QVERIFY(editor && editor->isVisible());
         QCOMPARE(editor->toPlainText(), texto);
