@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
 #include "support/TestDatabase.h"
+#include "support/Typing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -351,8 +352,8 @@ private slots:
         QCOMPARE(fx.subs.State(), db::DataSetState::Insert);
         QCOMPARE(QApplication::focusWidget(), s->Table());
         QCOMPARE(s->Table()->currentIndex().row(), fx.subs.RecNo() - 1);
-        for (const QChar c : QStringLiteral("nueva fila")) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testsupport::Type(QStringLiteral("nueva fila"));
+        testsupport::PressEnter();
         Fixture::settle();
         QTest::mouseClick(s->Navigator()->ButtonWidget(nbPost), Qt::LeftButton);
         Fixture::settle();
