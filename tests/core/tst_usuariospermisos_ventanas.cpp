@@ -11,6 +11,7 @@
 #include "platform/ui/Navigator.h"
 #include "support/ModalWatcher.h"
 #include "support/ModuleEnvironment.h"
+#include "support/Typing.h"
 #include "support/UsuariosDemo.h"
 
 #include <QAction>
@@ -36,12 +37,7 @@ void Escribir(QLineEdit* e, const QString& texto)
     e->setFocus();
     QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(e, Qt::Key_Backspace);
-    for (const QChar c : texto) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(e, char(c.unicode()));
-        else  // a letter the keyboard map of the test library lacks: as a text event
-            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    testsupport::Type(texto, e);
 }
 
 QStringList Elementos(const QComboBox* c)
