@@ -921,7 +921,8 @@ private slots:
         for (bool odbc : testsupport::kDrivers)
             for (const char* closes : {"detail", "master", "connection"})
                 for (bool range : {false, true})
-                    QTest::addRow("%s, %s closes, %s", testsupport::DriverName(odbc), closes, range ? "range" : "parameter")
+                    QTest::addRow("%s, %s closes, %s", testsupport::DriverName(odbc), closes,
+                                  range ? "range" : "parameter")
                         << odbc << QString::fromLatin1(closes) << range;
     }
     void closingDropsPendingEdits()
