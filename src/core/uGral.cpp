@@ -5,6 +5,7 @@
 #include "foundation/Quelb.Strings.h"
 #include "platform/db/Dataset.h"
 #include "platform/os/FileNames.h"
+#include "platform/os/KnownFolders.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <limits>
 
 namespace {
@@ -135,7 +135,7 @@ const QString kBases = QStringLiteral("Bases");
 
 TConfig::TConfig(const QString& AArchivo) : TQLBDBConfig(AArchivo)
 {
-    SetPase(qgetenv("QUELB_PASE"));
+    SetPase(os::EnvironmentValue("QUELB_PASE"));
     FBases = std::make_unique<TConfigBases>(this);
     FReportes = std::make_unique<TConfigReportes>(this);
     FMP = std::make_unique<TConfigMP>(this);
@@ -191,7 +191,7 @@ void TConfig::SetRutaServer(const QString& AValue)
 
 QString TConfig::RutaPersonal() const
 {
-    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documentos = os::DocumentsFolder();
     const QString ruta = documentos + QStringLiteral("/Quelb XEL/");
     if (!QFileInfo(ruta).isDir()) QDir().mkpath(ruta);  // the path is returned even when this fails
     return ruta;

@@ -1,9 +1,9 @@
 #include "foundation/Quelb.Crypt.h"
 
 #include "QuelbCrypt.h"
+#include "platform/os/FileAccess.h"
 #include "platform/os/Library.h"
 
-#include <sys/stat.h>
 #include <QFile>
 #include <atomic>
 #include <memory>
@@ -49,12 +49,12 @@ void RevisarLlave(const os::Library& ALibrary)
     const int32_t code = keyFilePath("", &output);
     const QByteArray path = output ? QByteArray(output) : QByteArray();
     freeString(output);
-    struct stat st {};
-    if (code != QC_OK || path.isEmpty() || ::stat(path.constData(), &st) != 0 || !(st.st_mode & S_IROTH)) return;
+    const int mode = code == QC_OK && !path.isEmpty() ? os::FileMode(QFile::decodeName(path)) : -1;
+    if (mode < 0 || !(mode & 0004)) return;  // others may read it
     Avisar(QStringLiteral("El archivo de llave de cifrado \"%1\" tiene permisos %2: cualquier usuario de este "
                           "equipo puede leerlo y, con \u00e9l, descifrar la contrase\u00f1a guardada de la base de "
                           "datos. Restrinja su lectura a un grupo (chmod 640).")
-               .arg(QFile::decodeName(path), QString::asprintf("%04o", unsigned(st.st_mode & 07777))));
+               .arg(QFile::decodeName(path), QString::asprintf("%04o", unsigned(mode))));
 }
 
 // The sessions open on this thread and the library they share, loaded at its first call. Plain values: a

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -44,20 +45,21 @@ void TvornLogToConsole::Write(uint8_t, TLogSeverity ASeverity, uint8_t, const QS
                               uint32_t AThreadID, const QDateTime&)
 {
     try {
-        // The time of printing, not the entry's own.
-        const QString time = vornlog::FormatLogDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"), vornlog::Now());
-        const QString tag = LogSeverityAbbrev(ASeverity).leftJustified(5);
-        const QString header =
-            IsMultiThread() ? time + u' ' + vornlog::FormatThreadID(AThreadID) + u' ' + tag : time + u' ' + tag;
+        // The time of printing, not the entry's own; the thread id once the process runs more than one.
+        std::string out;
+        const qsizetype headerChars = FHeader.Append(out, TLogLineHeader::DefaultDateTimeFormat(), vornlog::Now(),
+                                                     IsMultiThread() ? &AThreadID : nullptr, ASeverity);
+        const QByteArray indent = AIndentSpaces.toUtf8();
         const QStringList pieces = WordWrap(S, ConsoleWidth);
-        const QString continuation = QString(header.size() + 1, u' ') + AIndentSpaces;
-        QString out;
         for (qsizetype i = 0; i < pieces.size(); ++i) {
-            out += i == 0 ? header + u' ' + AIndentSpaces + pieces[i] : continuation + pieces[i];
-            out += u'\n';
+            if (i > 0) out.append(size_t(headerChars), ' ');
+            out += ' ';
+            out.append(indent.constData(), size_t(indent.size()));
+            const QByteArray piece = pieces[i].toUtf8();
+            out.append(piece.constData(), size_t(piece.size()));
+            out += '\n';
         }
-        const QByteArray bytes = out.toUtf8();
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fwrite(out.data(), 1, out.size(), stdout);
         std::fflush(stdout);
     } catch (const rtl::Exception& E) {
         PrintLine(E.Message());

@@ -12,6 +12,9 @@ public:
 
     void Write(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& S,
                const QString& AIndentSpaces, uint32_t AThreadID, const QDateTime& ATimeStamp) override;
+
+private:
+    TLogLineHeader FHeader;
 };
 
 // True once the process runs more than one thread (stays true afterwards).

@@ -1,19 +1,13 @@
 #include "logging/uvornLogToDisk.h"
 
-#include "platform/rtl/FormatSettings.h"
+#include "platform/os/FileAccess.h"
+#include "platform/os/KnownFolders.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -58,19 +52,12 @@ bool HasInvalidFileNameChars(const QString& name)
     return false;
 }
 
-QString ErrnoText(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
 [[noreturn]] void RaiseIO(const QString& what, const QString& path, int err)
 {
-    throw rtl::EInOutError(QStringLiteral("%1 \"%2\": %3").arg(what, path, ErrnoText(err)));
+    throw rtl::EInOutError(QStringLiteral("%1 \"%2\": %3").arg(what, path, os::ErrorText(err)));
 }
 
 constexpr size_t kFlushBytes = 65536;
-constexpr qint64 kSecondsPerDay = 86400;
-const QString kDefaultDateTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz");
 
 // Appends the text as it stands when every character is ASCII other than CR and LF (when `ALine`) and
 // answers true; else appends nothing and answers false.
@@ -99,61 +86,14 @@ void AppendUtf8(std::string& out, QStringView s)
     out.append(bytes.constData(), size_t(bytes.size()));
 }
 
-void AppendDigits(std::string& out, int v, int width)
-{
-    char digits[8];
-    for (int i = width - 1; i >= 0; --i, v /= 10) digits[i] = char('0' + v % 10);
-    out.append(digits, size_t(width));
-}
-
-// "yyyy-mm-dd hh:nn:ss" with the locale's time separator (UTF-8); false, nothing written, for a year out of
-// four digits.
-bool AppendWallTime(std::string& out, const QDate& d, int hour, int minute, int second, char16_t sep)
-{
-    if (d.year() < 0 || d.year() > 9999) return false;
-    char sepText[4] = {char(sep), 0, 0, 0};
-    size_t sepBytes = 1;
-    if (sep >= 0x80) {
-        const QByteArray bytes = QString(QChar(sep)).toUtf8();
-        sepBytes = size_t(std::min<qsizetype>(bytes.size(), 3));
-        std::memcpy(sepText, bytes.constData(), sepBytes);
-    }
-    AppendDigits(out, d.year(), 4);
-    out += '-';
-    AppendDigits(out, d.month(), 2);
-    out += '-';
-    AppendDigits(out, d.day(), 2);
-    out += ' ';
-    AppendDigits(out, hour, 2);
-    out.append(sepText, sepBytes);
-    AppendDigits(out, minute, 2);
-    out.append(sepText, sepBytes);
-    AppendDigits(out, second, 2);
-    return true;
-}
-
-void AppendThreadID(std::string& out, uint32_t id)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    char text[8];
-    for (int i = 7; i >= 0; --i, id >>= 4) text[i] = kHex[id & 0xF];
-    out.append(text, 8);
-}
-
-bool FileExists(const QByteArray& path)
-{
-    struct stat st;
-    return ::stat(path.constData(), &st) == 0;
-}
-
 }  // namespace
 
 QString DefaultBasePath()
 {
-    const QString configured = qEnvironmentVariable("VRX_LOG_DIR");
+    const QString configured = QString::fromLocal8Bit(os::EnvironmentValue("VRX_LOG_DIR"));
     if (!configured.trimmed().isEmpty()) return configured;
     // Without a data folder the path keeps only its last part, as the system call's failure leaves it.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/log");
+    return os::SharedDataFolder() + QStringLiteral("/log");
 }
 
 QString DefaultFileNameMain()
@@ -168,9 +108,7 @@ QString DefaultFileNameMain()
 
 int64_t FileSizeOf(const QString& AFileName)
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(AFileName).constData(), &st) != 0) return -1;
-    return int64_t(st.st_size);
+    return os::FileSize(AFileName);
 }
 
 TvornLogToDisk::TvornLogToDisk(TLogLevel ADefaultTopicLevel) : TvornLogWriter(ADefaultTopicLevel, StaticClassName())
@@ -183,7 +121,7 @@ TvornLogToDisk::TvornLogToDisk(TLogLevel ADefaultTopicLevel) : TvornLogWriter(AD
     FFileNameExtension = QStringLiteral(".log");
     UpdateLogFileName();
     SetFileCountToKeepInRotation(5);
-    FDateTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz");
+    FDateTimeFormat = TLogLineHeader::DefaultDateTimeFormat();
 }
 
 TvornLogToDisk::~TvornLogToDisk()
@@ -197,7 +135,6 @@ TvornLogToDisk::~TvornLogToDisk()
         if (FIsOpen) CloseLogChannel();
     } catch (...) {
     }
-    if (FLogFile >= 0) ::close(FLogFile);
 }
 
 void TvornLogToDisk::UpdateLogFileName()
@@ -283,13 +220,12 @@ void TvornLogToDisk::RotateLogs()
     const QString folder = FLogFileName.left(FLogFileName.size() - fileName.size());
     auto nameOf = [&](int i) { return i == 0 ? FLogFileName : folder + base + u'.' + QString::number(i) + ext; };
 
-    const QByteArray last = QFile::encodeName(nameOf(n));
-    if (FileExists(last) && ::unlink(last.constData()) != 0) RaiseIO(QStringLiteral("Cannot delete"), nameOf(n), errno);
+    if (os::FileExists(nameOf(n)))
+        if (const int err = os::RemoveFile(nameOf(n))) RaiseIO(QStringLiteral("Cannot delete"), nameOf(n), err);
     for (int i = n - 1; i >= 0; --i) {
-        const QByteArray from = QFile::encodeName(nameOf(i));
-        if (!FileExists(from)) continue;  // a gap moves up with the others
-        if (::rename(from.constData(), QFile::encodeName(nameOf(i + 1)).constData()) != 0)
-            RaiseIO(QStringLiteral("Cannot rename"), nameOf(i), errno);
+        if (!os::FileExists(nameOf(i))) continue;  // a gap moves up with the others
+        if (const int err = os::RenameFile(nameOf(i), nameOf(i + 1)))
+            RaiseIO(QStringLiteral("Cannot rename"), nameOf(i), err);
     }
 }
 
@@ -297,41 +233,26 @@ void TvornLogToDisk::OpenLogChannel()
 {
     if (FIsOpen) return;
     const QString fileName = FLogFileName;
-    const QByteArray path = QFile::encodeName(fileName);
-    int flags = O_WRONLY | O_APPEND | O_CLOEXEC;
-    if (FileExists(path)) {
+    bool create = false;
+    if (os::FileExists(fileName)) {
         const int64_t size = FileSizeOf(fileName);
         if (size != -1 && uint64_t(size) >= FMaxFileSize) {
             RotateLogs();
-            flags |= O_CREAT | O_TRUNC;
+            create = true;
         }
     } else {
         const QString folder = QFileInfo(fileName).path();
         if (!folder.isEmpty() && !QDir().mkpath(folder))
             throw rtl::EInOutError(QStringLiteral("Cannot create the folder \"%1\"").arg(folder));
-        flags |= O_CREAT | O_TRUNC;
+        create = true;
     }
-    const int fd = ::open(path.constData(), flags, 0666);
-    if (fd < 0) RaiseIO(QStringLiteral("Cannot open"), fileName, errno);
-    FLogFile = fd;
+    if (const int err = FLogFile.Open(fileName, create)) RaiseIO(QStringLiteral("Cannot open"), fileName, err);
     FIsOpen = true;
 }
 
 int TvornLogToDisk::FlushBuffer()
 {
-    const char* p = FBuffer.data();
-    size_t left = FBuffer.size();
-    int err = 0;
-    while (left > 0) {
-        const ssize_t done = ::write(FLogFile, p, left);
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            break;
-        }
-        p += done;
-        left -= size_t(done);
-    }
+    const int err = FLogFile.Write(FBuffer.data(), FBuffer.size());
     FBuffer.clear();
     return err;
 }
@@ -340,58 +261,11 @@ void TvornLogToDisk::CloseLogChannel()
 {
     if (!FIsOpen) return;
     const int writeError = FlushBuffer();
-    const int fd = FLogFile;
-    FLogFile = -1;
     FIsOpen = false;
-    // The descriptor is gone even when close reports an error; the failure is still raised.
-    const int closeError = ::close(fd) != 0 && errno != EINTR ? errno : 0;
+    // The file is closed even when close reports an error; the failure is still raised.
+    const int closeError = FLogFile.Close();
     if (writeError != 0) RaiseIO(QStringLiteral("Cannot write"), FLogFileName, writeError);
     if (closeError != 0) RaiseIO(QStringLiteral("Cannot close"), FLogFileName, closeError);
-}
-
-bool TvornLogToDisk::AppendLocalStamp(qint64 ALocalMSecs)
-{
-    qint64 second = ALocalMSecs / 1000;
-    int msec = int(ALocalMSecs % 1000);
-    if (msec < 0) {
-        msec += 1000;
-        --second;
-    }
-    const char16_t sep = rtl::LocaleSettings().TimeSeparator.unicode();
-    if (second != FStampSecond || sep != FStampSeparator) {
-        qint64 day = second / kSecondsPerDay;
-        qint64 rest = second % kSecondsPerDay;
-        if (rest < 0) {
-            rest += kSecondsPerDay;
-            --day;
-        }
-        const QDate d = QDate(1970, 1, 1).addDays(day);
-        std::string text;
-        if (!AppendWallTime(text, d, int(rest / 3600), int(rest / 60 % 60), int(rest % 60), sep)) return false;
-        std::memcpy(FStampText, text.data(), text.size());
-        FStampBytes = text.size();
-        FStampSecond = second;
-        FStampSeparator = sep;
-    }
-    const char millis[4] = {'.', char('0' + msec / 100), char('0' + msec / 10 % 10), char('0' + msec % 10)};
-    FBuffer.append(FStampText, FStampBytes);
-    FBuffer.append(millis, 4);
-    return true;
-}
-
-bool TvornLogToDisk::AppendDefaultStamp(const QDateTime& AStamp)
-{
-    const Qt::TimeSpec kind = AStamp.timeSpec();
-    // The wall time from the stamp's instant and offset.
-    if (kind == Qt::UTC || kind == Qt::OffsetFromUTC)
-        return AppendLocalStamp(AStamp.toMSecsSinceEpoch() + qint64(AStamp.offsetFromUtc()) * 1000);
-    const QTime t = AStamp.time();
-    if (!AppendWallTime(FBuffer, AStamp.date(), t.hour(), t.minute(), t.second(),
-                        rtl::LocaleSettings().TimeSeparator.unicode()))
-        return false;
-    FBuffer += '.';
-    AppendDigits(FBuffer, t.msec(), 3);
-    return true;
 }
 
 void TvornLogToDisk::Write(uint8_t, TLogSeverity ASeverity, uint8_t, const QString& S, const QString& AIndentSpaces,
@@ -416,26 +290,9 @@ void TvornLogToDisk::WriteLine(TLogSeverity ASeverity, QStringView S, const QStr
                                const QDateTime* AStamp, const vornlog::TClockReading* AReading)
 {
     if (!FIsOpen) throw rtl::EInOutError(QStringLiteral("File not open"));
-    // The header, straight into the buffer: stamp, thread id, severity tag padded to five; its width in
-    // characters sets the indent of continuation lines.
-    qsizetype headerChars = 23;
-    bool stamped = false;
-    if (FDateTimeFormat == kDefaultDateTimeFormat)
-        stamped = AReading ? AppendLocalStamp(AReading->MSecs + qint64(AReading->Offset) * 1000)
-                           : AppendDefaultStamp(*AStamp);
-    if (!stamped) {
-        const QString stamp =
-            vornlog::FormatLogDateTime(FDateTimeFormat, AReading ? vornlog::StampOf(*AReading) : *AStamp);
-        AppendUtf8(FBuffer, stamp);
-        headerChars = stamp.size();
-    }
-    FBuffer += ' ';
-    AppendThreadID(FBuffer, AThreadID);
-    FBuffer += ' ';
-    const QString tag = LogSeverityAbbrev(ASeverity);
-    AppendUtf8(FBuffer, tag);
-    for (qsizetype i = tag.size(); i < 5; ++i) FBuffer += ' ';
-    headerChars += 1 + 8 + 1 + std::max<qsizetype>(tag.size(), 5);
+    // The header, straight into the buffer; its width in characters sets the indent of continuation lines.
+    const qsizetype headerChars = AReading ? FHeader.Append(FBuffer, FDateTimeFormat, *AReading, &AThreadID, ASeverity)
+                                           : FHeader.Append(FBuffer, FDateTimeFormat, *AStamp, &AThreadID, ASeverity);
     FBuffer += ' ';
     AppendUtf8(FBuffer, AIndentSpaces);
 

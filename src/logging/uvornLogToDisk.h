@@ -3,6 +3,7 @@
 // fixed number of older files by rotation (H.log, H.1.log ... H.5.log, .1 the newest). The lines of a batch
 // are gathered in a buffer that goes to the file in few large writes, the last one when the channel closes.
 #include "logging/uvornLogMgr.h"
+#include "platform/os/FileAccess.h"
 
 #include <atomic>
 #include <cstdint>
@@ -55,10 +56,6 @@ private:
     // The line of Write, stamped from `AStamp`, or from `AReading` when given.
     void WriteLine(TLogSeverity ASeverity, QStringView S, const QString& AIndentSpaces, uint32_t AThreadID,
                    const QDateTime* AStamp, const vornlog::TClockReading* AReading);
-    // Appends the stamp in the default format; false, with nothing appended, for a year out of its range.
-    bool AppendDefaultStamp(const QDateTime& AStamp);
-    // The same for a wall time in milliseconds since 1970-01-01 local time.
-    bool AppendLocalStamp(qint64 ALocalMSecs);
 
     QString FBasePath;
     QString FFileNamePrefix;
@@ -66,13 +63,9 @@ private:
     QString FFileNameSuffix;
     QString FFileNameExtension;
     QString FLogFileName;
-    int FLogFile = -1;
+    os::AppendFile FLogFile;
     std::string FBuffer;  // UTF-8 lines not yet in the file
-    // "yyyy-mm-dd hh:nn:ss" of the last stamp's second, kept while the second and the separator stay.
-    int64_t FStampSecond = INT64_MIN;  // in seconds since 1970-01-01 local time
-    char16_t FStampSeparator = 0;
-    char FStampText[32] = {};
-    size_t FStampBytes = 0;
+    TLogLineHeader FHeader;
     bool FIsOpen = false;
     uint64_t FMaxFileSize = DefaultMaxFileSize;
     uint16_t FMaxLineSize = DefaultMaxLineSize;

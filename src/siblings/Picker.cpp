@@ -35,7 +35,8 @@ bool EsDinero(const QVariant& v)
 QString Texto(const QVariant& v)
 {
     if (v.isNull()) return {};
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy"), v.toDateTime());
     if (EsDinero(v)) return rtl::FormatMoney(v.value<rtl::Currency>());
     return v.toString();
 }

@@ -1,8 +1,10 @@
 // The global log as the library's load code creates it, and the console writer.
 #include "logging/uvornLogAuto.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
 #include "support/TestFolder.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -62,6 +64,8 @@ private slots:
     void globalLogFileAppearsAtFirstEntry();
     void consoleProgramWritesToBoth();
     void consoleHeaderAndWrap();
+    void consoleAndDiskWriteOneHeader_data();
+    void consoleAndDiskWriteOneHeader();
 
 private:
     std::unique_ptr<testsupport::TestFolder> FDir;
@@ -165,6 +169,56 @@ void TestLogAuto::consoleHeaderAndWrap()
     const QString blanks(39, u' ');
     QCOMPARE(lines, (QStringList{time + " 00001234 Err     " + QString(60, u'a'), blanks + "  " + QString(40, u'b'),
                                  time + " FFFFFFFF Info  " + QString(80, u'c'), blanks + QString(5, u'c')}));
+}
+
+void TestLogAuto::consoleAndDiskWriteOneHeader_data()
+{
+    QTest::addColumn<int>("severity");
+    QTest::addColumn<QChar>("separator");  // the locale's time separator
+    QTest::addColumn<QString>("indent");
+    QTest::newRow("info") << int(lsInfo) << QChar(u':') << QString();
+    QTest::newRow("error, indented") << int(lsError) << QChar(u':') << QStringLiteral("    ");
+    QTest::newRow("debug, non-ASCII separator") << int(lsDebug) << QChar(u'\u00B7') << QStringLiteral("  ");
+}
+
+// One entry on both writers of a console program: the lines differ only in their end (CR LF on disk), the
+// continuation line included.
+void TestLogAuto::consoleAndDiskWriteOneHeader()
+{
+    QFETCH(int, severity);
+    QFETCH(QChar, separator);
+    QFETCH(QString, indent);
+    {
+        // the console shows the thread id once the process runs a second thread, as the file always does
+        std::thread second([] {});
+        second.join();
+        QVERIFY(IsMultiThread());
+    }
+    rtl::Clock::SetFixed(&kStamp);  // the console's time of printing is the entry's stamp
+    QChar& localSeparator = rtl::LocaleSettings().TimeSeparator;
+    const QChar saved = localSeparator;
+    localSeparator = separator;
+    const auto restore = qScopeGuard([&] { localSeparator = saved; });
+    TvornLogToConsole console(llAll);
+    TvornLogToDisk disk(llAll);
+    disk.SetBasePath(FDir->Path());
+    const QString text = QStringLiteral("Partida 7 cerrada\rcon avance 100 %");
+    const uint32_t thread = 0xA1B2C3;
+
+    StdoutCapture capture(FDir->File("both.txt"));
+    console.Write(0, TLogSeverity(severity), 0, text, indent, thread, kStamp);
+    const QStringList onConsole = Lines(capture.Finish());
+    disk.OpenLogChannel();
+    disk.Write(0, TLogSeverity(severity), 0, text, indent, thread, kStamp);
+    disk.CloseLogChannel();
+    QFile f(disk.LogFileName());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QStringList onDisk = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    QCOMPARE(onDisk.takeLast(), QString());
+    QCOMPARE(onConsole.size(), 2);
+    QCOMPARE(onDisk, onConsole);
+    const QString stamp = QStringLiteral("2025-11-30 23") + separator + QStringLiteral("59") + separator + "58.007";
+    QVERIFY(onConsole[0].startsWith(stamp + QStringLiteral(" 00A1B2C3 ")));
 }
 
 QTEST_GUILESS_MAIN(TestLogAuto)

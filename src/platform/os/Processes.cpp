@@ -97,4 +97,9 @@ int ThreadCount()
     return status.mid(at + 9, end < 0 ? -1 : end - at - 9).trimmed().toInt();
 }
 
+quint32 CurrentThreadId()
+{
+    return quint32(::gettid());
+}
+
 }  // namespace os

@@ -25,4 +25,7 @@ int KillTask(const QString& exeFileName);
 // How many threads this process runs, from /proc/self/status; 0 when that cannot be read.
 int ThreadCount();
 
+// The system's id of the calling thread (gettid); a caller that asks often keeps it per thread.
+quint32 CurrentThreadId();
+
 }  // namespace os

@@ -22,10 +22,7 @@ int DayOfTheWeek(const QDate& ADate)
 int WeekOfTheYear(const QDate& ADate, int* AYear)
 {
     RequireValid(ADate);
-    // The Thursday of the date's week decides the year; the week is counted from that year's first one.
-    const QDate jueves = ADate.addDays(4 - ADate.dayOfWeek());
-    if (AYear) *AYear = jueves.year();
-    return (jueves.dayOfYear() - 1) / 7 + 1;
+    return ADate.weekNumber(AYear);
 }
 
 int WeeksInYear(int AYear)

@@ -378,7 +378,7 @@ void DBDateEdit::SetDateKind(Kind k)
 
 QString DBDateEdit::DisplayFormat() const
 {
-    return FKind == Kind::Date ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy hh:mm");
+    return FKind == Kind::Date ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yyyy hh:nn");
 }
 
 bool DBDateEdit::ParseDate(const QString& text, Kind kind, QDateTime& out)
@@ -456,7 +456,7 @@ void DBDateEdit::DataChanged()
     setReadOnly(FReadOnly || (bound && !FLink.CanModify()));
     QDateTime dt = FUnbound;
     if (bound) dt = f && FLink.DataSet()->RecNo() > 0 && !f->IsNull() ? f->AsQDateTime() : QDateTime();
-    FShown = dt.isValid() ? dt.toString(DisplayFormat()) : QString();
+    FShown = dt.isValid() ? rtl::FormatDateTime(DisplayFormat(), dt) : QString();
     SetTextKeepingCursor(this, FShown);
 }
 

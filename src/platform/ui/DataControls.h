@@ -151,8 +151,8 @@ public:
     void SetDateTime(const QDateTime& dt);
     // Shows a date in an unbound box without running OnChange (the box following another control).
     void ShowDateTime(const QDateTime& dt);
-    // Text format (Qt notation) and the texts it reads: day, month and year separated by "/", "-" or ".",
-    // with one or two digits for the day and month and two or four for the year (two-digit years fall in the
+    // Text format (the field formats' notation) and the texts it reads: day, month and year separated by "/", "-" or
+    // ".", with one or two digits for the day and month and two or four for the year (two-digit years fall in the
     // century window of the regional settings), then for a date and time "h:m" or "h:m:s".
     QString DisplayFormat() const;
     static bool ParseDate(const QString& text, Kind kind, QDateTime& out);

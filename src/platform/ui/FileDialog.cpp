@@ -1,9 +1,10 @@
 #include "platform/ui/FileDialog.h"
 
+#include "platform/os/KnownFolders.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace ui {
 
@@ -38,9 +39,9 @@ QString RememberedFolder(const QString& identity)
     const QString folder = UserSettings().value(SettingsKey(identity)).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
     // a folder that is not there would open its parent with its own name typed in the name box
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = os::DocumentsFolder();
     if (QFileInfo(documents).isDir()) return documents;
-    return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    return os::HomeFolder();
 }
 
 void RememberFolder(const QString& identity, const QString& folder)

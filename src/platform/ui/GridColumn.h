@@ -28,8 +28,8 @@ public:
     int Width = 0;  // 0: automatic
     ColumnEditor Editor = ColumnEditor::Default;
     bool ReadOnly = false;
-    QString DisplayFormat;  // numbers and money (rtl::FormatFloat / FormatCurr pattern), dates (Qt's date-time
-                            // format); empty: the field's text
+    QString DisplayFormat;  // a field's format: numbers and money (rtl::FormatFloat / FormatCurr), dates
+                            // (rtl::FormatDateTime); empty: the field's text
     // Lookup editor: the list, its key and its columns; the cell shows the ListFieldIndex column.
     db::DataSource* ListSource = nullptr;
     QString KeyField, ListFields;

@@ -2,6 +2,7 @@
 
 #include "platform/db/Field.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/GridModel.h"
@@ -138,9 +139,9 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         else if (ed == ColumnEditor::Currency)
             e->setText(rtl::Currency::FromVariant(v).ToString());
         else if (ed == ColumnEditor::Date)
-            e->setText(v.toDateTime().toString(QStringLiteral("dd/MM/yyyy")));
+            e->setText(rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy"), v.toDateTime()));
         else if (ed == ColumnEditor::DateTime)
-            e->setText(v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+            e->setText(rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), v.toDateTime()));
         else if (f && f->DataType() == db::FieldType::Float)
             e->setText(QString::number(v.toDouble(), 'g', 15));
         else

@@ -121,7 +121,7 @@ QString DatasetModel::CellText(int row, int column) const
     if (!c.DisplayFormat.isEmpty()) {
         const QVariant v = d->ValueAt(row, *f);
         if (v.isNull()) return {};
-        if (f->DataType() == db::FieldType::DateTime) return v.toDateTime().toString(c.DisplayFormat);
+        if (f->DataType() == db::FieldType::DateTime) return rtl::FormatDateTime(c.DisplayFormat, v.toDateTime());
         if (IsMoneyField(f)) return rtl::FormatCurr(c.DisplayFormat, rtl::Currency::FromVariant(v));
         if (db::IsNumericType(f->DataType())) return rtl::FormatFloat(c.DisplayFormat, v.toDouble());
     }
@@ -132,7 +132,7 @@ QString DatasetModel::CellText(int row, int column) const
     }
     if (ed == ColumnEditor::Date && f->DataType() == db::FieldType::DateTime) {
         const QVariant v = d->ValueAt(row, *f);
-        return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+        return v.isNull() ? QString() : rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy"), v.toDateTime());
     }
     return d->DisplayTextAt(row, *f);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Field.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ExceptionGuard.h"
@@ -285,10 +286,6 @@ void DateNavigator::paintEvent(QPaintEvent*)
     QFont bold = font();
     bold.setBold(true);
     const QDate today = rtl::Clock::Now().date();
-    // Monday to Sunday
-    static const QStringList kDays = {QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("M"),
-                                      QStringLiteral("J"), QStringLiteral("V"), QStringLiteral("S"),
-                                      QStringLiteral("D")};
     for (int m = 0; m < FRows; ++m) {
         const QDate first = FFirst.addMonths(m);
         const int top = m * MonthH() + 2;
@@ -307,7 +304,8 @@ void DateNavigator::paintEvent(QPaintEvent*)
         for (int i = 0; i < 7; ++i) {
             const int day = (FirstDayOfWeek() - 1 + i) % 7 + 1;
             p.setPen(day == Qt::Sunday ? palette().color(QPalette::PlaceholderText) : palette().color(QPalette::Text));
-            p.drawText(QRect(6 + i * cw, top + ch + 2, cw, ch), Qt::AlignCenter, kDays.at(day - 1));
+            p.drawText(QRect(6 + i * cw, top + ch + 2, cw, ch), Qt::AlignCenter,
+                       Spanish().standaloneDayName(day, QLocale::NarrowFormat));
         }
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(6, top + 2 * ch + 3, 6 + 7 * cw, top + 2 * ch + 3);
@@ -605,7 +603,7 @@ void Scheduler::GoToDate(const QDate& d)
     const bool changed = d != FDate;
     FDate = d;
     FNavigator->SetDate(d);
-    QString text = Spanish().toString(d, QStringLiteral("dddd, d 'de' MMMM 'de' yyyy"));
+    QString text = rtl::FormatDateTime(QStringLiteral("dddd, d 'de' mmmm 'de' yyyy"), DayStart(d));
     if (!text.isEmpty()) text[0] = text[0].toUpper();
     FHeader->setText(text);
     // the selected range follows to the same hours of the new day

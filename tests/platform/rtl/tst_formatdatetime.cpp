@@ -43,6 +43,10 @@ private slots:
         QTest::newRow("long date") << "dddddd" << afternoon << "miércoles, 16 de diciembre de 2026";
         QTest::newRow("short time") << "t" << afternoon << "03:04 p. m.";
         QTest::newRow("long time") << "tt" << afternoon << "03:04:05 p. m.";
+        // short names of three letters ("sep", where Qt's locale writes "sept"); Sunday is day 0 of the table
+        QTest::newRow("short months") << "mmm" << QDateTime(QDate(2026, 9, 1), QTime()) << "sep";
+        QTest::newRow("saturday") << "ddd dddd" << QDateTime(QDate(2026, 12, 19), QTime()) << "sáb sábado";
+        QTest::newRow("sunday") << "ddd dddd mmmm" << QDateTime(QDate(2026, 2, 1), QTime()) << "dom domingo febrero";
         QTest::newRow("other characters stay") << "[yyyy] #1" << afternoon << "[2026] #1";
     }
     void patterns()
