@@ -51,7 +51,7 @@ TfrmPlantillaPartidas::TfrmPlantillaPartidas(QWidget* AOwner) : TXELFormEdit(AOw
     grdPartidas = new QWidget(this);
     grdPartidasDBTV = new ui::DBTableView(grdPartidas);
     Llenar(grdPartidas, grdPartidasDBTV);
-    grdPartidasDBTV->Table()->setFrameShape(QFrame::NoFrame);
+    grdPartidasDBTV->SetFrameVisible(false);
     grdPartidasDBTV->KeyFieldNames = QStringLiteral("id_plantillaProducto");
     grdPartidas->setEnabled(false);
     grdPartidasLevelSubPartidas = new ui::GridDetailLevel(grdPartidasDBTV);

@@ -210,12 +210,7 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     schAvance->SetEventPopupMenu(ppAvance);
     schAvance->SetCellPopupMenu(ppAvance);
     schAvance->addActions({mnAgregar, Agregar2, N2});
-    {
-        QSet<QDate> feriados;
-        const int hoy = rtl::Clock::Now().date().year();
-        for (int y = hoy - 2; y <= hoy + 2; ++y) feriados.unite(DiasFeriados(y));
-        schAvance->Navigator()->SetHolidays(feriados);
-    }
+    schAvance->Navigator()->SetHolidayRule(&TfrmProyectosAvance::DiasFeriados);
     auto* tira = new QHBoxLayout;
     tira->addWidget(btnHoy);
     tira->addWidget(datFechaIr);

@@ -43,7 +43,7 @@ TfrmSeleccionarPlantilla::TfrmSeleccionarPlantilla(QWidget* AOwner) : ui::Form(A
     grdPlantillas->setObjectName(QStringLiteral("grdPlantillas"));
     grdPlantillasDBTV = new ui::DBTableView(grdPlantillas);
     grdPlantillasDBTV->setObjectName(QStringLiteral("grdPlantillasDBTV"));
-    grdPlantillasDBTV->Table()->setFrameShape(QFrame::NoFrame);
+    grdPlantillasDBTV->SetFrameVisible(false);
     grdPlantillasDBTV->Table()->setTextElideMode(Qt::ElideRight);
     grdPlantillasDBTV->KeyFieldNames = QStringLiteral("id_plantilla");
     grdPlantillasDBTV->SetReadOnly(true);

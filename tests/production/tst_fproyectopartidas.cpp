@@ -535,8 +535,8 @@ private slots:
             st->setCurrentIndex(celda);
             QTest::keyClick(st, Qt::Key_F2);
             QVERIFY(st->indexWidget(celda));
+            QTRY_VERIFY(QApplication::focusWidget());  // on a real display the window is activated later
             QWidget* foco = QApplication::focusWidget();
-            QVERIFY(foco);
             QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(foco, nuevo);
             cerrar(f);

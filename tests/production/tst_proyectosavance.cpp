@@ -217,6 +217,7 @@ private slots:
         QFETCH(int, tecla);
         QDate alAbrir, mostrado;
         QString texto, trasNavegador;
+        QList<QDate> feriados;
         const uint8_t r = Avance(1, [&](TfrmProyectosAvance* f) {
             QVERIFY(QTest::qWaitForWindowActive(f));
             f->pclAvance->setCurrentIndex(1);
@@ -234,6 +235,10 @@ private slots:
             QTest::mouseClick(nav, Qt::LeftButton, {}, nav->DayRect(QDate(2026, 11, 20)).center());
             QCoreApplication::processEvents();
             trasNavegador = f->datFechaIr->text();
+            // holidays of any year, not only of the years near today
+            for (const QDate& d : {QDate(2040, 2, 6), QDate(2040, 3, 19), QDate(2040, 11, 19), QDate(1999, 9, 16)})
+                if (nav->IsHoliday(d)) feriados << d;
+            if (nav->IsHoliday(QDate(2040, 11, 12))) feriados << QDate(2040, 11, 12);
         });
         QCOMPARE(r, uint8_t(1));
         QCOMPARE(FCajas.Records().size(), 0);
@@ -241,6 +246,7 @@ private slots:
         QCOMPARE(mostrado, QDate(2026, 11, 2));
         QCOMPARE(texto, QStringLiteral("02/11/2026"));
         QCOMPARE(trasNavegador, QStringLiteral("20/11/2026"));
+        QCOMPARE(feriados.size(), 4);
     }
 
     // The cards of a project without events: a double click opens the editor for a new event on the

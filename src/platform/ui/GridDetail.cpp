@@ -264,7 +264,7 @@ int GridDetailLevel::DetailHeight() const
 {
     QTableView* dt = FView->Table();
     const int rows = qBound(1, FView->Model()->rowCount(), FMaxRows);
-    int h = rows * dt->verticalHeader()->defaultSectionSize() + 2 * dt->frameWidth() + 2;
+    int h = rows * dt->verticalHeader()->defaultSectionSize() + 2 * FView->FrameWidth() + 2;
     if (!dt->horizontalHeader()->isHidden()) h += dt->horizontalHeader()->sizeHint().height();
     if (FView->FooterVisible()) h += FView->fontMetrics().height() + 8;
     if (auto* nav = FView->findChild<DBNavigator*>(); nav && !nav->isHidden()) h += nav->sizeHint().height();

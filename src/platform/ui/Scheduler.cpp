@@ -186,10 +186,19 @@ void DateNavigator::SetDate(const QDate& d)
     update();
 }
 
-void DateNavigator::SetHolidays(const QSet<QDate>& days)
+void DateNavigator::SetHolidayRule(HolidayRule rule)
 {
-    FHolidays = days;
+    FHolidayRule = std::move(rule);
+    FHolidays.clear();
     update();
+}
+
+bool DateNavigator::IsHoliday(const QDate& d) const
+{
+    if (!FHolidayRule || !d.isValid()) return false;
+    auto year = FHolidays.find(d.year());
+    if (year == FHolidays.end()) year = FHolidays.insert(d.year(), FHolidayRule(d.year()));
+    return year->contains(d);
 }
 
 int DateNavigator::CellW() const

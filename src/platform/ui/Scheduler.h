@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
@@ -92,8 +93,10 @@ public:
     void SetDate(const QDate& d);
     QDate FirstMonth() const { return FFirst; }
     void SetFirstMonth(const QDate& anyDayOfMonth);
-    void SetHolidays(const QSet<QDate>& days);
-    bool IsHoliday(const QDate& d) const { return FHolidays.contains(d); }
+    // The holidays of a year; asked once for each year a day is shown or looked up in.
+    using HolidayRule = std::function<QSet<QDate>(int year)>;
+    void SetHolidayRule(HolidayRule rule);
+    bool IsHoliday(const QDate& d) const;
     static bool IsWorkDay(const QDate& d) { return d.dayOfWeek() != Qt::Sunday; }
     static QColor HolidayColor();
     // The day under a point of the widget (invalid outside the day cells); the rectangle of a shown day.
@@ -118,7 +121,8 @@ private:
     void Choose(const QDate& d);
     int FRows = 4;
     QDate FDate, FFirst;
-    QSet<QDate> FHolidays;
+    HolidayRule FHolidayRule;
+    mutable QHash<int, QSet<QDate>> FHolidays;  // by year
 };
 
 class SchedulerDayCanvas;

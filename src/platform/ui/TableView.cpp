@@ -1,5 +1,6 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/db/Field.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Translation.h"
 
@@ -7,6 +8,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -50,10 +52,25 @@ constexpr QAbstractItemView::EditTriggers kEditTriggers =
     QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
     QAbstractItemView::SelectedClicked;
 
+// A cut amount, date or number reads as another value; a cut text still reads as the start of itself.
+bool KeptWhole(const GridColumn& col, const db::Field* f)
+{
+    switch (EffectiveEditor(col, f)) {
+    case ColumnEditor::Currency:
+    case ColumnEditor::Date:
+    case ColumnEditor::DateTime:
+    case ColumnEditor::Spin: return true;
+    case ColumnEditor::Text: return f && db::IsNumericType(f->DataType());
+    default: return false;
+    }
+}
+
 // The table, with the grid's text in its data area while there are no rows.
 class GridTable : public QTableView {
 public:
     GridTable(DBTableView* view, QWidget* parent) : QTableView(parent), FView(view) {}
+    // what the column's widest shown value needs
+    int ValuesWidth(int column) const { return sizeHintForColumn(column); }
 
 protected:
     bool viewportEvent(QEvent* e) override
@@ -82,11 +99,14 @@ private:
 
 DBTableView::DBTableView(QWidget* parent) : DBGridView(parent), FNoDataText(Translation::Text(TextKeys::GridNoData))
 {
-    auto* body = new QWidget(this);
-    auto* lay = new QVBoxLayout(body);
+    FBody = new QFrame(this);
+    auto* lay = new QVBoxLayout(FBody);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    FTable = new GridTable(this, body);
+    FTable = new GridTable(this, FBody);
+    // the table's own frame moves out to the body, so that the footer sits inside it
+    FBody->setFrameStyle(FTable->frameStyle());
+    FTable->setFrameShape(QFrame::NoFrame);
     FTable->setSelectionMode(QAbstractItemView::SingleSelection);
     FTable->setSelectionBehavior(QAbstractItemView::SelectItems);
     FTable->setEditTriggers(kEditTriggers);
@@ -97,12 +117,34 @@ DBTableView::DBTableView(QWidget* parent) : DBGridView(parent), FNoDataText(Tran
     FTable->setTextElideMode(Qt::ElideRight);
     lay->addWidget(FTable, 1);
     FFooter = new FooterBar(this);
-    FFooter->setParent(body);
+    FFooter->setParent(FBody);
     FFooter->hide();
     lay->addWidget(FFooter);
-    SetItemView(FTable, body);
+    SetItemView(FTable, FBody);
+    // new values can need more room: fit again once the rows have settled
+    const auto fitLater = [this] {
+        if (!FAutoWidth || FFitQueued) return;
+        FFitQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            FFitQueued = false;
+            FitColumns();
+        });
+    };
+    connect(Model(), &QAbstractItemModel::modelReset, this, fitLater);
+    connect(Model(), &QAbstractItemModel::rowsInserted, this, fitLater);
+    connect(Model(), &QAbstractItemModel::dataChanged, this, fitLater);
     connect(FTable->horizontalHeader(), &QHeaderView::sectionResized, FFooter, [this] { FFooter->update(); });
     connect(FTable->horizontalScrollBar(), &QScrollBar::valueChanged, FFooter, [this] { FFooter->update(); });
+}
+
+void DBTableView::SetFrameVisible(bool v)
+{
+    FBody->setFrameShape(v ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+int DBTableView::FrameWidth() const
+{
+    return FBody->frameWidth();
 }
 
 void DBTableView::SetHeaderVisible(bool v)
@@ -165,8 +207,14 @@ void DBTableView::FitColumns()
     if (!FAutoWidth || FFitting) return;
     QHeaderView* header = FTable->horizontalHeader();
     int room = FTable->viewport()->width();
-    QList<int> shared;
-    qint64 weights = 0;
+    struct Share {
+        int column;
+        qint64 weight;
+        int need;  // 0: may be cut
+        bool atNeed = false;
+        int width = 0;
+    };
+    QList<Share> shared;
     for (int c = 0; c < ColumnCount(); ++c) {
         const GridColumn& col = ColumnAt(c);
         if (FTable->isColumnHidden(c)) continue;
@@ -174,21 +222,37 @@ void DBTableView::FitColumns()
             room -= FTable->columnWidth(c);
             continue;
         }
-        shared << c;
-        weights += col.Width > 0 ? col.Width : header->defaultSectionSize();
+        const int need = KeptWhole(col, Model()->FieldOf(c)) ? static_cast<GridTable*>(FTable)->ValuesWidth(c) : 0;
+        shared.append({c, col.Width > 0 ? col.Width : header->defaultSectionSize(), qMax(0, need)});
     }
-    if (shared.isEmpty() || room <= 0 || weights <= 0) return;
-    FFitting = true;
-    // the last column takes what rounding leaves, so that the columns end at the data area's edge
+    if (shared.isEmpty() || room <= 0) return;
+    // a column whose share is less than its values need takes what they need, and the rest is shared again
+    int left = room;
+    qint64 weights = 0;
+    for (const Share& s : shared) weights += s.weight;
+    for (bool again = true; again && weights > 0;) {
+        again = false;
+        for (Share& s : shared)
+            if (!s.atNeed && s.need > 0 && qint64(s.need) * weights > qint64(left) * s.weight) {
+                s.atNeed = true;
+                s.width = s.need;
+                left -= s.need;
+                weights -= s.weight;
+                again = true;
+            }
+    }
+    // cumulative ends, so that rounding leaves nothing and the columns end at the data area's edge
     int given = 0;
     qint64 weightSoFar = 0;
-    for (int c : shared) {
-        const GridColumn& col = ColumnAt(c);
-        weightSoFar += col.Width > 0 ? col.Width : header->defaultSectionSize();
-        const int end = int(room * weightSoFar / weights);
-        FTable->setColumnWidth(c, qMax(header->minimumSectionSize(), end - given));
+    for (Share& s : shared) {
+        if (s.atNeed) continue;
+        weightSoFar += s.weight;
+        const int end = int(qMax(0, left) * weightSoFar / weights);
+        s.width = end - given;
         given = end;
     }
+    FFitting = true;
+    for (const Share& s : shared) FTable->setColumnWidth(s.column, qMax(header->minimumSectionSize(), s.width));
     FFitting = false;
 }
 

@@ -20,8 +20,13 @@ public:
     // Sizes the columns to the view's width, each in proportion to its Width (a column without one counts
     // as the header's default width); a button column with a width keeps it.
     void SetColumnAutoWidth(bool v);
-    // Spreads the data area's width over the columns as above (auto width only); runs on every resize.
+    // Spreads the data area's width over the columns as above (auto width only); runs on every resize and
+    // when the rows change. Amounts, dates and numbers are never cut: such a column takes at least what its
+    // widest shown value needs, and the others share what is left by their proportions.
     void FitColumns();
+    // The frame goes round the rows and the footer together; a borderless grid has none.
+    void SetFrameVisible(bool v);
+    int FrameWidth() const;
     // Shown in the empty data area when there are no rows.
     const QString& NoDataText() const { return FNoDataText; }
 
@@ -31,10 +36,12 @@ protected:
 
 private:
     QTableView* FTable;
+    QFrame* FBody;
     QWidget* FFooter;
     QString FNoDataText;
     bool FAutoWidth = false;
     bool FFitting = false;
+    bool FFitQueued = false;
     friend class FooterBar;
 };
 

@@ -629,6 +629,69 @@ private slots:
         }
     }
 
+    // An amount whose share of the width is too small for it is shown whole: its column takes what the value
+    // needs, the others share the rest by their proportions, and the columns still end at the grid's edge. A
+    // larger amount typed later widens it again.
+    void autoWidthNeverCutsAnAmount()
+    {
+        Fixture fx;
+        QSqlQuery q(fx.conn->SqlDatabase());
+        QVERIFY(q.exec(QStringLiteral("update Lineas set Total_MORVE = 18500 where id_linea = 1")));
+        fx.lineas.Close();
+        fx.lineas.Open();
+        DBTableView* v = fx.view;
+        const QHash<QString, int> widths{
+            {QStringLiteral("Notas"), 200}, {QStringLiteral("Total_MORVE"), 60}, {QStringLiteral("Comentario"), 150}};
+        for (int c = 0; c < v->ColumnCount(); ++c) {
+            GridColumn& col = v->ColumnAt(c);
+            col.Visible = widths.contains(col.FieldName);
+            col.Width = widths.value(col.FieldName);
+        }
+        v->ColumnsChanged();
+        v->SetColumnAutoWidth(true);
+        fx.window.resize(300, 260);
+        QTableView* t = v->Table();
+        const int notas = v->ColumnIndex(QStringLiteral("Notas"));
+        const int importe = v->ColumnIndex(QStringLiteral("Total_MORVE"));
+        const int comentario = v->ColumnIndex(QStringLiteral("Comentario"));
+        const auto wholeAt = [&](int row) {
+            const QString text = v->Model()->index(row, importe).data().toString();
+            return t->columnWidth(importe) >= t->fontMetrics().horizontalAdvance(text) + 6;
+        };
+        QTRY_VERIFY(wholeAt(0));
+        QCOMPARE(v->Model()->index(0, importe).data().toString(), QStringLiteral("$18,500.00"));
+        QVERIFY(t->columnWidth(importe) > (t->viewport()->width() * 60) / 410 + 1);  // more than its share
+        QCOMPARE(t->columnWidth(notas) + t->columnWidth(importe) + t->columnWidth(comentario), t->viewport()->width());
+        QVERIFY(qAbs(t->columnWidth(notas) * 150.0 / 200.0 - t->columnWidth(comentario)) <= 1.0);
+
+        fx.lineas.First();
+        fx.lineas.Edit();
+        fx.lineas.FieldByName(QStringLiteral("Total_MORVE")).SetValue(QStringLiteral("1234567.89"));
+        fx.lineas.Post();
+        QTRY_VERIFY(wholeAt(0));
+        QCOMPARE(v->Model()->index(0, importe).data().toString(), QStringLiteral("$1,234,567.89"));
+    }
+
+    // The footer sits inside the grid's frame, under the rows: the frame's bottom edge is below the footer.
+    void footerInsideTheFrame()
+    {
+        Fixture fx;
+        DBTableView* v = fx.view;
+        v->SetFooterVisible(true);
+        QTRY_VERIFY(v->Table()->isVisible());
+        QWidget* footer = nullptr;
+        for (QWidget* w : v->Table()->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != v->Table() && w->isVisible()) footer = w;
+        QVERIFY(footer);
+        auto* frame = qobject_cast<QFrame*>(v->Table()->parentWidget());
+        QVERIFY(frame);
+        QVERIFY(v->FrameWidth() > 0);
+        QVERIFY(frame->contentsRect().contains(footer->geometry()));
+        QCOMPARE(v->Table()->frameWidth(), 0);
+        v->SetFrameVisible(false);
+        QCOMPARE(v->FrameWidth(), 0);
+    }
+
     // A progress column writes its figure as the bound bars do: "100%", "50%", not the bare number.
     void progressCellsWriteAPercentage()
     {

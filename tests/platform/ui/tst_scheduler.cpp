@@ -286,8 +286,19 @@ private slots:
         // a date outside the months shown brings its month to the top
         fx.sch->GoToDate(QDate(2027, 8, 15));
         QCOMPARE(nav->FirstMonth(), QDate(2027, 8, 1));
-        nav->SetHolidays({QDate(2027, 9, 16)});
+        // holidays come from their rule for whatever year is shown, each year asked once
+        QList<int> asked;
+        nav->SetHolidayRule([&asked](int year) {
+            asked << year;
+            return QSet<QDate>{QDate(year, 9, 16)};
+        });
         QVERIFY(nav->IsHoliday(QDate(2027, 9, 16)));
+        QVERIFY(!nav->IsHoliday(QDate(2027, 9, 15)));
+        QVERIFY(nav->IsHoliday(QDate(2090, 9, 16)));
+        QVERIFY(nav->IsHoliday(QDate(1990, 9, 16)));
+        fx.window.grab();
+        QVERIFY(nav->IsHoliday(QDate(2027, 9, 16)));
+        QCOMPARE(asked, (QList<int>{2027, 2090, 1990}));
         QVERIFY(DateNavigator::IsWorkDay(QDate(2027, 8, 14)));   // a Saturday
         QVERIFY(!DateNavigator::IsWorkDay(QDate(2027, 8, 15)));  // a Sunday
         // a selected event that is gone is no longer selected
