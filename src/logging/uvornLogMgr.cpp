@@ -17,9 +17,9 @@ TvornLog* GlobalLog = nullptr;
 
 namespace {
 
-const QString kCacheBegin = QStringLiteral("Cached LOG Write BEGIN ********************");
-const QString kCacheEndDirect = QStringLiteral("Cached LOG Write END **********************");
-const QString kCacheEndQueued = QStringLiteral("Cached LOG Write END ********************");
+constexpr char kCacheBegin[] = "Cached LOG Write BEGIN ********************";
+constexpr char kCacheEndDirect[] = "Cached LOG Write END **********************";
+constexpr char kCacheEndQueued[] = "Cached LOG Write END ********************";
 // After a batch the write threads wait this long for the next one to fill before they sleep until an entry
 // comes: a steady stream is written in large batches, a lone entry at once.
 constexpr int kGatherMs = 2;

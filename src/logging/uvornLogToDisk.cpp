@@ -70,7 +70,7 @@ QString ErrnoText(int err)
 
 constexpr size_t kFlushBytes = 65536;
 constexpr qint64 kSecondsPerDay = 86400;
-const QString kDefaultDateTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz");
+constexpr char kDefaultDateTimeFormat[] = "yyyy-mm-dd hh:nn:ss.zzz";
 
 // Appends the text as it stands when every character is ASCII other than CR and LF (when `ALine`) and
 // answers true; else appends nothing and answers false.

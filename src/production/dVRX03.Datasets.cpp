@@ -17,10 +17,10 @@ constexpr FT ME = FT::Memo;
 constexpr FT GU = FT::Guid;
 constexpr FT BO = FT::Boolean;
 
-const QString sFechaCorta = QStringLiteral("dd-mmm-yyyy");
-const QString sFechaHora = QStringLiteral("dd-mmm-yyyy hh:mm ampm");
-const QString sPesos = QStringLiteral("$ #,###,##0.00");
-const QString sPorcentaje = QStringLiteral("0.00%");
+constexpr char sFechaCorta[] = "dd-mmm-yyyy";
+constexpr char sFechaHora[] = "dd-mmm-yyyy hh:mm ampm";
+constexpr char sPesos[] = "$ #,###,##0.00";
+constexpr char sPorcentaje[] = "0.00%";
 
 // A column name as QString::toLower gives it, for names of ASCII letters, digits and underscores.
 QString MinusculasAscii(const char* ANombre)
