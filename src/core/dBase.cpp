@@ -67,9 +67,9 @@ private:
     bool FCargado = false;
 };
 
-const QString sArchivoTraduccion = QStringLiteral("cxsp.ini");
-const QString sNoTraduccion = QStringLiteral("No se encontro el archivo de traducci\u00f3n.");
-const QString sErrorConexion = QStringLiteral("Ocurrio un problema al conectarse a la base de datos (%s)");
+constexpr char sArchivoTraduccion[] = "cxsp.ini";
+constexpr char sNoTraduccion[] = "No se encontro el archivo de traducci\u00f3n.";
+constexpr char sErrorConexion[] = "Ocurrio un problema al conectarse a la base de datos (%s)";
 constexpr int kIdiomaEspanolMexico = 2058;
 
 TStyle Fondo(const QColor& AColor)

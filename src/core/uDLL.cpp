@@ -11,9 +11,9 @@
 
 namespace {
 
-const QString sErrorDll = QStringLiteral("Ocurri\u00f3 un problema al cargar la Dll.");
-const QString sVRX05 = QStringLiteral("VRX05.dll");
-const QString sVRX06 = QStringLiteral("VRX06.dll");
+constexpr char sErrorDll[] = "Ocurri\u00f3 un problema al cargar la Dll.";
+constexpr char sVRX05[] = "VRX05.dll";
+constexpr char sVRX06[] = "VRX06.dll";
 
 // Wait cursor, the call, the error box; the library is unloaded when the call returns (or fails). A sibling
 // is outside code: whatever it raises, of any type, ends in the box.

@@ -19,11 +19,11 @@
 namespace {
 
 // Categories and keys of the settings table.
-const QString kProduccion = QStringLiteral("Produccion");
-const QString kFolio = QStringLiteral("Folio");
-const QString kCodigo = QStringLiteral("Codigo");
-const QString kRutaDocumentos = QStringLiteral("Ruta de Documentos");
-const QString kStatusDefault = QStringLiteral("Status Default");
+constexpr char kProduccion[] = "Produccion";
+constexpr char kFolio[] = "Folio";
+constexpr char kCodigo[] = "Codigo";
+constexpr char kRutaDocumentos[] = "Ruta de Documentos";
+constexpr char kStatusDefault[] = "Status Default";
 
 // A counter whose row keeps changing under us this often is not contention any more: something rewrites
 // the text behind our back (or the driver hands it back altered), and looping on would never end.
@@ -126,7 +126,7 @@ QString ArchivoLista(const QString& ruta)
     return os::FindFileNoCase(os::HostPath(ruta + QStringLiteral("\\bases.ini")));
 }
 
-const QString kBases = QStringLiteral("Bases");
+constexpr char kBases[] = "Bases";
 
 }  // namespace
 
@@ -303,7 +303,7 @@ QVariant TConfigProveedores::NuevoCodigo(bool ACerosAntes)
 }
 
 namespace {
-const QString kCompras = QStringLiteral("Compras");
+constexpr char kCompras[] = "Compras";
 }
 
 TConfigCompras::TConfigCompras(TConfig* AOwner) : FOwner(AOwner)
@@ -407,7 +407,7 @@ qint32 TConfigCompras::NuevoFolioOC()
 }
 
 namespace {
-const QString kPedidos = QStringLiteral("Pedidos");
+constexpr char kPedidos[] = "Pedidos";
 }
 
 TConfigVentas::TConfigVentas(TConfig* AOwner) : FOwner(AOwner)
@@ -574,7 +574,7 @@ void TConfigCustomAlmacen::SetPermitirSalidasNegativo(bool AValue)
 }
 
 namespace {
-const QString kCuentas = QStringLiteral("Cuentas bancarias");
+constexpr char kCuentas[] = "Cuentas bancarias";
 }
 
 TConfigCuentas::TConfigCuentas(TConfig* AOwner) : FOwner(AOwner)
@@ -663,7 +663,7 @@ qint32 TConfigViaticos::NuevoFolio()
 }
 
 namespace {
-const QString kServicios = QStringLiteral("Servicios");
+constexpr char kServicios[] = "Servicios";
 }
 
 TConfigServiciosVersion::TConfigServiciosVersion(TConfigServicios* AOwner) : FOwner(AOwner)

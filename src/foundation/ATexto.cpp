@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kDesborde = QStringLiteral("# # # # # # # # #");
+constexpr char kDesborde[] = "# # # # # # # # #";
 
 // quinientas -> quinientos: the multiplier of millions and above is always masculine.
 QString Masculinizar(QString t)

@@ -8,7 +8,7 @@
 #include <utility>
 
 namespace {
-const QString kSeccion = QStringLiteral("DB");
+constexpr char kSeccion[] = "DB";
 }
 
 TQLBDatosBaseCustom::TQLBDatosBaseCustom() = default;

@@ -5,7 +5,7 @@
 #include "platform/rtl/IniFile.h"
 
 namespace {
-const QString kCampos = QStringLiteral("Categoria;Clave");
+constexpr char kCampos[] = "Categoria;Clave";
 }
 
 TQLBDBConfig::TQLBDBConfig(const QString& AArchivo)

@@ -15,9 +15,9 @@ TQuelbMsg* GlobalMsg = nullptr;
 
 namespace {
 
-QPointer<ui::BalloonHint> gBalloonHint;
+Q_GLOBAL_STATIC(QPointer<ui::BalloonHint>, gBalloonHint)
 
-const QString CRLF = QStringLiteral("\r\n");
+constexpr char CRLF[] = "\r\n";
 
 QVariantList Values(std::initializer_list<QString> values)
 {
@@ -156,8 +156,8 @@ void TQuelbMsg::ShowHint(QWidget* AControl, const QString& ADescripcion, int AIm
 void TQuelbMsg::ShowHint(QWidget* AControl, const QString& ADescripcion, const QString& ATitle, int AImageIndex,
                          const TImageList* AImageList, int ADelay, int AHideAfter)
 {
-    if (!gBalloonHint) gBalloonHint = new ui::BalloonHint(nullptr);
-    ui::BalloonHint* hint = gBalloonHint;
+    if (!*gBalloonHint) *gBalloonHint = new ui::BalloonHint(nullptr);
+    ui::BalloonHint* hint = *gBalloonHint;
     if (hint->Showing()) hint->HideHint();
     const bool haveImage = AImageList && AImageIndex >= 0 && AImageIndex < AImageList->size();
     hint->SetImage(haveImage ? AImageList->at(AImageIndex) : QPixmap());
@@ -171,11 +171,11 @@ void TQuelbMsg::ShowHint(QWidget* AControl, const QString& ADescripcion, const Q
 
 void TQuelbMsg::HideHint()
 {
-    if (gBalloonHint) {
-        gBalloonHint->HideHint();
-        delete gBalloonHint.data();
+    if (*gBalloonHint) {
+        (*gBalloonHint)->HideHint();
+        delete gBalloonHint->data();
     }
-    gBalloonHint = nullptr;
+    *gBalloonHint = nullptr;
 }
 
 void TQuelbMsg::ShowMsgBallonInfo(ui::BalloonHint* ABallon, const QString& ACaption, const QString& AText,
@@ -220,12 +220,13 @@ void TQuelbMsg::HideWait(TfrmWait* AfrmWait)
 
 ui::BalloonHint* GlobalBalloonHint()
 {
-    return gBalloonHint;
+    return *gBalloonHint;
 }
 
 void CreateGlobalMsg()
 {
-    gBalloonHint = nullptr;
+    // Made at load, before the library registers its unload, so that the unload still finds it.
+    *gBalloonHint = nullptr;
     if (!GlobalMsg) GlobalMsg = new TQuelbMsg();
 }
 
@@ -234,6 +235,7 @@ void FreeGlobalMsg()
     delete GlobalMsg;
     GlobalMsg = nullptr;
     // A balloon still shown at unload goes with the library rather than outliving its code.
-    delete gBalloonHint.data();
-    gBalloonHint = nullptr;
+    if (gBalloonHint.isDestroyed()) return;
+    delete gBalloonHint->data();
+    *gBalloonHint = nullptr;
 }

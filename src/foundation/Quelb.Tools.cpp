@@ -14,14 +14,27 @@
 TQuelbIO* GlobalIO = nullptr;
 TQuelbSystem* GlobalSystem = nullptr;
 
-const QStringList MesesCortos = {QStringLiteral("Ene"), QStringLiteral("Feb"), QStringLiteral("Mar"),
-                                 QStringLiteral("Abr"), QStringLiteral("May"), QStringLiteral("Jun"),
-                                 QStringLiteral("Jul"), QStringLiteral("Ago"), QStringLiteral("Sep"),
-                                 QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dic")};
-const QStringList MesesLargos = {QStringLiteral("Enero"),   QStringLiteral("Febrero"),   QStringLiteral("Marzo"),
-                                 QStringLiteral("Abril"),   QStringLiteral("Mayo"),      QStringLiteral("Junio"),
-                                 QStringLiteral("Julio"),   QStringLiteral("Agosto"),    QStringLiteral("Septiembre"),
-                                 QStringLiteral("Octubre"), QStringLiteral("Noviembre"), QStringLiteral("Diciembre")};
+namespace {
+Q_GLOBAL_STATIC(const QStringList, gMesesCortos,
+                {QStringLiteral("Ene"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Abr"),
+                 QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Ago"),
+                 QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dic")})
+Q_GLOBAL_STATIC(const QStringList, gMesesLargos,
+                {QStringLiteral("Enero"), QStringLiteral("Febrero"), QStringLiteral("Marzo"), QStringLiteral("Abril"),
+                 QStringLiteral("Mayo"), QStringLiteral("Junio"), QStringLiteral("Julio"), QStringLiteral("Agosto"),
+                 QStringLiteral("Septiembre"), QStringLiteral("Octubre"), QStringLiteral("Noviembre"),
+                 QStringLiteral("Diciembre")})
+}  // namespace
+
+const QStringList& MesesCortos()
+{
+    return *gMesesCortos;
+}
+
+const QStringList& MesesLargos()
+{
+    return *gMesesLargos;
+}
 
 void CursorEspera()
 {

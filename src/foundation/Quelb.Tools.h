@@ -14,8 +14,8 @@
 enum TTaskBarPos { _TOP, _BOTTOM, _LEFT, _RIGHT, _NONE };
 
 // January first.
-extern const QStringList MesesCortos;
-extern const QStringList MesesLargos;
+const QStringList& MesesCortos();
+const QStringList& MesesLargos();
 
 // Hourglass, or the arrow again (no nesting); both process pending events so that the cursor shows at once.
 void CursorEspera();

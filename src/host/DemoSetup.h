@@ -6,7 +6,7 @@
 
 namespace host {
 
-inline const QString DemoDatabaseName = QStringLiteral("vrx03demo.db");
+inline constexpr char DemoDatabaseName[] = "vrx03demo.db";
 
 // Makes the setup in `folder` unless "config.ini" is there already; true when it was made now. A failure
 // removes what this call had made (so that the next run starts clean) and raises rtl::Exception.

@@ -8,9 +8,9 @@ TvornLog* GlobalLog = nullptr;
 
 namespace {
 
-const QString kCacheBegin = QStringLiteral("Cached LOG Write BEGIN ********************");
-const QString kCacheEndDirect = QStringLiteral("Cached LOG Write END **********************");
-const QString kCacheEndQueued = QStringLiteral("Cached LOG Write END ********************");
+constexpr char kCacheBegin[] = "Cached LOG Write BEGIN ********************";
+constexpr char kCacheEndDirect[] = "Cached LOG Write END **********************";
+constexpr char kCacheEndQueued[] = "Cached LOG Write END ********************";
 
 QString WithException(const QString& S, const std::exception* E)
 {

@@ -17,10 +17,10 @@ constexpr FT ME = FT::Memo;
 constexpr FT GU = FT::Guid;
 constexpr FT BO = FT::Boolean;
 
-const QString sFechaCorta = QStringLiteral("dd-mmm-yyyy");
-const QString sFechaHora = QStringLiteral("dd-mmm-yyyy hh:mm ampm");
-const QString sPesos = QStringLiteral("$ #,###,##0.00");
-const QString sPorcentaje = QStringLiteral("0.00%");
+constexpr char sFechaCorta[] = "dd-mmm-yyyy";
+constexpr char sFechaHora[] = "dd-mmm-yyyy hh:mm ampm";
+constexpr char sPesos[] = "$ #,###,##0.00";
+constexpr char sPorcentaje[] = "0.00%";
 
 // A column name as QString::toLower gives it, for names of ASCII letters, digits and underscores.
 QString MinusculasAscii(const char* ANombre)
@@ -67,6 +67,34 @@ void TdmVRX03::DeclararDatasets()
 
 void TdmVRX03::DeclararProyectos()
 {
+    // The columns of a project's lines, declared alike for the datasets that open a project and those that
+    // copy one.
+    const auto elementos = [this](db::Query& q, const QString& nombre, const QString& sql) {
+        Declarar(q, nombre, sql,
+                 {{"id_produccionelemento", LI},
+                  {"id_produccion", LI},
+                  {"id_producto", LI},
+                  {"Descripcion", ST, 100},
+                  {"UID", GU, 38}});
+    };
+    const auto partidas = [this](db::Query& q, const QString& nombre, const QString& sql) {
+        Declarar(q, nombre, sql,
+                 {{"id_produccionPartida", LI},
+                  {"id_produccion", LI},
+                  {"id_producto", LI},
+                  {"UID", GU, 38},
+                  {"Cantidad", IN},
+                  {"Precio_Unitario", CU},
+                  {"Importe", CU},
+                  {"Observaciones", WM},
+                  {"id_produccionelemento", LI},
+                  {"Descripcion", ME}});
+    };
+    const auto subpartidas = [this](db::Query& q, const QString& nombre, const QString& sql) {
+        Declarar(q, nombre, sql,
+                 {{"id_ProduccionSubpartida", LI}, {"id_produccionPartida", LI}, {"UID", GU, 38}, {"Descripcion", WM}});
+    };
+
     Declarar(fdqProduccion, QStringLiteral("fdqProduccion"),
              QStringLiteral("select * from Produccion where id_produccion = :id"),
              {{"id_produccion", LI}, {"id_pedido", LI},
@@ -91,33 +119,17 @@ void TdmVRX03::DeclararProyectos()
     Campo(QStringLiteral("fdqProduccionFecha_Produccion")).SetDisplayFormat(sFechaCorta);
     Campo(QStringLiteral("fdqProduccionFecha_Promesa")).SetDisplayFormat(sFechaCorta);
 
-    Declarar(fdqProduccionElementos, QStringLiteral("fdqProduccionElementos"),
-             QStringLiteral("select * from Produccion_Elementos where id_produccion = :id"),
-             {{"id_produccionelemento", LI},
-              {"id_produccion", LI},
-              {"id_producto", LI},
-              {"Descripcion", ST, 100},
-              {"UID", GU, 38}});
+    elementos(fdqProduccionElementos, QStringLiteral("fdqProduccionElementos"),
+              QStringLiteral("select * from Produccion_Elementos where id_produccion = :id"));
 
-    Declarar(fdqProduccionPartidas, QStringLiteral("fdqProduccionPartidas"),
-             QStringLiteral("select * from Produccion_Partidas where id_produccion = :id"),
-             {{"id_produccionPartida", LI},
-              {"id_produccion", LI},
-              {"id_producto", LI},
-              {"UID", GU, 38},
-              {"Cantidad", IN},
-              {"Precio_Unitario", CU},
-              {"Importe", CU},
-              {"Observaciones", WM},
-              {"id_produccionelemento", LI},
-              {"Descripcion", ME}});
+    partidas(fdqProduccionPartidas, QStringLiteral("fdqProduccionPartidas"),
+             QStringLiteral("select * from Produccion_Partidas where id_produccion = :id"));
     fdqProduccionPartidas.SetMasterSource(&dtsProduccion);
     fdqProduccionPartidas.SetMasterFields(QStringLiteral("id_produccion"));
     fdqProduccionPartidas.SetIndexFieldNames(QStringLiteral("id_produccion"));
 
-    Declarar(fdqProduccionSubpartidas, QStringLiteral("fdqProduccionSubpartidas"),
-             QStringLiteral("select * from Produccion_Subpartidas order by id_produccionPartida"),
-             {{"id_ProduccionSubpartida", LI}, {"id_produccionPartida", LI}, {"UID", GU, 38}, {"Descripcion", WM}});
+    subpartidas(fdqProduccionSubpartidas, QStringLiteral("fdqProduccionSubpartidas"),
+                QStringLiteral("select * from Produccion_Subpartidas order by id_produccionPartida"));
     fdqProduccionSubpartidas.SetUpdateTableName(QStringLiteral("Produccion_Subpartidas"));
     for (const char* c : {"id_ProduccionSubpartida", "id_produccionPartida", "UID"})
         fdqProduccionSubpartidas.FieldByName(QLatin1String(c)).SetVisible(false);
@@ -241,28 +253,12 @@ void TdmVRX03::DeclararProyectos()
               {"id_plantilla", LI}});
     for (const char* c : {"Fecha", "Fecha_Produccion", "Fecha_Promesa", "Fecha_Cierre"})
         fdqClonarProyecto.FieldByName(QLatin1String(c)).SetDisplayFormat(sFechaHora);
-    Declarar(fdqClonarElementos, QStringLiteral("fdqClonarElementos"),
-             QStringLiteral("select * from Produccion_Elementos"),
-             {{"id_produccionelemento", LI},
-              {"id_produccion", LI},
-              {"id_producto", LI},
-              {"Descripcion", ST, 100},
-              {"UID", GU, 38}});
-    Declarar(fdqClonarPartidas, QStringLiteral("fdqClonarPartidas"),
-             QStringLiteral("select * from Produccion_Partidas"),
-             {{"id_produccionPartida", LI},
-              {"id_produccion", LI},
-              {"id_producto", LI},
-              {"UID", GU, 38},
-              {"Cantidad", IN},
-              {"Precio_Unitario", CU},
-              {"Importe", CU},
-              {"Observaciones", WM},
-              {"id_produccionelemento", LI},
-              {"Descripcion", ME}});
-    Declarar(fdqClonarSubpartidas, QStringLiteral("fdqClonarSubpartidas"),
-             QStringLiteral("select * from Produccion_Subpartidas"),
-             {{"id_ProduccionSubpartida", LI}, {"id_produccionPartida", LI}, {"UID", GU, 38}, {"Descripcion", WM}});
+    elementos(fdqClonarElementos, QStringLiteral("fdqClonarElementos"),
+              QStringLiteral("select * from Produccion_Elementos"));
+    partidas(fdqClonarPartidas, QStringLiteral("fdqClonarPartidas"),
+             QStringLiteral("select * from Produccion_Partidas"));
+    subpartidas(fdqClonarSubpartidas, QStringLiteral("fdqClonarSubpartidas"),
+                QStringLiteral("select * from Produccion_Subpartidas"));
     Declarar(fdqProgramacion, QStringLiteral("fdqProgramacion"),
              QStringLiteral("select * from Produccion_Programacion"),
              {{"id_produccionprogramacion", LI},

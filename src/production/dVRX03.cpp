@@ -22,19 +22,19 @@ TdmVRX03* dmVRX03 = nullptr;
 
 namespace {
 
-const QString sDescripcionVaciaProyecto = QStringLiteral("La descripci\u00f3n no  puede estar en blanco");
-const QString sDescripcionVaciaPlantilla = QStringLiteral("La descripci\u00f3n no puede estar en blanco");
-const QString sReemplazarTexto =
-    QStringLiteral("Ya existe un archivo llamado \"%s\" en la carpeta de destino.\r\n\u00bfDesea reemplazarlo?");
-const QString sReemplazarCaption = QStringLiteral("Confirmar reemplazo de archivo");
+constexpr char sDescripcionVaciaProyecto[] = "La descripci\u00f3n no  puede estar en blanco";
+constexpr char sDescripcionVaciaPlantilla[] = "La descripci\u00f3n no puede estar en blanco";
+constexpr char sReemplazarTexto[] =
+    "Ya existe un archivo llamado \"%s\" en la carpeta de destino.\r\n\u00bfDesea reemplazarlo?";
+constexpr char sReemplazarCaption[] = "Confirmar reemplazo de archivo";
 
 // Sub-item datasets narrowed to one header's lines.
-const QString sAcotarSubpartidas = QStringLiteral(
-    "id_produccionPartida in (select id_produccionPartida from Produccion_Partidas where id_produccion = :id)");
-const QString sAcotarPlantillaSubpartidas = QStringLiteral(
-    "id_plantillaProducto in (select id_plantillaProducto from Plantillas_Partidas where id_plantilla = :id)");
-const QString sAcotarPedidoSubpartidas =
-    QStringLiteral("id_pedidodetalle in (select id_pedidodetalle from Pedidos_Detalle where id_pedido = :id)");
+constexpr char sAcotarSubpartidas[] =
+    "id_produccionPartida in (select id_produccionPartida from Produccion_Partidas where id_produccion = :id)";
+constexpr char sAcotarPlantillaSubpartidas[] =
+    "id_plantillaProducto in (select id_plantillaProducto from Plantillas_Partidas where id_plantilla = :id)";
+constexpr char sAcotarPedidoSubpartidas[] =
+    "id_pedidodetalle in (select id_pedidodetalle from Pedidos_Detalle where id_pedido = :id)";
 
 QDateTime Ahora()
 {

@@ -17,9 +17,9 @@
 
 namespace {
 
-const QString kImagen = QStringLiteral("Imagen");
-const QString kDocumento = QStringLiteral("Documento");
-const QString kDescripcion = QStringLiteral("Descripcion");
+constexpr char kImagen[] = "Imagen";
+constexpr char kDocumento[] = "Documento";
+constexpr char kDescripcion[] = "Descripcion";
 
 }  // namespace
 

@@ -14,10 +14,10 @@
 
 namespace {
 
-const QString sCaptionGenerar = QStringLiteral("Generar partidas de avance");
-const QString sCaptionTotales = QStringLiteral("Avance");
-const QString sSinPartidas = QStringLiteral("Debe capturar por lo menos una partida de avance");
-const QString sFormatoSuma = QStringLiteral("$ ,0.00");
+constexpr char sCaptionGenerar[] = "Generar partidas de avance";
+constexpr char sCaptionTotales[] = "Avance";
+constexpr char sSinPartidas[] = "Debe capturar por lo menos una partida de avance";
+constexpr char sFormatoSuma[] = "$ ,0.00";
 constexpr unsigned kPregunta = ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2;
 
 QWidget* FranjaBlanca(QWidget* AParent)

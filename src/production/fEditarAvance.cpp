@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString sTituloDocumentos = QStringLiteral("Agregar documento a proyecto de producción");
+constexpr char sTituloDocumentos[] = "Agregar documento a proyecto de producción";
 constexpr int kAnchoTitulo = 50;
 
 QLabel* Etiqueta(const QString& ATexto, QWidget* AControl, QWidget* AParent)

@@ -16,9 +16,9 @@
 
 namespace {
 
-const QString sSinElementos = QStringLiteral("Debe capturar por lo menos un producto");
-const QString sCargarPartidas = QStringLiteral("\u00bfDeseas cargar las partidas del producto?");
-const QString sCaptionProducto = QStringLiteral("Producto");
+constexpr char sSinElementos[] = "Debe capturar por lo menos un producto";
+constexpr char sCargarPartidas[] = "\u00bfDeseas cargar las partidas del producto?";
+constexpr char sCaptionProducto[] = "Producto";
 
 // A grid's view filling its container.
 void Llenar(QWidget* AGrid, ui::DBTableView* AView)

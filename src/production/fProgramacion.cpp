@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString sSeleccioneYear = QStringLiteral("Seleccione un año para procesar");
-const QString sYaExiste = QStringLiteral("Ya existe programación para ese año, no puede volver a generarlo.");
+constexpr char sSeleccioneYear[] = "Seleccione un año para procesar";
+constexpr char sYaExiste[] = "Ya existe programación para ese año, no puede volver a generarlo.";
 
 // Rows the schedule already has for the year, as this connection sees them (its transaction included).
 int FilasDelYear(db::Connection& AConexion, int AYear)
@@ -39,7 +39,7 @@ QDate InicioProgramacion(int AYear)
 
 QString MesProgramacion(const QDate& AInicioSemana)
 {
-    return MesesLargos.at(AInicioSemana.month() - 1);
+    return MesesLargos().at(AInicioSemana.month() - 1);
 }
 
 TfrmProgramacion::TfrmProgramacion(QWidget* AOwner) : TXELFormEdit(AOwner)

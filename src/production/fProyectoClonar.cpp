@@ -14,12 +14,12 @@
 
 namespace {
 
-const QString sInicio = QStringLiteral("Presione Duplicar para iniciar el proceso");
-const QString sPreparando = QStringLiteral("Preparando");
-const QString sCopiandoProyecto = QStringLiteral("Copiando proyecto");
-const QString sCopiandoElementos = QStringLiteral("Copiando elementos");
-const QString sCopiandoPartidas = QStringLiteral("Copiando partidas");
-const QString sCopiandoSubpartidas = QStringLiteral("Copiando subpartidas");
+constexpr char sInicio[] = "Presione Duplicar para iniciar el proceso";
+constexpr char sPreparando[] = "Preparando";
+constexpr char sCopiandoProyecto[] = "Copiando proyecto";
+constexpr char sCopiandoElementos[] = "Copiando elementos";
+constexpr char sCopiandoPartidas[] = "Copiando partidas";
+constexpr char sCopiandoSubpartidas[] = "Copiando subpartidas";
 
 db::Field& F(db::Dataset& ADataSet, const char* ANombre)
 {

@@ -14,10 +14,10 @@
 
 namespace {
 
-const QString sSinPedido = QStringLiteral("No hay pedido asignado");
-const QString sSinPartidas = QStringLiteral("Debe capturar por lo menos un producto para producci\u00f3n");
-const QString sCaptionMemo = QStringLiteral("Editar descripci\u00f2n de la Subpartida");
-const QString sCaptionEditForm = QStringLiteral("Editar detalle de subpartida");
+constexpr char sSinPedido[] = "No hay pedido asignado";
+constexpr char sSinPartidas[] = "Debe capturar por lo menos un producto para producci\u00f3n";
+constexpr char sCaptionMemo[] = "Editar descripci\u00f2n de la Subpartida";
+constexpr char sCaptionEditForm[] = "Editar detalle de subpartida";
 
 bool Editando(const db::Dataset& ADataSet)
 {

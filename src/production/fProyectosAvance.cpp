@@ -23,9 +23,9 @@
 
 namespace {
 
-const QString sFechaInicio = QStringLiteral("Fecha_Inicio");
-const QString sIDAvance = QStringLiteral("id_produccionAvance");
-const QString sIDCosteo = QStringLiteral("id_produccionCosteo");
+constexpr char sFechaInicio[] = "Fecha_Inicio";
+constexpr char sIDAvance[] = "id_produccionAvance";
+constexpr char sIDCosteo[] = "id_produccionCosteo";
 
 QDate NesimoLunes(int AYear, int AMes, int An)
 {

@@ -2,7 +2,7 @@
 
 #include "production/dVRX03.h"
 
-const QString sDialogoDisenos = QStringLiteral("{0B7E9A41-2C5D-4E83-A6F0-93D1C4B8E275}");
+constexpr char sDialogoDisenos[] = "{0B7E9A41-2C5D-4E83-A6F0-93D1C4B8E275}";
 
 namespace {
 

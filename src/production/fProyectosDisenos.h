@@ -3,7 +3,7 @@
 #include "production/fArchivosAdjuntos.h"
 
 // Identity of the dialogs that add a design file, of a project or of a template: they share their folder.
-extern const QString sDialogoDisenos;
+extern const char sDialogoDisenos[];
 
 class TfrmProyectosDisenos : public TfrmArchivosAdjuntos {
     Q_OBJECT

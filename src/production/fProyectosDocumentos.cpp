@@ -4,7 +4,7 @@
 
 #include <QHBoxLayout>
 
-const QString sDialogoDocumentosProduccion = QStringLiteral("{6F1D3C2A-8B4E-4F7A-9C21-5D0E3A7B9F14}");
+constexpr char sDialogoDocumentosProduccion[] = "{6F1D3C2A-8B4E-4F7A-9C21-5D0E3A7B9F14}";
 
 namespace {
 

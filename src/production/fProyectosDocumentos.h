@@ -4,7 +4,7 @@
 
 // Identity of the dialog that adds a project document; the progress event editor's dialog shares it, so
 // that both open in the folder last used in either.
-extern const QString sDialogoDocumentosProduccion;
+extern const char sDialogoDocumentosProduccion[];
 
 class TfrmProyectosDocumentos : public TfrmArchivosAdjuntos {
     Q_OBJECT

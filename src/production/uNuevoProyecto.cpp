@@ -17,8 +17,8 @@
 
 namespace {
 
-const QString sDescripcionPedido = QStringLiteral("Proyecto desde pedido %s");
-const QString sDescripcionPlantilla = QStringLiteral("Proyecto desde plantilla %s");
+constexpr char sDescripcionPedido[] = "Proyecto desde pedido %s";
+constexpr char sDescripcionPlantilla[] = "Proyecto desde plantilla %s";
 
 inline QString S(const char* ANombre)
 {
@@ -62,12 +62,12 @@ int64_t CopiarProyecto(TdmVRX03& dm, const TEncabezadoCopia& AEncabezado, db::Da
 }
 
 // What the copy reads of an order's lines, and of a line's sub-items.
-const QString sCopiaPedidoDetalle = QStringLiteral(
+constexpr char sCopiaPedidoDetalle[] =
     "select id_pedidodetalle, id_producto, Cantidad, Descripcion, Precio_Unitario, Importe, Notas\n"
     "from Pedidos_Detalle with (nolock)\nwhere Tipo_Comercializacion is null and id_pedidoelemento = "
-    ":id_pedidoelemento");
-const QString sCopiaPedidoSubpartidas = QStringLiteral(
-    "select Descripcion from Pedidos_Subpartidas with (nolock) where id_pedidodetalle = :id_pedidodetalle");
+    ":id_pedidoelemento";
+constexpr char sCopiaPedidoSubpartidas[] =
+    "select Descripcion from Pedidos_Subpartidas with (nolock) where id_pedidodetalle = :id_pedidodetalle";
 
 }  // namespace
 

@@ -33,11 +33,11 @@
 #include <exception>
 #include <limits>
 
-const QString sErrorEditarPlantilla = QStringLiteral("Error el editar la plantilla");
-const QString sErrorEditarCosteos = QStringLiteral("Error el editar las Costeos");
-const QString sErrorEditarProduccion = QStringLiteral("Error el editar la produccion: ");
-const QString sErrorClonarProyecto = QStringLiteral("Error el clonar proyecto");
-const QString sErrorProyectoPedido = QStringLiteral("Error al crear proyecto dede pedido");
+constexpr char sErrorEditarPlantilla[] = "Error el editar la plantilla";
+constexpr char sErrorEditarCosteos[] = "Error el editar las Costeos";
+constexpr char sErrorEditarProduccion[] = "Error el editar la produccion: ";
+constexpr char sErrorClonarProyecto[] = "Error el clonar proyecto";
+constexpr char sErrorProyectoPedido[] = "Error al crear proyecto dede pedido";
 
 namespace {
 

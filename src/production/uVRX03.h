@@ -16,11 +16,11 @@ class Form;
 }
 
 // Error texts of the functions' boxes.
-extern const QString sErrorEditarPlantilla;   // "Error el editar la plantilla"
-extern const QString sErrorEditarCosteos;     // "Error el editar las Costeos"
-extern const QString sErrorEditarProduccion;  // "Error el editar la produccion: " + step
-extern const QString sErrorClonarProyecto;    // "Error el clonar proyecto"
-extern const QString sErrorProyectoPedido;    // "Error al crear proyecto dede pedido"
+extern const char sErrorEditarPlantilla[];   // "Error el editar la plantilla"
+extern const char sErrorEditarCosteos[];     // "Error el editar las Costeos"
+extern const char sErrorEditarProduccion[];  // "Error el editar la produccion: " + step
+extern const char sErrorClonarProyecto[];    // "Error el clonar proyecto"
+extern const char sErrorProyectoPedido[];    // "Error al crear proyecto dede pedido"
 
 class TMarcoVRX03 {
 public:

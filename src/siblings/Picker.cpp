@@ -191,4 +191,17 @@ bool MostrarLista(quint64 handle, const QString& caption, const QStringList& col
     return !elegida.isEmpty();
 }
 
+uint8_t ElegirClave(int64_t* id, const std::function<bool(QVariantList&)>& mostrar)
+{
+    if (!id) return 0;
+    try {
+        QVariantList fila;
+        if (!mostrar(fila)) return 0;
+        *id = fila.at(0).toLongLong();
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
 }  // namespace siblings

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <functional>
 
 class QLineEdit;
@@ -39,5 +40,9 @@ private:
 // `handle`. True when the user chose a row, which `elegida` receives. Failures are shown and give false.
 bool MostrarLista(quint64 handle, const QString& caption, const QStringList& columnas, const QString& sql,
                   QVariantList& elegida);
+
+// An exported picker's answer: 1 with the key of the row `mostrar` chose in `id`, else 0, also when
+// anything fails (nothing may cross the C boundary).
+uint8_t ElegirClave(int64_t* id, const std::function<bool(QVariantList&)>& mostrar);
 
 }  // namespace siblings

@@ -26,15 +26,7 @@ extern "C" {
 VRX05_API uint8_t BuscarProductoID(uint64_t handle, int64_t user_id, int64_t* product_id)
 {
     (void)user_id;
-    if (!product_id) return 0;
-    try {
-        QVariantList fila;
-        if (!ElegirProducto(handle, fila)) return 0;
-        *product_id = fila.at(0).toLongLong();
-        return 1;
-    } catch (...) {
-        return 0;  // nothing may cross the C boundary
-    }
+    return siblings::ElegirClave(product_id, [handle](QVariantList& fila) { return ElegirProducto(handle, fila); });
 }
 
 VRX05_API uint8_t BuscarProducto(uint64_t handle, int64_t user_id, char** description)

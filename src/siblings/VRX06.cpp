@@ -8,22 +8,15 @@ extern "C" {
 VRX06_API uint8_t SeleccionarPedidoAutorizados(uint64_t handle, int64_t user_id, int64_t* order_id)
 {
     (void)user_id;
-    if (!order_id) return 0;
-    try {
-        QVariantList fila;
-        if (!siblings::MostrarLista(
-                handle, QStringLiteral("Pedidos autorizados"),
-                {QStringLiteral("Folio"), QStringLiteral("Cliente"), QStringLiteral("Fecha de entrega"),
-                 QStringLiteral("Total")},
-                QStringLiteral("select id_pedido, Folio, Razon_Social, Fecha_Entrega, Total from Pedidos with (nolock) "
-                               "where (Status = 1) order by Folio"),
-                fila))
-            return 0;
-        *order_id = fila.at(0).toLongLong();
-        return 1;
-    } catch (...) {
-        return 0;  // nothing may cross the C boundary
-    }
+    return siblings::ElegirClave(order_id, [handle](QVariantList& fila) {
+        return siblings::MostrarLista(
+            handle, QStringLiteral("Pedidos autorizados"),
+            {QStringLiteral("Folio"), QStringLiteral("Cliente"), QStringLiteral("Fecha de entrega"),
+             QStringLiteral("Total")},
+            QStringLiteral("select id_pedido, Folio, Razon_Social, Fecha_Entrega, Total from Pedidos with (nolock) "
+                           "where (Status = 1) order by Folio"),
+            fila);
+    });
 }
 
 }  // extern "C"

@@ -280,12 +280,12 @@ private slots:
 
     void monthTables()
     {
-        QCOMPARE(MesesCortos.size(), 12);
-        QCOMPARE(MesesLargos.size(), 12);
-        QCOMPARE(MesesCortos.first(), QStringLiteral("Ene"));
-        QCOMPARE(MesesCortos.at(7), QStringLiteral("Ago"));
-        QCOMPARE(MesesLargos.at(8), QStringLiteral("Septiembre"));
-        QCOMPARE(MesesLargos.last(), QStringLiteral("Diciembre"));
+        QCOMPARE(MesesCortos().size(), 12);
+        QCOMPARE(MesesLargos().size(), 12);
+        QCOMPARE(MesesCortos().first(), QStringLiteral("Ene"));
+        QCOMPARE(MesesCortos().at(7), QStringLiteral("Ago"));
+        QCOMPARE(MesesLargos().at(8), QStringLiteral("Septiembre"));
+        QCOMPARE(MesesLargos().last(), QStringLiteral("Diciembre"));
     }
 
     void cursorProcedures()

@@ -23,10 +23,10 @@ namespace db {
 
 namespace {
 
-const QMetaType kCurrencyType = QMetaType::fromType<rtl::Currency>();
-const QMetaType kLongLongType = QMetaType::fromType<qlonglong>();
-const QMetaType kIntType = QMetaType::fromType<int>();
-const QMetaType kStringType = QMetaType::fromType<QString>();
+constexpr QMetaType kCurrencyType = QMetaType::fromType<rtl::Currency>();
+constexpr QMetaType kLongLongType = QMetaType::fromType<qlonglong>();
+constexpr QMetaType kIntType = QMetaType::fromType<int>();
+constexpr QMetaType kStringType = QMetaType::fromType<QString>();
 
 bool IsCurrency(const QVariant& v)
 {
@@ -34,16 +34,14 @@ bool IsCurrency(const QVariant& v)
 }
 
 // Money shows as text and as a number wherever a QVariant is converted.
-struct RegisterCurrencyConverters {
-    RegisterCurrencyConverters()
-    {
-        if (!QMetaType::hasRegisteredConverterFunction<rtl::Currency, QString>())
-            QMetaType::registerConverter<rtl::Currency, QString>([](const rtl::Currency& c) { return c.ToString(); });
-        if (!QMetaType::hasRegisteredConverterFunction<rtl::Currency, double>())
-            QMetaType::registerConverter<rtl::Currency, double>([](const rtl::Currency& c) { return c.ToDouble(); });
-    }
-};
-const RegisterCurrencyConverters gRegisterCurrencyConverters;
+void RegisterCurrencyConverters()
+{
+    if (!QMetaType::hasRegisteredConverterFunction<rtl::Currency, QString>())
+        QMetaType::registerConverter<rtl::Currency, QString>([](const rtl::Currency& c) { return c.ToString(); });
+    if (!QMetaType::hasRegisteredConverterFunction<rtl::Currency, double>())
+        QMetaType::registerConverter<rtl::Currency, double>([](const rtl::Currency& c) { return c.ToDouble(); });
+}
+Q_CONSTRUCTOR_FUNCTION(RegisterCurrencyConverters)
 
 // What a value must be, and how to type it, in the user's words.
 enum class Expected { Integer, Number, DateTime, Boolean, Guid };
@@ -270,7 +268,8 @@ FieldType ParseDeclaredType(const QString& declared, int& size)
 // What each declared type text gave, for the process: every open of a dataset over a table asks again for
 // the same few types, and the parse is a regular expression.
 QMutex gDeclaredTypesLock;
-QHash<QString, std::pair<FieldType, int>> gDeclaredTypes;
+using DeclaredTypes = QHash<QString, std::pair<FieldType, int>>;
+Q_GLOBAL_STATIC(DeclaredTypes, gDeclaredTypes)
 constexpr qsizetype kDeclaredTypesKept = 1024;
 
 }  // namespace
@@ -279,8 +278,8 @@ FieldType FieldTypeFromDeclared(const QString& declared, int* size)
 {
     {
         QMutexLocker lock(&gDeclaredTypesLock);
-        const auto known = gDeclaredTypes.constFind(declared);
-        if (known != gDeclaredTypes.cend()) {
+        const auto known = gDeclaredTypes->constFind(declared);
+        if (known != gDeclaredTypes->cend()) {
             if (size) *size = known->second;
             return known->first;
         }
@@ -289,7 +288,7 @@ FieldType FieldTypeFromDeclared(const QString& declared, int* size)
     const FieldType type = ParseDeclaredType(declared, n);
     {
         QMutexLocker lock(&gDeclaredTypesLock);
-        if (gDeclaredTypes.size() < kDeclaredTypesKept) gDeclaredTypes.insert(declared, {type, n});
+        if (gDeclaredTypes->size() < kDeclaredTypesKept) gDeclaredTypes->insert(declared, {type, n});
     }
     if (size) *size = n;
     return type;

@@ -28,7 +28,7 @@ namespace {
                         QStringLiteral("%1 \"%2\": %3").arg(what, path, QString::fromLocal8Bit(std::strerror(code))));
 }
 
-const QString kCopyPrefix = QStringLiteral(".vrx03-copia-");
+constexpr char kCopyPrefix[] = ".vrx03-copia-";
 
 // The temporary file of a copy, locked for as long as this process copies into it. A cleaner may have
 // removed the new file between its creation and the lock: then another is made.
@@ -62,7 +62,7 @@ Overridable<std::function<void(qint64)>>& CopyProgressHook()
 int RemoveStaleCopies(const QString& folder)
 {
     int removed = 0;
-    QDirIterator it(folder, {kCopyPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    QDirIterator it(folder, {QString(kCopyPrefix) + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
         const QByteArray path = QFile::encodeName(it.filePath());

@@ -8,27 +8,29 @@
 namespace rtl {
 
 namespace {
-const QDate kEpoch(1899, 12, 30);
-std::optional<QDateTime> gFixedNow;
+constexpr QDate kEpoch = QDate::fromJulianDay(2415019);  // 30 December 1899
+Q_GLOBAL_STATIC(std::optional<QDateTime>, gFixedNow)
 constexpr qint64 kMsPerDay = 86400000;
 }  // namespace
 
 void Clock::SetFixed(const QDateTime* fixed)
 {
     if (fixed)
-        gFixedNow = *fixed;
+        *gFixedNow = *fixed;
     else
-        gFixedNow.reset();
+        gFixedNow->reset();
 }
 
 QDateTime Clock::Now()
 {
-    return gFixedNow ? *gFixedNow : QDateTime::currentDateTime();
+    const std::optional<QDateTime>* fixed = gFixedNow;  // null once the exit has destroyed it
+    return fixed && *fixed ? **fixed : QDateTime::currentDateTime();
 }
 
 bool Clock::IsFixed()
 {
-    return gFixedNow.has_value();
+    const std::optional<QDateTime>* fixed = gFixedNow;
+    return fixed && fixed->has_value();
 }
 
 TDateTime TDateTime::FromDate(const QDate& d)

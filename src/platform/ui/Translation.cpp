@@ -10,7 +10,8 @@ namespace ui {
 
 namespace {
 QMutex gLock;
-QHash<QString, QString> gTexts;
+using Texts = QHash<QString, QString>;
+Q_GLOBAL_STATIC(Texts, gTexts)
 int gLanguage = 0;
 bool gActive = false;
 
@@ -19,7 +20,7 @@ struct BuiltIn {
     const char* Text;
 };
 // The Spanish texts of the window layer, as the translation file carries them.
-const BuiltIn kBuiltIn[] = {
+constexpr BuiltIn kBuiltIn[] = {
     {TextKeys::NavigatorFirst, "Primer registro"},
     {TextKeys::NavigatorPriorPage, "Página anterior"},
     {TextKeys::NavigatorPrior, "Registro anterior"},
@@ -70,7 +71,7 @@ bool Translation::Load(const QString& fileName, int language)
         }
     }
     QMutexLocker lock(&gLock);
-    gTexts = ok ? texts : QHash<QString, QString>();
+    *gTexts = ok ? texts : QHash<QString, QString>();
     gActive = ok;
     gLanguage = ok ? language : 0;
     return ok;
@@ -79,7 +80,7 @@ bool Translation::Load(const QString& fileName, int language)
 void Translation::Clear()
 {
     QMutexLocker lock(&gLock);
-    gTexts.clear();
+    gTexts->clear();
     gActive = false;
     gLanguage = 0;
 }
@@ -104,8 +105,8 @@ QString Translation::Text(const char* key, const QString& fallback)
 QString Translation::Text(const QString& key, const QString& fallback)
 {
     QMutexLocker lock(&gLock);
-    const auto it = gTexts.constFind(key);
-    return it == gTexts.constEnd() ? fallback : *it;
+    const auto it = gTexts->constFind(key);
+    return it == gTexts->constEnd() ? fallback : *it;
 }
 
 QString Translation::Text(const char* key)
@@ -130,7 +131,7 @@ QStringList Translation::Keys()
 qsizetype Translation::Count()
 {
     QMutexLocker lock(&gLock);
-    return gTexts.size();
+    return gTexts->size();
 }
 
 }  // namespace ui
