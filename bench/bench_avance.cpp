@@ -22,8 +22,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -306,7 +306,8 @@ void VentanaPlana(const QString& base, qint64 id, int eventos)
     modelo->setParent(lista);
     modelo->Filas.reserve(filas.size());
     for (const QStringList& f : filas)
-        modelo->Filas.push_back({f.value(0), f.value(1), f.value(2), f.value(3), f.value(4), f.value(5), f.value(6).toInt()});
+        modelo->Filas.push_back(
+            {f.value(0), f.value(1), f.value(2), f.value(3), f.value(4), f.value(5), f.value(6).toInt()});
     lista->setViewMode(QListView::IconMode);
     lista->setFlow(QListView::LeftToRight);
     lista->setWrapping(true);
@@ -315,7 +316,8 @@ void VentanaPlana(const QString& base, qint64 id, int eventos)
     lista->setModel(modelo);
     lista->setItemDelegate(new Tarjetas(modelo));
     capaPagina->addWidget(lista, 1);
-    capaPagina->addWidget(Navegador(pagina, 5, QStringLiteral("1 de %1").arg(cuenta.empty() ? 0 : cuenta[0].value(0).toInt())));
+    capaPagina->addWidget(
+        Navegador(pagina, 5, QStringLiteral("1 de %1").arg(cuenta.empty() ? 0 : cuenta[0].value(0).toInt())));
     paginas->addTab(pagina, QStringLiteral("Avance"));
     auto* calendario = new QWidget;
     auto* capaCal = new QHBoxLayout(calendario);
@@ -468,8 +470,10 @@ bool Correr(const char* programa, const QString& lado, qint64 id, int cartas, co
         if (!f.open(QIODevice::ReadOnly)) return false;
         for (const QByteArray& l : f.readAll().split('\n'))
             if (l.startsWith("totals:") || l.startsWith("summary:")) m.Primera = l.split(' ').value(1).toDouble() / 1e6;
-        if (qEnvironmentVariableIsEmpty("BENCH_KEEP")) f.remove();
-        else f.rename(salida + u'.' + lado);
+        if (qEnvironmentVariableIsEmpty("BENCH_KEEP"))
+            f.remove();
+        else
+            f.rename(salida + u'.' + lado);
     }
     return true;
 }
@@ -499,8 +503,9 @@ double Serie(const char* programa, const QString& que, qint64 id, const QString&
         crudo.push_back(ma.Crudo);
     }
     const char* unidad = Instrucciones() ? "M instructions" : "ms";
-    std::printf("%s (%d cards read), %d runs: first window of a process %.1f %s; floor %.1f; ratio %.2f (goal <= %.1f)\n",
-                qPrintable(que), primera.Cartas, corridas, Mediana(a1), unidad, Mediana(b1), Mediana(razones), kMeta);
+    std::printf(
+        "%s (%d cards read), %d runs: first window of a process %.1f %s; floor %.1f; ratio %.2f (goal <= %.1f)\n",
+        qPrintable(que), primera.Cartas, corridas, Mediana(a1), unidad, Mediana(b1), Mediana(razones), kMeta);
     if (!Instrucciones()) {
         std::printf("%s: the second window of the process %.1f ms; floor %.1f ms; ratio %.2f (goal <= %.1f)\n",
                     qPrintable(que), Mediana(a2), Mediana(b2), Mediana(razonesSegunda), kMeta);
@@ -516,10 +521,11 @@ bool Recortar(const QString& archivo, int eventos)
 {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    const QByteArray sql = QStringLiteral("delete from Produccion_Avance where id_produccion = %1 and "
-                                          "id_produccionAvance not in (select id_produccionAvance from "
-                                          "Produccion_Avance where id_produccion = %1 order by id_produccionAvance "
-                                          "limit %2); vacuum;")
+    const QByteArray sql = QStringLiteral(
+                               "delete from Produccion_Avance where id_produccion = %1 and "
+                               "id_produccionAvance not in (select id_produccionAvance from "
+                               "Produccion_Avance where id_produccion = %1 order by id_produccionAvance "
+                               "limit %2); vacuum;")
                                .arg(graninstalacion::kProyectoEventos)
                                .arg(eventos)
                                .toLatin1();
@@ -558,7 +564,8 @@ int main(int argc, char** argv)
         !graninstalacion::Llenar(grande) || !QFile::copy(grande, cinco) || !Recortar(cinco, 5000))
         return 1;
     if (Serie(yo, QStringLiteral("demo data: AvanceProduccion"), kProyectoDemo, demo) < 0) return 1;
-    const double chica = Serie(yo, QStringLiteral("large installation, 5,000 events"), graninstalacion::kProyectoEventos, cinco);
+    const double chica =
+        Serie(yo, QStringLiteral("large installation, 5,000 events"), graninstalacion::kProyectoEventos, cinco);
     const double grandeMs =
         Serie(yo, QStringLiteral("large installation, 50,000 events"), graninstalacion::kProyectoEventos, grande);
     if (chica < 0 || grandeMs < 0) return 1;
