@@ -33,14 +33,22 @@ public:
     // while scrolling, a resize) reads no values.
     int CardHeight(int row, int width) const
     {
+        if (!FColumnsKnown) {
+            FColumns = CardColumns(FView);
+            FColumnsKnown = true;
+        }
         if (row < 0 || FView->Model()->IsNewItemRow(row))
-            return CardCells(FView, QRect(0, 0, width, 0), row).Bottom + FView->CardIndent();
+            return CardCells(FView, QRect(0, 0, width, 0), row, &FColumns).Bottom + FView->CardIndent();
         if (size_t(row) >= FHeights.size()) FHeights.resize(size_t(row) + 1, -1);
         int& h = FHeights[size_t(row)];
-        if (h < 0) h = CardCells(FView, QRect(0, 0, width, 0), row).Bottom + FView->CardIndent();
+        if (h < 0) h = CardCells(FView, QRect(0, 0, width, 0), row, &FColumns).Bottom + FView->CardIndent();
         return h;
     }
-    void ForgetHeights() { FHeights.clear(); }
+    void ForgetHeights()
+    {
+        FHeights.clear();
+        FColumnsKnown = false;
+    }
     void ForgetHeights(int first, int last)
     {
         for (int r = qMax(0, first); r <= last && size_t(r) < FHeights.size(); ++r) FHeights[size_t(r)] = -1;
@@ -66,6 +74,8 @@ public:
         }
         key.push_back(int(qHash(FView->CaptionField.toCaseFolded())));
         key.push_back(int(qHash(FView->DescriptionField.toCaseFolded())));
+        FColumns = CardColumns(FView);
+        FColumnsKnown = true;
         if (key != FMakeUp) {
             FMakeUp = std::move(key);
             FHeights.clear();
@@ -79,13 +89,7 @@ public:
     std::vector<Line> Lines() const
     {
         std::vector<Line> lines;
-        for (int c = 0; c < FView->ColumnCount(); ++c) {
-            const GridColumn& col = FView->ColumnAt(c);
-            if (!col.Visible || col.FieldName.compare(FView->CaptionField, Qt::CaseInsensitive) == 0 ||
-                col.FieldName.compare(FView->DescriptionField, Qt::CaseInsensitive) == 0)
-                continue;
-            lines.push_back({c, IsCheck(c)});
-        }
+        for (const int c : CardColumns(FView)) lines.push_back({c, IsCheck(c)});
         return lines;
     }
     bool IsCheck(int c) const
@@ -107,8 +111,27 @@ public:
         std::vector<Cell> List;
         int Bottom = 0;  // below the last band, relative to the item's top
     };
-    static Cells CardCells(const DBCardView* view, const QRect& item, int row = -1)
+    // The rows a card may show, in order: the visible columns other than the caption and the description.
+    static std::vector<int> CardColumns(const DBCardView* view)
     {
+        std::vector<int> columns;
+        for (int c = 0; c < view->ColumnCount(); ++c) {
+            const GridColumn& col = view->ColumnAt(c);
+            if (col.Visible && col.FieldName.compare(view->CaptionField, Qt::CaseInsensitive) != 0 &&
+                col.FieldName.compare(view->DescriptionField, Qt::CaseInsensitive) != 0)
+                columns.push_back(c);
+        }
+        return columns;
+    }
+    // `columns`: CardColumns as they stand, when the caller has them.
+    static Cells CardCells(const DBCardView* view, const QRect& item, int row = -1,
+                           const std::vector<int>* columns = nullptr)
+    {
+        std::vector<int> own;
+        if (!columns) {
+            own = CardColumns(view);
+            columns = &own;
+        }
         const bool hideEmpty = view->HideEmptyRows && row >= 0 && !view->Model()->IsNewItemRow(row);
         const int h = view->fontMetrics().height() + 4;
         const int m = view->CardIndent();
@@ -119,11 +142,8 @@ public:
         Cells cells;
         int bandTop = y, bandHeight = 0, x = left;
         bool beside = false, first = true;
-        for (int c = 0; c < view->ColumnCount(); ++c) {
+        for (const int c : *columns) {
             const GridColumn& col = view->ColumnAt(c);
-            if (!col.Visible || col.FieldName.compare(view->CaptionField, Qt::CaseInsensitive) == 0 ||
-                col.FieldName.compare(view->DescriptionField, Qt::CaseInsensitive) == 0)
-                continue;
             if (hideEmpty && col.Editor != ColumnEditor::Progress && view->Model()->CellTextEmpty(row, c)) continue;
             const bool layer = col.CardNewLayer && !first;
             if (first || layer || !beside) {
@@ -365,6 +385,9 @@ private:
     bool FPressedOnCurrent = false;
     mutable std::vector<int> FHeights;  // per row, -1 until measured
     std::vector<int> FMakeUp;
+    // the card's rows for the heights, found once per layout
+    mutable std::vector<int> FColumns;
+    mutable bool FColumnsKnown = false;
 };
 
 // The list of cards: each layout first checks that the measured heights still hold.
@@ -424,14 +447,7 @@ void DBCardView::Relayout()
 
 int DBCardView::CardRowCount() const
 {
-    int n = 0;
-    for (int c = 0; c < ColumnCount(); ++c) {
-        const GridColumn& col = ColumnAt(c);
-        if (col.Visible && col.FieldName.compare(CaptionField, Qt::CaseInsensitive) != 0 &&
-            col.FieldName.compare(DescriptionField, Qt::CaseInsensitive) != 0)
-            ++n;
-    }
-    return n;
+    return int(CardDelegate::CardColumns(this).size());
 }
 
 void DBCardView::Rebuilt()

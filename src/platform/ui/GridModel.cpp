@@ -33,8 +33,11 @@ db::Field* DatasetModel::FieldOf(int column) const
     if (FFieldIndexOfColumn.size() != size_t(FGrid->ColumnCount()))
         FFieldIndexOfColumn.assign(size_t(FGrid->ColumnCount()), -1);
     int& i = FFieldIndexOfColumn[size_t(column)];
-    if (i >= 0 && i < d->FieldCount() && d->Fields(i).FieldName().compare(name, Qt::CaseInsensitive) == 0)
-        return &d->Fields(i);
+    if (i >= 0 && i < d->FieldCount()) {
+        // the same spelling first: folding the case of both names costs more than the rest of a cell
+        const QString& found = d->Fields(i).FieldName();
+        if (found == name || found.compare(name, Qt::CaseInsensitive) == 0) return &d->Fields(i);
+    }
     db::Field* f = d->FindField(name);
     i = f ? f->Index() : -1;
     return f;
