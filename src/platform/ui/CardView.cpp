@@ -140,6 +140,7 @@ public:
         const int left = card.left() + 8, right = card.right() - 8;
         int y = card.top() + 6 + (caption ? h : 0);
         Cells cells;
+        cells.List.reserve(columns->size());
         int bandTop = y, bandHeight = 0, x = left;
         bool beside = false, first = true;
         for (const int c : *columns) {
