@@ -2,13 +2,13 @@
 // (libVRX03.so loaded by name beforehand, as the host does once), offscreen, from the call to its window shown
 // with its events processed and its cards painted, then cancelled; against a floor: plain C on SQLite reading
 // the same rows (the header, the costing lines and their list, as many events as the window's cards hold, the
-// documents, the concepts and the staff) and a plain Qt window of the same kind (a table of the lines, a list
-// of cards of varying heights in rows that wrap, on a tab page), made, shown modal and painted in the same way.
-// Each run starts one process per side, back to back (the order alternating); the ratio printed is the median
-// of the runs' ratios (goal 1.5), on the demo data (project 1) and on the large installation (GranInstalacion.h:
-// project 1001, 50 costing lines, with 5,000 and with 50,000 events). The module's side also times the
-// refresh button (every line recomputed from its events) against one raw SQLite aggregate of the same sums.
-// With BENCH_CALLGRIND set, each child runs under callgrind and the first window is counted in instructions.
+// documents, the concepts and the staff) and a plain Qt window of the same kind (a table of the lines with
+// their progress bars, a list of cards of varying heights in rows that wrap, on a tab page), made, shown modal and
+// painted in the same way. Each run starts one process per side, back to back (the order alternating); the ratio
+// printed is the median of the runs' ratios (goal 1.5), on the demo data (project 1) and on the large installation
+// (GranInstalacion.h: project 1001, 50 costing lines, with 5,000 and with 50,000 events). The module's side also times
+// the refresh button (every line recomputed from its events) against one raw SQLite aggregate of the same sums. With
+// BENCH_CALLGRIND set, each child runs under callgrind and the first window is counted in instructions.
 #include "GranInstalacion.h"
 #include "host/DemoSetup.h"
 #include "host/HostFunctions.h"
@@ -225,6 +225,28 @@ private:
     const ModeloEventos* FModelo;
 };
 
+// The lines' progress as a bar, as the lines' grid draws it.
+class Barras : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        if (i.column() != 1) {
+            QStyledItemDelegate::paint(p, o, i);
+            return;
+        }
+        QStyleOptionProgressBar b;
+        b.rect = o.rect.adjusted(1, 1, -1, -1);
+        b.minimum = 0;
+        b.maximum = 100;
+        b.progress = i.data().toInt();
+        b.text = i.data().toString() + u'%';
+        b.textVisible = true;
+        b.state = QStyle::State_Enabled | QStyle::State_Horizontal;
+        QApplication::style()->drawControl(QStyle::CE_ProgressBar, &b, p, o.widget);
+    }
+};
+
 QWidget* Navegador(QWidget* padre, int botones, const QString& texto)
 {
     auto* n = new QWidget(padre);
@@ -287,6 +309,7 @@ void VentanaPlana(const QString& base, qint64 id, int eventos)
     for (size_t r = 0; r < lineas.size(); ++r)
         for (int c = 0; c < 2; ++c) modeloLineas->setItem(int(r), c, new QStandardItem(lineas[r].value(c)));
     tabla->setModel(modeloLineas);
+    tabla->setItemDelegate(new Barras(tabla));
     tabla->horizontalHeader()->hide();
     tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
     capaIzq->addWidget(tabla, 1);
