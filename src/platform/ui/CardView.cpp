@@ -25,7 +25,61 @@ public:
         if (FView->CardLayout() == DBCardView::Layout::Tiles) return {220, 3 * LineHeight() + 12};
         const int width = FView->CardWidth() > 0 ? FView->CardWidth() + 2 * FView->CardIndent()
                                                  : (option.rect.width() > 0 ? option.rect.width() : 300);
-        return {width, CardCells(FView, QRect(0, 0, width, 0), index.row()).Bottom + FView->CardIndent()};
+        return {width, CardHeight(index.row(), width)};
+    }
+
+    // A card's height depends on its row's values only through the rows left out when empty: each row's is
+    // kept until the row changes or the card's make-up does, so that laying the list out again (rows read
+    // while scrolling, a resize) reads no values.
+    int CardHeight(int row, int width) const
+    {
+        if (!FColumnsKnown) {
+            FColumns = CardColumns(FView);
+            FColumnsKnown = true;
+        }
+        if (row < 0 || FView->Model()->IsNewItemRow(row))
+            return CardCells(FView, QRect(0, 0, width, 0), row, &FColumns).Bottom + FView->CardIndent();
+        if (size_t(row) >= FHeights.size()) FHeights.resize(size_t(row) + 1, -1);
+        int& h = FHeights[size_t(row)];
+        if (h < 0) h = CardCells(FView, QRect(0, 0, width, 0), row, &FColumns).Bottom + FView->CardIndent();
+        return h;
+    }
+    void ForgetHeights()
+    {
+        FHeights.clear();
+        FColumnsKnown = false;
+    }
+    void ForgetHeights(int first, int last)
+    {
+        for (int r = qMax(0, first); r <= last && size_t(r) < FHeights.size(); ++r) FHeights[size_t(r)] = -1;
+    }
+    void RowsAdded(int first)
+    {
+        // rows read later join the end; any other insertion moves the rows after it
+        if (size_t(first) < FHeights.size()) FHeights.clear();
+    }
+    // What the heights are made of, apart from the values: when it changes they are all measured again.
+    void CheckMakeUp()
+    {
+        std::vector<int> key{LineHeight(),
+                             FView->CardIndent(),
+                             FView->LayerSeparatorWidth(),
+                             FView->HideEmptyRows ? 1 : 0,
+                             int(FView->CardLayout()),
+                             FView->ColumnCount()};
+        for (int c = 0; c < FView->ColumnCount(); ++c) {
+            const GridColumn& col = FView->ColumnAt(c);
+            key.insert(key.end(), {col.Visible ? 1 : 0, col.CardLines, col.Width, col.CardNewLayer ? 1 : 0,
+                                   int(col.Editor), int(qHash(col.FieldName.toCaseFolded()))});
+        }
+        key.push_back(int(qHash(FView->CaptionField.toCaseFolded())));
+        key.push_back(int(qHash(FView->DescriptionField.toCaseFolded())));
+        FColumns = CardColumns(FView);
+        FColumnsKnown = true;
+        if (key != FMakeUp) {
+            FMakeUp = std::move(key);
+            FHeights.clear();
+        }
     }
 
     struct Line {
@@ -35,13 +89,7 @@ public:
     std::vector<Line> Lines() const
     {
         std::vector<Line> lines;
-        for (int c = 0; c < FView->ColumnCount(); ++c) {
-            const GridColumn& col = FView->ColumnAt(c);
-            if (!col.Visible || col.FieldName.compare(FView->CaptionField, Qt::CaseInsensitive) == 0 ||
-                col.FieldName.compare(FView->DescriptionField, Qt::CaseInsensitive) == 0)
-                continue;
-            lines.push_back({c, IsCheck(c)});
-        }
+        for (const int c : CardColumns(FView)) lines.push_back({c, IsCheck(c)});
         return lines;
     }
     bool IsCheck(int c) const
@@ -63,8 +111,27 @@ public:
         std::vector<Cell> List;
         int Bottom = 0;  // below the last band, relative to the item's top
     };
-    static Cells CardCells(const DBCardView* view, const QRect& item, int row = -1)
+    // The rows a card may show, in order: the visible columns other than the caption and the description.
+    static std::vector<int> CardColumns(const DBCardView* view)
     {
+        std::vector<int> columns;
+        for (int c = 0; c < view->ColumnCount(); ++c) {
+            const GridColumn& col = view->ColumnAt(c);
+            if (col.Visible && col.FieldName.compare(view->CaptionField, Qt::CaseInsensitive) != 0 &&
+                col.FieldName.compare(view->DescriptionField, Qt::CaseInsensitive) != 0)
+                columns.push_back(c);
+        }
+        return columns;
+    }
+    // `columns`: CardColumns as they stand, when the caller has them.
+    static Cells CardCells(const DBCardView* view, const QRect& item, int row = -1,
+                           const std::vector<int>* columns = nullptr)
+    {
+        std::vector<int> own;
+        if (!columns) {
+            own = CardColumns(view);
+            columns = &own;
+        }
         const bool hideEmpty = view->HideEmptyRows && row >= 0 && !view->Model()->IsNewItemRow(row);
         const int h = view->fontMetrics().height() + 4;
         const int m = view->CardIndent();
@@ -73,15 +140,12 @@ public:
         const int left = card.left() + 8, right = card.right() - 8;
         int y = card.top() + 6 + (caption ? h : 0);
         Cells cells;
+        cells.List.reserve(columns->size());
         int bandTop = y, bandHeight = 0, x = left;
         bool beside = false, first = true;
-        for (int c = 0; c < view->ColumnCount(); ++c) {
+        for (const int c : *columns) {
             const GridColumn& col = view->ColumnAt(c);
-            if (!col.Visible || col.FieldName.compare(view->CaptionField, Qt::CaseInsensitive) == 0 ||
-                col.FieldName.compare(view->DescriptionField, Qt::CaseInsensitive) == 0)
-                continue;
-            if (hideEmpty && col.Editor != ColumnEditor::Progress && view->Model()->CellText(row, c).isEmpty())
-                continue;
+            if (hideEmpty && col.Editor != ColumnEditor::Progress && view->Model()->CellTextEmpty(row, c)) continue;
             const bool layer = col.CardNewLayer && !first;
             if (first || layer || !beside) {
                 bandTop += bandHeight + (layer ? view->LayerSeparatorWidth() : 0);
@@ -320,13 +384,33 @@ public:
 private:
     DBCardView* FView;
     bool FPressedOnCurrent = false;
+    mutable std::vector<int> FHeights;  // per row, -1 until measured
+    std::vector<int> FMakeUp;
+    // the card's rows for the heights, found once per layout
+    mutable std::vector<int> FColumns;
+    mutable bool FColumnsKnown = false;
+};
+
+// The list of cards: each layout first checks that the measured heights still hold.
+class CardList : public QListView {
+public:
+    using QListView::QListView;
+    CardDelegate* Cards = nullptr;
+    void doItemsLayout() override
+    {
+        if (Cards) Cards->CheckMakeUp();
+        QListView::doItemsLayout();
+    }
+    // One layout when the events that ask for it are done, however many asked.
+    void Relayout() { scheduleDelayedItemsLayout(); }
 };
 
 }  // namespace
 
 DBCardView::DBCardView(QWidget* parent, Layout layout) : DBGridView(parent), FLayoutKind(layout)
 {
-    FList = new QListView(this);
+    auto* list = new CardList(this);
+    FList = list;
     FList->setSelectionMode(QAbstractItemView::SingleSelection);
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FList->setUniformItemSizes(true);
@@ -342,20 +426,29 @@ DBCardView::DBCardView(QWidget* parent, Layout layout) : DBGridView(parent), FLa
         FList->setFlow(QListView::TopToBottom);
         FList->setResizeMode(QListView::Adjust);
     }
+    // the heights are forgotten before the list hears of a change: it measures changed rows at once
+    auto* cards = new CardDelegate(this);
+    list->Cards = cards;
+    QAbstractItemModel* m = Model();
+    connect(m, &QAbstractItemModel::modelReset, cards, [cards] { cards->ForgetHeights(); });
+    connect(m, &QAbstractItemModel::layoutChanged, cards, [cards] { cards->ForgetHeights(); });
+    connect(m, &QAbstractItemModel::rowsRemoved, cards, [cards] { cards->ForgetHeights(); });
+    connect(m, &QAbstractItemModel::rowsInserted, cards,
+            [cards](const QModelIndex&, int first, int) { cards->RowsAdded(first); });
+    connect(m, &QAbstractItemModel::dataChanged, cards,
+            [cards](const QModelIndex& from, const QModelIndex& to) { cards->ForgetHeights(from.row(), to.row()); });
     SetItemView(FList, FList);
-    FList->setItemDelegate(new CardDelegate(this));
+    FList->setItemDelegate(cards);
+}
+
+void DBCardView::Relayout()
+{
+    static_cast<CardList*>(FList)->Relayout();
 }
 
 int DBCardView::CardRowCount() const
 {
-    int n = 0;
-    for (int c = 0; c < ColumnCount(); ++c) {
-        const GridColumn& col = ColumnAt(c);
-        if (col.Visible && col.FieldName.compare(CaptionField, Qt::CaseInsensitive) != 0 &&
-            col.FieldName.compare(DescriptionField, Qt::CaseInsensitive) != 0)
-            ++n;
-    }
-    return n;
+    return int(CardDelegate::CardColumns(this).size());
 }
 
 void DBCardView::Rebuilt()
@@ -364,7 +457,7 @@ void DBCardView::Rebuilt()
     FList->setModelColumn(qMax(0, ColumnIndex(FEditField.isEmpty() ? CaptionField : FEditField)));
     // rows hidden when empty make cards of different heights
     FList->setUniformItemSizes(!HideEmptyRows);
-    FList->doItemsLayout();
+    Relayout();
 }
 
 QModelIndex DBCardView::CellBeside(int row, int column, bool) const
@@ -384,19 +477,19 @@ void DBCardView::SetCardWidth(int width)
         FList->setMovement(QListView::Static);
         FList->setResizeMode(QListView::Adjust);
     }
-    FList->doItemsLayout();
+    Relayout();
 }
 
 void DBCardView::SetCardIndent(int indent)
 {
     FCardIndent = qMax(0, indent);
-    FList->doItemsLayout();
+    Relayout();
 }
 
 void DBCardView::SetLayerSeparatorWidth(int width)
 {
     FLayerSeparator = qMax(0, width);
-    FList->doItemsLayout();
+    Relayout();
 }
 
 void DBCardView::SetEditField(const QString& field)

@@ -43,6 +43,8 @@ protected:
     QModelIndex CellBeside(int row, int column, bool forward) const override;
 
 private:
+    // The cards are laid out again once the events that changed them are done.
+    void Relayout();
     QListView* FList;
     Layout FLayoutKind;
     int FCardWidth = 0;

@@ -33,8 +33,11 @@ db::Field* DatasetModel::FieldOf(int column) const
     if (FFieldIndexOfColumn.size() != size_t(FGrid->ColumnCount()))
         FFieldIndexOfColumn.assign(size_t(FGrid->ColumnCount()), -1);
     int& i = FFieldIndexOfColumn[size_t(column)];
-    if (i >= 0 && i < d->FieldCount() && d->Fields(i).FieldName().compare(name, Qt::CaseInsensitive) == 0)
-        return &d->Fields(i);
+    if (i >= 0 && i < d->FieldCount()) {
+        // the same spelling first: folding the case of both names costs more than the rest of a cell
+        const QString& found = d->Fields(i).FieldName();
+        if (found == name || found.compare(name, Qt::CaseInsensitive) == 0) return &d->Fields(i);
+    }
     db::Field* f = d->FindField(name);
     i = f ? f->Index() : -1;
     return f;
@@ -135,6 +138,31 @@ QString DatasetModel::CellText(int row, int column) const
         return v.isNull() ? QString() : rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy"), v.toDateTime());
     }
     return d->DisplayTextAt(row, *f);
+}
+
+bool DatasetModel::CellTextEmpty(int row, int column) const
+{
+    db::Dataset* d = DataSet();
+    if (!d || row >= FRows || column < 0 || column >= FGrid->ColumnCount()) return true;
+    const GridColumn& c = FGrid->ColumnAt(column);
+    db::Field* f = FieldOf(column);
+    if (!f) return true;
+    const ColumnEditor ed = EffectiveEditor(c, f);
+    if (ed == ColumnEditor::Check) return true;
+    // the branches of CellText: a null value shows nothing unless the field's own text handler may say otherwise
+    const db::FieldType type = f->DataType();
+    const bool dateFormat = type == db::FieldType::DateTime && (!c.DisplayFormat.isEmpty() || ed == ColumnEditor::Date);
+    const bool fieldText =
+        ed != ColumnEditor::Lookup && c.DisplayFormat.isEmpty() && type != db::FieldType::Currency && !dateFormat;
+    if (fieldText && f->OnGetText()) return CellText(row, column).isEmpty();
+    const QVariant v = d->ValueAt(row, *f);
+    if (v.isNull()) return true;
+    // a valid date under a format always gives text; a string field's text is the string
+    if (dateFormat && ed != ColumnEditor::Lookup) return !v.toDateTime().isValid();
+    if (fieldText && !db::IsNumericType(type) && type != db::FieldType::DateTime && type != db::FieldType::BCD &&
+        v.metaType().id() == QMetaType::QString)
+        return static_cast<const QString*>(v.constData())->isEmpty();
+    return CellText(row, column).isEmpty();
 }
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const

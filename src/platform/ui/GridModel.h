@@ -36,6 +36,8 @@ public:
     int NewItemRow() const;  // -1 without one
     // The text a cell shows.
     QString CellText(int row, int column) const;
+    // Whether that text is empty, told by the value alone wherever it can be (no formatting).
+    bool CellTextEmpty(int row, int column) const;
     // Rebuilds from the dataset (row count, columns); deferred while the model writes a cell.
     void Reset();
     // Takes in rows the dataset read by other means (a record count, a locate).
