@@ -11,6 +11,7 @@
 #include "platform/rtl/Exception.h"
 #include "production/dVRX03.QueryAcotada.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <cstdint>
@@ -97,6 +98,16 @@ public:
     void ActualizarAvanceCosteo(uint64_t AIDProduccionCosteo);
     // Deletes the project's progress events and costing lines, then one line per listed concept at zero.
     void GenerarCosteos();
+    // Deletes the current costing line of the project with its progress events, both or neither (events of
+    // a removed line would be shown nowhere and counted nowhere), then reads the events again. Nothing
+    // without lines.
+    void EliminarCosteo();
+    // Recomputes the current costing line's progress (none without lines) and the project's, and reads the
+    // list of lines again.
+    void RecalcularAvance();
+    // Recomputes every costing line's progress and the project's, in one transaction: all lines or none,
+    // and one write to disk instead of two per line. Ends on the first line.
+    void RecalcularAvances();
     // The same for the template's costing lines (templates have no progress events).
     void GenerarCosteosPlantilla();
 
@@ -108,6 +119,14 @@ public:
     bool AgregarDocumento(const QString& AFileName, const QString& ADescripcion = QString());
     bool AgregarDiseno(const QString& AFileName, const QString& ADescripcion = QString());
     bool AgregarPlantillaDocumento(const QString& AFileName, const QString& ADescripcion = QString());
+
+    // The weekly production schedule: the rows stored for a year, as this connection sees them (its
+    // transaction included).
+    int FilasProgramacion(int AYear);
+    // Writes the weeks of AYear, one row per ISO week, in one transaction that takes the write lock before
+    // it reads; false, writing nothing, when the year has rows already. A failure undoes them all and leaves
+    // no transaction of its own open.
+    bool GenerarProgramacion(int AYear);
 
     // Folders of the attached files, each with a trailing delimiter.
     QString CarpetaDocumentos() const;
@@ -200,6 +219,17 @@ public:
     db::Query fdqClientes;
     db::Query fdqDirecciones;
     db::Query fdqFiscal;
+    // ---- statements of the operations (read or run by the methods above, never shown)
+    db::Query fdqBorrarAvance;
+    db::Query fdqNombreProducto;
+    db::Query fdqSumaPartidas;
+    db::Query fdqSumaCosteos;
+    db::Query fdqSumaPlantillaPartidas;
+    db::Query fdqSumaPlantillaCosteos;
+    db::Query fdqDocumentosEnUso;
+    db::Query fdqDisenosEnUso;
+    db::Query fdqPlantillaDocsEnUso;
+    db::Query fdqFilasProgramacion;
 
     // ---- data sources (after the datasets, so that they are freed first)
     db::DataSource dtsProduccion;
@@ -244,6 +274,7 @@ private:
     void DeclararPedidos();
     void DeclararCatalogos();
     void DeclararFuentes();
+    void DeclararOperaciones();
     void EnlazarEventos();
     void Declarar(db::Query& AQuery, const QString& ANombre, const QString& ASQL,
                   std::initializer_list<TCampoDecl> ACampos);
@@ -263,6 +294,8 @@ private:
     // Refuses a costing line whose value would make its header's cost or total unstorable.
     void CosteoGuardable(db::Dataset& ADataSet, bool APlantilla);
     void GenerarCosteosEnTransaccion();
+    // Deletes the project's progress events: those of one costing line, or with a null line all of them.
+    void BorrarAvance(const QVariant& AIDProduccion, const QVariant& AIDProduccionCosteo);
     void RechazarDescripcionVacia(db::Dataset& ADataSet, const QString& AMensaje);
     bool AgregarArchivo(db::Query& ADataSet, const QString& ACarpeta, const QString& AFileName,
                         const QString& ADescripcion);
@@ -272,11 +305,15 @@ private:
     uint64_t FIDPlantilla = 0;
     QString FUIDPlantilla;
     QHash<QString, db::Field*> FCampos;
-    db::Query* FBorrarAvance = nullptr;    // made on first use, owned by the module
-    db::Query* FNombreProducto = nullptr;  // made on first use, owned by the module
     bool FProductosPendientes = false;
     QHash<qint64, QString> FNombresProductoMP;
 };
 
 // The data module of the exported call in progress (none between calls).
 extern TdmVRX03* dmVRX03;
+
+// The day the schedule's first week of AYear starts: 1 January when it lies in ISO week 1 (whatever its
+// weekday), else the first Monday of the year. The weeks after it start 7 days apart.
+QDate InicioProgramacion(int AYear);
+// The label of a week: the Spanish name of the month it starts in.
+QString MesProgramacion(const QDate& AInicioSemana);

@@ -12,7 +12,8 @@ using testsupport::TestFolder;
 
 namespace {
 
-const char* const kSchema = "create table Costeo (id_costeo integer primary key autoincrement, Descripcion varchar(50))";
+const char* const kSchema =
+    "create table Costeo (id_costeo integer primary key autoincrement, Descripcion varchar(50))";
 
 enum class Caller { None, LeavesItToCaller, CommitsRetaining };
 enum class Ending { Committed, Raised, ScopeEnd };
@@ -33,10 +34,10 @@ private slots:
         QTest::addColumn<bool>("odbc");
         QTest::addColumn<Caller>("caller");
         QTest::addColumn<Ending>("ending");
-        QTest::addColumn<bool>("openAfter");    // a transaction is open once the scope has ended
-        QTest::addColumn<bool>("workStored");   // the scope's row is in the file after the caller rolls back
+        QTest::addColumn<bool>("openAfter");     // a transaction is open once the scope has ended
+        QTest::addColumn<bool>("workStored");    // the scope's row is in the file after the caller rolls back
         QTest::addColumn<bool>("callerStored");  // so is the row the caller wrote before the scope
-        QTest::addColumn<bool>("actionRan");    // OnUncommitted ran
+        QTest::addColumn<bool>("actionRan");     // OnUncommitted ran
         struct Row {
             const char* name;
             Caller caller;
@@ -73,8 +74,9 @@ private slots:
         TestDatabase base(folder, QString::fromLatin1(kSchema));
         std::unique_ptr<Connection> c = base.Connect(odbc);
         auto filas = [&base](const char* descripcion) {
-            return base.FileTexts(QStringLiteral("select Descripcion from Costeo where Descripcion = '%1'")
-                                      .arg(QLatin1String(descripcion)))
+            return base
+                .FileTexts(QStringLiteral("select Descripcion from Costeo where Descripcion = '%1'")
+                               .arg(QLatin1String(descripcion)))
                 .size();
         };
 
@@ -87,7 +89,7 @@ private slots:
         bool raised = false;
         try {
             ScopedTransaction t(*c, caller == Caller::CommitsRetaining ? ScopedTransaction::Joined::CommitRetaining
-                                                                        : ScopedTransaction::Joined::LeftToCaller);
+                                                                       : ScopedTransaction::Joined::LeftToCaller);
             QCOMPARE(t.Own(), caller == Caller::None);
             QVERIFY(c->InTransaction());
             t.SetOnUncommitted([&] {
