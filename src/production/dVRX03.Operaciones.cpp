@@ -15,51 +15,61 @@ const QString sIDProduccionCosteo = QStringLiteral("id_produccionCosteo");
 
 }  // namespace
 
+void TdmVRX03::Sentencia(db::Query& AQuery, const QString& ANombre, const QString& ASQL,
+                         std::initializer_list<TCampoDecl> ACampos)
+{
+    AQuery.SetName(ANombre);
+    AQuery.SetConnection(&fdcMain);
+    AQuery.SetSQL(ASQL);
+    for (const TCampoDecl& c : ACampos) AQuery.AddField(QString::fromLatin1(c.Nombre), c.Tipo, c.Tam);
+    FSentencias.append(&AQuery);
+}
+
 void TdmVRX03::DeclararOperaciones()
 {
     // One text for the events of the whole project (a null line) and for those of one costing line.
-    Declarar(fdqBorrarAvance, QStringLiteral("fdqBorrarAvance"),
-             QStringLiteral("delete from Produccion_Avance where id_produccion = :idp and "
-                            "(:idc is null or id_produccionCosteo = :idc)"),
-             {});
+    Sentencia(fdqBorrarAvance, QStringLiteral("fdqBorrarAvance"),
+              QStringLiteral("delete from Produccion_Avance where id_produccion = :idp and "
+                             "(:idc is null or id_produccionCosteo = :idc)"),
+              {});
     fdqBorrarAvance.ParamByName(QStringLiteral("idp")).SetDataType(FT::LargeInt);
     fdqBorrarAvance.ParamByName(QStringLiteral("idc")).SetDataType(FT::LargeInt);
 
-    Declarar(fdqNombreProducto, QStringLiteral("fdqNombreProducto"),
-             QStringLiteral("select Descripcion from vw_productos_mp_comercializacion where id_producto = :id"),
-             {{"Descripcion", FT::String, 150}});
+    Sentencia(fdqNombreProducto, QStringLiteral("fdqNombreProducto"),
+              QStringLiteral("select Descripcion from vw_productos_mp_comercializacion where id_producto = :id"),
+              {{"Descripcion", FT::String, 150}});
 
     // The stored lines of the open header, for its totals.
-    Declarar(fdqSumaPartidas, QStringLiteral("fdqSumaPartidas"),
-             QStringLiteral("select Importe from Produccion_Partidas where id_produccion = :id"),
-             {{"Importe", FT::Currency}});
-    Declarar(fdqSumaCosteos, QStringLiteral("fdqSumaCosteos"),
-             QStringLiteral("select Total_MORVE, Total_Cliente from Produccion_Costeos where id_produccion = :id"),
-             {{"Total_MORVE", FT::Currency}, {"Total_Cliente", FT::Currency}});
-    Declarar(fdqSumaPlantillaPartidas, QStringLiteral("fdqSumaPlantillaPartidas"),
-             QStringLiteral("select Importe from Plantillas_Partidas where id_plantilla = :id"),
-             {{"Importe", FT::Currency}});
-    Declarar(fdqSumaPlantillaCosteos, QStringLiteral("fdqSumaPlantillaCosteos"),
-             QStringLiteral("select Total_MORVE, Total_Cliente from plantillas_Costeos where id_plantilla = :id"),
-             {{"Total_MORVE", FT::Currency}, {"Total_Cliente", FT::Currency}});
+    Sentencia(fdqSumaPartidas, QStringLiteral("fdqSumaPartidas"),
+              QStringLiteral("select Importe from Produccion_Partidas where id_produccion = :id"),
+              {{"Importe", FT::Currency}});
+    Sentencia(fdqSumaCosteos, QStringLiteral("fdqSumaCosteos"),
+              QStringLiteral("select Total_MORVE, Total_Cliente from Produccion_Costeos where id_produccion = :id"),
+              {{"Total_MORVE", FT::Currency}, {"Total_Cliente", FT::Currency}});
+    Sentencia(fdqSumaPlantillaPartidas, QStringLiteral("fdqSumaPlantillaPartidas"),
+              QStringLiteral("select Importe from Plantillas_Partidas where id_plantilla = :id"),
+              {{"Importe", FT::Currency}});
+    Sentencia(fdqSumaPlantillaCosteos, QStringLiteral("fdqSumaPlantillaCosteos"),
+              QStringLiteral("select Total_MORVE, Total_Cliente from plantillas_Costeos where id_plantilla = :id"),
+              {{"Total_MORVE", FT::Currency}, {"Total_Cliente", FT::Currency}});
 
     // The rows of each table that keeps files that name a file (letter case aside).
-    Declarar(fdqDocumentosEnUso, QStringLiteral("fdqDocumentosEnUso"),
-             QStringLiteral(
-                 "select count(*) as Filas from Produccion_Documentos where lower(Documento) = lower(:documento)"),
-             {{"Filas", FT::Integer}});
-    Declarar(
+    Sentencia(fdqDocumentosEnUso, QStringLiteral("fdqDocumentosEnUso"),
+              QStringLiteral(
+                  "select count(*) as Filas from Produccion_Documentos where lower(Documento) = lower(:documento)"),
+              {{"Filas", FT::Integer}});
+    Sentencia(
         fdqDisenosEnUso, QStringLiteral("fdqDisenosEnUso"),
         QStringLiteral("select count(*) as Filas from Produccion_Disenos where lower(Documento) = lower(:documento)"),
         {{"Filas", FT::Integer}});
-    Declarar(fdqPlantillaDocsEnUso, QStringLiteral("fdqPlantillaDocsEnUso"),
-             QStringLiteral(
-                 "select count(*) as Filas from Plantillas_Documentos where lower(Documento) = lower(:documento)"),
-             {{"Filas", FT::Integer}});
+    Sentencia(fdqPlantillaDocsEnUso, QStringLiteral("fdqPlantillaDocsEnUso"),
+              QStringLiteral(
+                  "select count(*) as Filas from Plantillas_Documentos where lower(Documento) = lower(:documento)"),
+              {{"Filas", FT::Integer}});
 
-    Declarar(fdqFilasProgramacion, QStringLiteral("fdqFilasProgramacion"),
-             QStringLiteral("Select Count(Year) as Total from Produccion_Programacion where Year = :Year"),
-             {{"Total", FT::Integer}});
+    Sentencia(fdqFilasProgramacion, QStringLiteral("fdqFilasProgramacion"),
+              QStringLiteral("Select Count(Year) as Total from Produccion_Programacion where Year = :Year"),
+              {{"Total", FT::Integer}});
 
     for (db::Query* q :
          {&fdqNombreProducto, &fdqSumaPartidas, &fdqSumaCosteos, &fdqSumaPlantillaPartidas, &fdqSumaPlantillaCosteos,

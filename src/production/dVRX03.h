@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -151,6 +152,9 @@ public:
     // db::EDatabaseError when there is none.
     db::Field& Campo(const QString& ANombre) const;
     db::Field* BuscarCampo(const QString& ANombre) const { return FCampos.value(ANombre.toLower(), nullptr); }
+    // The statements the operations run, beside the datasets of the module's components: with them, every
+    // SQL text the module sends.
+    const QList<db::Query*>& Sentencias() const { return FSentencias; }
 
     // Record rules, bound to the datasets' events.
     void fdqProduccionNewRecord(db::Dataset& DataSet);
@@ -219,7 +223,8 @@ public:
     db::Query fdqClientes;
     db::Query fdqDirecciones;
     db::Query fdqFiscal;
-    // ---- statements of the operations (read or run by the methods above, never shown)
+    // ---- statements of the operations (read or run by the methods above, never shown); not components of
+    // the module: Sentencias lists them
     db::Query fdqBorrarAvance;
     db::Query fdqNombreProducto;
     db::Query fdqSumaPartidas;
@@ -275,6 +280,9 @@ private:
     void DeclararCatalogos();
     void DeclararFuentes();
     void DeclararOperaciones();
+    // A statement of the operations: set up as a dataset is, but no component of the module's layout.
+    void Sentencia(db::Query& AQuery, const QString& ANombre, const QString& ASQL,
+                   std::initializer_list<TCampoDecl> ACampos);
     void EnlazarEventos();
     void Declarar(db::Query& AQuery, const QString& ANombre, const QString& ASQL,
                   std::initializer_list<TCampoDecl> ACampos);
@@ -305,6 +313,7 @@ private:
     uint64_t FIDPlantilla = 0;
     QString FUIDPlantilla;
     QHash<QString, db::Field*> FCampos;
+    QList<db::Query*> FSentencias;
     bool FProductosPendientes = false;
     QHash<qint64, QString> FNombresProductoMP;
 };

@@ -54,6 +54,8 @@ private slots:
         TdmUsuariosPermisos usuarios;
         FTexts =
             TextsOf(*demo->dm, QStringLiteral("TdmVRX03")) + TextsOf(usuarios, QStringLiteral("TdmUsuariosPermisos"));
+        for (const db::Query* q : demo->dm->Sentencias())
+            FTexts.append({QStringLiteral("TdmVRX03.") + q->Name(), q->SQL()});
     }
     void cleanupTestCase() { demo.reset(); }
 
