@@ -4,6 +4,7 @@
 #include "foundation/Quelb.Config.DatosBase.h"
 #include "foundation/Quelb.Mensajes.h"
 #include "logging/uvornLogMgr.h"
+#include "platform/db/ScopedTransaction.h"
 #include "platform/os/FileNames.h"
 #include "platform/os/Files.h"
 #include "platform/os/Paths.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <vector>
 
 TdmVRX03* dmVRX03 = nullptr;
 
@@ -75,6 +77,7 @@ bool EncabezadoEditable(db::Dataset& AHeader)
 TdmVRX03::TdmVRX03(QObject* AOwner) : TdmBase(AOwner)
 {
     DeclararDatasets();
+    DeclararOperaciones();
     EnlazarEventos();
 
     auto letra = [](int APixeles, bool ANegrita) {
@@ -300,19 +303,12 @@ QString TdmVRX03::NombreProductoMP(const QVariant& AIDProducto)
     const qint64 id = AIDProducto.toLongLong();
     const auto hecho = FNombresProductoMP.constFind(id);
     if (hecho != FNombresProductoMP.cend()) return *hecho;
-    if (!FNombreProducto) {
-        FNombreProducto = CreateComponent<db::Query>(QStringLiteral("fdqNombreProducto"), &fdcMain);
-        FNombreProducto->SetName(QStringLiteral("fdqNombreProducto"));
-        FNombreProducto->SetSQL(
-            QStringLiteral("select Descripcion from vw_productos_mp_comercializacion where id_producto = :id"));
-        FNombreProducto->AddField(QStringLiteral("Descripcion"), db::FieldType::String, 150);
-        FNombreProducto->SetReadOnly(true);
-    }
-    FNombreProducto->Close();
-    FNombreProducto->ParamByName(QStringLiteral("id")).SetAsLargeInt(id);
-    FNombreProducto->Open();
-    const QString nombre = FNombreProducto->IsEmpty() ? QString() : FNombreProducto->Fields(0).AsString();
-    FNombreProducto->Close();
+    db::Query& q = fdqNombreProducto;
+    q.Close();
+    q.ParamByName(QStringLiteral("id")).SetAsLargeInt(id);
+    q.Open();
+    const QString nombre = q.IsEmpty() ? QString() : q.Fields(0).AsString();
+    q.Close();
     FNombresProductoMP.insert(id, nombre);
     return nombre;
 }
@@ -597,15 +593,9 @@ std::optional<rtl::Currency> TdmVRX03::SumaLineas(db::Dataset& ALineas, const QS
 
 std::optional<rtl::Currency> TdmVRX03::SumaGuardada(bool APlantilla, TLineas ALineas, const QString& ACampo)
 {
-    static const char* const kTablas[2][2] = {{"Produccion_Partidas", "Produccion_Costeos"},
-                                              {"Plantillas_Partidas", "plantillas_Costeos"}};
-    const QString tabla = QString::fromLatin1(kTablas[APlantilla ? 1 : 0][ALineas == TLineas::Partidas ? 0 : 1]);
-    const QString clave = APlantilla ? QStringLiteral("id_plantilla") : QStringLiteral("id_produccion");
-    db::Query q(&fdcMain);
-    q.SetName(QStringLiteral("fdqSumaLineas"));
-    q.SetSQL(QStringLiteral("select %1 from %2 where %3 = :id").arg(ACampo, tabla, clave));
-    q.AddField(ACampo, db::FieldType::Currency);
-    q.SetReadOnly(true);
+    db::Query& q = ALineas == TLineas::Partidas ? (APlantilla ? fdqSumaPlantillaPartidas : fdqSumaPartidas)
+                                                : (APlantilla ? fdqSumaPlantillaCosteos : fdqSumaCosteos);
+    q.Close();
     q.ParamByName(QStringLiteral("id")).SetAsLargeInt(qint64(APlantilla ? FIDPlantilla : FIDProduccion));
     q.Open();
     const std::optional<rtl::Currency> suma = SumaLineas(q, ACampo);
@@ -650,10 +640,10 @@ void TdmVRX03::GuardarEncabezadoConTotales(bool APlantilla, TLineas ALineas)
     // a retaining transaction left open takes no lock: it is ended first, so that this one takes the write
     // lock before it reads the lines
     if (fdcMain.InTransaction()) fdcMain.Commit();
-    fdcMain.StartTransaction();
+    db::ScopedTransaction t(fdcMain);
     TotalesDesdeLineas(APlantilla, ALineas, totalDeLineas);
     h.Post();
-    fdcMain.CommitRetaining();
+    t.Commit();
 }
 
 void TdmVRX03::ConservarTotales(bool APlantilla, TLineas ALineas)
@@ -675,27 +665,18 @@ void TdmVRX03::ConservarTotales(bool APlantilla, TLineas ALineas)
 
 void TdmVRX03::TodoONada(const std::function<void()>& AAccion, std::initializer_list<db::Dataset*> ARecargar)
 {
-    const bool propia = !fdcMain.InTransaction();
-    if (propia) fdcMain.StartTransaction();
-    try {
-        AAccion();
-        if (propia) fdcMain.Commit();
-    } catch (...) {
-        if (propia && fdcMain.InTransaction()) {
+    db::ScopedTransaction t(fdcMain);
+    // on any failure the windows show what is stored
+    t.SetOnUncommitted([recargar = std::vector<db::Dataset*>(ARecargar)] {
+        for (db::Dataset* d : recargar) {
             try {
-                fdcMain.Rollback();
+                Reabrir(*d);
             } catch (...) {
             }
         }
-        for (db::Dataset* d : ARecargar) {
-            try {
-                d->Close();
-                d->Open();
-            } catch (...) {
-            }
-        }
-        throw;
-    }
+    });
+    AAccion();
+    t.Commit();
 }
 
 void TdmVRX03::fdqProduccionDocsImagenGetText(db::Field& Sender, QString& Text, bool DisplayText)
@@ -750,14 +731,7 @@ void TdmVRX03::GenerarCosteosEnTransaccion()
 {
     if (GlobalLog) GlobalLog->LogInfo(QStringLiteral("Borrado de avance"));
     fdqProduccionAvance.Close();
-    if (!FBorrarAvance) {
-        FBorrarAvance = CreateComponent<db::Query>(QStringLiteral("fdqBorrarAvance"), &fdcMain);
-        FBorrarAvance->SetName(QStringLiteral("fdqBorrarAvance"));
-        FBorrarAvance->SetSQL(QStringLiteral("delete from Produccion_Avance where id_produccion = :id"));
-    }
-    FBorrarAvance->ParamByName(QStringLiteral("id"))
-        .SetValue(fdqProduccion.FieldByName(QStringLiteral("id_produccion")).Value());
-    FBorrarAvance->ExecSQL();
+    BorrarAvance(fdqProduccion.FieldByName(QStringLiteral("id_produccion")).Value(), QVariant());
 
     if (GlobalLog) GlobalLog->LogInfo(QStringLiteral("Borrado de Costeos"));
     BorrarTodo(fdqProduccionCosteos);
@@ -861,19 +835,16 @@ bool TdmVRX03::ArchivoEnUso(const QString& ACarpeta, const QString& ADocumento)
 {
     // The tables whose folder this is: documents and designs share one, template files have the other,
     // and all three share when both settings name the same folder.
-    QStringList tablas;
+    QList<db::Query*> tablas;
     if (MismaCarpeta(ACarpeta, [this] { return CarpetaDocumentos(); }))
-        tablas << QStringLiteral("Produccion_Documentos") << QStringLiteral("Produccion_Disenos");
-    if (MismaCarpeta(ACarpeta, [this] { return CarpetaPlantillasDocumentos(); }))
-        tablas << QStringLiteral("Plantillas_Documentos");
-    for (const QString& tabla : tablas) {
-        db::Query q(&fdcMain);
-        q.SetSQL(
-            QStringLiteral("select count(*) as Filas from %1 where lower(Documento) = lower(:documento)").arg(tabla));
-        q.ParamByName(QStringLiteral("documento")).SetAsString(ADocumento);
-        q.Open();
-        const bool usado = q.FieldByName(QStringLiteral("Filas")).AsInteger() > 0;
-        q.Close();
+        tablas << &fdqDocumentosEnUso << &fdqDisenosEnUso;
+    if (MismaCarpeta(ACarpeta, [this] { return CarpetaPlantillasDocumentos(); })) tablas << &fdqPlantillaDocsEnUso;
+    for (db::Query* q : tablas) {
+        q->Close();
+        q->ParamByName(QStringLiteral("documento")).SetAsString(ADocumento);
+        q->Open();
+        const bool usado = q->FieldByName(QStringLiteral("Filas")).AsInteger() > 0;
+        q->Close();
         if (usado) return true;
     }
     return false;

@@ -11,7 +11,9 @@
 #include "platform/rtl/Exception.h"
 #include "production/dVRX03.QueryAcotada.h"
 
+#include <QDate>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -97,6 +99,16 @@ public:
     void ActualizarAvanceCosteo(uint64_t AIDProduccionCosteo);
     // Deletes the project's progress events and costing lines, then one line per listed concept at zero.
     void GenerarCosteos();
+    // Deletes the current costing line of the project with its progress events, both or neither (events of
+    // a removed line would be shown nowhere and counted nowhere), then reads the events again. Nothing
+    // without lines.
+    void EliminarCosteo();
+    // Recomputes the current costing line's progress (none without lines) and the project's, and reads the
+    // list of lines again.
+    void RecalcularAvance();
+    // Recomputes every costing line's progress and the project's, in one transaction: all lines or none,
+    // and one write to disk instead of two per line. Ends on the first line.
+    void RecalcularAvances();
     // The same for the template's costing lines (templates have no progress events).
     void GenerarCosteosPlantilla();
 
@@ -108,6 +120,14 @@ public:
     bool AgregarDocumento(const QString& AFileName, const QString& ADescripcion = QString());
     bool AgregarDiseno(const QString& AFileName, const QString& ADescripcion = QString());
     bool AgregarPlantillaDocumento(const QString& AFileName, const QString& ADescripcion = QString());
+
+    // The weekly production schedule: the rows stored for a year, as this connection sees them (its
+    // transaction included).
+    int FilasProgramacion(int AYear);
+    // Writes the weeks of AYear, one row per ISO week, in one transaction that takes the write lock before
+    // it reads; false, writing nothing, when the year has rows already. A failure undoes them all and leaves
+    // no transaction of its own open.
+    bool GenerarProgramacion(int AYear);
 
     // Folders of the attached files, each with a trailing delimiter.
     QString CarpetaDocumentos() const;
@@ -132,6 +152,9 @@ public:
     // db::EDatabaseError when there is none.
     db::Field& Campo(const QString& ANombre) const;
     db::Field* BuscarCampo(const QString& ANombre) const { return FCampos.value(ANombre.toLower(), nullptr); }
+    // The statements the operations run, beside the datasets of the module's components: with them, every
+    // SQL text the module sends.
+    const QList<db::Query*>& Sentencias() const { return FSentencias; }
 
     // Record rules, bound to the datasets' events.
     void fdqProduccionNewRecord(db::Dataset& DataSet);
@@ -200,6 +223,18 @@ public:
     db::Query fdqClientes;
     db::Query fdqDirecciones;
     db::Query fdqFiscal;
+    // ---- statements of the operations (read or run by the methods above, never shown); not components of
+    // the module: Sentencias lists them
+    db::Query fdqBorrarAvance;
+    db::Query fdqNombreProducto;
+    db::Query fdqSumaPartidas;
+    db::Query fdqSumaCosteos;
+    db::Query fdqSumaPlantillaPartidas;
+    db::Query fdqSumaPlantillaCosteos;
+    db::Query fdqDocumentosEnUso;
+    db::Query fdqDisenosEnUso;
+    db::Query fdqPlantillaDocsEnUso;
+    db::Query fdqFilasProgramacion;
 
     // ---- data sources (after the datasets, so that they are freed first)
     db::DataSource dtsProduccion;
@@ -244,6 +279,10 @@ private:
     void DeclararPedidos();
     void DeclararCatalogos();
     void DeclararFuentes();
+    void DeclararOperaciones();
+    // A statement of the operations: set up as a dataset is, but no component of the module's layout.
+    void Sentencia(db::Query& AQuery, const QString& ANombre, const QString& ASQL,
+                   std::initializer_list<TCampoDecl> ACampos);
     void EnlazarEventos();
     void Declarar(db::Query& AQuery, const QString& ANombre, const QString& ASQL,
                   std::initializer_list<TCampoDecl> ACampos);
@@ -263,6 +302,8 @@ private:
     // Refuses a costing line whose value would make its header's cost or total unstorable.
     void CosteoGuardable(db::Dataset& ADataSet, bool APlantilla);
     void GenerarCosteosEnTransaccion();
+    // Deletes the project's progress events: those of one costing line, or with a null line all of them.
+    void BorrarAvance(const QVariant& AIDProduccion, const QVariant& AIDProduccionCosteo);
     void RechazarDescripcionVacia(db::Dataset& ADataSet, const QString& AMensaje);
     bool AgregarArchivo(db::Query& ADataSet, const QString& ACarpeta, const QString& AFileName,
                         const QString& ADescripcion);
@@ -272,11 +313,16 @@ private:
     uint64_t FIDPlantilla = 0;
     QString FUIDPlantilla;
     QHash<QString, db::Field*> FCampos;
-    db::Query* FBorrarAvance = nullptr;    // made on first use, owned by the module
-    db::Query* FNombreProducto = nullptr;  // made on first use, owned by the module
+    QList<db::Query*> FSentencias;
     bool FProductosPendientes = false;
     QHash<qint64, QString> FNombresProductoMP;
 };
 
 // The data module of the exported call in progress (none between calls).
 extern TdmVRX03* dmVRX03;
+
+// The day the schedule's first week of AYear starts: 1 January when it lies in ISO week 1 (whatever its
+// weekday), else the first Monday of the year. The weeks after it start 7 days apart.
+QDate InicioProgramacion(int AYear);
+// The label of a week: the Spanish name of the month it starts in.
+QString MesProgramacion(const QDate& AInicioSemana);

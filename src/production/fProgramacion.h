@@ -1,12 +1,11 @@
 #pragma once
 // The schedule window: creates the empty weekly production schedule of one year, one row per ISO week in
 // Produccion_Programacion with the year, the Spanish name of the month the week starts in and the week's
-// number. It starts, commits and rolls back its own transaction on dmVRX03's connection.
+// number, written by dmVRX03 in one transaction.
 #include "core/uXELForms.h"
 #include "platform/ui/Dialog.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QLabel>
 
 class TfrmProgramacion : public TXELFormEdit {
@@ -26,9 +25,3 @@ public:
     QComboBox* cmbYear;
     ui::Button* btnGenerar;
 };
-
-// The day the schedule's first week of AYear starts: 1 January when it lies in ISO week 1 (whatever its
-// weekday), else the first Monday of the year. The weeks after it start 7 days apart.
-QDate InicioProgramacion(int AYear);
-// The label of a week: the Spanish name of the month it starts in.
-QString MesProgramacion(const QDate& AInicioSemana);

@@ -401,67 +401,16 @@ void TfrmProyectosAvance::AgregarCosteo()
 
 void TfrmProyectosAvance::EliminarCosteo()
 {
-    TdmVRX03* dm = dmVRX03;
-    db::Query& lineas = dm->fdqProduccionCosteos;
     if (GlobalMsg->ShowMsgPregunta(QStringLiteral("¿Eliminar el registro seleccionado?\r\nNo podra ser recuperado"),
-                                   QStringLiteral("Eliminar Avances")) &&
-        !lineas.IsEmpty()) {
-        // The line goes with its events, both or neither: events of a removed line would be shown nowhere
-        // and counted nowhere.
-        const QVariant id = lineas.FieldByName(sIDCosteo).Value();
-        const bool propia = !dm->fdcMain.InTransaction();
-        if (propia) dm->fdcMain.StartTransaction();
-        try {
-            db::Query borrar(&dm->fdcMain);
-            borrar.SetSQL(QStringLiteral(
-                "delete from Produccion_Avance where id_produccion = :idp and id_produccionCosteo = :idc"));
-            borrar.ParamByName(QStringLiteral("idp")).SetAsLargeInt(qint64(dm->IDProduccion()));
-            borrar.ParamByName(QStringLiteral("idc")).SetValue(id);
-            borrar.ExecSQL();
-            lineas.Delete();
-            if (propia) dm->fdcMain.Commit();
-        } catch (...) {
-            if (propia) dm->fdcMain.Rollback();
-            lineas.Refresh();
-            throw;
-        }
-        dm->fdqProduccionAvance.Close();
-        dm->fdqProduccionAvance.Open();
-    }
+                                   QStringLiteral("Eliminar Avances")))
+        dmVRX03->EliminarCosteo();
     btnActualizarClick();
-}
-
-void TfrmProyectosAvance::RecalcularAvance()
-{
-    TdmVRX03* dm = dmVRX03;
-    db::Query& lineas = dm->fdqProduccionCosteos;
-    const qint64 id = lineas.IsEmpty() ? 0 : lineas.FieldByName(sIDCosteo).AsLargeInt();
-    dm->ActualizarAvanceCosteo(uint64_t(id));
-    dm->ActualizarAvanceGeneral();
-    dm->fdqListaProduccionCosteos.Close();
-    dm->fdqListaProduccionCosteos.Open();
 }
 
 void TfrmProyectosAvance::btnActualizarClick()
 {
     const ui::ScopedWaitCursor espera;
-    TdmVRX03* dm = dmVRX03;
-    db::Query& lineas = dm->fdqProduccionCosteos;
-    // One transaction for the whole recomputation: all lines or none, and one write to disk instead of two
-    // per line.
-    const bool propia = !dm->fdcMain.InTransaction();
-    if (propia) dm->fdcMain.StartTransaction();
-    try {
-        for (lineas.First(); !lineas.Eof(); lineas.Next()) RecalcularAvance();
-        if (propia) dm->fdcMain.Commit();
-    } catch (...) {
-        if (propia) {
-            dm->fdcMain.Rollback();
-            lineas.Refresh();
-        }
-        throw;
-    }
-    lineas.First();
+    dmVRX03->RecalcularAvances();
 }
 
 void TfrmProyectosAvance::btnGenerarClick()
@@ -497,7 +446,7 @@ void TfrmProyectosAvance::grdAvanceDBTVDblClick()
         return;
     }
     NuevoAvance();
-    RecalcularAvance();
+    dmVRX03->RecalcularAvance();
 }
 
 void TfrmProyectosAvance::grdAvanceDBTVNavigatorButtonsButtonClick(int AButtonIndex, bool& ADone)
@@ -526,7 +475,7 @@ void TfrmProyectosAvance::grdAvanceDBCVNavigatorButtonsButtonClick(int AButtonIn
     case ui::nbEdit: ModificarAvance(); break;
     default: grdAvancesDBCV->Navigator()->DoAction(AButtonIndex); break;
     }
-    RecalcularAvance();
+    dmVRX03->RecalcularAvance();
 }
 
 void TfrmProyectosAvance::schAvanceDblClick()

@@ -68,5 +68,4 @@ private:
     void EliminarAvance();
     void AgregarCosteo();
     void EliminarCosteo();
-    void RecalcularAvance();
 };

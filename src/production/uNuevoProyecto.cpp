@@ -3,6 +3,7 @@
 #include "core/uGral.h"
 #include "foundation/Quelb.Tools.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/ScopedTransaction.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -287,22 +288,16 @@ void TCopiaProyecto::Subpartidas(qint64 AIDPartida, const QList<QVariant>& ADesc
 
 int64_t CopiaTodoONada(TdmVRX03& dm, const std::function<int64_t()>& ACopiar)
 {
-    db::Connection& c = dm.fdcMain;
-    const bool propia = !c.InTransaction();
-    if (propia) c.StartTransaction();
+    db::ScopedTransaction t(dm.fdcMain, db::ScopedTransaction::Joined::CommitRetaining);
     try {
         const int64_t id = ACopiar();
-        if (propia)
-            c.Commit();
-        else
-            c.CommitRetaining();
+        t.Commit();
         return id;
     } catch (...) {
-        // The copy datasets hold rows the database no longer has.
+        // The copy datasets hold rows the database no longer has; closed before the rollback.
         for (db::Query* q :
              {&dm.fdqClonarSubpartidas, &dm.fdqClonarPartidas, &dm.fdqClonarElementos, &dm.fdqClonarProyecto})
             q->Close();
-        if (propia && c.InTransaction()) c.Rollback();
         throw;
     }
 }

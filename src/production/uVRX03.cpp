@@ -5,6 +5,7 @@
 #include "foundation/Quelb.Mensajes.h"
 #include "foundation/Quelb.Tools.h"
 #include "logging/uvornLogMgr.h"
+#include "platform/db/ScopedTransaction.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
@@ -288,9 +289,8 @@ VRX03_API uint8_t EditarProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t
         return frm;
     };
     marco.Confirmado = [AID, id, &paso](TdmVRX03& dm) {
-        // The folio and the header are stored together: a header that fails to store gives its folio back
-        // (the frame rolls back what is left open).
-        if (!dm.fdcMain.InTransaction()) dm.fdcMain.StartTransaction();
+        // The folio and the header are stored together: a header that fails to store gives its folio back.
+        db::ScopedTransaction t(dm.fdcMain, db::ScopedTransaction::Joined::CommitRetaining);
         if (id == 0) {
             const qint64 folio = dm.Config()->Produccion()->NuevoFolio();
             dm.fdqProduccion.FieldByName(QStringLiteral("Folio")).SetAsLargeInt(folio);
@@ -300,7 +300,7 @@ VRX03_API uint8_t EditarProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t
         paso = QStringLiteral("post");
         *AID = dm.fdqProduccion.FieldByName(QStringLiteral("id_produccion")).AsLargeInt();
         paso = QStringLiteral("AID");
-        dm.fdcMain.CommitRetaining();
+        t.Commit();
         paso = QStringLiteral("Commit");
     };
     marco.Rechazado = [](TdmVRX03& dm) { dm.fdqProduccion.Cancel(); };

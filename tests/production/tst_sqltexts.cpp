@@ -2,6 +2,7 @@
 // and the demo data. The texts come from the data modules themselves, so a changed text is tested as it is.
 #include "core/dUsuariosPermisos.h"
 #include "platform/db/Dialect.h"
+#include "production/dVRX03.QueryAcotada.h"
 #include "support/DemoVRX03.h"
 #include "support/ModuleEnvironment.h"
 
@@ -23,7 +24,10 @@ QList<SqlText> TextsOf(const ui::DataModule& dm, const QString& module)
     QList<SqlText> out;
     for (int i = 0; i < dm.ComponentCount(); ++i) {
         const ui::Component& c = dm.Components(i);
-        if (auto* q = dynamic_cast<db::Query*>(c.AsDataset))
+        // a narrowed query is sent with its condition, as the opening methods set it
+        if (auto* a = dynamic_cast<TFDQueryAcotada*>(c.AsDataset); a && !a->Condicion().isEmpty())
+            out.append({module + QLatin1Char('.') + c.Name, a->SQLAcotado()});
+        else if (auto* q = dynamic_cast<db::Query*>(c.AsDataset))
             out.append({module + QLatin1Char('.') + c.Name, q->SQL()});
         else if (auto* t = dynamic_cast<db::Table*>(c.AsDataset))
             out.append({module + QLatin1Char('.') + c.Name, QStringLiteral("select * from ") + t->TableName()});
@@ -43,9 +47,15 @@ private slots:
     void initTestCase()
     {
         demo = std::make_unique<Demo>();
+        // the opening methods that narrow the sub-item queries
+        demo->dm->AbrirPartidas(1);
+        demo->dm->AbrirPlantillasPartidas(1);
+        demo->dm->AbrirPedido(1);
         TdmUsuariosPermisos usuarios;
         FTexts =
             TextsOf(*demo->dm, QStringLiteral("TdmVRX03")) + TextsOf(usuarios, QStringLiteral("TdmUsuariosPermisos"));
+        for (const db::Query* q : demo->dm->Sentencias())
+            FTexts.append({QStringLiteral("TdmVRX03.") + q->Name(), q->SQL()});
     }
     void cleanupTestCase() { demo.reset(); }
 
@@ -63,6 +73,29 @@ private slots:
              {"TdmVRX03.fdqProduccion", "TdmVRX03.fdtConfig", "TdmVRX03.fdqBitacora", "TdmVRX03.fdqClonarSubpartidas",
               "TdmVRX03.fdqProgramacion", "TdmUsuariosPermisos.fdqPermisosCategorias"})
             QVERIFY2(names.contains(QLatin1String(name)), name);
+    }
+
+    // The statements of the data module's operations are declared with its datasets, so that they are
+    // here before any of them runs, and the sub-item queries are checked with the condition they are sent
+    // with.
+    void theOperationsTextsAreDeclared()
+    {
+        QHash<QString, QString> texts;
+        for (const SqlText& t : FTexts) texts.insert(t.name, t.text);
+        for (const char* name :
+             {"TdmVRX03.fdqBorrarAvance", "TdmVRX03.fdqNombreProducto", "TdmVRX03.fdqSumaPartidas",
+              "TdmVRX03.fdqSumaCosteos", "TdmVRX03.fdqSumaPlantillaPartidas", "TdmVRX03.fdqSumaPlantillaCosteos",
+              "TdmVRX03.fdqDocumentosEnUso", "TdmVRX03.fdqDisenosEnUso", "TdmVRX03.fdqPlantillaDocsEnUso",
+              "TdmVRX03.fdqFilasProgramacion"})
+            QVERIFY2(texts.contains(QLatin1String(name)), name);
+        // one statement deletes progress events, of a whole project and of one costing line
+        int borranAvance = 0;
+        for (const SqlText& t : FTexts)
+            if (t.text.contains(QStringLiteral("delete from Produccion_Avance"), Qt::CaseInsensitive)) ++borranAvance;
+        QCOMPARE(borranAvance, 1);
+        for (const char* name :
+             {"TdmVRX03.fdqProduccionSubpartidas", "TdmVRX03.fdqPlantillaSubpartidas", "TdmVRX03.fdqPedidoSubpartidas"})
+            QVERIFY2(texts.value(QLatin1String(name)).contains(QStringLiteral(" in (select ")), name);
     }
 
     void runsOnSqlite_data()
