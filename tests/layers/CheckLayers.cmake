@@ -5,6 +5,9 @@
 # the folders its files may include besides their own; "include" is the folder of the public headers (the
 # exported functions' contracts). A folder under src/ missing from the table is an error too, so that a new
 # one gets a target of its own.
+#
+# System calls live in platform/os only: a file elsewhere that includes a POSIX or Linux system header is
+# reported as well.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT VRX_SRC OR NOT VRX_TABLE)
@@ -44,6 +47,12 @@ function(layer_of rel out)
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
+# The headers of the operating system's own interface (POSIX and Linux, not the C and C++ standard ones).
+set(system_header "^(sys|linux|asm|netinet|arpa|net)/|^(unistd|fcntl|pthread|dirent|pwd|grp|dlfcn|signal|poll|termios|syslog|spawn|sched|semaphore|elf|link|glob|fnmatch|libgen|utmp|ifaddrs|netdb|mqueue|aio|execinfo)\\.h$")
+# The folders that may include them: platform/os, which exists for it, and crypt, a library on its own
+# (loaded by name, linking only Qt Core and OpenSSL, no platform) that reads its key file itself.
+set(system_folders platform/os crypt)
+
 set(problems "")
 file(GLOB_RECURSE files RELATIVE "${VRX_SRC}" "${VRX_SRC}/*.h" "${VRX_SRC}/*.cpp")
 foreach(rel IN LISTS files)
@@ -70,6 +79,9 @@ foreach(rel IN LISTS files)
       set(target include)
     endif()
     if(target STREQUAL "")
+      if(inc MATCHES "${system_header}" AND NOT own IN_LIST system_folders)
+        list(APPEND problems "${rel}: includes the system header <${inc}> (system calls belong in platform/os)")
+      endif()
       continue()  # a system, Qt or generated header
     endif()
     set(ok FALSE)
@@ -87,7 +99,7 @@ endforeach()
 
 if(problems)
   list(JOIN problems "\n  " text)
-  message(FATAL_ERROR "Includes of folders that their target does not link:\n  ${text}")
+  message(FATAL_ERROR "Includes of folders that their target does not link, or of system headers outside platform/os:\n  ${text}")
 endif()
 list(LENGTH files count)
 message(STATUS "Layers kept: ${count} files")

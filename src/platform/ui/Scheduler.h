@@ -1,7 +1,8 @@
 #pragma once
 // A scheduler over a dataset: a storage that reads events from the rows of a data source through a field
 // mapping, a day view of hours that draws them as boxes (overlapping events side by side), and a date
-// navigator of months beside it that moves the day view.
+// navigator of months beside it that moves the day view. The storage and the navigator have files of their
+// own (SchedulerStorage.h, DateNavigator.h); this header brings all three.
 //
 //     sdsAvance->SetDataSource(dtsProduccionAvance);
 //     sdsAvance->Fields = {"id_produccionAvance", "Fecha_Inicio", "Fecha_Fin", "Titulo", "LOCATION",
@@ -11,15 +12,15 @@
 //     schAvance->SetEventPopupMenu(ppAvance);     // and its own menu for events and empty cells
 //     schAvance->SetCellPopupMenu(ppAvance);
 //     schAvance->OnDblClick = [this] { schAvanceDblClick(); };
-#include "platform/db/DataSource.h"
+#include "platform/ui/DateNavigator.h"
+#include "platform/ui/SchedulerStorage.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QHash>
+#include <QList>
 #include <QMenu>
-#include <QObject>
 #include <QPointer>
-#include <QSet>
+#include <QTime>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -30,100 +31,6 @@ class QMenu;
 class QScrollArea;
 
 namespace ui {
-
-struct SchedulerEvent {
-    QVariant ID;
-    QDateTime Start, Finish;
-    QString Caption, Location;
-    int EventType = 0;
-    int Options = 0;
-};
-
-// Which columns hold the event's parts; an empty name leaves that part empty.
-struct SchedulerFieldNames {
-    QString ID, Start, Finish, Caption, Location, EventType, Options;
-};
-
-// The events of a data source's rows. It reads them again when the dataset opens or its rows change as a
-// whole (a post, a delete, a reopen), once the events are done; FullRefresh reads them at once. Rows not yet
-// posted (no ID) and rows without a start are left out.
-class SchedulerDBStorage : public QObject {
-    Q_OBJECT
-public:
-    explicit SchedulerDBStorage(QObject* parent = nullptr);
-    ~SchedulerDBStorage() override;
-    // The data source must outlive the storage, or be unset first.
-    void SetDataSource(db::DataSource* ds);
-    db::DataSource* DataSource() const { return FDataSource; }
-    SchedulerFieldNames Fields;
-
-    void FullRefresh();
-    const QList<SchedulerEvent>& Events() const { return FEvents; }
-    // The events that touch the day (an event ending at its midnight does not), by start.
-    QList<SchedulerEvent> EventsOfDay(const QDate& day) const;
-    const SchedulerEvent* Find(const QVariant& id) const;
-
-    // Built-in operations, used when the scheduler's switches allow them.
-    void AppendEvent(const QDateTime& start, const QDateTime& finish, const QString& caption);
-    void DeleteEvent(const QVariant& id);
-    void SetCaption(const QVariant& id, const QString& caption);
-
-signals:
-    void Changed();
-
-private:
-    bool LocateEvent(const QVariant& id);
-    db::DataSource* FDataSource = nullptr;
-    int FToken = 0;
-    bool FPending = false;
-    QList<SchedulerEvent> FEvents;
-};
-
-// Four months in a column, weeks starting on the module's first day (FirstDayOfWeek); Monday to Saturday
-// are working days, holidays show in maroon.
-// Clicking a day (or the arrows of the first month) moves the selection; OnDateChanged then runs.
-class DateNavigator : public QWidget {
-    Q_OBJECT
-public:
-    explicit DateNavigator(QWidget* parent = nullptr);
-    int RowCount() const { return FRows; }
-    void SetRowCount(int rows);
-    QDate Date() const { return FDate; }
-    // Selects the day; the months shown move only when it is not among them.
-    void SetDate(const QDate& d);
-    QDate FirstMonth() const { return FFirst; }
-    void SetFirstMonth(const QDate& anyDayOfMonth);
-    // The holidays of a year; asked once for each year a day is shown or looked up in.
-    using HolidayRule = std::function<QSet<QDate>(int year)>;
-    void SetHolidayRule(HolidayRule rule);
-    bool IsHoliday(const QDate& d) const;
-    static bool IsWorkDay(const QDate& d) { return d.dayOfWeek() != Qt::Sunday; }
-    static QColor HolidayColor();
-    // The day under a point of the widget (invalid outside the day cells); the rectangle of a shown day.
-    QDate DayAt(const QPoint& p) const;
-    QRect DayRect(const QDate& d) const;
-    QRect PriorButtonRect() const;
-    QRect NextButtonRect() const;
-
-    std::function<void()> OnDateChanged;
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    int CellW() const;
-    int CellH() const;
-    int MonthH() const;
-    void Choose(const QDate& d);
-    int FRows = 4;
-    QDate FDate, FFirst;
-    HolidayRule FHolidayRule;
-    mutable QHash<int, QSet<QDate>> FHolidays;  // by year
-};
 
 class SchedulerDayCanvas;
 

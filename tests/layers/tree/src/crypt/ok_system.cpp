@@ -1,0 +1,3 @@
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <unistd.h>

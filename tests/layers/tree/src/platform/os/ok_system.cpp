@@ -1,0 +1,3 @@
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
