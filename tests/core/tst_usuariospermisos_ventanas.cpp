@@ -117,6 +117,43 @@ QStringList Mas(QStringList base, const QStringList& mas, const QStringList& men
     return base;
 }
 
+// Both users' permission rows as the file has them.
+void CompararPermisos(const DemoDB& demo, const QStringList& laura, const QStringList& jorge)
+{
+    QCOMPARE(Permisos(demo, 2), laura);
+    QCOMPARE(Permisos(demo, 3), jorge);
+}
+
+// Works the permission window: checks the category shown and the options offered (sorted), chooses `opcion`
+// (none: the one shown), switches the permission `conmutar` times and saves or cancels.
+void LlenarPermiso(TfrmEditarPermiso& w, const QString& categoria, const QStringList& ofrecidas, const QString& opcion,
+                   int conmutar, bool guardar)
+{
+    QCOMPARE(w.dbtCategoria->text(), categoria);
+    QCOMPARE(w.dtsPermiso->StateText(), QStringLiteral("No"));
+    QStringList vistas = Elementos(w.dlcOpcionPermiso);
+    vistas.sort();
+    QCOMPARE(vistas, ofrecidas);
+    if (!opcion.isEmpty()) QVERIFY(Elegir(w.dlcOpcionPermiso, opcion));
+    for (int i = 0; i < conmutar; ++i) QTest::mouseClick(w.dtsPermiso, Qt::LeftButton);
+    QTest::mouseClick(guardar ? w.btnGuardar : w.btnCancelar, Qt::LeftButton);
+}
+
+// Laura's password set to a known one; returns the digest the table holds.
+QString ClaveDeLaura(const DemoDB& demo)
+{
+    const QString digesto = TQuelbCrypt::Md5(QStringLiteral("Produccion.2026"));
+    demo.Exec(QStringLiteral("update Usuarios set Clave = ? where id_usuario = 2"), {digesto});
+    return digesto;
+}
+
+void EscribirClaves(TfrmCambiarPassword& w, const QString& actual, const QString& nueva, const QString& confirmar)
+{
+    Escribir(w.txtClave, actual);
+    Escribir(w.txtNuevoPassword, nueva);
+    Escribir(w.txtConfirmar, confirmar);
+}
+
 QString Foto(const QString& nombre)
 {
     return QDir(testsupport::ArtefactFolder()).filePath(nombre);
@@ -137,12 +174,13 @@ class TestUsuariosPermisosVentanas : public QObject {
         return r;
     }
 
-    // The permissions window on screen, on the demo database.
-    static bool Abrir(TfrmUsuariosPermisos& frm, DemoDB& demo)
+    // The permissions window on screen, on the demo database; with a user, on his tile and the category.
+    static bool Abrir(TfrmUsuariosPermisos& frm, DemoDB& demo, const QString& usuario = QString(),
+                      const QString& categoria = QString())
     {
         frm.SetFDConnection(demo.Conexion());
         frm.show();
-        return QTest::qWaitForWindowExposed(&frm);
+        return QTest::qWaitForWindowExposed(&frm) && (usuario.isEmpty() || Elegir(frm, usuario, categoria));
     }
     // Clicks the user's tile, then chooses the category in the box (none: the one the window shows).
     static bool Elegir(TfrmUsuariosPermisos& frm, const QString& usuario, const QString& categoria)
@@ -196,9 +234,8 @@ private slots:
         QFETCH(QStringList, tarjetas);
         DemoDB demo;
         TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo));
         // start elsewhere, so that the change of user is what the window shows
-        QVERIFY(Elegir(frm, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
+        QVERIFY(Abrir(frm, demo, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
         QCOMPARE(Tarjetas(frm.grdPermisosDBCV),
                  (QStringList{QStringLiteral("Editar proyectos"), QStringLiteral("Cerrar proyectos"),
                               QStringLiteral("Ver costos"), QStringLiteral("Imprimir")}));
@@ -283,29 +320,22 @@ private slots:
         QFETCH(QStringList, despues);
         DemoDB demo;
         TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo));
-        QVERIFY(Elegir(frm, QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Plantillas")));
+        QVERIFY(Abrir(frm, demo, QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Plantillas")));
         QCOMPARE(Tarjetas(frm.grdPermisosDBCV), QStringList{});
 
         AlMostrarse<TfrmEditarPermiso> ventana([&](TfrmEditarPermiso& w) {
             QCOMPARE(w.Caption(), QStringLiteral("Editar permiso"));
-            QCOMPARE(w.dbtCategoria->text(), QStringLiteral("Plantillas"));
             // the category's options and those of every category
-            QStringList ofrecidas = Elementos(w.dlcOpcionPermiso);
-            ofrecidas.sort();
-            QCOMPARE(ofrecidas, (QStringList{QStringLiteral("Editar plantillas"), QStringLiteral("Eliminar plantillas"),
-                                             QStringLiteral("Exportar a Excel"), QStringLiteral("Imprimir")}));
-            QCOMPARE(w.dtsPermiso->StateText(), QStringLiteral("No"));
-            if (!opcion.isEmpty()) QVERIFY(::Elegir(w.dlcOpcionPermiso, opcion));
-            for (int i = 0; i < conmutar; ++i) QTest::mouseClick(w.dtsPermiso, Qt::LeftButton);
-            QTest::mouseClick(guardar ? w.btnGuardar : w.btnCancelar, Qt::LeftButton);
+            LlenarPermiso(w, QStringLiteral("Plantillas"),
+                          {QStringLiteral("Editar plantillas"), QStringLiteral("Eliminar plantillas"),
+                           QStringLiteral("Exportar a Excel"), QStringLiteral("Imprimir")},
+                          opcion, conmutar, guardar);
         });
         PulsarBoton(frm, ui::nbInsert);
         QVERIFY(ventana.Visto());
         QCOMPARE(ventana.QuedoAbierta(), !caja.isEmpty());
         QCOMPARE(TextosDeCajas(), caja.isEmpty() ? QStringList{} : QStringList{caja});
-        QCOMPARE(Permisos(demo, 3), despues);
-        QCOMPARE(Permisos(demo, 2), kPermisosLaura);
+        CompararPermisos(demo, kPermisosLaura, despues);
         const bool agregado = despues != kPermisosJorge;
         QCOMPARE(Tarjetas(frm.grdPermisosDBCV), agregado ? QStringList{opcion} : QStringList{});
         QCOMPARE(dmUsuariosPermisos->fdqPermisos.State(), db::DataSetState::Browse);
@@ -339,28 +369,21 @@ private slots:
         QFETCH(QStringList, despues);
         DemoDB demo;
         TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo));
-        QVERIFY(Elegir(frm, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
+        QVERIFY(Abrir(frm, demo, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
 
         AlMostrarse<TfrmEditarPermiso> ventana([&](TfrmEditarPermiso& w) {
-            QCOMPARE(w.dbtCategoria->text(), QStringLiteral("Produccion"));
             QCOMPARE(w.dlcOpcionPermiso->text(), QStringLiteral("Ver costos"));
-            QCOMPARE(w.dtsPermiso->StateText(), QStringLiteral("No"));
-            QStringList ofrecidas = Elementos(w.dlcOpcionPermiso);
-            ofrecidas.sort();
-            QCOMPARE(ofrecidas, (QStringList{QStringLiteral("Cancelar proyectos"), QStringLiteral("Cerrar proyectos"),
-                                             QStringLiteral("Editar proyectos"), QStringLiteral("Exportar a Excel"),
-                                             QStringLiteral("Imprimir"), QStringLiteral("Ver costos")}));
-            if (!opcion.isEmpty()) QVERIFY(::Elegir(w.dlcOpcionPermiso, opcion));
-            if (conmutar) QTest::mouseClick(w.dtsPermiso, Qt::LeftButton);
-            QTest::mouseClick(guardar ? w.btnGuardar : w.btnCancelar, Qt::LeftButton);
+            LlenarPermiso(w, QStringLiteral("Produccion"),
+                          {QStringLiteral("Cancelar proyectos"), QStringLiteral("Cerrar proyectos"),
+                           QStringLiteral("Editar proyectos"), QStringLiteral("Exportar a Excel"),
+                           QStringLiteral("Imprimir"), QStringLiteral("Ver costos")},
+                          opcion, conmutar ? 1 : 0, guardar);
         });
         QVERIFY(Pulsar(frm.grdPermisosDBCV, QStringLiteral("Ver costos"), doble));
         if (!doble) PulsarBoton(frm, ui::nbEdit);
         QVERIFY(ventana.Visto());
         QVERIFY(!ventana.QuedoAbierta());
-        QCOMPARE(Permisos(demo, 2), despues);
-        QCOMPARE(Permisos(demo, 3), kPermisosJorge);
+        CompararPermisos(demo, despues, kPermisosJorge);
         QCOMPARE(dmUsuariosPermisos->fdqPermisos.State(), db::DataSetState::Browse);
         QCOMPARE(Tarjetas(frm.grdPermisosDBCV).size(), 4);
     }
@@ -385,15 +408,13 @@ private slots:
         QFETCH(QStringList, tarjetas);
         DemoDB demo;
         TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo));
-        QVERIFY(Elegir(frm, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
+        QVERIFY(Abrir(frm, demo, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
         QVERIFY(Pulsar(frm.grdPermisosDBCV, QStringLiteral("Cerrar proyectos")));
         Cajas().Answer(respuesta);
         PulsarBoton(frm, ui::nbDelete);
         QCOMPARE(Cajas().Records().size(), 1);
         QCOMPARE(Cajas().Last().Text, ui::DBNavigator::DeleteConfirmationText());
-        QCOMPARE(Permisos(demo, 2), despues);
-        QCOMPARE(Permisos(demo, 3), kPermisosJorge);
+        CompararPermisos(demo, despues, kPermisosJorge);
         QCOMPARE(Tarjetas(frm.grdPermisosDBCV), tarjetas);
     }
 
@@ -419,8 +440,7 @@ private slots:
         QFETCH(QStringList, despues);
         DemoDB demo;
         TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo));
-        QVERIFY(Elegir(frm, QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Produccion")));
+        QVERIFY(Abrir(frm, demo, QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Produccion")));
 
         AlMostrarse<TfrmDuplicarPermisos> ventana([&](TfrmDuplicarPermisos& w) {
             QCOMPARE(w.Caption(), QStringLiteral("Duplicar permisos"));
@@ -436,8 +456,7 @@ private slots:
         PulsarBoton(frm, frm.FBotonCopiar);
         QVERIFY(ventana.Visto());
         QVERIFY(!ventana.QuedoAbierta());
-        QCOMPARE(Permisos(demo, 3), despues);
-        QCOMPARE(Permisos(demo, 2), kPermisosLaura);
+        CompararPermisos(demo, kPermisosLaura, despues);
         // still on the destination and the category chosen before, and the cards are his there
         db::Dataset& usuarios = dmUsuariosPermisos->fdqListaUsuarios;
         QCOMPARE(usuarios.FieldByName(QStringLiteral("id_usuario")).AsInteger(), 3);
@@ -457,8 +476,7 @@ private slots:
     {
         DemoDB demo;
         TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo));
-        QVERIFY(Elegir(frm, QStringLiteral("Jorge Ramírez Soto"), QString()));
+        QVERIFY(Abrir(frm, demo, QStringLiteral("Jorge Ramírez Soto"), QString()));
         AlMostrarse<TfrmDuplicarPermisos> ventana([&](TfrmDuplicarPermisos& w) {
             // Enter presses the default button, which does nothing yet
             QTest::keyClick(&w, Qt::Key_Return);
@@ -511,8 +529,7 @@ private slots:
         QFETCH(bool, cancelar);
         QFETCH(QString, caja);
         DemoDB demo;
-        const QString vieja = TQuelbCrypt::Md5(QStringLiteral("Produccion.2026"));
-        demo.Exec(QStringLiteral("update Usuarios set Clave = ? where id_usuario = 2"), {vieja});
+        const QString vieja = ClaveDeLaura(demo);
         TXELUsuario u(demo.Conexion());
         QCOMPARE(u.Login(QStringLiteral("lmendez"), vieja), lrCorrecto);
 
@@ -520,9 +537,7 @@ private slots:
             QCOMPARE(w.Caption(), QStringLiteral("Cambiar tu contraseña"));
             for (QLineEdit* e : {w.txtClave, w.txtNuevoPassword, w.txtConfirmar})
                 QCOMPARE(e->echoMode(), QLineEdit::Password);
-            Escribir(w.txtClave, actual);
-            Escribir(w.txtNuevoPassword, nueva);
-            Escribir(w.txtConfirmar, confirmar);
+            EscribirClaves(w, actual, nueva, confirmar);
             QTest::mouseClick(cancelar ? w.btnCancelar : w.btnIniciar, Qt::LeftButton);
         });
         const bool cambiada = u.CambiarClave();
@@ -554,14 +569,12 @@ private slots:
     void secondAttemptInTheSameWindow()
     {
         DemoDB demo;
-        const QString vieja = TQuelbCrypt::Md5(QStringLiteral("Produccion.2026"));
-        demo.Exec(QStringLiteral("update Usuarios set Clave = ? where id_usuario = 2"), {vieja});
+        const QString vieja = ClaveDeLaura(demo);
         TXELUsuario u(demo.Conexion());
         QCOMPARE(u.Login(QStringLiteral("lmendez"), vieja), lrCorrecto);
         AlMostrarse<TfrmCambiarPassword> ventana([&](TfrmCambiarPassword& w) {
-            Escribir(w.txtClave, QStringLiteral("Ventas.2026"));  // another user's password
-            Escribir(w.txtNuevoPassword, QStringLiteral("Nueva.1"));
-            Escribir(w.txtConfirmar, QStringLiteral("Nueva.1"));
+            // another user's password
+            EscribirClaves(w, QStringLiteral("Ventas.2026"), QStringLiteral("Nueva.1"), QStringLiteral("Nueva.1"));
             QTest::keyClick(w.txtConfirmar, Qt::Key_Return);
             QVERIFY(w.isVisible());
             Escribir(w.txtClave, QStringLiteral("Produccion.2026"));
@@ -708,8 +721,7 @@ private slots:
         QCOMPARE(u.EditarPermisos(), int(ui::mrCancel));
         QVERIFY(permisos.Visto());
         QVERIFY(!permisos.QuedoAbierta());
-        QCOMPARE(Permisos(demo, 2), kPermisosLaura);
-        QCOMPARE(Permisos(demo, 3), kPermisosJorge);
+        CompararPermisos(demo, kPermisosLaura, kPermisosJorge);
 
         AlMostrarse<TfrmEditarPerfil> perfil([&](TfrmEditarPerfil& w) {
             QVERIFY(w.grab().save(Foto(QStringLiteral("editarperfil.png"))));
