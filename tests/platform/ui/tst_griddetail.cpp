@@ -11,7 +11,7 @@
 #include "platform/ui/GridDetail.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
-#include "support/TestDatabase.h"
+#include "support/GridWindow.h"
 #include "support/Typing.h"
 
 #include <QApplication>
@@ -20,11 +20,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include "platform/ui/DataControls.h"
 
 using namespace ui;
@@ -43,10 +41,7 @@ insert into Sub (id_linea, Texto) values (1, 'b de uno');
 insert into Sub (id_linea, Texto) values (9, 'de ninguna');
 )";
 
-struct Fixture {
-    testsupport::TestFolder folder;
-    testsupport::TestDatabase database{folder, QString::fromUtf8(kDdl)};
-    std::unique_ptr<db::Connection> conn = database.Connect();
+struct Fixture : testsupport::GridDatabase {
     db::Query lineas{conn.get()};
     db::DataSource dtsLineas{&lineas};
     db::Query subs{conn.get()};
@@ -54,16 +49,14 @@ struct Fixture {
     QWidget window;
     DBTableView* view = nullptr;
     GridDetailLevel* level = nullptr;
-    Fixture()
+    Fixture() : GridDatabase(kDdl)
     {
         lineas.SetSQL(QStringLiteral("select * from Lineas order by id_linea"));
         lineas.Open();
         // the whole table, as the module's sub-item datasets are
         subs.SetSQL(QStringLiteral("select * from Sub order by id_sub"));
         subs.Open();
-        auto* lay = new QVBoxLayout(&window);
-        view = new DBTableView(&window);
-        lay->addWidget(view);
+        view = testsupport::AddGrid(window);
         view->SetDataSource(&dtsLineas);
         view->AddColumn(QStringLiteral("id_linea")).Visible = false;
         view->AddColumn(QStringLiteral("Notas"), QStringLiteral("Notas"));
@@ -77,9 +70,7 @@ struct Fixture {
         s->SetNavigatorVisible(true);
         s->Navigator()->SetVisibleButtons({nbInsert, nbDelete, nbEdit, nbPost, nbCancel});
         level->SetKeys(QStringLiteral("id_linea"), QStringLiteral("id_linea"));
-        window.resize(560, 380);
-        window.show();
-        (void)QTest::qWaitForWindowActive(&window);
+        testsupport::ShowGridWindow(window, 560, 380);
     }
     QStringList Shown() const
     {
@@ -107,24 +98,15 @@ struct Fixture {
     {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
-    int DbCount(const QString& where)
-    {
-        QSqlQuery q(conn->SqlDatabase());
-        q.exec(QStringLiteral("select count(*) from Sub where ") + where);
-        q.next();
-        return q.value(0).toInt();
-    }
+    int DbCount(const QString& where) const { return GridDatabase::DbCount(QStringLiteral("Sub"), where); }
 };
 
 }  // namespace
 
-class TestGridDetail : public QObject {
+class TestGridDetail : public testsupport::GridTestCase {
     Q_OBJECT
-    ScriptedMessageBoxService FBoxes;
 
 private slots:
-    void initTestCase() { SetMessageBoxService(&FBoxes); }
-    void cleanupTestCase() { SetMessageBoxService(nullptr); }
     void init() { FBoxes.Clear(); }
 
     void aRowShowsOnlyItsOwnDetailRows_data()
