@@ -154,6 +154,26 @@ void EscribirClaves(TfrmCambiarPassword& w, const QString& actual, const QString
     Escribir(w.txtConfirmar, confirmar);
 }
 
+// The permissions window over a demo database of its own.
+struct VentanaPermisos {
+    DemoDB demo;
+    TfrmUsuariosPermisos frm;
+};
+
+// Works the copy window: checks what it offers, chooses the user to copy from and saves or cancels.
+void DuplicarDesde(TfrmDuplicarPermisos& w, const QString& origen, bool guardar)
+{
+    QCOMPARE(w.Caption(), QStringLiteral("Duplicar permisos"));
+    QVERIFY(!w.btnGuardar->isEnabled());
+    QCOMPARE(Elementos(w.lcbUsuario),
+             (QStringList{QStringLiteral("Administrador del sistema"), QStringLiteral("Claudia Núñez Vega"),
+                          QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Laura Méndez Ortiz"),
+                          QStringLiteral("Pedro Salinas Cruz")}));
+    QVERIFY(Elegir(w.lcbUsuario, origen));
+    QVERIFY(w.btnGuardar->isEnabled());
+    QTest::mouseClick(guardar ? w.btnGuardar : w.btnCancelar, Qt::LeftButton);
+}
+
 QString Foto(const QString& nombre)
 {
     return QDir(testsupport::ArtefactFolder()).filePath(nombre);
@@ -175,12 +195,11 @@ class TestUsuariosPermisosVentanas : public QObject {
     }
 
     // The permissions window on screen, on the demo database; with a user, on his tile and the category.
-    static bool Abrir(TfrmUsuariosPermisos& frm, DemoDB& demo, const QString& usuario = QString(),
-                      const QString& categoria = QString())
+    static bool Abrir(VentanaPermisos& v, const QString& usuario = QString(), const QString& categoria = QString())
     {
-        frm.SetFDConnection(demo.Conexion());
-        frm.show();
-        return QTest::qWaitForWindowExposed(&frm) && (usuario.isEmpty() || Elegir(frm, usuario, categoria));
+        v.frm.SetFDConnection(v.demo.Conexion());
+        v.frm.show();
+        return QTest::qWaitForWindowExposed(&v.frm) && (usuario.isEmpty() || Elegir(v.frm, usuario, categoria));
     }
     // Clicks the user's tile, then chooses the category in the box (none: the one the window shows).
     static bool Elegir(TfrmUsuariosPermisos& frm, const QString& usuario, const QString& categoria)
@@ -232,18 +251,17 @@ private slots:
         QFETCH(QStringList, categorias);
         QFETCH(QString, mostrada);
         QFETCH(QStringList, tarjetas);
-        DemoDB demo;
-        TfrmUsuariosPermisos frm;
+        VentanaPermisos v;
         // start elsewhere, so that the change of user is what the window shows
-        QVERIFY(Abrir(frm, demo, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
-        QCOMPARE(Tarjetas(frm.grdPermisosDBCV),
+        QVERIFY(Abrir(v, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
+        QCOMPARE(Tarjetas(v.frm.grdPermisosDBCV),
                  (QStringList{QStringLiteral("Editar proyectos"), QStringLiteral("Cerrar proyectos"),
                               QStringLiteral("Ver costos"), QStringLiteral("Imprimir")}));
-        QVERIFY(Elegir(frm, usuario, categoria));
-        QCOMPARE(Elementos(frm.lcbCategorias), categorias);
-        QCOMPARE(frm.lcbCategorias->currentText(), mostrada);
-        QCOMPARE(Tarjetas(frm.grdPermisosDBCV), tarjetas);
-        QCOMPARE(frm.grdPermisosDBCV->Navigator()->InfoText(),
+        QVERIFY(Elegir(v.frm, usuario, categoria));
+        QCOMPARE(Elementos(v.frm.lcbCategorias), categorias);
+        QCOMPARE(v.frm.lcbCategorias->currentText(), mostrada);
+        QCOMPARE(Tarjetas(v.frm.grdPermisosDBCV), tarjetas);
+        QCOMPARE(v.frm.grdPermisosDBCV->Navigator()->InfoText(),
                  tarjetas.isEmpty() ? QStringLiteral("0 de 0") : QStringLiteral("1 de %1").arg(tarjetas.size()));
     }
 
@@ -271,26 +289,25 @@ private slots:
         QFETCH(QStringList, visibles);
         QFETCH(QString, usuario);
         QFETCH(QString, produccion);
-        DemoDB demo;
-        TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo));
+        VentanaPermisos v;
+        QVERIFY(Abrir(v));
         if (panel) {
-            auto* buscar = frm.grdUsuariosDBWEV->findChild<QLineEdit*>();
+            auto* buscar = v.frm.grdUsuariosDBWEV->findChild<QLineEdit*>();
             QVERIFY(buscar && buscar->isVisible());
             Escribir(buscar, texto);
         } else {
-            frm.grdUsuariosDBWEV->List()->setFocus();
-            QTest::keyClicks(frm.grdUsuariosDBWEV->List(), texto);
+            v.frm.grdUsuariosDBWEV->List()->setFocus();
+            QTest::keyClicks(v.frm.grdUsuariosDBWEV->List(), texto);
         }
         QStringList vistos;
-        const QStringList tiles = Tarjetas(frm.grdUsuariosDBWEV);
+        const QStringList tiles = Tarjetas(v.frm.grdUsuariosDBWEV);
         for (int i = 0; i < tiles.size(); ++i)
-            if (!frm.grdUsuariosDBWEV->List()->isRowHidden(i)) vistos << tiles[i];
+            if (!v.frm.grdUsuariosDBWEV->List()->isRowHidden(i)) vistos << tiles[i];
         QCOMPARE(vistos, visibles);
         QCOMPARE(dmUsuariosPermisos->fdqListaUsuarios.FieldByName(QStringLiteral("Nombre")).AsString(), usuario);
-        QVERIFY2(Elementos(frm.lcbCategorias).contains(produccion),
-                 qPrintable(Elementos(frm.lcbCategorias).join(u',')));
-        QCOMPARE(frm.lcbCategorias->currentText(), Elementos(frm.lcbCategorias).value(0));
+        QVERIFY2(Elementos(v.frm.lcbCategorias).contains(produccion),
+                 qPrintable(Elementos(v.frm.lcbCategorias).join(u',')));
+        QCOMPARE(v.frm.lcbCategorias->currentText(), Elementos(v.frm.lcbCategorias).value(0));
     }
 
     void addPermission_data()
@@ -318,10 +335,9 @@ private slots:
         QFETCH(bool, guardar);
         QFETCH(QString, caja);
         QFETCH(QStringList, despues);
-        DemoDB demo;
-        TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo, QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Plantillas")));
-        QCOMPARE(Tarjetas(frm.grdPermisosDBCV), QStringList{});
+        VentanaPermisos v;
+        QVERIFY(Abrir(v, QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Plantillas")));
+        QCOMPARE(Tarjetas(v.frm.grdPermisosDBCV), QStringList{});
 
         AlMostrarse<TfrmEditarPermiso> ventana([&](TfrmEditarPermiso& w) {
             QCOMPARE(w.Caption(), QStringLiteral("Editar permiso"));
@@ -331,13 +347,13 @@ private slots:
                            QStringLiteral("Exportar a Excel"), QStringLiteral("Imprimir")},
                           opcion, conmutar, guardar);
         });
-        PulsarBoton(frm, ui::nbInsert);
+        PulsarBoton(v.frm, ui::nbInsert);
         QVERIFY(ventana.Visto());
         QCOMPARE(ventana.QuedoAbierta(), !caja.isEmpty());
         QCOMPARE(TextosDeCajas(), caja.isEmpty() ? QStringList{} : QStringList{caja});
-        CompararPermisos(demo, kPermisosLaura, despues);
+        CompararPermisos(v.demo, kPermisosLaura, despues);
         const bool agregado = despues != kPermisosJorge;
-        QCOMPARE(Tarjetas(frm.grdPermisosDBCV), agregado ? QStringList{opcion} : QStringList{});
+        QCOMPARE(Tarjetas(v.frm.grdPermisosDBCV), agregado ? QStringList{opcion} : QStringList{});
         QCOMPARE(dmUsuariosPermisos->fdqPermisos.State(), db::DataSetState::Browse);
     }
 
@@ -367,9 +383,8 @@ private slots:
         QFETCH(bool, conmutar);
         QFETCH(bool, guardar);
         QFETCH(QStringList, despues);
-        DemoDB demo;
-        TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
+        VentanaPermisos v;
+        QVERIFY(Abrir(v, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
 
         AlMostrarse<TfrmEditarPermiso> ventana([&](TfrmEditarPermiso& w) {
             QCOMPARE(w.dlcOpcionPermiso->text(), QStringLiteral("Ver costos"));
@@ -379,13 +394,13 @@ private slots:
                            QStringLiteral("Imprimir"), QStringLiteral("Ver costos")},
                           opcion, conmutar ? 1 : 0, guardar);
         });
-        QVERIFY(Pulsar(frm.grdPermisosDBCV, QStringLiteral("Ver costos"), doble));
-        if (!doble) PulsarBoton(frm, ui::nbEdit);
+        QVERIFY(Pulsar(v.frm.grdPermisosDBCV, QStringLiteral("Ver costos"), doble));
+        if (!doble) PulsarBoton(v.frm, ui::nbEdit);
         QVERIFY(ventana.Visto());
         QVERIFY(!ventana.QuedoAbierta());
-        CompararPermisos(demo, despues, kPermisosJorge);
+        CompararPermisos(v.demo, despues, kPermisosJorge);
         QCOMPARE(dmUsuariosPermisos->fdqPermisos.State(), db::DataSetState::Browse);
-        QCOMPARE(Tarjetas(frm.grdPermisosDBCV).size(), 4);
+        QCOMPARE(Tarjetas(v.frm.grdPermisosDBCV).size(), 4);
     }
 
     void deletePermissionAsksFirst_data()
@@ -406,16 +421,15 @@ private slots:
         QFETCH(int, respuesta);
         QFETCH(QStringList, despues);
         QFETCH(QStringList, tarjetas);
-        DemoDB demo;
-        TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
-        QVERIFY(Pulsar(frm.grdPermisosDBCV, QStringLiteral("Cerrar proyectos")));
+        VentanaPermisos v;
+        QVERIFY(Abrir(v, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
+        QVERIFY(Pulsar(v.frm.grdPermisosDBCV, QStringLiteral("Cerrar proyectos")));
         Cajas().Answer(respuesta);
-        PulsarBoton(frm, ui::nbDelete);
+        PulsarBoton(v.frm, ui::nbDelete);
         QCOMPARE(Cajas().Records().size(), 1);
         QCOMPARE(Cajas().Last().Text, ui::DBNavigator::DeleteConfirmationText());
-        CompararPermisos(demo, despues, kPermisosJorge);
-        QCOMPARE(Tarjetas(frm.grdPermisosDBCV), tarjetas);
+        CompararPermisos(v.demo, despues, kPermisosJorge);
+        QCOMPARE(Tarjetas(v.frm.grdPermisosDBCV), tarjetas);
     }
 
     void copyPermissionsFromTheChosenUser_data()
@@ -438,35 +452,24 @@ private slots:
         QFETCH(QString, origen);
         QFETCH(bool, guardar);
         QFETCH(QStringList, despues);
-        DemoDB demo;
-        TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo, QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Produccion")));
+        VentanaPermisos v;
+        QVERIFY(Abrir(v, QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Produccion")));
 
-        AlMostrarse<TfrmDuplicarPermisos> ventana([&](TfrmDuplicarPermisos& w) {
-            QCOMPARE(w.Caption(), QStringLiteral("Duplicar permisos"));
-            QVERIFY(!w.btnGuardar->isEnabled());
-            QCOMPARE(Elementos(w.lcbUsuario),
-                     (QStringList{QStringLiteral("Administrador del sistema"), QStringLiteral("Claudia Núñez Vega"),
-                                  QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Laura Méndez Ortiz"),
-                                  QStringLiteral("Pedro Salinas Cruz")}));
-            QVERIFY(::Elegir(w.lcbUsuario, origen));
-            QVERIFY(w.btnGuardar->isEnabled());
-            QTest::mouseClick(guardar ? w.btnGuardar : w.btnCancelar, Qt::LeftButton);
-        });
-        PulsarBoton(frm, frm.FBotonCopiar);
+        AlMostrarse<TfrmDuplicarPermisos> ventana([&](TfrmDuplicarPermisos& w) { DuplicarDesde(w, origen, guardar); });
+        PulsarBoton(v.frm, v.frm.FBotonCopiar);
         QVERIFY(ventana.Visto());
         QVERIFY(!ventana.QuedoAbierta());
-        CompararPermisos(demo, kPermisosLaura, despues);
+        CompararPermisos(v.demo, kPermisosLaura, despues);
         // still on the destination and the category chosen before, and the cards are his there
         db::Dataset& usuarios = dmUsuariosPermisos->fdqListaUsuarios;
         QCOMPARE(usuarios.FieldByName(QStringLiteral("id_usuario")).AsInteger(), 3);
-        QCOMPARE(frm.lcbCategorias->currentText(), QStringLiteral("Produccion (2)"));
+        QCOMPARE(v.frm.lcbCategorias->currentText(), QStringLiteral("Produccion (2)"));
         const QString categoria = QStringLiteral("Produccion");
         QStringList esperadas;
         for (const QString& p : despues)
             if (p.startsWith(categoria + QLatin1Char('/')))
                 esperadas << p.section(QLatin1Char('/'), 1).section(QLatin1Char('='), 0, 0);
-        QStringList vistas = Tarjetas(frm.grdPermisosDBCV);
+        QStringList vistas = Tarjetas(v.frm.grdPermisosDBCV);
         vistas.sort();
         esperadas.sort();
         QCOMPARE(vistas, esperadas);
@@ -474,9 +477,8 @@ private slots:
 
     void copyWindowSavesOnlyOnceAUserIsChosen()
     {
-        DemoDB demo;
-        TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo, QStringLiteral("Jorge Ramírez Soto"), QString()));
+        VentanaPermisos v;
+        QVERIFY(Abrir(v, QStringLiteral("Jorge Ramírez Soto"), QString()));
         AlMostrarse<TfrmDuplicarPermisos> ventana([&](TfrmDuplicarPermisos& w) {
             // Enter presses the default button, which does nothing yet
             QTest::keyClick(&w, Qt::Key_Return);
@@ -488,10 +490,10 @@ private slots:
             QVERIFY(::Elegir(w.lcbUsuario, QStringLiteral("Laura")));
             QTest::keyClick(&w, Qt::Key_Return);
         });
-        PulsarBoton(frm, frm.FBotonCopiar);
+        PulsarBoton(v.frm, v.frm.FBotonCopiar);
         QVERIFY(ventana.Visto());
         QVERIFY(!ventana.QuedoAbierta());
-        QCOMPARE(Permisos(demo, 3).size(), 6);
+        QCOMPARE(Permisos(v.demo, 3).size(), 6);
     }
 
     // ---- password window ------------------------------------------------------------------------------------
