@@ -1,6 +1,8 @@
 #pragma once
 // What the grid suites share: a database of the test's own made from a script, a window holding one grid,
 // and message boxes answered by a script. Header only: it needs the platform's ui.
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/MessageBox.h"
 #include "support/TestDatabase.h"
@@ -32,6 +34,16 @@ struct GridDatabase {
     TestFolder folder;
     TestDatabase database;
     std::unique_ptr<db::Connection> conn;
+};
+
+// A query open on a select, with the data source grids are bound to.
+struct OpenQuery : db::Query {
+    OpenQuery(db::Connection* connection, const QString& sql) : db::Query(connection)
+    {
+        SetSQL(sql);
+        Open();
+    }
+    db::DataSource source{this};
 };
 
 // A grid filling `window`.

@@ -42,22 +42,16 @@ insert into Sub (id_linea, Texto) values (9, 'de ninguna');
 )";
 
 struct Fixture : testsupport::GridDatabase {
-    db::Query lineas{conn.get()};
-    db::DataSource dtsLineas{&lineas};
-    db::Query subs{conn.get()};
-    db::DataSource dtsSubs{&subs};
+    testsupport::OpenQuery lineas{conn.get(), QStringLiteral("select * from Lineas order by id_linea")};
+    // the whole table, as the module's sub-item datasets are
+    testsupport::OpenQuery subs{conn.get(), QStringLiteral("select * from Sub order by id_sub")};
     QWidget window;
     DBTableView* view = nullptr;
     GridDetailLevel* level = nullptr;
     Fixture() : GridDatabase(kDdl)
     {
-        lineas.SetSQL(QStringLiteral("select * from Lineas order by id_linea"));
-        lineas.Open();
-        // the whole table, as the module's sub-item datasets are
-        subs.SetSQL(QStringLiteral("select * from Sub order by id_sub"));
-        subs.Open();
         view = testsupport::AddGrid(window);
-        view->SetDataSource(&dtsLineas);
+        view->SetDataSource(&lineas.source);
         view->AddColumn(QStringLiteral("id_linea")).Visible = false;
         view->AddColumn(QStringLiteral("Notas"), QStringLiteral("Notas"));
         view->SetNewItemRowVisible(true);
@@ -65,7 +59,7 @@ struct Fixture : testsupport::GridDatabase {
         level = new GridDetailLevel(view);
         DBTableView* s = level->View();
         s->AddColumn(QStringLiteral("Texto"), QStringLiteral("Texto")).Editor = ColumnEditor::Memo;
-        s->SetDataSource(&dtsSubs);
+        s->SetDataSource(&subs.source);
         s->SetColumnAutoWidth(true);
         s->SetNavigatorVisible(true);
         s->Navigator()->SetVisibleButtons({nbInsert, nbDelete, nbEdit, nbPost, nbCancel});
@@ -499,7 +493,7 @@ private slots:
         DBTableView v;
         int boton = 0, elipsis = 0;
         GridColumn& l = v.AddColumn(QStringLiteral("id_linea"), QStringLiteral("Línea"));
-        l.SetLookup(&fx.dtsLineas, QStringLiteral("id_linea"), QStringLiteral("id_linea;Notas"), 1);
+        l.SetLookup(&fx.lineas.source, QStringLiteral("id_linea"), QStringLiteral("id_linea;Notas"), 1);
         l.ListColumnWidths = {90, 0};
         l.DropDownWidth = 450;
         GridColumn& b = v.AddButtonColumn(QStringLiteral("Buscar"), QString(), [&] { ++boton; });
@@ -511,7 +505,7 @@ private slots:
         e.Editor = ColumnEditor::Memo;
         e.MemoLines = 3;
         v.ColumnsChanged();
-        v.SetDataSource(&fx.dtsSubs);
+        v.SetDataSource(&fx.subs.source);
         v.resize(520, 300);
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
