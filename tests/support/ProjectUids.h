@@ -18,12 +18,12 @@ inline bool EsGuid(const QString& texto)
 inline QStringList UIDsDeFilas(const Demo& demo, qint64 idProduccion)
 {
     QStringList uids;
-    const auto filas = demo.Filas(
-        QStringLiteral("select UID from Produccion_Elementos where id_produccion = ? union all "
-                       "select UID from Produccion_Partidas where id_produccion = ? union all "
-                       "select s.UID from Produccion_Subpartidas s join Produccion_Partidas p "
-                       "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ?"),
-        {idProduccion, idProduccion, idProduccion});
+    const auto filas =
+        demo.Filas(QStringLiteral("select UID from Produccion_Elementos where id_produccion = ? union all "
+                                  "select UID from Produccion_Partidas where id_produccion = ? union all "
+                                  "select s.UID from Produccion_Subpartidas s join Produccion_Partidas p "
+                                  "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ?"),
+                   {idProduccion, idProduccion, idProduccion});
     for (const auto& f : filas) uids << f[0].toString();
     return uids;
 }
