@@ -6,6 +6,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/IniFile.h"
+#include "support/ConfigTable.h"
 #include "support/Drivers.h"
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
@@ -66,42 +67,33 @@ const std::vector<Counter>& Counters()
 class TestConfig : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> FFolder;
-    std::unique_ptr<TestDatabase> FDb;
-    std::unique_ptr<db::Connection> FCon;
-    std::unique_ptr<db::Table> FTabla;
+    std::unique_ptr<testsupport::ConfigTable> FTabla;
     std::unique_ptr<TConfig> FConfig;
 
     void Set(const QString& categoria, const QString& clave, const QVariant& valor)
     {
-        FDb->Exec(QStringLiteral("insert into config (Categoria, Clave, Valor) values (%1, %2, %3)")
-                      .arg(Sql(categoria), Sql(clave), Sql(valor)));
+        FTabla->database.Exec(QStringLiteral("insert into config (Categoria, Clave, Valor) values (%1, %2, %3)")
+                                  .arg(Sql(categoria), Sql(clave), Sql(valor)));
     }
     QVariant Stored(const QString& categoria, const QString& clave)
     {
-        return FCon->ExecSQLScalar(QStringLiteral("select Valor from config where Categoria = %1 and Clave = %2")
-                                       .arg(Sql(categoria), Sql(clave)));
+        return FTabla->conn->ExecSQLScalar(
+            QStringLiteral("select Valor from config where Categoria = %1 and Clave = %2")
+                .arg(Sql(categoria), Sql(clave)));
     }
-    int Rows() { return FCon->ExecSQLScalar(QStringLiteral("select count(*) from config")).toInt(); }
+    int Rows() { return FTabla->conn->ExecSQLScalar(QStringLiteral("select count(*) from config")).toInt(); }
 
 private slots:
     void init()
     {
-        FFolder = std::make_unique<TestFolder>();
-        FDb = std::make_unique<TestDatabase>(*FFolder);
-        FCon = FDb->Connect();
-        FTabla = std::make_unique<db::Table>(FCon.get());
-        FTabla->SetTableName(QStringLiteral("config"));
-        FConfig = std::make_unique<TConfig>(FFolder->File(QStringLiteral("config.ini")));
-        FConfig->SetDataset(FTabla.get());
+        FTabla = std::make_unique<testsupport::ConfigTable>();
+        FConfig = std::make_unique<TConfig>(FTabla->IniPath());
+        FConfig->SetDataset(&FTabla->table);
     }
     void cleanup()
     {
         FConfig.reset();
         FTabla.reset();
-        FCon.reset();
-        FDb.reset();
-        FFolder.reset();
         rtl::ResetLocaleSettings();
     }
 
@@ -116,17 +108,17 @@ private slots:
         QCOMPARE(FConfig->AlmacenMP()->Categoria(), QStringLiteral("Almacen MP"));
         QCOMPARE(FConfig->AlmacenPT()->Categoria(), QStringLiteral("Almacen PT"));
         // Nothing is read or written at construction.
-        QVERIFY(!QFileInfo::exists(FFolder->File(QStringLiteral("config.ini"))));
+        QVERIFY(!QFileInfo::exists(FTabla->IniPath()));
         QCOMPARE(Rows(), 0);
     }
 
     void passPhraseFromTheEnvironment()
     {
         qputenv("QUELB_PASE", "Abc123*xyz789");
-        TConfig con(FFolder->File(QStringLiteral("config.ini")));
+        TConfig con(FTabla->IniPath());
         QCOMPARE(con.Pase(), QByteArray("Abc123*xyz789"));
         qunsetenv("QUELB_PASE");
-        TConfig sin(FFolder->File(QStringLiteral("config.ini")));
+        TConfig sin(FTabla->IniPath());
         QVERIFY(sin.Pase().isEmpty());
     }
 
@@ -207,7 +199,8 @@ private slots:
             QCOMPARE(e.Message(), QStringLiteral("Valor de configuracion no encontrado"));
         }
         QCOMPARE(Rows(), 3);
-        QCOMPARE(FCon->ExecSQLScalar(QStringLiteral("select count(*) from config where Valor <> '41'")).toInt(), 0);
+        QCOMPARE(FTabla->conn->ExecSQLScalar(QStringLiteral("select count(*) from config where Valor <> '41'")).toInt(),
+                 0);
     }
 
     void nuevoCodigo_data()
@@ -243,18 +236,18 @@ private slots:
     void counterJoinsTheCallersTransaction()
     {
         Set(QStringLiteral("Produccion"), QStringLiteral("Folio"), QStringLiteral("41"));
-        FCon->StartTransaction();
+        FTabla->conn->StartTransaction();
         QCOMPARE(FConfig->Produccion()->NuevoFolio(), 42);
         QCOMPARE(FConfig->Produccion()->NuevoFolio(), 43);
-        QVERIFY(FCon->InTransaction());
-        FCon->Rollback();
+        QVERIFY(FTabla->conn->InTransaction());
+        FTabla->conn->Rollback();
         QCOMPARE(Stored(QStringLiteral("Produccion"), QStringLiteral("Folio")).toString(), QStringLiteral("41"));
 
-        FCon->StartTransaction();
+        FTabla->conn->StartTransaction();
         QCOMPARE(FConfig->Produccion()->NuevoFolio(), 42);
-        QVERIFY(FCon->InTransaction());
-        FCon->Commit();
-        auto other = FDb->Connect();
+        QVERIFY(FTabla->conn->InTransaction());
+        FTabla->conn->Commit();
+        auto other = FTabla->database.Connect();
         QCOMPARE(other->ExecSQLScalar(QStringLiteral("select Valor from config where Clave = 'Folio'")).toString(),
                  QStringLiteral("42"));
     }
@@ -268,12 +261,12 @@ private slots:
         FETCH_ODBC(odbc);
         Set(QStringLiteral("Produccion"), QStringLiteral("Folio"), QStringLiteral("1000"));
         const int perThread = 200;
-        const QString ini = FFolder->File(QStringLiteral("config.ini"));
+        const QString ini = FTabla->IniPath();
         std::vector<qint32> got[2];
         QString failure[2];
         auto work = [&](int t) {
             try {
-                auto con = FDb->Connect(odbc);
+                auto con = FTabla->database.Connect(odbc);
                 db::Table tabla(con.get());
                 tabla.SetTableName(QStringLiteral("config"));
                 TConfig config(ini);
@@ -312,10 +305,10 @@ private slots:
     {
         SKIP_WITHOUT_ODBC(true);
         Set(QStringLiteral("Produccion"), QStringLiteral("Folio"), QStringLiteral("41"));
-        auto con = FDb->Connect(true);
+        auto con = FTabla->database.Connect(true);
         db::Table tabla(con.get());
         tabla.SetTableName(QStringLiteral("config"));
-        TConfig config(FFolder->File(QStringLiteral("config.ini")));
+        TConfig config(FTabla->IniPath());
         config.SetDataset(&tabla);
         QCOMPARE(config.Produccion()->NuevoFolio(), 42);
         QCOMPARE(config.Produccion()->NuevoFolio(), 43);
@@ -490,7 +483,7 @@ private slots:
         QCOMPARE(FConfig->Compras()->IDUnidadMedidaDefault(), std::numeric_limits<quint64>::max());
         FConfig->Compras()->SetIDUnidadMedidaDefault(std::numeric_limits<quint64>::max() - 1);
         QCOMPARE(FConfig->Compras()->IDUnidadMedidaDefault(), std::numeric_limits<quint64>::max() - 1);
-        FDb->Exec(QStringLiteral("update config set Valor = '-1'"));
+        FTabla->database.Exec(QStringLiteral("update config set Valor = '-1'"));
         QVERIFY_THROWS_EXCEPTION(rtl::EVariantError, FConfig->Compras()->IDUnidadMedidaDefault());
     }
 
@@ -724,7 +717,7 @@ private slots:
         QCOMPARE(FConfig->UltimoUsuario(), QString());
         FConfig->SetUltimoUsuario(QStringLiteral("mrangel"));
         QCOMPARE(FConfig->UltimoUsuario(), QStringLiteral("mrangel"));
-        rtl::IniFile ini(FFolder->File(QStringLiteral("config.ini")));
+        rtl::IniFile ini(FTabla->IniPath());
         QCOMPARE(ini.ReadString(QStringLiteral("Login"), QStringLiteral("Usuario"), QString()),
                  QStringLiteral("mrangel"));
         QCOMPARE(Rows(), 0);

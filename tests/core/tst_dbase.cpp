@@ -61,6 +61,25 @@ int Contar(db::Connection& c, const QString& tabla)
     return c.ExecSQLScalar(QStringLiteral("select count(*) from %1").arg(tabla)).toInt();
 }
 
+// Reads the folder's config.ini and connects, as the host does at start.
+bool Abrir(TdmBase& dm)
+{
+    dm.DatosBase()->CargarConfig();
+    return dm.AbrirDB();
+}
+
+// The demo folder and a data module connected to it.
+struct DemoConectado {
+    DemoConectado()
+    {
+        carpeta.Demo();
+        conectado = Abrir(dm);
+    }
+    Carpeta carpeta;
+    TdmBase dm;
+    bool conectado = false;
+};
+
 }  // namespace
 
 class TestDBase : public testsupport::ModuleTestCase {
@@ -101,8 +120,7 @@ private slots:
         QVERIFY(!ui::Translation::Active());
         QCOMPARE(ui::Translation::Text(ui::TextKeys::NavigatorLast, QStringLiteral("Last")), QStringLiteral("Last"));
         // still a usable data module
-        dm.DatosBase()->CargarConfig();
-        QVERIFY(dm.AbrirDB());
+        QVERIFY(Abrir(dm));
         dm.Usuario()->SetIDUsuario(2);
         QCOMPARE(dm.IDUsuario(), 2);
         QCOMPARE(dm.Usuario()->Nombre(), QStringLiteral("Laura Méndez Ortiz"));
@@ -137,26 +155,23 @@ private slots:
 
     void opensTheDemoDatabaseBesideTheExecutable()
     {
-        Carpeta carpeta;
-        carpeta.Demo();
-        TdmBase dm;
-        dm.DatosBase()->CargarConfig();
-        QVERIFY(dm.AbrirDB());
-        QVERIFY(dm.fdcMain.Connected());
-        QCOMPARE(dm.fdcMain.SqlDialect(), db::DialectKind::SQLite);
-        QCOMPARE(dm.fdcMain.Database(), carpeta.Folder().File(QStringLiteral("demo.db")));
-        QVERIFY(!dm.fdcMain.InTransaction());
+        DemoConectado d;
+        QVERIFY(d.conectado);
+        QVERIFY(d.dm.fdcMain.Connected());
+        QCOMPARE(d.dm.fdcMain.SqlDialect(), db::DialectKind::SQLite);
+        QCOMPARE(d.dm.fdcMain.Database(), d.carpeta.Folder().File(QStringLiteral("demo.db")));
+        QVERIFY(!d.dm.fdcMain.InTransaction());
         // the settings table and the activity-log query work on the connection
-        dm.fdtConfig.Open();
-        QVERIFY(dm.fdtConfig.Locate(QStringLiteral("Categoria;Clave"),
-                                    QVariantList{QStringLiteral("Produccion"), QStringLiteral("Folio")}));
-        QCOMPARE(dm.Config()->Produccion()->UltimoFolio() > 0, true);
-        dm.fdqBitacora.Open();
-        QVERIFY(dm.fdqBitacora.FindField(QStringLiteral("Accion")));
+        d.dm.fdtConfig.Open();
+        QVERIFY(d.dm.fdtConfig.Locate(QStringLiteral("Categoria;Clave"),
+                                      QVariantList{QStringLiteral("Produccion"), QStringLiteral("Folio")}));
+        QCOMPARE(d.dm.Config()->Produccion()->UltimoFolio() > 0, true);
+        d.dm.fdqBitacora.Open();
+        QVERIFY(d.dm.fdqBitacora.FindField(QStringLiteral("Accion")));
         // a second AbrirDB closes and reconnects
-        dm.fdtConfig.Close();
-        QVERIFY(dm.AbrirDB());
-        QVERIFY(dm.fdcMain.Connected());
+        d.dm.fdtConfig.Close();
+        QVERIFY(d.dm.AbrirDB());
+        QVERIFY(d.dm.fdcMain.Connected());
         QCOMPARE(FCajas.Records().size(), 0);
     }
 
@@ -232,47 +247,41 @@ private slots:
 
     void cerrarDBRollsBackAnOpenTransaction()
     {
-        Carpeta carpeta;
-        carpeta.Demo();
         {
-            TdmBase dm;
-            dm.DatosBase()->CargarConfig();
-            QVERIFY(dm.AbrirDB());
-            const int antes = Contar(dm.fdcMain, QStringLiteral("Bitacora"));
-            dm.fdtRW.StartTransaction();
-            dm.fdcMain.ExecSQL(
+            DemoConectado d;
+            QVERIFY(d.conectado);
+            const int antes = Contar(d.dm.fdcMain, QStringLiteral("Bitacora"));
+            d.dm.fdtRW.StartTransaction();
+            d.dm.fdcMain.ExecSQL(
                 QStringLiteral("insert into Bitacora (id_usuario, Origen, Accion) values (1, 'a', 'b')"));
-            QCOMPARE(Contar(dm.fdcMain, QStringLiteral("Bitacora")), antes + 1);
-            QVERIFY(dm.fdtRO.InTransaction());
-            dm.CerrarDB();
-            QVERIFY(!dm.fdcMain.Connected());
-            QVERIFY(!dm.fdcMain.InTransaction());
-            QVERIFY(dm.AbrirDB());
-            QCOMPARE(Contar(dm.fdcMain, QStringLiteral("Bitacora")), antes);
+            QCOMPARE(Contar(d.dm.fdcMain, QStringLiteral("Bitacora")), antes + 1);
+            QVERIFY(d.dm.fdtRO.InTransaction());
+            d.dm.CerrarDB();
+            QVERIFY(!d.dm.fdcMain.Connected());
+            QVERIFY(!d.dm.fdcMain.InTransaction());
+            QVERIFY(d.dm.AbrirDB());
+            QCOMPARE(Contar(d.dm.fdcMain, QStringLiteral("Bitacora")), antes);
             // without a transaction it only disconnects; closed, it does nothing
-            dm.CerrarDB();
-            dm.CerrarDB();
-            QVERIFY(!dm.fdcMain.Connected());
+            d.dm.CerrarDB();
+            d.dm.CerrarDB();
+            QVERIFY(!d.dm.fdcMain.Connected());
         }
         QCOMPARE(FCajas.Records().size(), 0);
     }
 
     void postedRowsAreCommittedAtOnce()
     {
-        Carpeta carpeta;
-        carpeta.Demo();
-        TdmBase dm;
-        dm.DatosBase()->CargarConfig();
-        QVERIFY(dm.AbrirDB());
-        const int antes = Contar(dm.fdcMain, QStringLiteral("Bitacora"));
-        dm.fdqBitacora.Open();
-        dm.fdqBitacora.Append();
-        dm.fdqBitacora.FieldByName(QStringLiteral("Origen")).SetAsString(QStringLiteral("prueba"));
-        dm.fdqBitacora.Post();
-        QVERIFY(!dm.fdcMain.InTransaction());
-        dm.CerrarDB();
-        QVERIFY(dm.AbrirDB());
-        QCOMPARE(Contar(dm.fdcMain, QStringLiteral("Bitacora")), antes + 1);
+        DemoConectado d;
+        QVERIFY(d.conectado);
+        const int antes = Contar(d.dm.fdcMain, QStringLiteral("Bitacora"));
+        d.dm.fdqBitacora.Open();
+        d.dm.fdqBitacora.Append();
+        d.dm.fdqBitacora.FieldByName(QStringLiteral("Origen")).SetAsString(QStringLiteral("prueba"));
+        d.dm.fdqBitacora.Post();
+        QVERIFY(!d.dm.fdcMain.InTransaction());
+        d.dm.CerrarDB();
+        QVERIFY(d.dm.AbrirDB());
+        QCOMPARE(Contar(d.dm.fdcMain, QStringLiteral("Bitacora")), antes + 1);
     }
 
     void setConnectionLendsTheConnection()

@@ -18,6 +18,7 @@
 #include "support/ModuleEnvironment.h"
 
 #include <QtTest>
+#include <functional>
 
 using pickerdriver::Plan;
 using testsupport::TestDatabase;
@@ -43,6 +44,20 @@ private:
     os::ScopedExecutableFolder FExe;
     TestDatabase FBase;
 };
+
+// Once the order picker shows, `conducir(window, list, search box)` works it; once only.
+void AlMostrarsePedidos(std::function<void(QWidget*, QTreeWidget*, QLineEdit*)> conducir)
+{
+    auto* watcher = new testsupport::ModalWatcher;
+    watcher->SetHandler([conducir = std::move(conducir), watcher](QWidget* w, bool) {
+        auto* lista = w->findChild<QTreeWidget*>(QStringLiteral("lstResultados"));
+        if (!lista) return true;
+        watcher->Stop();
+        watcher->deleteLater();
+        conducir(w, lista, w->findChild<QLineEdit*>(QStringLiteral("txtBuscar")));
+        return true;
+    });
+}
 
 }  // namespace
 
@@ -107,18 +122,12 @@ private slots:
         QStringList totales;
         QList<int> alineaciones;
         bool resaltada = false, foco = false;
-        auto* watcher = new testsupport::ModalWatcher;
-        watcher->SetHandler([&, watcher](QWidget* w, bool) {
-            auto* lista = w->findChild<QTreeWidget*>(QStringLiteral("lstResultados"));
-            if (!lista) return true;
-            watcher->Stop();
-            watcher->deleteLater();
+        AlMostrarsePedidos([&](QWidget* w, QTreeWidget* lista, QLineEdit* buscar) {
             for (int i = 0; i < lista->topLevelItemCount(); ++i) {
                 totales << lista->topLevelItem(i)->text(3);
                 alineaciones << (lista->topLevelItem(i)->textAlignment(3) & Qt::AlignHorizontal_Mask);
             }
             w->grab().save(QDir(testsupport::ArtefactFolder()).filePath(QStringLiteral("vrx06_pedidos_dinero.png")));
-            auto* buscar = w->findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
             buscar->setFocus();
             QTest::keyClicks(buscar, QStringLiteral("S.A. de C.V."));  // 1201, 1203, 1205
             QTest::keyClick(buscar, Qt::Key_Down);
@@ -127,7 +136,6 @@ private slots:
             foco = w->focusWidget() == buscar;
             resaltada = lista->currentItem() && lista->currentItem()->isSelected();
             QTest::keyClick(buscar, Qt::Key_Return);
-            return true;
         });
         int64_t id = 77;
         QVERIFY(DLLSeleccionarPedidoAutorizados(0, 3, &id));
@@ -150,20 +158,13 @@ private slots:
         QFETCH(bool, enLaLista);
         Carpeta carpeta;
         QString folio;
-        auto* watcher = new testsupport::ModalWatcher;
-        watcher->SetHandler([&, watcher](QWidget* w, bool) {
-            auto* lista = w->findChild<QTreeWidget*>(QStringLiteral("lstResultados"));
-            if (!lista) return true;
-            watcher->Stop();
-            watcher->deleteLater();
-            auto* buscar = w->findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
+        AlMostrarsePedidos([&](QWidget*, QTreeWidget* lista, QLineEdit* buscar) {
             QWidget* destino = enLaLista ? static_cast<QWidget*>(lista) : buscar;
             destino->setFocus();
             QTest::keyClick(destino, Qt::Key_Down);
             if (enLaLista) QTest::keyClick(destino, Qt::Key_Down);
             folio = lista->currentItem() ? lista->currentItem()->text(0) : QString();
             QTest::keyClick(destino, Qt::Key_Return);
-            return true;
         });
         int64_t id = 77;
         QVERIFY(DLLSeleccionarPedidoAutorizados(0, 3, &id));

@@ -41,6 +41,12 @@ struct Datos {
         rows.First();
     }
     QString Valor(const char* campo) { return rows.FieldByName(QString::fromLatin1(campo)).AsString(); }
+    // Binds an editor to a field of these rows.
+    void Enlazar(TEditarMemo& memo, const char* campo)
+    {
+        memo.SetDataSource(&src);
+        memo.SetDataField(QString::fromLatin1(campo));
+    }
 };
 
 // Works the pop-up once it is shown modally, then closes it with the close box.
@@ -103,8 +109,7 @@ private slots:
         QWidget duenio;
         TEditarMemo memo(&duenio);
         memo.SetCaption(QStringLiteral("Editar descripciòn de la Subpartida"));
-        memo.SetDataSource(&d.src);
-        memo.SetDataField(QStringLiteral("Descripcion"));
+        d.Enlazar(memo, "Descripcion");
         QString mostrado, titulo, enCampo;
         db::DataSetState estado = db::DataSetState::Inactive;
         AlMostrarse al1([&](TfrmEditarMemo* w) {
@@ -142,8 +147,7 @@ private slots:
         Datos d;
         QWidget duenio;
         TEditarMemo memo(&duenio);
-        memo.SetDataSource(&d.src);
-        memo.SetDataField(QStringLiteral("Notas"));
+        d.Enlazar(memo, "Notas");
         memo.SetReadOnly(true);
         QVERIFY(memo.ReadOnly());
         QString mostrado;
@@ -169,8 +173,7 @@ private slots:
         Datos d;
         QWidget duenio;
         TEditarMemo memo(&duenio);
-        memo.SetDataSource(&d.src);
-        memo.SetDataField(QStringLiteral("Descripcion"));
+        d.Enlazar(memo, "Descripcion");
         QCOMPARE(memo.frmEditarMemo()->dbmMemo->toPlainText(), QStringLiteral("Chasis de acero"));
         memo.SetDataField(QStringLiteral("Notas"));
         QCOMPARE(memo.DataField(), QStringLiteral("Notas"));
@@ -217,8 +220,7 @@ private slots:
         // one editor per use, as a window that opens it on every click does
         for (int i = 0; i < 3; ++i) {
             auto* memo = new TEditarMemo(duenio);
-            memo->SetDataSource(&d.src);
-            memo->SetDataField(QStringLiteral("Descripcion"));
+            d.Enlazar(*memo, "Descripcion");
             if (i == 2) memo->Show();
             popups.append(memo->frmEditarMemo());
             delete memo;

@@ -117,6 +117,63 @@ QStringList Mas(QStringList base, const QStringList& mas, const QStringList& men
     return base;
 }
 
+// Both users' permission rows as the file has them.
+void CompararPermisos(const DemoDB& demo, const QStringList& laura, const QStringList& jorge)
+{
+    QCOMPARE(Permisos(demo, 2), laura);
+    QCOMPARE(Permisos(demo, 3), jorge);
+}
+
+// Works the permission window: checks the category shown and the options offered (sorted), chooses `opcion`
+// (none: the one shown), switches the permission `conmutar` times and saves or cancels.
+void LlenarPermiso(TfrmEditarPermiso& w, const QString& categoria, const QStringList& ofrecidas, const QString& opcion,
+                   int conmutar, bool guardar)
+{
+    QCOMPARE(w.dbtCategoria->text(), categoria);
+    QCOMPARE(w.dtsPermiso->StateText(), QStringLiteral("No"));
+    QStringList vistas = Elementos(w.dlcOpcionPermiso);
+    vistas.sort();
+    QCOMPARE(vistas, ofrecidas);
+    if (!opcion.isEmpty()) QVERIFY(Elegir(w.dlcOpcionPermiso, opcion));
+    for (int i = 0; i < conmutar; ++i) QTest::mouseClick(w.dtsPermiso, Qt::LeftButton);
+    QTest::mouseClick(guardar ? w.btnGuardar : w.btnCancelar, Qt::LeftButton);
+}
+
+// Laura's password set to a known one; returns the digest the table holds.
+QString ClaveDeLaura(const DemoDB& demo)
+{
+    const QString digesto = TQuelbCrypt::Md5(QStringLiteral("Produccion.2026"));
+    demo.Exec(QStringLiteral("update Usuarios set Clave = ? where id_usuario = 2"), {digesto});
+    return digesto;
+}
+
+void EscribirClaves(TfrmCambiarPassword& w, const QString& actual, const QString& nueva, const QString& confirmar)
+{
+    Escribir(w.txtClave, actual);
+    Escribir(w.txtNuevoPassword, nueva);
+    Escribir(w.txtConfirmar, confirmar);
+}
+
+// The permissions window over a demo database of its own.
+struct VentanaPermisos {
+    DemoDB demo;
+    TfrmUsuariosPermisos frm;
+};
+
+// Works the copy window: checks what it offers, chooses the user to copy from and saves or cancels.
+void DuplicarDesde(TfrmDuplicarPermisos& w, const QString& origen, bool guardar)
+{
+    QCOMPARE(w.Caption(), QStringLiteral("Duplicar permisos"));
+    QVERIFY(!w.btnGuardar->isEnabled());
+    QCOMPARE(Elementos(w.lcbUsuario),
+             (QStringList{QStringLiteral("Administrador del sistema"), QStringLiteral("Claudia Núñez Vega"),
+                          QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Laura Méndez Ortiz"),
+                          QStringLiteral("Pedro Salinas Cruz")}));
+    QVERIFY(Elegir(w.lcbUsuario, origen));
+    QVERIFY(w.btnGuardar->isEnabled());
+    QTest::mouseClick(guardar ? w.btnGuardar : w.btnCancelar, Qt::LeftButton);
+}
+
 QString Foto(const QString& nombre)
 {
     return QDir(testsupport::ArtefactFolder()).filePath(nombre);
@@ -137,12 +194,12 @@ class TestUsuariosPermisosVentanas : public QObject {
         return r;
     }
 
-    // The permissions window on screen, on the demo database.
-    static bool Abrir(TfrmUsuariosPermisos& frm, DemoDB& demo)
+    // The permissions window on screen, on the demo database; with a user, on his tile and the category.
+    static bool Abrir(VentanaPermisos& v, const QString& usuario = QString(), const QString& categoria = QString())
     {
-        frm.SetFDConnection(demo.Conexion());
-        frm.show();
-        return QTest::qWaitForWindowExposed(&frm);
+        v.frm.SetFDConnection(v.demo.Conexion());
+        v.frm.show();
+        return QTest::qWaitForWindowExposed(&v.frm) && (usuario.isEmpty() || Elegir(v.frm, usuario, categoria));
     }
     // Clicks the user's tile, then chooses the category in the box (none: the one the window shows).
     static bool Elegir(TfrmUsuariosPermisos& frm, const QString& usuario, const QString& categoria)
@@ -194,19 +251,17 @@ private slots:
         QFETCH(QStringList, categorias);
         QFETCH(QString, mostrada);
         QFETCH(QStringList, tarjetas);
-        DemoDB demo;
-        TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo));
+        VentanaPermisos v;
         // start elsewhere, so that the change of user is what the window shows
-        QVERIFY(Elegir(frm, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
-        QCOMPARE(Tarjetas(frm.grdPermisosDBCV),
+        QVERIFY(Abrir(v, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
+        QCOMPARE(Tarjetas(v.frm.grdPermisosDBCV),
                  (QStringList{QStringLiteral("Editar proyectos"), QStringLiteral("Cerrar proyectos"),
                               QStringLiteral("Ver costos"), QStringLiteral("Imprimir")}));
-        QVERIFY(Elegir(frm, usuario, categoria));
-        QCOMPARE(Elementos(frm.lcbCategorias), categorias);
-        QCOMPARE(frm.lcbCategorias->currentText(), mostrada);
-        QCOMPARE(Tarjetas(frm.grdPermisosDBCV), tarjetas);
-        QCOMPARE(frm.grdPermisosDBCV->Navigator()->InfoText(),
+        QVERIFY(Elegir(v.frm, usuario, categoria));
+        QCOMPARE(Elementos(v.frm.lcbCategorias), categorias);
+        QCOMPARE(v.frm.lcbCategorias->currentText(), mostrada);
+        QCOMPARE(Tarjetas(v.frm.grdPermisosDBCV), tarjetas);
+        QCOMPARE(v.frm.grdPermisosDBCV->Navigator()->InfoText(),
                  tarjetas.isEmpty() ? QStringLiteral("0 de 0") : QStringLiteral("1 de %1").arg(tarjetas.size()));
     }
 
@@ -234,26 +289,25 @@ private slots:
         QFETCH(QStringList, visibles);
         QFETCH(QString, usuario);
         QFETCH(QString, produccion);
-        DemoDB demo;
-        TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo));
+        VentanaPermisos v;
+        QVERIFY(Abrir(v));
         if (panel) {
-            auto* buscar = frm.grdUsuariosDBWEV->findChild<QLineEdit*>();
+            auto* buscar = v.frm.grdUsuariosDBWEV->findChild<QLineEdit*>();
             QVERIFY(buscar && buscar->isVisible());
             Escribir(buscar, texto);
         } else {
-            frm.grdUsuariosDBWEV->List()->setFocus();
-            QTest::keyClicks(frm.grdUsuariosDBWEV->List(), texto);
+            v.frm.grdUsuariosDBWEV->List()->setFocus();
+            QTest::keyClicks(v.frm.grdUsuariosDBWEV->List(), texto);
         }
         QStringList vistos;
-        const QStringList tiles = Tarjetas(frm.grdUsuariosDBWEV);
+        const QStringList tiles = Tarjetas(v.frm.grdUsuariosDBWEV);
         for (int i = 0; i < tiles.size(); ++i)
-            if (!frm.grdUsuariosDBWEV->List()->isRowHidden(i)) vistos << tiles[i];
+            if (!v.frm.grdUsuariosDBWEV->List()->isRowHidden(i)) vistos << tiles[i];
         QCOMPARE(vistos, visibles);
         QCOMPARE(dmUsuariosPermisos->fdqListaUsuarios.FieldByName(QStringLiteral("Nombre")).AsString(), usuario);
-        QVERIFY2(Elementos(frm.lcbCategorias).contains(produccion),
-                 qPrintable(Elementos(frm.lcbCategorias).join(u',')));
-        QCOMPARE(frm.lcbCategorias->currentText(), Elementos(frm.lcbCategorias).value(0));
+        QVERIFY2(Elementos(v.frm.lcbCategorias).contains(produccion),
+                 qPrintable(Elementos(v.frm.lcbCategorias).join(u',')));
+        QCOMPARE(v.frm.lcbCategorias->currentText(), Elementos(v.frm.lcbCategorias).value(0));
     }
 
     void addPermission_data()
@@ -281,33 +335,25 @@ private slots:
         QFETCH(bool, guardar);
         QFETCH(QString, caja);
         QFETCH(QStringList, despues);
-        DemoDB demo;
-        TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo));
-        QVERIFY(Elegir(frm, QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Plantillas")));
-        QCOMPARE(Tarjetas(frm.grdPermisosDBCV), QStringList{});
+        VentanaPermisos v;
+        QVERIFY(Abrir(v, QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Plantillas")));
+        QCOMPARE(Tarjetas(v.frm.grdPermisosDBCV), QStringList{});
 
         AlMostrarse<TfrmEditarPermiso> ventana([&](TfrmEditarPermiso& w) {
             QCOMPARE(w.Caption(), QStringLiteral("Editar permiso"));
-            QCOMPARE(w.dbtCategoria->text(), QStringLiteral("Plantillas"));
             // the category's options and those of every category
-            QStringList ofrecidas = Elementos(w.dlcOpcionPermiso);
-            ofrecidas.sort();
-            QCOMPARE(ofrecidas, (QStringList{QStringLiteral("Editar plantillas"), QStringLiteral("Eliminar plantillas"),
-                                             QStringLiteral("Exportar a Excel"), QStringLiteral("Imprimir")}));
-            QCOMPARE(w.dtsPermiso->StateText(), QStringLiteral("No"));
-            if (!opcion.isEmpty()) QVERIFY(::Elegir(w.dlcOpcionPermiso, opcion));
-            for (int i = 0; i < conmutar; ++i) QTest::mouseClick(w.dtsPermiso, Qt::LeftButton);
-            QTest::mouseClick(guardar ? w.btnGuardar : w.btnCancelar, Qt::LeftButton);
+            LlenarPermiso(w, QStringLiteral("Plantillas"),
+                          {QStringLiteral("Editar plantillas"), QStringLiteral("Eliminar plantillas"),
+                           QStringLiteral("Exportar a Excel"), QStringLiteral("Imprimir")},
+                          opcion, conmutar, guardar);
         });
-        PulsarBoton(frm, ui::nbInsert);
+        PulsarBoton(v.frm, ui::nbInsert);
         QVERIFY(ventana.Visto());
         QCOMPARE(ventana.QuedoAbierta(), !caja.isEmpty());
         QCOMPARE(TextosDeCajas(), caja.isEmpty() ? QStringList{} : QStringList{caja});
-        QCOMPARE(Permisos(demo, 3), despues);
-        QCOMPARE(Permisos(demo, 2), kPermisosLaura);
+        CompararPermisos(v.demo, kPermisosLaura, despues);
         const bool agregado = despues != kPermisosJorge;
-        QCOMPARE(Tarjetas(frm.grdPermisosDBCV), agregado ? QStringList{opcion} : QStringList{});
+        QCOMPARE(Tarjetas(v.frm.grdPermisosDBCV), agregado ? QStringList{opcion} : QStringList{});
         QCOMPARE(dmUsuariosPermisos->fdqPermisos.State(), db::DataSetState::Browse);
     }
 
@@ -337,32 +383,24 @@ private slots:
         QFETCH(bool, conmutar);
         QFETCH(bool, guardar);
         QFETCH(QStringList, despues);
-        DemoDB demo;
-        TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo));
-        QVERIFY(Elegir(frm, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
+        VentanaPermisos v;
+        QVERIFY(Abrir(v, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
 
         AlMostrarse<TfrmEditarPermiso> ventana([&](TfrmEditarPermiso& w) {
-            QCOMPARE(w.dbtCategoria->text(), QStringLiteral("Produccion"));
             QCOMPARE(w.dlcOpcionPermiso->text(), QStringLiteral("Ver costos"));
-            QCOMPARE(w.dtsPermiso->StateText(), QStringLiteral("No"));
-            QStringList ofrecidas = Elementos(w.dlcOpcionPermiso);
-            ofrecidas.sort();
-            QCOMPARE(ofrecidas, (QStringList{QStringLiteral("Cancelar proyectos"), QStringLiteral("Cerrar proyectos"),
-                                             QStringLiteral("Editar proyectos"), QStringLiteral("Exportar a Excel"),
-                                             QStringLiteral("Imprimir"), QStringLiteral("Ver costos")}));
-            if (!opcion.isEmpty()) QVERIFY(::Elegir(w.dlcOpcionPermiso, opcion));
-            if (conmutar) QTest::mouseClick(w.dtsPermiso, Qt::LeftButton);
-            QTest::mouseClick(guardar ? w.btnGuardar : w.btnCancelar, Qt::LeftButton);
+            LlenarPermiso(w, QStringLiteral("Produccion"),
+                          {QStringLiteral("Cancelar proyectos"), QStringLiteral("Cerrar proyectos"),
+                           QStringLiteral("Editar proyectos"), QStringLiteral("Exportar a Excel"),
+                           QStringLiteral("Imprimir"), QStringLiteral("Ver costos")},
+                          opcion, conmutar ? 1 : 0, guardar);
         });
-        QVERIFY(Pulsar(frm.grdPermisosDBCV, QStringLiteral("Ver costos"), doble));
-        if (!doble) PulsarBoton(frm, ui::nbEdit);
+        QVERIFY(Pulsar(v.frm.grdPermisosDBCV, QStringLiteral("Ver costos"), doble));
+        if (!doble) PulsarBoton(v.frm, ui::nbEdit);
         QVERIFY(ventana.Visto());
         QVERIFY(!ventana.QuedoAbierta());
-        QCOMPARE(Permisos(demo, 2), despues);
-        QCOMPARE(Permisos(demo, 3), kPermisosJorge);
+        CompararPermisos(v.demo, despues, kPermisosJorge);
         QCOMPARE(dmUsuariosPermisos->fdqPermisos.State(), db::DataSetState::Browse);
-        QCOMPARE(Tarjetas(frm.grdPermisosDBCV).size(), 4);
+        QCOMPARE(Tarjetas(v.frm.grdPermisosDBCV).size(), 4);
     }
 
     void deletePermissionAsksFirst_data()
@@ -383,18 +421,15 @@ private slots:
         QFETCH(int, respuesta);
         QFETCH(QStringList, despues);
         QFETCH(QStringList, tarjetas);
-        DemoDB demo;
-        TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo));
-        QVERIFY(Elegir(frm, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
-        QVERIFY(Pulsar(frm.grdPermisosDBCV, QStringLiteral("Cerrar proyectos")));
+        VentanaPermisos v;
+        QVERIFY(Abrir(v, QStringLiteral("Laura Méndez Ortiz"), QStringLiteral("Produccion")));
+        QVERIFY(Pulsar(v.frm.grdPermisosDBCV, QStringLiteral("Cerrar proyectos")));
         Cajas().Answer(respuesta);
-        PulsarBoton(frm, ui::nbDelete);
+        PulsarBoton(v.frm, ui::nbDelete);
         QCOMPARE(Cajas().Records().size(), 1);
         QCOMPARE(Cajas().Last().Text, ui::DBNavigator::DeleteConfirmationText());
-        QCOMPARE(Permisos(demo, 2), despues);
-        QCOMPARE(Permisos(demo, 3), kPermisosJorge);
-        QCOMPARE(Tarjetas(frm.grdPermisosDBCV), tarjetas);
+        CompararPermisos(v.demo, despues, kPermisosJorge);
+        QCOMPARE(Tarjetas(v.frm.grdPermisosDBCV), tarjetas);
     }
 
     void copyPermissionsFromTheChosenUser_data()
@@ -417,37 +452,24 @@ private slots:
         QFETCH(QString, origen);
         QFETCH(bool, guardar);
         QFETCH(QStringList, despues);
-        DemoDB demo;
-        TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo));
-        QVERIFY(Elegir(frm, QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Produccion")));
+        VentanaPermisos v;
+        QVERIFY(Abrir(v, QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Produccion")));
 
-        AlMostrarse<TfrmDuplicarPermisos> ventana([&](TfrmDuplicarPermisos& w) {
-            QCOMPARE(w.Caption(), QStringLiteral("Duplicar permisos"));
-            QVERIFY(!w.btnGuardar->isEnabled());
-            QCOMPARE(Elementos(w.lcbUsuario),
-                     (QStringList{QStringLiteral("Administrador del sistema"), QStringLiteral("Claudia Núñez Vega"),
-                                  QStringLiteral("Jorge Ramírez Soto"), QStringLiteral("Laura Méndez Ortiz"),
-                                  QStringLiteral("Pedro Salinas Cruz")}));
-            QVERIFY(::Elegir(w.lcbUsuario, origen));
-            QVERIFY(w.btnGuardar->isEnabled());
-            QTest::mouseClick(guardar ? w.btnGuardar : w.btnCancelar, Qt::LeftButton);
-        });
-        PulsarBoton(frm, frm.FBotonCopiar);
+        AlMostrarse<TfrmDuplicarPermisos> ventana([&](TfrmDuplicarPermisos& w) { DuplicarDesde(w, origen, guardar); });
+        PulsarBoton(v.frm, v.frm.FBotonCopiar);
         QVERIFY(ventana.Visto());
         QVERIFY(!ventana.QuedoAbierta());
-        QCOMPARE(Permisos(demo, 3), despues);
-        QCOMPARE(Permisos(demo, 2), kPermisosLaura);
+        CompararPermisos(v.demo, kPermisosLaura, despues);
         // still on the destination and the category chosen before, and the cards are his there
         db::Dataset& usuarios = dmUsuariosPermisos->fdqListaUsuarios;
         QCOMPARE(usuarios.FieldByName(QStringLiteral("id_usuario")).AsInteger(), 3);
-        QCOMPARE(frm.lcbCategorias->currentText(), QStringLiteral("Produccion (2)"));
+        QCOMPARE(v.frm.lcbCategorias->currentText(), QStringLiteral("Produccion (2)"));
         const QString categoria = QStringLiteral("Produccion");
         QStringList esperadas;
         for (const QString& p : despues)
             if (p.startsWith(categoria + QLatin1Char('/')))
                 esperadas << p.section(QLatin1Char('/'), 1).section(QLatin1Char('='), 0, 0);
-        QStringList vistas = Tarjetas(frm.grdPermisosDBCV);
+        QStringList vistas = Tarjetas(v.frm.grdPermisosDBCV);
         vistas.sort();
         esperadas.sort();
         QCOMPARE(vistas, esperadas);
@@ -455,10 +477,8 @@ private slots:
 
     void copyWindowSavesOnlyOnceAUserIsChosen()
     {
-        DemoDB demo;
-        TfrmUsuariosPermisos frm;
-        QVERIFY(Abrir(frm, demo));
-        QVERIFY(Elegir(frm, QStringLiteral("Jorge Ramírez Soto"), QString()));
+        VentanaPermisos v;
+        QVERIFY(Abrir(v, QStringLiteral("Jorge Ramírez Soto"), QString()));
         AlMostrarse<TfrmDuplicarPermisos> ventana([&](TfrmDuplicarPermisos& w) {
             // Enter presses the default button, which does nothing yet
             QTest::keyClick(&w, Qt::Key_Return);
@@ -470,10 +490,10 @@ private slots:
             QVERIFY(::Elegir(w.lcbUsuario, QStringLiteral("Laura")));
             QTest::keyClick(&w, Qt::Key_Return);
         });
-        PulsarBoton(frm, frm.FBotonCopiar);
+        PulsarBoton(v.frm, v.frm.FBotonCopiar);
         QVERIFY(ventana.Visto());
         QVERIFY(!ventana.QuedoAbierta());
-        QCOMPARE(Permisos(demo, 3).size(), 6);
+        QCOMPARE(Permisos(v.demo, 3).size(), 6);
     }
 
     // ---- password window ------------------------------------------------------------------------------------
@@ -511,8 +531,7 @@ private slots:
         QFETCH(bool, cancelar);
         QFETCH(QString, caja);
         DemoDB demo;
-        const QString vieja = TQuelbCrypt::Md5(QStringLiteral("Produccion.2026"));
-        demo.Exec(QStringLiteral("update Usuarios set Clave = ? where id_usuario = 2"), {vieja});
+        const QString vieja = ClaveDeLaura(demo);
         TXELUsuario u(demo.Conexion());
         QCOMPARE(u.Login(QStringLiteral("lmendez"), vieja), lrCorrecto);
 
@@ -520,9 +539,7 @@ private slots:
             QCOMPARE(w.Caption(), QStringLiteral("Cambiar tu contraseña"));
             for (QLineEdit* e : {w.txtClave, w.txtNuevoPassword, w.txtConfirmar})
                 QCOMPARE(e->echoMode(), QLineEdit::Password);
-            Escribir(w.txtClave, actual);
-            Escribir(w.txtNuevoPassword, nueva);
-            Escribir(w.txtConfirmar, confirmar);
+            EscribirClaves(w, actual, nueva, confirmar);
             QTest::mouseClick(cancelar ? w.btnCancelar : w.btnIniciar, Qt::LeftButton);
         });
         const bool cambiada = u.CambiarClave();
@@ -554,14 +571,12 @@ private slots:
     void secondAttemptInTheSameWindow()
     {
         DemoDB demo;
-        const QString vieja = TQuelbCrypt::Md5(QStringLiteral("Produccion.2026"));
-        demo.Exec(QStringLiteral("update Usuarios set Clave = ? where id_usuario = 2"), {vieja});
+        const QString vieja = ClaveDeLaura(demo);
         TXELUsuario u(demo.Conexion());
         QCOMPARE(u.Login(QStringLiteral("lmendez"), vieja), lrCorrecto);
         AlMostrarse<TfrmCambiarPassword> ventana([&](TfrmCambiarPassword& w) {
-            Escribir(w.txtClave, QStringLiteral("Ventas.2026"));  // another user's password
-            Escribir(w.txtNuevoPassword, QStringLiteral("Nueva.1"));
-            Escribir(w.txtConfirmar, QStringLiteral("Nueva.1"));
+            // another user's password
+            EscribirClaves(w, QStringLiteral("Ventas.2026"), QStringLiteral("Nueva.1"), QStringLiteral("Nueva.1"));
             QTest::keyClick(w.txtConfirmar, Qt::Key_Return);
             QVERIFY(w.isVisible());
             Escribir(w.txtClave, QStringLiteral("Produccion.2026"));
@@ -708,8 +723,7 @@ private slots:
         QCOMPARE(u.EditarPermisos(), int(ui::mrCancel));
         QVERIFY(permisos.Visto());
         QVERIFY(!permisos.QuedoAbierta());
-        QCOMPARE(Permisos(demo, 2), kPermisosLaura);
-        QCOMPARE(Permisos(demo, 3), kPermisosJorge);
+        CompararPermisos(demo, kPermisosLaura, kPermisosJorge);
 
         AlMostrarse<TfrmEditarPerfil> perfil([&](TfrmEditarPerfil& w) {
             QVERIFY(w.grab().save(Foto(QStringLiteral("editarperfil.png"))));

@@ -7,6 +7,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/MessageBox.h"
+#include "support/ModuleEnvironment.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -123,18 +124,9 @@ protected:
 class TestXELForms : public QObject {
     Q_OBJECT
     ScriptedMessageBoxService FBoxes;
+    testsupport::ModuleEnvironment FEntorno{&FBoxes};
 
 private slots:
-    void initTestCase()
-    {
-        CreateGlobalMsg();
-        SetMessageBoxService(&FBoxes);
-    }
-    void cleanupTestCase()
-    {
-        SetMessageBoxService(nullptr);
-        FreeGlobalMsg();
-    }
     void init() { FBoxes.Clear(); }
 
     void registeringTwiceRaisesFromTheConstructor() { QVERIFY_THROWS_EXCEPTION(EControlExistente, TwiceRegistered()); }

@@ -15,48 +15,30 @@ private slots:
     void loadsOfficeMailAndFlags_data()
     {
         QTest::addColumn<int>("id");
-        QTest::addColumn<QString>("nombre");
-        QTest::addColumn<QString>("oficina");
-        QTest::addColumn<QString>("mail");
-        // Vendedor, MostrarNotificaciones, VerTodosMensajes, EditarPedidoAutorizado
-        QTest::addColumn<QString>("flags");
-        QTest::newRow("administrator") << 1 << "Administrador del sistema"
-                                       << "Matriz León"
-                                       << "sistemas@carroceriasbajio.com.mx"
-                                       << "0111";
-        QTest::newRow("salesman") << 3 << "Jorge Ramírez Soto"
-                                  << "Sucursal Querétaro"
-                                  << "jramirez@carroceriasbajio.com.mx"
-                                  << "1001";
-        QTest::newRow("office without a row") << 5 << "Claudia Núñez Vega"
-                                              << ""
-                                              << "cnunez@carroceriasbajio.com.mx"
-                                              << "0110";
-        QTest::newRow("id 0") << 0 << ""
-                              << ""
-                              << ""
-                              << "0000";
-        QTest::newRow("no such user") << 999 << ""
-                                      << ""
-                                      << ""
-                                      << "0000";
+        // Nombre, Oficina, Mail, and the flags Vendedor, MostrarNotificaciones, VerTodosMensajes,
+        // EditarPedidoAutorizado as digits
+        QTest::addColumn<QStringList>("leido");
+        QTest::newRow("administrator") << 1
+                                       << QStringList{"Administrador del sistema", "Matriz León",
+                                                      "sistemas@carroceriasbajio.com.mx", "0111"};
+        QTest::newRow("salesman") << 3
+                                  << QStringList{"Jorge Ramírez Soto", "Sucursal Querétaro",
+                                                 "jramirez@carroceriasbajio.com.mx", "1001"};
+        QTest::newRow("office without a row")
+            << 5 << QStringList{"Claudia Núñez Vega", "", "cnunez@carroceriasbajio.com.mx", "0110"};
+        QTest::newRow("id 0") << 0 << QStringList{"", "", "", "0000"};
+        QTest::newRow("no such user") << 999 << QStringList{"", "", "", "0000"};
     }
     void loadsOfficeMailAndFlags()
     {
         QFETCH(int, id);
-        QFETCH(QString, nombre);
-        QFETCH(QString, oficina);
-        QFETCH(QString, mail);
-        QFETCH(QString, flags);
+        QFETCH(QStringList, leido);
         DemoDB demo;
         TXELUsuario u(demo.Conexion());
         u.SetIDUsuario(id);
-        QCOMPARE(u.Nombre(), nombre);
-        QCOMPARE(u.Oficina(), oficina);
-        QCOMPARE(u.Mail(), mail);
-        const QString leidos = QString::number(u.Vendedor()) + QString::number(u.MostrarNotificaciones()) +
-                               QString::number(u.VerTodosMensajes()) + QString::number(u.EditarPedidoAutorizado());
-        QCOMPARE(leidos, flags);
+        const QString flags = QString::number(u.Vendedor()) + QString::number(u.MostrarNotificaciones()) +
+                              QString::number(u.VerTodosMensajes()) + QString::number(u.EditarPedidoAutorizado());
+        QCOMPARE((QStringList{u.Nombre(), u.Oficina(), u.Mail(), flags}), leido);
     }
 
     void officeIdZeroFindsAnOfficeRowZero()

@@ -5,6 +5,7 @@
 #include "platform/db/Errors.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/IniFile.h"
+#include "support/ConfigTable.h"
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
 
@@ -29,15 +30,12 @@ const QString kConfigDDL = QStringLiteral(
 class TestConfig : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> FFolder;
-    std::unique_ptr<TestDatabase> FDatabase;
-    std::unique_ptr<db::Connection> FConnection;
-    std::unique_ptr<db::Table> FTable;
+    std::unique_ptr<testsupport::ConfigTable> FTable;
     std::unique_ptr<TQLBDBConfig> FConfig;
 
     int Rows(const QString& categoria, const QString& clave)
     {
-        db::Query q(FConnection.get());
+        db::Query q(FTable->conn.get());
         q.SetSQL(QStringLiteral("select count(*) as n from config where Categoria = :c and Clave = :k"));
         q.ParamByName(QStringLiteral("c")).SetValue(categoria);
         q.ParamByName(QStringLiteral("k")).SetValue(clave);
@@ -46,8 +44,7 @@ class TestConfig : public QObject {
     }
     QString Ini(const QString& section, const QString& key)
     {
-        return rtl::IniFile(FFolder->File(QStringLiteral("config.ini")))
-            .ReadString(section, key, QStringLiteral("<none>"));
+        return rtl::IniFile(FTable->IniPath()).ReadString(section, key, QStringLiteral("<none>"));
     }
     template <class F>
     static void ExpectMissing(F read)
@@ -63,14 +60,10 @@ class TestConfig : public QObject {
 
     void Setup(const QString& ddl)
     {
-        FFolder = std::make_unique<TestFolder>();
-        FDatabase = std::make_unique<TestDatabase>(*FFolder, ddl);
-        FConnection = FDatabase->Connect();
-        FTable = std::make_unique<db::Table>(FConnection.get());
-        FTable->SetName(QStringLiteral("fdtConfig"));
-        FTable->SetTableName(QStringLiteral("config"));
-        FConfig = std::make_unique<TQLBDBConfig>(FFolder->File(QStringLiteral("config.ini")));
-        FConfig->SetDataset(FTable.get());
+        FTable = std::make_unique<testsupport::ConfigTable>(ddl);
+        FTable->table.SetName(QStringLiteral("fdtConfig"));
+        FConfig = std::make_unique<TQLBDBConfig>(FTable->IniPath());
+        FConfig->SetDataset(&FTable->table);
     }
 
 private slots:
@@ -79,9 +72,6 @@ private slots:
     {
         FConfig.reset();
         FTable.reset();
-        FConnection.reset();
-        FDatabase.reset();
-        FFolder.reset();
         rtl::ResetLocaleSettings();
     }
 
@@ -97,12 +87,12 @@ private slots:
 
     void newStore()
     {
-        TQLBDBConfig config(FFolder->File(QStringLiteral("other.ini")));
+        TQLBDBConfig config(FTable->folder.File(QStringLiteral("other.ini")));
         QVERIFY(!config.UsarINI());
         QCOMPARE(config.Dataset(), nullptr);
         QVERIFY(config.Pase().isEmpty());
         QVERIFY(config.DatosBase() != nullptr);
-        QCOMPARE(config.INIConfig()->FileName(), FFolder->File(QStringLiteral("other.ini")));
+        QCOMPARE(config.INIConfig()->FileName(), FTable->folder.File(QStringLiteral("other.ini")));
     }
 
     void roundTrip_data()
@@ -212,7 +202,7 @@ private slots:
 
     void storagesStayApart()
     {
-        FFolder->Write(QStringLiteral("config.ini"), "[Produccion]\r\nCarpeta=from ini\r\n");
+        FTable->folder.Write(QStringLiteral("config.ini"), "[Produccion]\r\nCarpeta=from ini\r\n");
         FConfig->EscribirVar(QStringLiteral("Produccion"), QStringLiteral("Carpeta"), QStringLiteral("from table"));
         const QString cat = QStringLiteral("Produccion");
         const QString key = QStringLiteral("Carpeta");
@@ -244,7 +234,7 @@ private slots:
         QVERIFY(FConfig->Leer(QStringLiteral("A"), QStringLiteral("Nulo"), text).isNull());
         QCOMPARE(text, QString());
 
-        FFolder->Write(QStringLiteral("config.ini"), "[A]\r\nNumero=7\r\n");
+        FTable->folder.Write(QStringLiteral("config.ini"), "[A]\r\nNumero=7\r\n");
         FConfig->SetUsarINI(true);
         text = QStringLiteral("before");
         QCOMPARE(FConfig->Leer(QStringLiteral("A"), QStringLiteral("Numero"), text), QVariant(QStringLiteral("7")));
@@ -255,9 +245,9 @@ private slots:
     {
         FConfig->Escribir(QStringLiteral("Produccion"), QStringLiteral("Folio"), quint64(5));
         QCOMPARE(FConfig->Leer(QStringLiteral("Produccion"), QStringLiteral("Folio")).toString(), QStringLiteral("5"));
-        FDatabase->Exec(QStringLiteral("update config set Valor = '6' where Clave = 'Folio'"));
+        FTable->database.Exec(QStringLiteral("update config set Valor = '6' where Clave = 'Folio'"));
         QCOMPARE(FConfig->Leer(QStringLiteral("Produccion"), QStringLiteral("Folio")).toString(), QStringLiteral("6"));
-        FDatabase->Exec(QStringLiteral("insert into config (Categoria, Clave, Valor) values ('Otra', 'K', 'v')"));
+        FTable->database.Exec(QStringLiteral("insert into config (Categoria, Clave, Valor) values ('Otra', 'K', 'v')"));
         QCOMPARE(FConfig->Leer(QStringLiteral("Otra"), QStringLiteral("K")).toString(), QStringLiteral("v"));
         FConfig->Escribir(QStringLiteral("Otra"), QStringLiteral("K"), QStringLiteral("w"));
         QCOMPARE(Rows(QStringLiteral("Otra"), QStringLiteral("K")), 1);
@@ -265,7 +255,7 @@ private slots:
 
     void columnsOfTheFirstRow()
     {
-        FDatabase->Exec(
+        FTable->database.Exec(
             QStringLiteral("insert into config (Categoria, Clave, Valor) values ('Uno', 'K', 'first');"
                            "insert into config (Categoria, Clave, Valor) values ('Dos', 'K', 'second')"));
         QCOMPARE(FConfig->Leer(QStringLiteral("Valor")).toString(), QStringLiteral("first"));
@@ -292,7 +282,7 @@ private slots:
 
     void withoutDataset()
     {
-        TQLBDBConfig config(FFolder->File(QStringLiteral("config.ini")));
+        TQLBDBConfig config(FTable->IniPath());
         QVERIFY_THROWS_EXCEPTION(rtl::Exception, config.Leer(QStringLiteral("A"), QStringLiteral("B")));
         QVERIFY_THROWS_EXCEPTION(rtl::Exception, config.EscribirVar(QStringLiteral("A"), QStringLiteral("B"), 1));
         config.SetUsarINI(true);
@@ -305,14 +295,14 @@ private slots:
         FConfig->SetUsarINI(true);
         QVERIFY_THROWS_EXCEPTION(rtl::EInOutError, FConfig->Escribir(QStringLiteral("A"), QStringLiteral("B"),
                                                                      QStringLiteral("two\nlines")));
-        TQLBDBConfig nowhere(FFolder->File(QStringLiteral("no/such/folder/config.ini")));
+        TQLBDBConfig nowhere(FTable->folder.File(QStringLiteral("no/such/folder/config.ini")));
         nowhere.SetUsarINI(true);
         QVERIFY_THROWS_EXCEPTION(rtl::EInOutError, nowhere.Escribir(QStringLiteral("A"), QStringLiteral("B"), true));
     }
 
     void ownsItsConnectionSettings()
     {
-        FFolder->Write(QStringLiteral("config.ini"), "[DB]\r\nServidor=srv\r\nBase=Norvia\r\nUsuario=sa\r\n");
+        FTable->folder.Write(QStringLiteral("config.ini"), "[DB]\r\nServidor=srv\r\nBase=Norvia\r\nUsuario=sa\r\n");
         FConfig->DatosBase()->CargarConfig();
         QCOMPARE(FConfig->DatosBase()->Servidor(), QStringLiteral("srv"));
         QCOMPARE(FConfig->DatosBase()->Descripcion(), QStringLiteral("Norvia"));

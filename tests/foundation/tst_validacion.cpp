@@ -4,6 +4,7 @@
 #include "foundation/Quelb.Validacion.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
+#include "support/ModuleEnvironment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,19 +51,10 @@ struct Window {
 class TestValidacion : public QObject {
     Q_OBJECT
     ScriptedMessageBoxService FBoxes;
+    testsupport::ModuleEnvironment FEntorno{&FBoxes};
 
 private slots:
-    void initTestCase()
-    {
-        CreateGlobalMsg();
-        SetMessageBoxService(&FBoxes);
-        App().SetTitle(QStringLiteral("Producción"));
-    }
-    void cleanupTestCase()
-    {
-        SetMessageBoxService(nullptr);
-        FreeGlobalMsg();
-    }
+    void initTestCase() { App().SetTitle(QStringLiteral("Producción")); }
     void init() { FBoxes.Clear(); }
 
     void registering()

@@ -22,6 +22,22 @@ QByteArray Leer(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Writes a file in place of any that was there.
+bool Escribir(const QString& ruta, const QByteArray& contenido)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly) && f.write(contenido) == contenido.size();
+}
+
+// The settings that name the folders files are copied to.
+constexpr int kCarpetaDocumentos = 2;
+constexpr int kCarpetaPlantillas = 3;
+
+void Configurar(const Demo& demo, int idConfig, const QString& carpeta)
+{
+    demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = %2").arg(carpeta).arg(idConfig));
+}
+
 constexpr int kSi = 6;
 constexpr int kNo = 7;
 
@@ -52,8 +68,8 @@ private slots:
         QFETCH(QString, extension);
         Demo demo;
         TdmVRX03& dm = *demo.dm;
-        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
-        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 3").arg(demo.Plantillas()));
+        Configurar(demo, kCarpetaDocumentos, demo.Documentos());
+        Configurar(demo, kCarpetaPlantillas, demo.Plantillas());
         testsupport::TestFolder otra;
         const QString origen = otra.Write(archivo, "contenido " + archivo.toUtf8());
         db::Query* ds = nullptr;
@@ -103,12 +119,9 @@ private slots:
         QFETCH(int, respuesta);
         Demo demo;
         TdmVRX03& dm = *demo.dm;
-        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
+        Configurar(demo, kCarpetaDocumentos, demo.Documentos());
         const QString destino = demo.Documentos() + QStringLiteral("/plano.pdf");
-        QFile f(destino);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("anterior");
-        f.close();
+        QVERIFY(Escribir(destino, "anterior"));
         testsupport::TestFolder otra;
         const QString origen = otra.Write(QStringLiteral("plano.pdf"), "nuevo");
         dm.AbrirDocumentos(5);
@@ -132,7 +145,7 @@ private slots:
     {
         Demo demo;
         TdmVRX03& a = *demo.dm;
-        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
+        Configurar(demo, kCarpetaDocumentos, demo.Documentos());
         TdmVRX03 b;
         b.DatosBase()->CargarConfig();
         QVERIFY(b.AbrirDB());
@@ -172,12 +185,9 @@ private slots:
     {
         Demo demo;
         TdmVRX03& dm = *demo.dm;
-        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
+        Configurar(demo, kCarpetaDocumentos, demo.Documentos());
         const QString ya = demo.Documentos() + QStringLiteral("/ya.pdf");
-        QFile f(ya);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("aqui");
-        f.close();
+        QVERIFY(Escribir(ya, "aqui"));
         dm.AbrirDocumentos(5);
         QVERIFY(dm.AgregarDocumento(ya));
         QCOMPARE(Leer(ya), QByteArray("aqui"));
@@ -199,7 +209,7 @@ private slots:
         const QString origen =
             faltaOrigen ? otra.File(QStringLiteral("no-existe.pdf")) : otra.Write(QStringLiteral("a.pdf"), "x");
         const QString carpeta = faltaOrigen ? demo.Documentos() : demo.Carpeta().File(QStringLiteral("no/hay"));
-        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(carpeta));
+        Configurar(demo, kCarpetaDocumentos, carpeta);
         dm.AbrirDocumentos(5);
         try {
             dm.AgregarDocumento(origen);
@@ -217,7 +227,7 @@ private slots:
     {
         Demo demo;
         TdmVRX03& dm = *demo.dm;
-        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
+        Configurar(demo, kCarpetaDocumentos, demo.Documentos());
         testsupport::TestFolder otra;
         const QString origen = otra.Write(QStringLiteral("a.%1").arg(QString(25, u'x')), "x");
         dm.AbrirDocumentos(5);
@@ -278,7 +288,7 @@ private slots:
         QFETCH(QString, engano);
         Demo demo;
         TdmVRX03& dm = *demo.dm;
-        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
+        Configurar(demo, kCarpetaDocumentos, demo.Documentos());
         testsupport::TestFolder otra;
         QVERIFY(QDir(otra.Path()).mkpath(carpeta));
         QVERIFY(QDir(otra.Path()).mkpath(QFileInfo(otra.File(engano)).path()));
@@ -300,8 +310,8 @@ private slots:
         const QString enlace = demo.Plantillas() + QStringLiteral("-enlace");
         QVERIFY(::symlink(QFile::encodeName(demo.Documentos()).constData(), QFile::encodeName(enlace).constData()) ==
                 0);
-        demo.Exec(QStringLiteral("update config set Valor = '%1' where id_config = 2").arg(demo.Documentos()));
-        demo.Exec(QStringLiteral("update config set Valor = '%1/' where id_config = 3").arg(enlace));
+        Configurar(demo, kCarpetaDocumentos, demo.Documentos());
+        Configurar(demo, kCarpetaPlantillas, enlace + u'/');
         testsupport::TestFolder otra;
         dm.AbrirPlantillasDocumentos(2);
         QVERIFY(dm.AgregarPlantillaDocumento(otra.Write(QStringLiteral("comun.pdf"), "de la plantilla")));
@@ -334,7 +344,7 @@ private slots:
     {
         Demo demo;
         TdmVRX03& dm = *demo.dm;
-        demo.Exec(QStringLiteral("update config set Valor = '' where id_config = 2"));
+        Configurar(demo, kCarpetaDocumentos, QString());
         dm.AbrirDocumentos(5);
         testsupport::TestFolder otra;
         QVERIFY_THROWS_EXCEPTION(rtl::EInOutError, dm.AgregarDocumento(otra.Write(QStringLiteral("a.pdf"), "x")));

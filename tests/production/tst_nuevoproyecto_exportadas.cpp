@@ -11,12 +11,12 @@
 #include "support/DemoVRX03.h"
 #include "support/ModalWatcher.h"
 #include "support/ModuleEnvironment.h"
+#include "support/ProjectUids.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
@@ -244,21 +244,13 @@ private slots:
 
         // one new GUID, in its text form, on every row of the project, and not the source's
         const QString uid = r[15].toString();
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$"))
-                     .match(uid)
-                     .hasMatch(),
-                 qPrintable(uid));
+        QVERIFY2(demovrx03::EsGuid(uid), qPrintable(uid));
         const QString fuente = plantilla ? QStringLiteral("Plantillas where id_plantilla = ?")
                                          : QStringLiteral("Pedidos where id_pedido = ?");
         QVERIFY(uid != demo->Valor(QStringLiteral("select UID from ") + fuente, {origen}).toString());
-        const auto otros =
-            demo->Filas(QStringLiteral("select UID from Produccion_Elementos where id_produccion = ? union all "
-                                       "select UID from Produccion_Partidas where id_produccion = ? union all "
-                                       "select s.UID from Produccion_Subpartidas s join Produccion_Partidas p "
-                                       "on p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ?"),
-                        {qint64(aid), qint64(aid), qint64(aid)});
+        const QStringList otros = demovrx03::UIDsDeFilas(*demo, aid);
         QCOMPARE(otros.size(), filas.Elementos + filas.Partidas + filas.Subpartidas);
-        for (const auto& o : otros) QCOMPARE(o[0].toString(), uid);
+        for (const QString& o : otros) QCOMPARE(o, uid);
     }
 
     // Two projects in a row: each its own folio and GUID, the second id after the first.

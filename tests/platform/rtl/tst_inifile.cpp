@@ -46,13 +46,64 @@ private slots:
                  QByteArray("[DB]\r\nServidor=srv\\SQL\r\nBase=Quelb\r\n[Login]\r\nUsuario=ana\r\n"));
     }
 
-    void sectionsAndKeysIgnoreLetterCase()
+    // A file that is there: a value read, one written, and the bytes the file holds then.
+    void writingAnExistingFile_data()
+    {
+        QTest::addColumn<QByteArray>("antes");
+        QTest::addColumn<QString>("leerSeccion");  // none: nothing read
+        QTest::addColumn<QString>("leerClave");
+        QTest::addColumn<QString>("leido");
+        QTest::addColumn<QString>("seccion");
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QByteArray>("despues");
+        QTest::newRow("sections and keys ignore letter case") << QByteArray("[DB]\r\nServidor=uno\r\n") << "db"
+                                                              << "SERVIDOR"
+                                                              << "uno"
+                                                              << "dB"
+                                                              << "servidor"
+                                                              << "dos" << QByteArray("[DB]\r\nServidor=dos\r\n");
+        QTest::newRow("CRLF file keeps CRLF") << QByteArray("[A]\r\nk = v1 \r\n") << "A"
+                                              << "k"
+                                              << "v1"
+                                              << "A"
+                                              << "j"
+                                              << "v2" << QByteArray("[A]\r\nk = v1 \r\nj=v2\r\n");
+        QTest::newRow("LF file keeps LF") << QByteArray("[A]\nk=v1\n") << ""
+                                          << ""
+                                          << ""
+                                          << "B"
+                                          << "j"
+                                          << "v2" << QByteArray("[A]\nk=v1\n[B]\nj=v2\n");
+        QTest::newRow("no line end after the last line") << QByteArray("[A]\nk=v1") << ""
+                                                         << ""
+                                                         << ""
+                                                         << "A"
+                                                         << "k"
+                                                         << "v3" << QByteArray("[A]\nk=v3");
+    }
+    void writingAnExistingFile()
+    {
+        QFETCH(QByteArray, antes);
+        QFETCH(QString, leerSeccion);
+        QFETCH(QString, leerClave);
+        QFETCH(QString, leido);
+        QFETCH(QString, seccion);
+        QFETCH(QString, clave);
+        QFETCH(QString, valor);
+        QFETCH(QByteArray, despues);
+        TestFolder dir;
+        IniFile ini(dir.Write("config.ini", antes));
+        if (!leerSeccion.isEmpty()) QCOMPARE(ini.ReadString(leerSeccion, leerClave, ""), leido);
+        ini.WriteString(seccion, clave, valor);
+        QCOMPARE(Bytes(ini.FileName()), despues);
+    }
+
+    void valueExistsIgnoresLetterCase()
     {
         TestFolder dir;
         IniFile ini(dir.Write("config.ini", "[DB]\r\nServidor=uno\r\n"));
-        QCOMPARE(ini.ReadString("db", "SERVIDOR", ""), QString("uno"));
         ini.WriteString("dB", "servidor", "dos");
-        QCOMPARE(Bytes(ini.FileName()), QByteArray("[DB]\r\nServidor=dos\r\n"));
         QVERIFY(ini.ValueExists("Db", "sErvidor"));
         QVERIFY(!ini.ValueExists("Db", "Base"));
     }
@@ -87,23 +138,6 @@ private slots:
         ini.WriteString("S", "K", written);
         QCOMPARE(ini.ReadString("S", "K", "default"), read);
         QCOMPARE(IniFile(dir.File("a.ini")).ReadString("s", "k", "default"), read);
-    }
-
-    void readsCrLfAndLfFilesAndKeepsTheirLineEnds()
-    {
-        TestFolder dir;
-        IniFile crlf(dir.Write("crlf.ini", "[A]\r\nk = v1 \r\n"));
-        QCOMPARE(crlf.ReadString("A", "k", ""), QString("v1"));
-        crlf.WriteString("A", "j", "v2");
-        QCOMPARE(Bytes(crlf.FileName()), QByteArray("[A]\r\nk = v1 \r\nj=v2\r\n"));
-
-        IniFile lf(dir.Write("lf.ini", "[A]\nk=v1\n"));
-        lf.WriteString("B", "j", "v2");
-        QCOMPARE(Bytes(lf.FileName()), QByteArray("[A]\nk=v1\n[B]\nj=v2\n"));
-
-        IniFile noEnd(dir.Write("noend.ini", "[A]\nk=v1"));
-        noEnd.WriteString("A", "k", "v3");
-        QCOMPARE(Bytes(noEnd.FileName()), QByteArray("[A]\nk=v3"));
     }
 
     void writesChangeOnlyTheirLine()

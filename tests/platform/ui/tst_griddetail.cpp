@@ -11,7 +11,7 @@
 #include "platform/ui/GridDetail.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
-#include "support/TestDatabase.h"
+#include "support/GridWindow.h"
 #include "support/Typing.h"
 
 #include <QApplication>
@@ -20,11 +20,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include "platform/ui/DataControls.h"
 
 using namespace ui;
@@ -43,28 +41,17 @@ insert into Sub (id_linea, Texto) values (1, 'b de uno');
 insert into Sub (id_linea, Texto) values (9, 'de ninguna');
 )";
 
-struct Fixture {
-    testsupport::TestFolder folder;
-    testsupport::TestDatabase database{folder, QString::fromUtf8(kDdl)};
-    std::unique_ptr<db::Connection> conn = database.Connect();
-    db::Query lineas{conn.get()};
-    db::DataSource dtsLineas{&lineas};
-    db::Query subs{conn.get()};
-    db::DataSource dtsSubs{&subs};
+struct Fixture : testsupport::GridDatabase {
+    testsupport::OpenQuery lineas{conn.get(), QStringLiteral("select * from Lineas order by id_linea")};
+    // the whole table, as the module's sub-item datasets are
+    testsupport::OpenQuery subs{conn.get(), QStringLiteral("select * from Sub order by id_sub")};
     QWidget window;
     DBTableView* view = nullptr;
     GridDetailLevel* level = nullptr;
-    Fixture()
+    Fixture() : GridDatabase(kDdl)
     {
-        lineas.SetSQL(QStringLiteral("select * from Lineas order by id_linea"));
-        lineas.Open();
-        // the whole table, as the module's sub-item datasets are
-        subs.SetSQL(QStringLiteral("select * from Sub order by id_sub"));
-        subs.Open();
-        auto* lay = new QVBoxLayout(&window);
-        view = new DBTableView(&window);
-        lay->addWidget(view);
-        view->SetDataSource(&dtsLineas);
+        view = testsupport::AddGrid(window);
+        view->SetDataSource(&lineas.source);
         view->AddColumn(QStringLiteral("id_linea")).Visible = false;
         view->AddColumn(QStringLiteral("Notas"), QStringLiteral("Notas"));
         view->SetNewItemRowVisible(true);
@@ -72,14 +59,12 @@ struct Fixture {
         level = new GridDetailLevel(view);
         DBTableView* s = level->View();
         s->AddColumn(QStringLiteral("Texto"), QStringLiteral("Texto")).Editor = ColumnEditor::Memo;
-        s->SetDataSource(&dtsSubs);
+        s->SetDataSource(&subs.source);
         s->SetColumnAutoWidth(true);
         s->SetNavigatorVisible(true);
         s->Navigator()->SetVisibleButtons({nbInsert, nbDelete, nbEdit, nbPost, nbCancel});
         level->SetKeys(QStringLiteral("id_linea"), QStringLiteral("id_linea"));
-        window.resize(560, 380);
-        window.show();
-        (void)QTest::qWaitForWindowActive(&window);
+        testsupport::ShowGridWindow(window, 560, 380);
     }
     QStringList Shown() const
     {
@@ -107,24 +92,15 @@ struct Fixture {
     {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
-    int DbCount(const QString& where)
-    {
-        QSqlQuery q(conn->SqlDatabase());
-        q.exec(QStringLiteral("select count(*) from Sub where ") + where);
-        q.next();
-        return q.value(0).toInt();
-    }
+    int DbCount(const QString& where) const { return GridDatabase::DbCount(QStringLiteral("Sub"), where); }
 };
 
 }  // namespace
 
-class TestGridDetail : public QObject {
+class TestGridDetail : public testsupport::GridTestCase {
     Q_OBJECT
-    ScriptedMessageBoxService FBoxes;
 
 private slots:
-    void initTestCase() { SetMessageBoxService(&FBoxes); }
-    void cleanupTestCase() { SetMessageBoxService(nullptr); }
     void init() { FBoxes.Clear(); }
 
     void aRowShowsOnlyItsOwnDetailRows_data()
@@ -517,7 +493,7 @@ private slots:
         DBTableView v;
         int boton = 0, elipsis = 0;
         GridColumn& l = v.AddColumn(QStringLiteral("id_linea"), QStringLiteral("Línea"));
-        l.SetLookup(&fx.dtsLineas, QStringLiteral("id_linea"), QStringLiteral("id_linea;Notas"), 1);
+        l.SetLookup(&fx.lineas.source, QStringLiteral("id_linea"), QStringLiteral("id_linea;Notas"), 1);
         l.ListColumnWidths = {90, 0};
         l.DropDownWidth = 450;
         GridColumn& b = v.AddButtonColumn(QStringLiteral("Buscar"), QString(), [&] { ++boton; });
@@ -529,7 +505,7 @@ private slots:
         e.Editor = ColumnEditor::Memo;
         e.MemoLines = 3;
         v.ColumnsChanged();
-        v.SetDataSource(&fx.dtsSubs);
+        v.SetDataSource(&fx.subs.source);
         v.resize(520, 300);
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
