@@ -30,6 +30,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtMath>
 
 #include <array>
@@ -725,6 +726,38 @@ public:
         return true;
     }
 
+    // From now on the items are every row of the list, counted (the drop-down's scroll bar, End, Page Down);
+    // until then the rows read so far. False when the rows changed in another way.
+    bool CountAll()
+    {
+        if (FCountAll) return true;
+        FCountAll = true;
+        return Sync();
+    }
+
+    // The item of the key and the text of `column` in it, without reading the rows before it where the
+    // dataset can: the item is -1 while its row has not been read. False when no row has the key.
+    bool FindKey(const QVariant& key, int column, int hint, int& item, QString& text)
+    {
+        item = -1;
+        text.clear();
+        if (key.isNull() || !FData) return false;
+        db::Field* shown = column >= 0 && column < int(FCols.size()) ? FCols[size_t(column)] : nullptr;
+        if (hint >= 0 && hint < FRows && db::ValuesEqual(FData->ValueAt(DatasetRow(hint), *FKey), key)) {
+            item = hint;
+            if (shown) text = FData->DisplayTextAt(DatasetRow(hint), *shown);
+            return true;
+        }
+        int row = -1;
+        if (!FData->FindKey(*FKey, key, shown, row, text)) return false;
+        if (row >= 0) {
+            Sync();
+            item = FInsertAt >= 0 && row > FInsertAt ? row - 1 : row;
+            if (item >= FRows) item = -1;
+        }
+        return true;
+    }
+
     // The item of the key (`hint` first), reading further rows until it comes; -1 when no row has it. The
     // views hear of the rows read once, at the end.
     int Find(const QVariant& key, int hint = -1)
@@ -780,8 +813,14 @@ public:
 
 private:
     int InsertIndex() const { return FData && FData->State() == db::DataSetState::Insert ? FData->RecNo() - 1 : -1; }
-    // every row of the list, counted without reading them where the dataset can (the row in insert left out)
-    int Counted() const { return FData ? FData->RecordCount() : 0; }
+    // every row of the list, counted without reading them where the dataset can, or the rows read so far (the
+    // row in insert left out)
+    int Counted() const
+    {
+        if (!FData) return 0;
+        if (FCountAll) return FData->RecordCount();
+        return FData->LoadedRowCount() - (InsertIndex() >= 0 ? 1 : 0);
+    }
     int DatasetRow(int item) const { return FInsertAt >= 0 && item >= FInsertAt ? item + 1 : item; }
 
     db::Dataset* FData = nullptr;
@@ -789,6 +828,7 @@ private:
     std::vector<db::Field*> FCols;
     int FRows = 0;
     int FInsertAt = -1;
+    bool FCountAll = false;
 };
 
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), FLink([this] { DataChanged(); })
@@ -800,7 +840,10 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), FLink([
     connect(this, &QComboBox::activated, this, [this](int i) { Choose(i); });
     // the key shown, kept for a reload of the list: its rows may have moved by then
     connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!FUpdating) FShownKey = i < 0 ? QVariant() : model()->index(i, 0).data(Qt::UserRole);
+        if (FUpdating) return;
+        FShownKey = i < 0 ? QVariant() : model()->index(i, 0).data(Qt::UserRole);
+        FUnplaced = false;
+        FUnplacedText.clear();
     });
 }
 
@@ -851,6 +894,11 @@ void DBLookupComboBox::SetListFieldIndex(int i)
 {
     FListFieldIndex = i;
     SetModelColumn(i);
+    if (FUnplaced) {
+        const QVariant key = FShownKey;
+        FUnplaced = false;
+        ShowKey(key);  // the text of the new column
+    }
 }
 
 void DBLookupComboBox::SetListColumnWidth(int column, int width)
@@ -872,11 +920,19 @@ void DBLookupComboBox::ReloadList()
         updateGeometry();
     }
     FUpdating = false;
+    FUnplaced = false;
     ShowKey(shown);
+}
+
+QString DBLookupComboBox::text() const
+{
+    if (FUnplaced) return FUnplacedText;
+    return currentIndex() < 0 ? QString() : currentText();
 }
 
 QVariant DBLookupComboBox::KeyValue() const
 {
+    if (FUnplaced) return FShownKey;
     const int i = currentIndex();
     if (i < 0) return {};
     return model()->index(i, 0).data(Qt::UserRole);
@@ -911,11 +967,37 @@ QSize DBLookupComboBox::minimumSizeHint() const
 
 void DBLookupComboBox::ShowKey(const QVariant& key)
 {
-    const int found = FModel->Find(key, currentIndex());
+    if (FUnplaced && db::ValuesEqual(key, FShownKey)) return;  // still the text found by the key
+    int item = -1;
+    QString shown;
+    const bool found = FModel->FindKey(key, modelColumn(), FUnplaced ? -1 : currentIndex(), item, shown);
+    FUpdating = true;
+    setCurrentIndex(item);
+    FUpdating = false;
+    FShownKey = found ? key : QVariant();
+    FUnplaced = found && item < 0;
+    FUnplacedText = FUnplaced ? shown : QString();
+    update();
+    UpdateFit();
+}
+
+void DBLookupComboBox::ShowKeyValue(const QVariant& key)
+{
+    ShowKey(key);
+    PlaceKey();
+}
+
+void DBLookupComboBox::PlaceKey()
+{
+    if (!FModel->CountAll()) ReloadList();
+    if (!FUnplaced) return;
+    const int found = FModel->Find(FShownKey);
     FUpdating = true;
     setCurrentIndex(found);
     FUpdating = false;
-    FShownKey = found < 0 ? QVariant() : key;
+    if (found < 0) FShownKey = QVariant();
+    FUnplaced = false;
+    FUnplacedText.clear();
     UpdateFit();
 }
 
@@ -924,7 +1006,7 @@ QString DBLookupComboBox::ShownText() const
     QStyleOptionComboBox opt;
     initStyleOption(&opt);
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-    return fontMetrics().elidedText(opt.currentText, Qt::ElideRight, field.width() - 2);
+    return fontMetrics().elidedText(text(), Qt::ElideRight, field.width() - 2);
 }
 
 void DBLookupComboBox::UpdateFit()
@@ -1013,18 +1095,41 @@ void DBLookupComboBox::keyPressEvent(QKeyEvent* e)
     }
     // a typed character searches the list through its view
     const QString typed = e->text();
-    if (!typed.isEmpty() && typed.at(0).isPrint()) EnsureListView();
+    const bool search = !typed.isEmpty() && typed.at(0).isPrint();
+    if (search) EnsureListView();
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_F4:
+    case Qt::Key_Space: PlaceKey(); break;
+    default:
+        if (search) PlaceKey();
+    }
     QComboBox::keyPressEvent(e);
 }
 
 void DBLookupComboBox::inputMethodEvent(QInputMethodEvent* e)
 {
-    if (!e->commitString().isEmpty()) EnsureListView();
+    if (!e->commitString().isEmpty()) {
+        EnsureListView();
+        PlaceKey();
+    }
     QComboBox::inputMethodEvent(e);
+}
+
+void DBLookupComboBox::wheelEvent(QWheelEvent* e)
+{
+    PlaceKey();
+    QComboBox::wheelEvent(e);
 }
 
 void DBLookupComboBox::showPopup()
 {
+    PlaceKey();
     QTableView* v = EnsureListView();
     v->resizeColumnsToContents();
     int total = 0;

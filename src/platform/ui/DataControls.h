@@ -233,7 +233,9 @@ private:
 // so that field-change rules read the chosen row. Without a bound field it only moves the list's row.
 // Delete clears the field. The drop-down's table is made when the list is first opened or searched. The items
 // are the list dataset's rows read as they are shown (the first block at once, the rest as the drop-down
-// scrolls or the key shown needs them), so the box costs the rows it shows, not the list's length.
+// scrolls), so the box costs the rows it shows, not the list's length: the closed box finds the text of its
+// key by the key (see db::Dataset::FindKey), and the key's place in the list, with the list counted, is
+// worked out when the user opens the list or moves in it.
 class DBLookupComboBox : public QComboBox {
     Q_OBJECT
     Q_PROPERTY(QString text READ text)
@@ -255,11 +257,14 @@ public:
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool v) { FReadOnly = v; }
 
-    QString text() const { return currentIndex() < 0 ? QString() : currentText(); }
+    QString text() const;
     // The key of the item shown, or null.
     QVariant KeyValue() const;
     // Chooses the item with that key as the user would (null clears).
     void SetKeyValue(const QVariant& key);
+    // Shows the item with that key without choosing it (null or a key the list lacks shows none), its place in
+    // the counted list found, as for a user about to move in the list (an editor in a grid).
+    void ShowKeyValue(const QVariant& key);
     void ReloadList();
     // The text as the box draws it.
     QString ShownText() const;
@@ -267,6 +272,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
     void showPopup() override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -284,10 +290,15 @@ private:
     void UpdateFit();
     void DataChanged();
     void ShowKey(const QVariant& key);
+    // The list counted and the shown key's item current, before the user moves in the list.
+    void PlaceKey();
     void Choose(int index);
     QTableView* FListView = nullptr;
     LookupListModel* FModel = nullptr;
     QVariant FShownKey;
+    // the key shown is in the list but its item is not known yet (no item current): the text found by the key
+    bool FUnplaced = false;
+    QString FUnplacedText;
     db::DataSource* FListSource = nullptr;
     int FListToken = 0;
     QString FKeyField, FListFields;
