@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QIconEngine>
 #include <QImageReader>
@@ -938,6 +939,16 @@ QVariant DBLookupComboBox::KeyValue() const
     return model()->index(i, 0).data(Qt::UserRole);
 }
 
+namespace {
+
+// The widths of item texts measured so far in the process, per font: the same lists come back in window after
+// window, and measuring a text shapes it. Bounded: a full cache starts again.
+using TextWidths = QHash<QString, QHash<QString, int>>;
+Q_GLOBAL_STATIC(TextWidths, gTextWidths)
+constexpr int kTextWidthsKept = 4096;
+
+}  // namespace
+
 // As QComboBox sizes itself to its widest item, over the first items only: a long list is not measured whole.
 QSize DBLookupComboBox::ItemsSize(bool minimum) const
 {
@@ -948,7 +959,16 @@ QSize DBLookupComboBox::ItemsSize(bool minimum) const
     QSize sh(0, qMax(qCeil(QFontMetricsF(fm).height()), 14) + 2);
     const int n = qMin(count(), kItemsMeasured);
     if (n == 0) sh.setWidth(7 * fm.horizontalAdvance(u'x'));
-    for (int i = 0; i < n; ++i) sh.setWidth(qMax(sh.width(), fm.boundingRect(itemText(i)).width()));
+    QHash<QString, int>& widths = (*gTextWidths)[font().key()];
+    for (int i = 0; i < n; ++i) {
+        const QString t = itemText(i);
+        auto it = widths.constFind(t);
+        if (it == widths.constEnd()) {
+            if (widths.size() >= kTextWidthsKept) widths.clear();
+            it = widths.insert(t, fm.boundingRect(t).width());
+        }
+        sh.setWidth(qMax(sh.width(), *it));
+    }
     QStyleOptionComboBox opt;
     initStyleOption(&opt);
     cached = style()->sizeFromContents(QStyle::CT_ComboBox, &opt, sh, this);
