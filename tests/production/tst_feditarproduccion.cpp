@@ -165,9 +165,10 @@ private slots:
     // first rows; Up from it chooses the customer before it in name order, and that is what is stored.
     void clienteAlFinalDeUnaListaLarga()
     {
-        demo->Filas(QStringLiteral("insert into Clientes (id_cliente, Codigo, Razon_Social, Tipo) "
-                                   "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
-                                   "select 1000 + i, 'L' || i, printf('Cliente %04d', i), 1 from n"));
+        demo->Filas(
+            QStringLiteral("insert into Clientes (id_cliente, Codigo, Razon_Social, Tipo) "
+                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                           "select 1000 + i, 'L' || i, printf('Cliente %04d', i), 1 from n"));
         demo->dm->AbrirProduccion(5);
         TfrmEditarProduccion frm;
         frm.show();

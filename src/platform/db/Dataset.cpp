@@ -649,9 +649,9 @@ bool Dataset::FindKey(const Field& key, const QVariant& value, const Field* show
     if (col >= 0 && PendingRowsAsSelected()) {
         // the select again, narrowed to the key: the rows before it stay unread
         Cursor keyed(FConnection);
-        keyed.Native = FConnection->TakeStatement(QStringLiteral("select * from (") + FCursorText +
-                                                  QStringLiteral("\n) where ") + FConnection->QuoteIdentifier(
-                                                      FCursor->Record().fieldName(col)) + QStringLiteral(" = ?"));
+        keyed.Native = FConnection->TakeStatement(
+            QStringLiteral("select * from (") + FCursorText + QStringLiteral("\n) where ") +
+            FConnection->QuoteIdentifier(FCursor->Record().fieldName(col)) + QStringLiteral(" = ?"));
         keyed.Texts.resize(size_t(keyed.Native->ColumnCount()));
         const std::vector<std::pair<QVariant, FieldType>>& binds = FCursor->Binds;
         for (size_t i = 0; i < binds.size(); ++i) keyed.Native->Bind(int(i), binds[i].first, binds[i].second);

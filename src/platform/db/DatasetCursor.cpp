@@ -277,8 +277,7 @@ void Dataset::ReadValues(Cursor& from, Row& row)
         const int col = FColumnOfField[i];
         if (col < 0) continue;
         // one conversion straight from the column where the value allows, the general one otherwise
-        if (native && native->ReadStored(col, FFields[i]->DataType(), from.Texts[size_t(col)], row.Values[i]))
-            continue;
+        if (native && native->ReadStored(col, FFields[i]->DataType(), from.Texts[size_t(col)], row.Values[i])) continue;
         const QVariant raw = from.Value(col);
         if (raw.isNull()) continue;
         try {

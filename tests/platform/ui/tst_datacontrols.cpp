@@ -640,7 +640,8 @@ private slots:
         QCOMPARE(TextProperty(h.control), shown);  // what the required-field check reads
         QCOMPARE(h.control->ShownText(), shown);
         QCOMPARE(h.control->KeyValue(), shown.isEmpty() ? QVariant() : QVariant(key));
-        QVERIFY2(l.list.FetchedRowCount() <= l.list.FetchBlockSize(), qPrintable(QString::number(l.list.FetchedRowCount())));
+        QVERIFY2(l.list.FetchedRowCount() <= l.list.FetchBlockSize(),
+                 qPrintable(QString::number(l.list.FetchedRowCount())));
         QCOMPARE(l.list.RecNo(), 1);
         QCOMPARE(l.list.State(), db::DataSetState::Browse);
         QCOMPARE(fx.F("id_cliente").AsLargeInt(), key);  // showing writes nothing
@@ -663,8 +664,9 @@ private slots:
         h.control->SetListSource(&l.src, QStringLiteral("id"), QStringLiteral("nombre"));
         QCOMPARE(h.control->text(), QStringLiteral("Fila 1990"));
         qint64 listRowSeenByRule = 0;
-        fx.F("id_cliente").SetOnChange(
-            [&](db::Field&) { listRowSeenByRule = l.list.FieldByName(QStringLiteral("id")).AsLargeInt(); });
+        fx.F("id_cliente").SetOnChange([&](db::Field&) {
+            listRowSeenByRule = l.list.FieldByName(QStringLiteral("id")).AsLargeInt();
+        });
 
         QTest::keyClick(h.control, Qt::Key_Down);
         QCOMPARE(fx.F("id_cliente").AsLargeInt(), qint64(1991));
