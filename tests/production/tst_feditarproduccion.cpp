@@ -180,9 +180,9 @@ private slots:
 
         frm.dlcCliente->setFocus(Qt::TabFocusReason);
         QTest::keyClick(frm.dlcCliente, Qt::Key_Up);
-        QCOMPARE(Produccion().FieldByName(QStringLiteral("id_cliente")).AsLargeInt(), qint64(5));
-        QCOMPARE(frm.dlcCliente->text(), QStringLiteral("Lácteos La Pradera, S.A. de C.V."));
-        QCOMPARE(clientes.FieldByName(QStringLiteral("id_cliente")).AsLargeInt(), qint64(5));
+        QCOMPARE(Produccion().FieldByName(QStringLiteral("id_cliente")).AsLargeInt(), qint64(3));
+        QCOMPARE(frm.dlcCliente->text(), QStringLiteral("Fletes y Mudanzas del Norte, S.A. de C.V."));
+        QCOMPARE(clientes.FieldByName(QStringLiteral("id_cliente")).AsLargeInt(), qint64(3));
     }
 
     // "Tomar" and "Usar fiscal" copy eight columns (Pais has no box) into the pending header; what the
