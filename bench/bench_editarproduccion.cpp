@@ -62,8 +62,10 @@ public:
     void Empezar()
     {
         FMs = -1;
-        FContando = FVeces++ == 0 && RUNNING_ON_VALGRIND;
-        if (FContando) CALLGRIND_TOGGLE_COLLECT;  // the first window's instructions, under callgrind
+        // the first window's instructions, under callgrind (BENCH_CALLGRIND_SECOND: the second window's)
+        const int contada = qEnvironmentVariableIsEmpty("BENCH_CALLGRIND_SECOND") ? 0 : 1;
+        FContando = FVeces++ == contada && RUNNING_ON_VALGRIND;
+        if (FContando) CALLGRIND_TOGGLE_COLLECT;
         FReloj.start();
     }
     double Ms() const { return FMs; }

@@ -103,12 +103,8 @@ void TfrmUsuariosPermisos::MostrarCategoriaActual()
     db::Dataset& d = FDataModule->fdqPermisosCategorias;
     const QVariant clave =
         d.Active() && d.RecNo() > 0 ? d.FieldByName(QStringLiteral("id_usuariocategoria")).Value() : QVariant();
-    int fila = -1;
-    if (!clave.isNull())
-        for (int i = 0; i < lcbCategorias->count() && fila < 0; ++i)
-            if (db::ValuesEqual(lcbCategorias->model()->index(i, 0).data(Qt::UserRole), clave)) fila = i;
     // only what the box shows: choosing would move the list again
-    lcbCategorias->setCurrentIndex(fila);
+    lcbCategorias->ShowKeyValue(clave);
 }
 
 void TfrmUsuariosPermisos::EditarPermiso(bool ANuevo)

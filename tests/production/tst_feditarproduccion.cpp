@@ -159,6 +159,30 @@ private slots:
         QCOMPARE(frm.dlcPedido->text(), QStringLiteral("1203"));
     }
 
+    // A customer that sorts last of a long customer list shows at once, the list read no further than its
+    // first rows; Up from it chooses the customer before it in name order, and that is what is stored.
+    void clienteAlFinalDeUnaListaLarga()
+    {
+        demo->Filas(
+            QStringLiteral("insert into Clientes (id_cliente, Codigo, Razon_Social, Tipo) "
+                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                           "select 1000 + i, 'L' || i, printf('Cliente %04d', i), 1 from n"));
+        demo->dm->AbrirProduccion(5);
+        TfrmEditarProduccion frm;
+        frm.show();
+        db::Query& clientes = demo->dm->fdqClientes;
+        QCOMPARE(frm.dlcCliente->text(), kCliente1);
+        QVERIFY2(clientes.FetchedRowCount() <= clientes.FetchBlockSize(),
+                 qPrintable(QString::number(clientes.FetchedRowCount())));
+        QCOMPARE(frm.dlcPedido->text(), QString());  // the project has no order
+
+        frm.dlcCliente->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(frm.dlcCliente, Qt::Key_Up);
+        QCOMPARE(Produccion().FieldByName(QStringLiteral("id_cliente")).AsLargeInt(), qint64(3));
+        QCOMPARE(frm.dlcCliente->text(), QStringLiteral("Fletes y Mudanzas del Norte, S.A. de C.V."));
+        QCOMPARE(clientes.FieldByName(QStringLiteral("id_cliente")).AsLargeInt(), qint64(3));
+    }
+
     // "Tomar" and "Usar fiscal" copy eight columns (Pais has no box) into the pending header; what the
     // customer lacks becomes empty.
     void datosCliente_data()

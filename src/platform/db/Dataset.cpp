@@ -605,6 +605,75 @@ QVariant Dataset::Lookup(const QString& keyFields, const QVariantList& keyValues
     return QVariant();
 }
 
+// The rows still to come are the select's own remaining rows, as the database would select them again: none
+// posted or appended by this dataset meanwhile, no filter or range, on the native SQLite driver.
+bool Dataset::PendingRowsAsSelected() const
+{
+    return FCursor && FConnection && FConnection->SqliteHandle() && FConnection->SqlDialect() == DialectKind::SQLite &&
+           !FFiltered && !IsRangeLink() && FPostedKeys.isEmpty() && FTailCount == 0;
+}
+
+bool Dataset::FindKey(const Field& key, const QVariant& value, const Field* shown, int& row, QString& text)
+{
+    row = -1;
+    text.clear();
+    if (!Active() || value.isNull()) return false;
+    QVariant wanted;
+    try {
+        wanted = key.Convert(value);
+    } catch (const rtl::EConvertError&) {
+        return false;
+    }
+    auto textOf = [&](Row& r) {
+        if (!shown) return;
+        Row* saved = FTempRow;
+        FTempRow = &r;
+        try {
+            text = shown->DisplayText();
+        } catch (...) {
+            FTempRow = saved;
+            throw;
+        }
+        FTempRow = saved;
+    };
+    auto matches = [&](Row& r) { return &r != FInsertRow && ValuesEqual(RowFieldValue(r, key), wanted); };
+    for (int i = 0; i < int(FView.size()); ++i)
+        if (matches(*FView[size_t(i)])) {
+            row = i;
+            if (shown) text = DisplayTextAt(i, *shown);
+            return true;
+        }
+    const int col = key.Kind() == FieldKind::Data && size_t(key.FIndex) < FColumnOfField.size()
+                        ? FColumnOfField[size_t(key.FIndex)]
+                        : -1;
+    if (col >= 0 && PendingRowsAsSelected()) {
+        // the select again, narrowed to the key: the rows before it stay unread
+        Cursor keyed(FConnection);
+        keyed.Native = FConnection->TakeStatement(
+            QStringLiteral("select * from (") + FCursorText + QStringLiteral("\n) where ") +
+            FConnection->QuoteIdentifier(FCursor->Record().fieldName(col)) + QStringLiteral(" = ?"));
+        keyed.Texts.resize(size_t(keyed.Native->ColumnCount()));
+        const std::vector<std::pair<QVariant, FieldType>>& binds = FCursor->Binds;
+        for (size_t i = 0; i < binds.size(); ++i) keyed.Native->Bind(int(i), binds[i].first, binds[i].second);
+        keyed.Native->Bind(int(binds.size()), wanted, key.DataType());
+        while (keyed.Native->Step()) {
+            Row r(FFields.size(), RowAllocator<QVariant>());
+            ReadValues(keyed, r);
+            if (!matches(r)) continue;
+            textOf(r);
+            return true;
+        }
+        return false;
+    }
+    for (int i = int(FView.size()); EnsureRow(i); ++i)
+        if (matches(*FView[size_t(i)])) {
+            row = i;
+            if (shown) text = DisplayTextAt(i, *shown);
+            return true;
+        }
+    return false;
+}
+
 Bookmark Dataset::GetBookmark() const
 {
     if (!Active() || FCur < 0 || FCur >= int(FView.size())) return {};

@@ -102,6 +102,11 @@ public:
     bool Locate(const QString& fieldNames, const QVariantList& values);
     // The result field(s) of the first matching row without moving; null when none.
     QVariant Lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultField);
+    // The first visible posted row whose `key` equals `value` (as Locate matches), without moving: `row` its
+    // view index once it has been read, else -1; `text` the display text of `shown` in it (empty without one).
+    // While an SQLite select is still being read, a row not read yet is selected by its key alone, so that the
+    // rows before it are not read; otherwise rows are read until it comes. False when no row has the key.
+    bool FindKey(const Field& key, const QVariant& value, const Field* shown, int& row, QString& text);
 
     Bookmark GetBookmark() const;
     bool BookmarkValid(const Bookmark& b) const;
@@ -225,6 +230,7 @@ private:
     void CreateFieldsFromResult();
     void DropResultFields();
     bool FetchOne();
+    bool PendingRowsAsSelected() const;
     bool EnsureRow(int viewIndex);
     // The first row of the view current (fetched when it has not come yet), or none when the view is empty.
     void ShowFromFirstRow();
@@ -294,6 +300,7 @@ private:
     // the cursor
     struct Cursor;
     std::unique_ptr<Cursor> FCursor;
+    void ReadValues(Cursor& from, Row& row);
     std::vector<int> FColumnOfField;  // result column of each field, -1 for none
     QString FCursorSQL, FCursorText;  // the select as last given and as sent, with its parameter names
     QStringList FCursorParams;

@@ -239,21 +239,7 @@ bool Dataset::FetchOne()
     }
     Row* row = NewRow();
     try {
-        Statement* native = FCursor->Native.get();
-        for (size_t i = 0; i < FFields.size(); ++i) {
-            const int col = FColumnOfField[i];
-            if (col < 0) continue;
-            // one conversion straight from the column where the value allows, the general one otherwise
-            if (native && native->ReadStored(col, FFields[i]->DataType(), FCursor->Texts[size_t(col)], row->Values[i]))
-                continue;
-            const QVariant raw = FCursor->Value(col);
-            if (raw.isNull()) continue;
-            try {
-                row->Values[i] = FFields[i]->ConvertStored(raw);
-            } catch (const rtl::Exception&) {
-                row->Values[i] = raw;
-            }
-        }
+        ReadValues(*FCursor, *row);
     } catch (...) {
         DestroyRow(row);
         throw;
@@ -281,6 +267,25 @@ bool Dataset::FetchOne()
         }
     }
     return true;
+}
+
+// The values of the row the cursor is on, one per data field.
+void Dataset::ReadValues(Cursor& from, Row& row)
+{
+    Statement* native = from.Native.get();
+    for (size_t i = 0; i < FFields.size(); ++i) {
+        const int col = FColumnOfField[i];
+        if (col < 0) continue;
+        // one conversion straight from the column where the value allows, the general one otherwise
+        if (native && native->ReadStored(col, FFields[i]->DataType(), from.Texts[size_t(col)], row.Values[i])) continue;
+        const QVariant raw = from.Value(col);
+        if (raw.isNull()) continue;
+        try {
+            row.Values[i] = FFields[i]->ConvertStored(raw);
+        } catch (const rtl::Exception&) {
+            row.Values[i] = raw;
+        }
+    }
 }
 
 bool Dataset::EnsureRow(int viewIndex)

@@ -119,12 +119,7 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     const ColumnEditor ed = EffectiveEditor(c, f);
     if (auto* box = qobject_cast<DBLookupComboBox*>(editor)) {
         const QSignalBlocker b(box);
-        for (int i = 0; i < box->count(); ++i)
-            if (db::ValuesEqual(box->model()->index(i, 0).data(Qt::UserRole), v)) {
-                box->setCurrentIndex(i);
-                return;
-            }
-        box->setCurrentIndex(-1);
+        box->ShowKeyValue(v);
     } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
         const QSignalBlocker b(spin);
         spin->setValue(v.isNull() ? 0.0 : v.toDouble());

@@ -85,6 +85,26 @@ struct Host {
     }
 };
 
+// A list of 2,000 rows in an SQLite table, read as a query reads it: id 1 to 2,000, "Fila 0001" on, the last
+// one "Zeta".
+struct LongList {
+    testsupport::TestFolder folder;
+    testsupport::TestDatabase db{folder, QStringLiteral("create table L (id integer primary key, nombre varchar(20))")};
+    std::unique_ptr<db::Connection> conn;
+    db::Query list;
+    db::DataSource src{&list};
+    LongList()
+    {
+        db.Exec(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+            "insert into L select i, case when i = 2000 then 'Zeta' else printf('Fila %04d', i) end from n"));
+        conn = db.Connect();
+        list.SetConnection(conn.get());
+        list.SetSQL(QStringLiteral("select id, nombre from L order by id"));
+        list.Open();
+    }
+};
+
 QString TextProperty(QObject* o)
 {
     return o->property("text").toString();
@@ -591,6 +611,97 @@ private slots:
         QTest::keyClicks(h.control, QStringLiteral("z"));
         QCOMPARE(fx.F("id_cliente").AsLargeInt(), qint64(2000));
         QCOMPARE(h.control->text(), QStringLiteral("Zeta"));
+    }
+
+    // The closed box finds the text of its key by the key: a key far down a long list, or missing from it,
+    // reads no more of the list than its first block, and the list stays on its row.
+    void lookupFindsItsTextByTheKey_data()
+    {
+        QTest::addColumn<qint64>("key");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("far down") << qint64(1990) << QStringLiteral("Fila 1990");
+        QTest::newRow("last") << qint64(2000) << QStringLiteral("Zeta");
+        QTest::newRow("first block") << qint64(7) << QStringLiteral("Fila 0007");
+        QTest::newRow("missing") << qint64(5000) << QString();
+    }
+    void lookupFindsItsTextByTheKey()
+    {
+        QFETCH(qint64, key);
+        QFETCH(QString, shown);
+        LongList l;
+        Fixture fx;
+        fx.rows.Edit();
+        fx.F("id_cliente").SetAsLargeInt(key);
+        Host<DBLookupComboBox> h;
+        h.control->Bind(&fx.src, QStringLiteral("id_cliente"));
+        h.control->SetListSource(&l.src, QStringLiteral("id"), QStringLiteral("id;nombre"));
+        h.control->SetListFieldIndex(1);
+        QCOMPARE(h.control->text(), shown);
+        QCOMPARE(TextProperty(h.control), shown);  // what the required-field check reads
+        QCOMPARE(h.control->ShownText(), shown);
+        QCOMPARE(h.control->KeyValue(), shown.isEmpty() ? QVariant() : QVariant(key));
+        QVERIFY2(l.list.FetchedRowCount() <= l.list.FetchBlockSize(),
+                 qPrintable(QString::number(l.list.FetchedRowCount())));
+        QCOMPARE(l.list.RecNo(), 1);
+        QCOMPARE(l.list.State(), db::DataSetState::Browse);
+        QCOMPARE(fx.F("id_cliente").AsLargeInt(), key);  // showing writes nothing
+        // the other column of the same row, by the key again
+        h.control->SetListFieldIndex(0);
+        QCOMPARE(h.control->text(), shown.isEmpty() ? QString() : QString::number(key));
+        QVERIFY(l.list.FetchedRowCount() <= l.list.FetchBlockSize());
+    }
+
+    // From the text found by the key, the keyboard moves from the key's row: the arrows choose its
+    // neighbours (the list's row first, then the field), the drop-down opens on it, Esc leaves it chosen.
+    void lookupMovesFromTheKeyFoundByTheKey()
+    {
+        LongList l;
+        Fixture fx;
+        fx.rows.Edit();
+        fx.F("id_cliente").SetAsLargeInt(1990);
+        Host<DBLookupComboBox> h;
+        h.control->Bind(&fx.src, QStringLiteral("id_cliente"));
+        h.control->SetListSource(&l.src, QStringLiteral("id"), QStringLiteral("nombre"));
+        QCOMPARE(h.control->text(), QStringLiteral("Fila 1990"));
+        qint64 listRowSeenByRule = 0;
+        fx.F("id_cliente").SetOnChange([&](db::Field&) {
+            listRowSeenByRule = l.list.FieldByName(QStringLiteral("id")).AsLargeInt();
+        });
+
+        QTest::keyClick(h.control, Qt::Key_Down);
+        QCOMPARE(fx.F("id_cliente").AsLargeInt(), qint64(1991));
+        QCOMPARE(listRowSeenByRule, qint64(1991));
+        QCOMPARE(h.control->text(), QStringLiteral("Fila 1991"));
+        QTest::keyClick(h.control, Qt::Key_Up);
+        QTest::keyClick(h.control, Qt::Key_Up);
+        QCOMPARE(fx.F("id_cliente").AsLargeInt(), qint64(1989));
+        QCOMPARE(h.control->text(), QStringLiteral("Fila 1989"));
+
+        // the field moves far down again: the drop-down opens on its row, Esc closes it choosing nothing
+        fx.F("id_cliente").SetAsLargeInt(1500);
+        QCOMPARE(h.control->text(), QStringLiteral("Fila 1500"));
+        QTest::keyClick(h.control, Qt::Key_Down, Qt::AltModifier);
+        auto* table = qobject_cast<QTableView*>(h.control->view());
+        QVERIFY(table);
+        QTRY_VERIFY(table->isVisible());
+        QCOMPARE(table->model()->rowCount(), 2000);
+        QCOMPARE(table->currentIndex().row(), 1499);
+        QCOMPARE(h.control->currentIndex(), 1499);
+        QTest::keyClick(table, Qt::Key_Escape);
+        QTRY_VERIFY(!table->isVisible());
+        QCOMPARE(fx.F("id_cliente").AsLargeInt(), qint64(1500));
+        QCOMPARE(h.control->text(), QStringLiteral("Fila 1500"));
+        QTest::keyClick(h.control, Qt::Key_End);
+        QCOMPARE(fx.F("id_cliente").AsLargeInt(), qint64(2000));
+        QCOMPARE(h.control->text(), QStringLiteral("Zeta"));
+
+        // a key the list lacks shows nothing; choosing from it stores the chosen row's key
+        fx.F("id_cliente").SetAsLargeInt(5000);
+        QCOMPARE(h.control->text(), QString());
+        QCOMPARE(h.control->KeyValue(), QVariant());
+        QTest::keyClicks(h.control, QStringLiteral("z"));
+        QCOMPARE(fx.F("id_cliente").AsLargeInt(), qint64(2000));
+        QCOMPARE(l.list.FieldByName(QStringLiteral("id")).AsLargeInt(), qint64(2000));
     }
 
     void checkToggleSpinAndProgress()
