@@ -67,7 +67,7 @@ Corrida Una(const QString& archivo, int id, int lineas, bool crudoPrimero)
     auto ladoCrudo = [&] {
         QElapsedTimer t;
         t.start();
-        sqlite3* db = benchpartidas::AbrirCrudo(QFile::encodeName(archivo));
+        sqlite3* db = benchpartidas::AbrirCrudo(archivo);
         benchpartidas::Lectura s;
         {
             benchpartidas::Crudo c(db);
