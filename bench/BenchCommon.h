@@ -4,11 +4,13 @@
 // a child process per run for the first call of a process, the moment an exported call's window is ready,
 // and one line per goal: "ratio X vs goal <= Y".
 #include <sqlite3.h>
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QHash>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace bench {
@@ -191,6 +194,60 @@ public:
 private:
     sqlite3_stmt* FSt = nullptr;
 };
+
+// The rows of a plain window's table as plain values, a column's text looked up by the cell's key where
+// the grid shows a name for an id (read once per key, as a plain program caches it).
+class ModeloPlano : public QAbstractTableModel {
+public:
+    ModeloPlano(QStringList encabezados, std::vector<QVariantList> filas)
+        : FEncabezados(std::move(encabezados)), FFilas(std::move(filas))
+    {
+    }
+    // Column `columna` shows what `sql` (one parameter, the cell's value) returns.
+    void Buscar(int columna, sqlite3* db, const char* sql)
+    {
+        FColumnaBuscada = columna;
+        FBuscar = std::make_unique<Sentencia>(db, sql);
+    }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(FFilas.size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(FEncabezados.size()); }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (role != Qt::DisplayRole) return {};
+        const QVariant& v = FFilas[size_t(i.row())].at(i.column());
+        return i.column() == FColumnaBuscada && FBuscar ? Buscado(v.toLongLong()) : v;
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        if (o != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(s, o, role);
+        return FEncabezados.value(s);
+    }
+
+private:
+    QString Buscado(qint64 id) const
+    {
+        auto it = FBuscados.constFind(id);
+        if (it != FBuscados.cend()) return *it;
+        FBuscar->Bind(1, id);
+        QString n;
+        if (FBuscar->Paso()) n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FBuscar->get(), 0)));
+        FBuscar->Reiniciar();
+        FBuscados.insert(id, n);
+        return n;
+    }
+    QStringList FEncabezados;
+    std::vector<QVariantList> FFilas;
+    int FColumnaBuscada = -1;
+    std::unique_ptr<Sentencia> FBuscar;
+    mutable QHash<qint64, QString> FBuscados;
+};
+
+// A text column as a QString (empty for null).
+inline QString Texto(sqlite3_stmt* st, int col)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(st, col)) : QString();
+}
 
 // The first call of a process, in a child process of `programa` per run: each child prints its figures on
 // one line, separated by spaces; the values of every child that answered.

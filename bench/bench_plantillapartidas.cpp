@@ -14,12 +14,10 @@
 #include "host/HostFunctions.h"
 #include "support/TestFolder.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -38,56 +36,6 @@ constexpr qint64 kUsuario = 2;
 const QString kVentana = QStringLiteral("frmPlantillaPartidas");
 const QString kPlano = QStringLiteral("dlgPlano");
 
-// The focused element's lines for the plain window: product, unit price, notes.
-class ModeloLineas : public QAbstractTableModel {
-public:
-    struct Linea {
-        qint64 Producto = 0;
-        double Precio = 0;
-        QString Notas;
-    };
-    ModeloLineas(sqlite3* db, std::vector<Linea> lineas)
-        : FLineas(std::move(lineas)),
-          FNombre(db, "select Descripcion from vw_productos_mp_comercializacion where id_producto = ?")
-    {
-    }
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(FLineas.size()); }
-    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 3; }
-    QVariant data(const QModelIndex& i, int role) const override
-    {
-        if (role != Qt::DisplayRole) return {};
-        const Linea& l = FLineas[size_t(i.row())];
-        switch (i.column()) {
-        case 0: return Nombre(l.Producto);
-        case 1: return QStringLiteral("$%1").arg(l.Precio, 0, 'f', 2);
-        default: return l.Notas;
-        }
-    }
-    QVariant headerData(int s, Qt::Orientation o, int role) const override
-    {
-        if (o != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(s, o, role);
-        static const char* const t[] = {"Producto", "P. U.", "Observaciones"};
-        return QString::fromUtf8(t[s]);
-    }
-
-private:
-    QString Nombre(qint64 id) const
-    {
-        auto it = FNombres.constFind(id);
-        if (it != FNombres.cend()) return *it;
-        FNombre.Bind(1, id);
-        QString n;
-        if (FNombre.Paso())
-            n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FNombre.get(), 0)));
-        FNombre.Reiniciar();
-        FNombres.insert(id, n);
-        return n;
-    }
-    std::vector<Linea> FLineas;
-    mutable bench::Sentencia FNombre;
-    mutable QHash<qint64, QString> FNombres;
-};
-
 // The floor's side: the reads and the plain window, shown modally until it is cancelled.
 void VentanaPlana(const QString& archivo, qint64 id)
 {
@@ -100,25 +48,24 @@ void VentanaPlana(const QString& archivo, qint64 id)
         bench::Sentencia h(db, "select * from Plantillas where id_plantilla = ?");
         h.Bind(1, id);
         suma += h.Leer([&](sqlite3_stmt* st) {
-            descripcion = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+            descripcion = bench::Texto(st, 3);
         });
         bench::Sentencia e(db, "select * from Plantillas_Elementos where id_plantilla = ?");
         e.Bind(1, id);
         suma += e.Leer([&](sqlite3_stmt* st) {
             if (primero < 0) primero = sqlite3_column_int64(st, 0);
-            nombres << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 4)));
+            nombres << bench::Texto(st, 4);
             ++elementos;
         });
     }
-    std::vector<ModeloLineas::Linea> lineas;
+    std::vector<QVariantList> lineas;
     {
         bench::Sentencia l(db, "select * from Plantillas_Partidas where id_plantilla = ?");
         l.Bind(1, id);
         suma += l.Leer([&](sqlite3_stmt* st) {
             if (sqlite3_column_int64(st, 8) != primero) return;
-            const auto* notas = reinterpret_cast<const char*>(sqlite3_column_text(st, 5));
-            lineas.push_back({sqlite3_column_int64(st, 2), sqlite3_column_double(st, 4),
-                              notas ? QString::fromUtf8(notas) : QString()});
+            lineas.push_back({sqlite3_column_int64(st, 2),
+                              QStringLiteral("$%1").arg(sqlite3_column_double(st, 4), 0, 'f', 2), bench::Texto(st, 5)});
         });
     }
     {
@@ -126,7 +73,9 @@ void VentanaPlana(const QString& archivo, qint64 id)
         d.setObjectName(kPlano);
         d.setWindowTitle(QStringLiteral("Partidas de la plantilla"));
         QStringListModel modeloElementos(nombres);
-        ModeloLineas modeloLineas(db, std::move(lineas));
+        bench::ModeloPlano modeloLineas({QStringLiteral("Producto"), QStringLiteral("P. U."), QStringLiteral("Observaciones")},
+                                        std::move(lineas));
+        modeloLineas.Buscar(0, db, "select Descripcion from vw_productos_mp_comercializacion where id_producto = ?");
         auto* arriba = new QHBoxLayout;
         arriba->addWidget(new QLabel(QStringLiteral("Descripción:"), &d));
         arriba->addWidget(new QLabel(descripcion, &d), 1);
