@@ -1,6 +1,7 @@
 // The template line-items window through its exported call, PartidasPlantillas, as the host makes it
-// (libVRX03.so loaded by name, the user's row, AbrirDB, the window shown modally), offscreen, from the
-// call until the window is shown with its events handled and painted, then cancelled. The floor: plain C
+// (libVRX03.so loaded by name beforehand, as the host does once; then the call: the user's row, AbrirDB,
+// the window shown modally), offscreen, from the call until the window is shown with its events handled
+// and painted, then cancelled. The floor: plain C
 // on SQLite (a new read-only connection; the template's header, its elements and every line of it, every
 // column read by its storage class) and a plain Qt window of the same grids: a dialog with a table of the
 // elements and a table of the focused element's lines (product name by its key, unit price, notes), held
@@ -115,11 +116,13 @@ int Hijo(const QString& lado, const QString& archivo, qint64 id)
 {
     const bool llamada = lado == QStringLiteral("llamada");
     bench::VentanaLista lista(llamada ? kVentana : kPlano);
+    // libVRX03.so loaded beforehand, as the host does once
+    std::unique_ptr<host::Module> modulo;
+    if (llamada) modulo = std::make_unique<host::Module>();
     lista.Empezar();
     if (llamada) {
         const host::FunctionInfo* f = host::FindFunction(QStringLiteral("PartidasPlantillas"));
-        host::Module modulo;
-        if (!f || modulo.Call(*f, 0, kUsuario, id).Result) std::fputs("the call was not cancelled\n", stderr);
+        if (!f || modulo->Call(*f, 0, kUsuario, id).Result) std::fputs("the call was not cancelled\n", stderr);
     } else {
         VentanaPlana(archivo, id);
     }

@@ -10,6 +10,7 @@
 #include "platform/ui/Navigator.h"
 #include "support/TestDatabase.h"
 
+#include <sqlite3.h>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,8 +45,17 @@ struct Fixture {
     QWidget window;
     DBTableView* view = nullptr;
     GridDetailLevel* level = nullptr;
+    QStringList sent;  // the statements SQLite ran, as sent
+    // the window's views go after the list: statements they run then are not recorded
+    ~Fixture() { sqlite3_trace_v2(static_cast<sqlite3*>(conn->SqliteHandle()), 0, nullptr, nullptr); }
+    static int Trace(unsigned, void* ctx, void* st, void*)
+    {
+        static_cast<QStringList*>(ctx)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(st))));
+        return 0;
+    }
     explicit Fixture(int bloque = 50)
     {
+        sqlite3_trace_v2(static_cast<sqlite3*>(conn->SqliteHandle()), SQLITE_TRACE_STMT, &Fixture::Trace, &sent);
         lineas.SetSQL(QStringLiteral("select * from Lineas order by id_linea"));
         lineas.Open();
         // the whole table, as the module's sub-item datasets are, with its fields declared as theirs are
@@ -199,6 +209,9 @@ private slots:
         fx->Open(0);
         QCOMPARE(fx->Counter(), QStringLiteral("1 de 3"));
         QVERIFY(fx->subs.HeldRowCount() <= 3);
+        // the table's rows were never counted: every count is of one line's
+        const QStringList counts = fx->sent.filter(QStringLiteral("count(*)"));
+        for (const QString& c : counts) QVERIFY2(c.contains(QStringLiteral(" is ?")), qPrintable(c));
         fx->Open(1);
         QCOMPARE(fx->Counter(), QStringLiteral("1 de 1"));
         QVERIFY(fx->subs.HeldRowCount() <= 1);
