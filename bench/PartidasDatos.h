@@ -3,7 +3,8 @@
 // 200, 2,000 and 20,000 lines (5 elements, 5 sub-items per line) among 20 more projects of 2,000 lines, filled
 // by the database itself; the raw SQLite reads of one project's header, elements, lines and sub-items (plain
 // C: sqlite3_prepare_v2, the id bound, every column read by its storage class, UTF-8 text); and the median
-// of per-run ratios.
+// of per-run ratios (BenchCommon.h).
+#include "BenchCommon.h"
 #include "platform/db/Connection.h"
 #include "support/TestDatabase.h"
 #include "support/TestFolder.h"
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace benchpartidas {
@@ -110,61 +112,24 @@ struct Lectura {
     qint64 Suma = 0;  // a checksum, so that nothing is optimised away
 };
 
-// Every column of the row by its storage class, as a reader of the row must take it.
-inline qint64 LeerFila(sqlite3_stmt* st)
-{
-    qint64 s = 0;
-    for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) {
-        switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: s += sqlite3_column_int64(st, i); break;
-        case SQLITE_FLOAT: s += qint64(sqlite3_column_double(st, i)); break;
-        case SQLITE_TEXT: {
-            const unsigned char* t = sqlite3_column_text(st, i);
-            s += sqlite3_column_bytes(st, i) + (t ? t[0] : 0);
-            break;
-        }
-        case SQLITE_BLOB: s += sqlite3_column_bytes(st, i); break;
-        default: break;
-        }
-    }
-    return s;
-}
-
 // The reads of one project on an open connection, with statements prepared now (cold) or kept (warm).
 class Crudo {
 public:
     explicit Crudo(sqlite3* db) : FDb(db) {}
-    ~Crudo()
-    {
-        for (sqlite3_stmt* st : FSentencias) sqlite3_finalize(st);
-    }
-    Crudo(const Crudo&) = delete;
-    Crudo& operator=(const Crudo&) = delete;
 
     Lectura Leer(int id)
     {
         Lectura r;
         size_t k = 0;
         auto correr = [&](const char* sql, auto&& fila) {
-            if (k == FSentencias.size()) {
-                sqlite3_stmt* nueva = nullptr;
-                sqlite3_prepare_v2(FDb, sql, -1, &nueva, nullptr);
-                FSentencias.push_back(nueva);
-            }
-            sqlite3_stmt* st = FSentencias[k++];
-            sqlite3_bind_int(st, 1, id);
-            while (sqlite3_step(st) == SQLITE_ROW) fila(st);
-            sqlite3_reset(st);
+            if (k == FSentencias.size()) FSentencias.push_back(std::make_unique<bench::Sentencia>(FDb, sql));
+            bench::Sentencia& st = *FSentencias[k++];
+            st.Bind(1, qint64(id));
+            r.Suma += st.Leer(fila);
         };
-        correr("select * from Produccion where id_produccion = ?", [&](sqlite3_stmt* st) { r.Suma += LeerFila(st); });
-        correr("select * from Produccion_Elementos where id_produccion = ?", [&](sqlite3_stmt* st) {
-            ++r.Elementos;
-            r.Suma += LeerFila(st);
-        });
-        correr("select * from Produccion_Partidas where id_produccion = ?", [&](sqlite3_stmt* st) {
-            ++r.Lineas;
-            r.Suma += LeerFila(st);
-        });
+        correr("select * from Produccion where id_produccion = ?", [](sqlite3_stmt*) {});
+        correr("select * from Produccion_Elementos where id_produccion = ?", [&](sqlite3_stmt*) { ++r.Elementos; });
+        correr("select * from Produccion_Partidas where id_produccion = ?", [&](sqlite3_stmt*) { ++r.Lineas; });
         QHash<qint64, int> porLinea;
         correr(
             "select * from Produccion_Subpartidas where id_produccionPartida in "
@@ -173,7 +138,6 @@ public:
             [&](sqlite3_stmt* st) {
                 ++r.Subpartidas;
                 ++porLinea[sqlite3_column_int64(st, 1)];
-                r.Suma += LeerFila(st);
             });
         r.Suma += porLinea.size();
         return r;
@@ -181,49 +145,24 @@ public:
 
 private:
     sqlite3* FDb;
-    std::vector<sqlite3_stmt*> FSentencias;
+    std::vector<std::unique_ptr<bench::Sentencia>> FSentencias;
 };
 
-// A connection of its own, read-only, as a call that starts from nothing opens one; without SQLite's
-// per-call mutex, as the module's connections are opened.
-inline sqlite3* AbrirCrudo(const QByteArray& archivo)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(archivo.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    return db;
-}
-
-inline double Mediana(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
+using bench::AbrirCrudo;
+using bench::AmbosLados;
+using bench::Mediana;
 
 // The first call of a process, timed in `veces` child processes of `programa` (started with "--primera"),
 // each printing the module's and the raw side's times: the median of their ratios.
 inline double PrimeraEnProceso(const char* programa, const QString& archivo, int id, int lineas, int veces)
 {
     std::vector<double> razones;
-    for (int k = 0; k < veces; ++k) {
-        QProcess hijo;
-        hijo.start(QString::fromLocal8Bit(programa), {QStringLiteral("--primera"), archivo, QString::number(id),
-                                                      QString::number(lineas), QString::number(k % 2)});
-        hijo.waitForFinished(-1);
-        const QStringList v = QString::fromLatin1(hijo.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+    for (const QStringList& v : bench::EnHijos(QString::fromLocal8Bit(programa),
+                                               {QStringLiteral("--primera"), archivo, QString::number(id),
+                                                QString::number(lineas)},
+                                               veces))
         if (v.size() == 2) razones.push_back(v[0].toDouble() / v[1].toDouble());
-    }
     return Mediana(razones);
-}
-
-// Both sides of a run back to back, the raw one first when `crudoPrimero` (runs alternate the order).
-template <class Modulo, class Crudo>
-void AmbosLados(bool crudoPrimero, Modulo modulo, Crudo crudo)
-{
-    if (crudoPrimero) crudo();
-    modulo();
-    if (!crudoPrimero) crudo();
 }
 
 // For each catalogue (100 and 100,000 products, or only the size given as the first argument), a database

@@ -2,7 +2,12 @@
 //  1. open "select *" on a table of 10,000 and of 1,000,000 rows, append and post one row: the two times should
 //     be close (rows are fetched on demand, an append reads nothing);
 //  2. 100,000 inserts through a dataset in one transaction against the same inserts through raw SQLite
-//     prepared statements.
+//     prepared statements;
+//  3. the same open, append and post on the template lines of the demo data and of the large installation
+//     (GranInstalacion.h: 222,000 lines), against the raw insert of the same row.
+// Ratios are medians of per-run ratios (BenchCommon.h).
+#include "BenchCommon.h"
+#include "GranInstalacion.h"
 #include "platform/db/Dataset.h"
 #include "support/TestDatabase.h"
 
@@ -46,10 +51,55 @@ double AppendOneMs(Connection& c)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double Median(std::vector<double> v)
+// Open, append and post one template line; ms.
+double AppendLineMs(Connection& c)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    QElapsedTimer t;
+    t.start();
+    Query q(&c);
+    q.SetSQL(QStringLiteral("select * from Plantillas_Partidas"));
+    q.Open();
+    q.Append();
+    q.FieldByName(QStringLiteral("id_plantilla")).SetAsLargeInt(1);
+    q.FieldByName(QStringLiteral("id_producto")).SetAsLargeInt(102);
+    q.FieldByName(QStringLiteral("Observaciones")).SetAsString(QStringLiteral("nueva"));
+    q.FieldByName(QStringLiteral("Importe")).SetAsCurrency(rtl::Currency::FromString("10.5"));
+    q.Post();
+    q.Close();
+    return bench::Ms(t);
+}
+
+double RawAppendLineMs(const QString& file)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3* h = bench::AbrirCrudo(file, false);
+    {
+        bench::Sentencia st(h, "insert into Plantillas_Partidas (id_plantilla, id_producto, Observaciones, Importe) "
+                               "values (?, ?, ?, ?)");
+        st.Bind(1, qint64(1)).Bind(2, qint64(102)).Bind(3, QStringLiteral("nueva")).Bind(4, QStringLiteral("10.5"));
+        st.Correr();
+        (void)sqlite3_last_insert_rowid(h);
+    }
+    sqlite3_close(h);
+    return bench::Ms(t);
+}
+
+// Part 3 on one database: the median of the per-run ratios to raw, and the module's median in ms.
+std::pair<double, double> Lines(const QString& file)
+{
+    bench::Serie serie;
+    auto c = std::make_unique<Connection>();
+    c->SetDriverName(QStringLiteral("SQLite"));
+    c->SetDatabase(file);
+    c->Open();
+    AppendLineMs(*c);
+    for (int k = 0; k < 9; ++k) {
+        double m = 0, r = 0;
+        bench::AmbosLados(k % 2, [&] { m = AppendLineMs(*c); }, [&] { r = RawAppendLineMs(file); });
+        serie.Agregar(m, r);
+    }
+    return {serie.Razon(), serie.ModuloMediana()};
 }
 
 }  // namespace
@@ -57,6 +107,7 @@ double Median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bench::Encabezado("data access");
     testsupport::TestFolder folder;
     const int inserts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const bool insertsOnly = argc > 2 && qstrcmp(argv[2], "inserts") == 0;
@@ -76,16 +127,17 @@ int main(int argc, char** argv)
             ts.push_back(AppendOneMs(*cs));
             tl.push_back(AppendOneMs(*cl));
         }
-        const double ms = Median(ts), ml = Median(tl);
+        const double ms = bench::Mediana(ts), ml = bench::Mediana(tl);
         std::printf("open select * + append + post, 10,000 rows:    %8.3f ms\n", ms);
         std::printf("open select * + append + post, 1,000,000 rows: %8.3f ms\n", ml);
-        std::printf("ratio large/small: %.2f (goal close to 1)\n", ml / ms);
+        bench::Razon(QStringLiteral("open, append and post, 1,000,000 rows against 10,000"), ml / ms, 1.2, 9);
     }
 
-    // 2. inserts through a dataset against raw prepared statements; the best of three rounds each, interleaved
-    double datasetMs = 1e300, rawMs = 1e300;
+    // 2. inserts through a dataset against raw prepared statements; three rounds, interleaved
+    bench::Serie inserciones;
     for (int round = 0; round < 3; ++round) {
         testsupport::TestDatabase bulk(folder, QString::fromLatin1(kTable), QStringLiteral("bulk%1.db").arg(round));
+        double datasetMs = 0, rawMs = 0;
         {
             auto c = bulk.Connect();
             QElapsedTimer t;
@@ -105,40 +157,51 @@ int main(int argc, char** argv)
                 q.Post();
             }
             c->Commit();
-            datasetMs = std::min(datasetMs, double(t.nsecsElapsed()) / 1e6);
+            datasetMs = bench::Ms(t);
             if (c->ExecSQLScalar(QStringLiteral("select count(*) from T")).toInt() != inserts)
                 std::printf("dataset inserts missing!\n");
         }
         testsupport::TestDatabase raw(folder, QString::fromLatin1(kTable), QStringLiteral("raw%1.db").arg(round));
         {
-            sqlite3* h = nullptr;
-            sqlite3_open_v2(raw.FilePath().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                            nullptr);
+            sqlite3* h = bench::AbrirCrudo(raw.FilePath(), false);
             QElapsedTimer t;
             t.start();
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(h, "insert into T (Folio, Descripcion, Total) values (?, ?, ?)", -1, &st, nullptr);
-            sqlite3_exec(h, "begin", nullptr, nullptr, nullptr);
-            for (int i = 0; i < inserts; ++i) {
-                const QString d = QStringLiteral("fila %1").arg(i);
-                const QString m = rtl::Currency::FromRaw(qint64(i) * 12500).ToFixedString();
-                sqlite3_bind_int64(st, 1, i);
-                sqlite3_bind_text16(st, 2, d.utf16(), int(d.size() * 2), SQLITE_TRANSIENT);
-                sqlite3_bind_text16(st, 3, m.utf16(), int(m.size() * 2), SQLITE_TRANSIENT);
-                sqlite3_step(st);
-                sqlite3_reset(st);
-                (void)sqlite3_last_insert_rowid(h);
+            {
+                bench::Sentencia st(h, "insert into T (Folio, Descripcion, Total) values (?, ?, ?)");
+                sqlite3_exec(h, "begin", nullptr, nullptr, nullptr);
+                for (int i = 0; i < inserts; ++i) {
+                    st.Bind(1, qint64(i))
+                        .Bind(2, QStringLiteral("fila %1").arg(i))
+                        .Bind(3, rtl::Currency::FromRaw(qint64(i) * 12500).ToFixedString());
+                    st.Correr();
+                    (void)sqlite3_last_insert_rowid(h);
+                }
+                sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
             }
-            sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
-            sqlite3_finalize(st);
-            rawMs = std::min(rawMs, double(t.nsecsElapsed()) / 1e6);
+            rawMs = bench::Ms(t);
             sqlite3_close(h);
         }
+        inserciones.Agregar(datasetMs, rawMs);
         QFile::remove(bulk.FilePath());
         QFile::remove(raw.FilePath());
     }
-    std::printf("%d inserts through a dataset, one transaction: %9.1f ms\n", inserts, datasetMs);
-    std::printf("%d inserts through raw sqlite3 statements:     %9.1f ms\n", inserts, rawMs);
-    std::printf("ratio dataset/raw: %.2f (goal at most 3)\n", datasetMs / rawMs);
+    std::printf("%d inserts through a dataset, one transaction: %9.1f ms\n", inserts, inserciones.ModuloMediana());
+    std::printf("%d inserts through raw sqlite3 statements:     %9.1f ms\n", inserts, inserciones.PisoMediana());
+    bench::Razon(QStringLiteral("%1 inserts, dataset against raw").arg(inserts), inserciones.Razon(), 3,
+                 inserciones.Corridas());
+    if (insertsOnly) return 0;
+
+    // 3. the template lines of the demo data and of the large installation
+    testsupport::TestDatabase demo(folder, testsupport::TestDatabase::SchemaAndDemoScript(), QStringLiteral("demo.db"));
+    testsupport::TestDatabase grande(folder, testsupport::TestDatabase::SchemaAndDemoScript(),
+                                     QStringLiteral("grande.db"));
+    if (!graninstalacion::Llenar(grande.FilePath())) return 1;
+    const auto [razonDemo, msDemo] = Lines(demo.FilePath());
+    const auto [razonGrande, msGrande] = Lines(grande.FilePath());
+    std::printf("open select * + append + post, template lines: demo %.3f ms, large installation %.3f ms\n", msDemo,
+                msGrande);
+    bench::Razon(QStringLiteral("demo data, template line appended, dataset against raw"), razonDemo, 3, 9);
+    bench::Razon(QStringLiteral("large installation, template line appended, dataset against raw"), razonGrande, 3, 9);
+    bench::Razon(QStringLiteral("template line appended, large installation against demo"), msGrande / msDemo, 1.2, 9);
     return 0;
 }

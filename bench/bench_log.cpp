@@ -6,9 +6,10 @@
 //   the last call returns) is shown beside it;
 // - floor: plain code, no logging framework: the same lines (time stamp of the moment, thread id, tag,
 //   text) formatted with snprintf into a 64 KiB buffer that goes to the file in one write() when full.
-// Ratios are the median of the per-run ratios; the first run (cold) is shown apart. A last part sends a
+// Ratios are the median of the per-run ratios (BenchCommon.h); the first run (cold) is shown apart. A last part sends a
 // burst larger than the queue through the threaded path and counts what was written and what was dropped,
 // once with the write thread free and once with it kept from the writer (its lock held) for the burst.
+#include "BenchCommon.h"
 #include "logging/uvornLogMgr.h"
 #include "logging/uvornLogToDisk.h"
 #include "support/TestFolder.h"
@@ -149,18 +150,12 @@ void FullQueue(const QString& folder, bool holdWriter)
                 (long long)(kBurst - written));
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bench::Encabezado("log entries into the file");
     testsupport::TestFolder dir;
 
     std::printf("log entries per run: %d, lines of %lld bytes, TZ %s, %d runs (the first cold, apart)\n", kEntries,
@@ -180,8 +175,14 @@ int main(int argc, char** argv)
             perCaller.push_back(threaded.Caller / floor);
         }
     }
-    std::printf("median of the warm runs: threaded/direct %.2f, threaded/floor %.2f (the caller's side alone %.2f)\n",
-                Median(perDirect), Median(perFloor), Median(perCaller));
+    std::printf("median of the warm runs, entries per second: threaded/direct %.2f, threaded/floor %.2f (the caller's "
+                "side alone %.2f)\n",
+                bench::Mediana(perDirect), bench::Mediana(perFloor), bench::Mediana(perCaller));
+    // as time: the threaded path's time for the entries against the floor's
+    std::vector<double> timeToFloor;
+    for (double r : perFloor) timeToFloor.push_back(r > 0 ? 1 / r : 0);
+    bench::Razon(QStringLiteral("threaded log, time to write the entries against the plain batched writes"),
+                 bench::Mediana(timeToFloor), 1.5, int(timeToFloor.size()));
     FullQueue(dir.Path(), false);
     FullQueue(dir.Path(), true);
     return 0;

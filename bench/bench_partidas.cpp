@@ -94,7 +94,7 @@ std::pair<double, double> Frio(const QString& archivo, int id, int lineas, bool 
     auto ladoCrudo = [&] {
         QElapsedTimer t;
         t.start();
-        sqlite3* db = benchpartidas::AbrirCrudo(QFile::encodeName(archivo));
+        sqlite3* db = benchpartidas::AbrirCrudo(archivo);
         {
             benchpartidas::Crudo c(db);
             s = c.Leer(id);
@@ -129,7 +129,7 @@ Fila Medir(const QString& archivo, int id, int lineas, int productos, const char
     razones.clear();
     {
         auto dm = NuevoModulo(archivo);
-        sqlite3* db = benchpartidas::AbrirCrudo(QFile::encodeName(archivo));
+        sqlite3* db = benchpartidas::AbrirCrudo(archivo);
         benchpartidas::Crudo c(db);
         PorModulo(*dm, id);
         c.Leer(id);
@@ -159,7 +159,7 @@ Fila Medir(const QString& archivo, int id, int lineas, int productos, const char
 [[gnu::noinline]] void UnaVezFria(const QString& archivo, bool crudo)
 {
     if (crudo) {
-        sqlite3* db = benchpartidas::AbrirCrudo(QFile::encodeName(archivo));
+        sqlite3* db = benchpartidas::AbrirCrudo(archivo);
         {
             benchpartidas::Crudo c(db);
             c.Leer(1);

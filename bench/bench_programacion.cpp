@@ -1,7 +1,10 @@
-// The schedule window's "Generar": one year's weeks written in one transaction, with no schedule stored and
-// with 1,000 years already stored, against raw SQLite writing the same rows in one transaction. Prints the
-// ratio to raw SQLite and the ratio between the two stored sizes (flat in what is stored: about 1), and
-// how much the process's memory grew over the runs.
+// The schedule window's "Generar": one year's weeks written in one transaction, with no schedule stored,
+// with 1,000 years already stored, on the demo data and on the large installation (GranInstalacion.h, 100
+// years stored), against raw SQLite writing the same rows in one transaction. Prints the median of the
+// per-run ratios to raw SQLite against its goal, the ratio between the stored sizes (flat in what is
+// stored: about 1), and how much the process's memory grew over the runs.
+#include "BenchCommon.h"
+#include "GranInstalacion.h"
 #include "production/dVRX03.h"
 #include "production/fProgramacion.h"
 #include "support/TestDatabase.h"
@@ -14,58 +17,45 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 constexpr int kRepeticiones = 15;
 
-// Resident memory of the process in KiB.
-long MemoriaKiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& linea : f.readAll().split('\n'))
-        if (linea.startsWith("VmRSS:")) return linea.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 // The same rows as the window writes, straight through SQLite.
 void PorSQLite(sqlite3* db, int year)
 {
     sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
-    sqlite3_stmt* cuenta = nullptr;
-    sqlite3_prepare_v2(db, "select count(Year) from Produccion_Programacion where Year = ?", -1, &cuenta, nullptr);
-    sqlite3_bind_int(cuenta, 1, year);
-    sqlite3_step(cuenta);
-    sqlite3_finalize(cuenta);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "insert into Produccion_Programacion (Year, Mes, Semana) values (?, ?, ?)", -1, &st,
-                       nullptr);
-    QDate inicio = InicioProgramacion(year);
-    for (int semana = 1; semana <= 52; ++semana) {
-        const QByteArray mes = MesProgramacion(inicio).toUtf8();
-        sqlite3_bind_int(st, 1, year);
-        sqlite3_bind_text(st, 2, mes.constData(), int(mes.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 3, semana);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-        inicio = inicio.addDays(7);
+    {
+        bench::Sentencia cuenta(db, "select count(Year) from Produccion_Programacion where Year = ?");
+        cuenta.Bind(1, qint64(year)).Leer();
+        bench::Sentencia st(db, "insert into Produccion_Programacion (Year, Mes, Semana) values (?, ?, ?)");
+        QDate inicio = InicioProgramacion(year);
+        for (int semana = 1; semana <= 52; ++semana) {
+            st.Bind(1, qint64(year)).Bind(2, MesProgramacion(inicio).toUtf8()).Bind(3, qint64(semana));
+            st.Correr();
+            inicio = inicio.addDays(7);
+        }
     }
-    sqlite3_finalize(st);
     sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
 }
 
 struct Resultado {
-    double Modulo = 1e18;  // ms, best of the repetitions
-    double Crudo = 1e18;
-    long Memoria = 0;  // KiB the process grew over the module's runs
+    double Modulo = 0;  // ms, medians of the repetitions
+    double Crudo = 0;
+    double Razon = 0;    // the median of the per-run ratios
+    double Memoria = 0;  // MB the process grew over the module's runs
 };
 
-Resultado Medir(int guardados)
+// `que`: what is stored; `guardados` years of schedule from 1000 on; `demo`: on the demo data, with the large
+// installation when `grande`.
+Resultado Medir(const char* que, int guardados, bool demo, bool grande)
 {
     testsupport::TestFolder carpeta;
-    testsupport::TestDatabase base(carpeta);
-    {
+    testsupport::TestDatabase base(carpeta, demo ? testsupport::TestDatabase::SchemaAndDemoScript() : QString());
+    if (grande && !graninstalacion::Llenar(base.FilePath())) std::exit(1);
+    if (guardados > 0) {
         auto c = base.Connect();
         c->ExecSQL(QStringLiteral(
                        "with recursive y(i) as (select 1000 union all select i + 1 from y where i < 1000 + %1 - 1), "
@@ -84,31 +74,41 @@ Resultado Medir(int guardados)
     sqlite3_busy_timeout(raw, 5000);
 
     Resultado r;
-    const long antes = MemoriaKiB();
+    bench::Serie serie;
+    const double antes = bench::MemoriaMB();
     for (int k = 0; k < kRepeticiones; ++k) {
         TfrmProgramacion frm;
         frm.cmbYear->addItem(QString::number(3001 + 2 * k));
         frm.cmbYear->setCurrentIndex(frm.cmbYear->count() - 1);
         // the two sides take turns at going first
-        QElapsedTimer t;
-        for (int lado = 0; lado < 2; ++lado) {
-            t.start();
-            if ((lado + k) % 2 == 0) {
+        double modulo = 0, crudo = 0;
+        bench::AmbosLados(
+            k % 2,
+            [&] {
+                QElapsedTimer t;
+                t.start();
                 frm.btnGenerarClick();
-                r.Modulo = std::min(r.Modulo, t.nsecsElapsed() / 1e6);
-            } else {
+                modulo = bench::Ms(t);
+            },
+            [&] {
+                QElapsedTimer t;
+                t.start();
                 PorSQLite(raw, 3002 + 2 * k);
-                r.Crudo = std::min(r.Crudo, t.nsecsElapsed() / 1e6);
-            }
-        }
+                crudo = bench::Ms(t);
+            });
+        serie.Agregar(modulo, crudo);
     }
-    r.Memoria = MemoriaKiB() - antes;
+    r.Memoria = bench::MemoriaMB() - antes;
+    r.Modulo = serie.ModuloMediana();
+    r.Crudo = serie.PisoMediana();
+    r.Razon = serie.Razon();
     sqlite3_close(raw);
     dm.fdcMain.Close();
     dmVRX03 = nullptr;
-    std::printf("%4d years stored: Generar %.2f ms, raw SQLite %.2f ms, ratio %.1f, memory +%ld KiB over %d runs\n",
-                guardados, r.Modulo, r.Crudo, r.Modulo / r.Crudo, r.Memoria, kRepeticiones);
-    std::fflush(stdout);
+    std::printf("%s: Generar %.2f ms, raw SQLite %.2f ms, memory +%.1f MB over %d runs\n", que, r.Modulo, r.Crudo,
+                r.Memoria, kRepeticiones);
+    bench::Razon(QStringLiteral("%1, Generar against raw SQLite").arg(QLatin1String(que)), r.Razon, 1.5,
+                 serie.Corridas());
     return r;
 }
 
@@ -118,9 +118,13 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const Resultado vacia = Medir(0);
-    const Resultado llena = Medir(1000);
-    std::printf("ratio to raw SQLite with 1,000 years stored: %.1f\n", llena.Modulo / llena.Crudo);
-    std::printf("1,000 years stored against none (flat: about 1): %.2f\n", llena.Modulo / vacia.Modulo);
+    bench::Encabezado("schedule generation");
+    const Resultado vacia = Medir("none stored", 0, false, false);
+    const Resultado llena = Medir("1,000 years stored", 1000, false, false);
+    Medir("demo data", 0, true, false);
+    const Resultado grande = Medir("large installation, 100 years stored", 0, true, true);
+    bench::Razon(QStringLiteral("1,000 years stored against none"), llena.Modulo / vacia.Modulo, 1.2, kRepeticiones);
+    bench::Razon(QStringLiteral("large installation against none stored"), grande.Modulo / vacia.Modulo, 1.2,
+                 kRepeticiones);
     return 0;
 }

@@ -1,20 +1,29 @@
 // The project line-items window. The module's side: a new data module on a new connection (as every
 // exported call starts), AbrirPartidas of the project, the window made and shown offscreen until its lines
-// grid has painted its first page (the product column's names included). The raw side, the floor: plain C
-// on SQLite, a new read-only connection, the project's header, elements, lines and sub-items through
-// sqlite3_prepare_v2/step with the id bound, every column read by its storage class (text as UTF-8). Each
-// run times both sides back to back (the order alternating); the ratio printed is the median of the runs'
-// ratios; the first call of a process is timed in child processes, one per run. Then one line opened to
-// show its sub-items. Projects of 200, 2,000 and 20,000 lines (5 sub-items each) on a catalogue of 100 and
-// of 100,000 products. Goals: at most 3 times raw, the same cost whatever the catalogue's size, and
+// grid has painted its first page (the product column's names included). The floor: plain C on SQLite (a
+// new read-only connection; the project's header, its elements and its lines through sqlite3_prepare_v2/
+// step with the id bound, every column read by its storage class) and a plain Qt window of the same grid:
+// a dialog with the header's labels, a QTableView of the lines (quantity, product name by its key,
+// description) over a plain model, and the two buttons, shown and painted in the same way. Each run times
+// both sides back to back (the order alternating); the ratio printed is the median of the runs' ratios; the
+// first call of a process is timed in child processes, one per run. Then one line opened to show its
+// sub-items. Projects of 200, 2,000 and 20,000 lines (5 sub-items each) on a catalogue of 100 and of 100,000
+// products. Goals: at most 1.5 times the plain window, the same cost whatever the catalogue's size, and
 // opening a line the same on every project.
 #include "PartidasDatos.h"
 #include "production/dVRX03.h"
 #include "production/fProyectoPartidas.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <memory>
@@ -67,15 +76,56 @@ Corrida Una(const QString& archivo, int id, int lineas, bool crudoPrimero)
     auto ladoCrudo = [&] {
         QElapsedTimer t;
         t.start();
-        sqlite3* db = benchpartidas::AbrirCrudo(QFile::encodeName(archivo));
-        benchpartidas::Lectura s;
+        sqlite3* db = benchpartidas::AbrirCrudo(archivo);
+        qint64 suma = 0, filas = 0;
+        QString folio, descripcion;
+        std::vector<QVariantList> vistas;
         {
-            benchpartidas::Crudo c(db);
-            s = c.Leer(id);
+            bench::Sentencia h(db, "select * from Produccion where id_produccion = ?");
+            h.Bind(1, qint64(id));
+            suma += h.Leer([&](sqlite3_stmt* st) {
+                folio = bench::Texto(st, 10);
+                descripcion = bench::Texto(st, 11);
+            });
+            bench::Sentencia e(db, "select * from Produccion_Elementos where id_produccion = ?");
+            e.Bind(1, qint64(id));
+            suma += e.Leer();
+            bench::Sentencia l(db, "select * from Produccion_Partidas where id_produccion = ?");
+            l.Bind(1, qint64(id));
+            suma += l.Leer([&](sqlite3_stmt* st) {
+                vistas.push_back({sqlite3_column_int64(st, 4), sqlite3_column_int64(st, 2), bench::Texto(st, 9)});
+            });
+            filas = qint64(vistas.size());
+        }
+        {
+            QDialog d;
+            d.setWindowTitle(QStringLiteral("Partidas"));
+            bench::ModeloPlano modelo({QStringLiteral("Cantidad"), QStringLiteral("Producto"), QStringLiteral("Descripción")},
+                                      std::move(vistas));
+            modelo.Buscar(1, db, "select Descripcion from vw_productos_mp_comercializacion where id_producto = ?");
+            auto* arriba = new QHBoxLayout;
+            arriba->addWidget(new QLabel(QStringLiteral("Proyecto:"), &d));
+            arriba->addWidget(new QLabel(folio, &d));
+            arriba->addWidget(new QLabel(descripcion, &d), 1);
+            auto* tabla = new QTableView(&d);
+            tabla->setModel(&modelo);
+            tabla->horizontalHeader()->setStretchLastSection(true);
+            auto* abajo = new QHBoxLayout;
+            abajo->addStretch(1);
+            abajo->addWidget(new QPushButton(QStringLiteral("Aceptar"), &d));
+            abajo->addWidget(new QPushButton(QStringLiteral("Cancelar"), &d));
+            auto* raiz = new QVBoxLayout(&d);
+            raiz->addLayout(arriba);
+            raiz->addWidget(tabla, 1);
+            raiz->addLayout(abajo);
+            d.resize(824, 601);
+            d.show();
+            QCoreApplication::processEvents();
+            tabla->viewport()->repaint();
             r.Crudo = t.nsecsElapsed() / 1e6;
         }
         sqlite3_close(db);
-        if (s.Lineas != lineas) std::fprintf(stderr, "unexpected rows: %lld\n", s.Lineas);
+        if (filas != lineas || suma == 0) std::fprintf(stderr, "unexpected rows: %lld\n", filas);
     };
     benchpartidas::AmbosLados(crudoPrimero, ladoModulo, ladoCrudo);
     return r;
@@ -102,7 +152,7 @@ Fila Medir(const QString& archivo, int id, int lineas, int productos, const char
     f.CrudoMs = Mediana(crudo);
     f.Expandir = Mediana(expandir);
     std::printf(
-        "%7d products, %6d lines: window open and painted %7.2f ms against raw %7.2f ms, ratio %5.2f; "
+        "%7d products, %6d lines: window open and painted %7.2f ms against the plain window %7.2f ms, ratio %5.2f; "
         "first in a process %5.2f; opening a line %.2f ms\n",
         productos, lineas, f.VentanaMs, f.CrudoMs, f.Razon, f.Primera, f.Expandir);
     std::fflush(stdout);
@@ -125,14 +175,20 @@ int main(int argc, char** argv)
     benchpartidas::MedirCatalogos(args, chica, grande, [&](const QString& archivo, int id, int lineas, int productos) {
         return Medir(archivo, id, lineas, productos, argv[0]);
     });
-    if (grande.contains(200))
-        std::printf("cold, 200 lines, 100,000 products, window against raw (goal <= 3): %.2f\n", grande[200].Razon);
+    bench::Encabezado("the project line-items window against a plain Qt window of the same grid");
+    for (const QHash<int, Fila>* h : {&chica, &grande})
+        for (int l : kTamanos)
+            if (h->contains(l))
+                bench::Razon(QStringLiteral("%1 lines, %2 products, window against the plain window")
+                                 .arg(l)
+                                 .arg(h == &chica ? 100 : 100000),
+                             h->value(l).Razon, 1.5, kCorridas);
     if (grande.contains(200) && chica.contains(200))
         for (int l : kTamanos)
-            std::printf("%6d lines: 100,000 products against 100 (goal close to 1): %.2f\n", l,
-                        grande[l].VentanaMs / chica[l].VentanaMs);
+            bench::Razon(QStringLiteral("%1 lines: 100,000 products against 100").arg(l),
+                         grande[l].VentanaMs / chica[l].VentanaMs, 1.2, kCorridas);
     if (grande.contains(200) && grande.contains(20000))
-        std::printf("opening a line, 20,000 lines against 200 (goal close to 1): %.2f\n",
-                    grande[20000].Expandir / grande[200].Expandir);
+        bench::Razon(QStringLiteral("opening a line, 20,000 lines against 200"),
+                     grande[20000].Expandir / grande[200].Expandir, 1.2, kCorridas);
     return 0;
 }

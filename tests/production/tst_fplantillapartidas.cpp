@@ -15,6 +15,7 @@
 #include "support/Typing.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -368,6 +369,80 @@ private slots:
     }
 
     // The products module missing: the box of the sibling call, the element unchanged, the indicator stopped.
+    // The sub-items' counter reads the rows the open line shows, through adding one, moving to another line
+    // and element and back, deleting and cancelling.
+    void contadorDeSubpartidas()
+    {
+        Guion g;
+        QStringList vistos, esperados;
+        g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
+            auto* f = Ventana(w);
+            g.Luego([&, f] {
+                QVERIFY(QTest::qWaitForWindowActive(f));
+                ui::DBTableView* s = f->grdPartidasDBTVSubPartidas;
+                auto asentar = [] {
+                    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+                };
+                auto abrir = [&](int linea) {
+                    QTableView* t = f->grdPartidasDBTV->Table();
+                    t->setFocus();
+                    t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(linea, 0));
+                    QTest::keyClick(t, Qt::Key_Plus);
+                    asentar();
+                };
+                auto boton = [&](int b) {
+                    QToolButton* btn = s->Navigator()->ButtonWidget(b);
+                    QTest::mousePress(btn, Qt::LeftButton);
+                    QTest::qWait(100);
+                    QTest::mouseRelease(btn, Qt::LeftButton);
+                    asentar();
+                };
+                // what the counter says and what the view shows ("index de rows")
+                auto anotar = [&] {
+                    asentar();
+                    vistos << s->Navigator()->findChild<QLabel*>()->text();
+                    int filas = 0;
+                    for (int r = 0; r < s->Model()->rowCount(); ++r)
+                        if (!s->Model()->IsNewItemRow(r)) ++filas;
+                    esperados << QStringLiteral("%1 de %2").arg(s->DataSet()->RecNo()).arg(filas);
+                };
+                abrir(0);
+                anotar();
+                boton(ui::nbInsert);
+                QTest::keyClick(s->Table(), Qt::Key_F2);
+                QTest::keyClicks(f->focusWidget(), QStringLiteral("Pintura"));
+                QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+                boton(ui::nbPost);
+                anotar();
+                abrir(1);
+                anotar();
+                abrir(0);
+                anotar();
+                // the second element's lines, then the first's again
+                QTableView* e = f->grdElementosDBTV->Table();
+                e->setFocus();
+                e->setCurrentIndex(f->grdElementosDBTV->Model()->index(1, 0));
+                asentar();
+                e->setCurrentIndex(f->grdElementosDBTV->Model()->index(0, 0));
+                asentar();
+                abrir(0);
+                anotar();
+                boton(ui::nbInsert);
+                boton(ui::nbCancel);
+                anotar();
+                boton(ui::nbDelete);  // confirmed by the scripted box
+                anotar();
+                g.Clic(f->btnCancelar);
+            });
+        });
+        QCOMPARE(PartidasPlantillas(0, kUsuario, 1), uint8_t(0));
+        QCOMPARE(g.Inesperadas(), QStringList());
+        QCOMPARE(vistos, esperados);
+        QStringList filas;
+        for (const QString& e : esperados) filas << e.section(u' ', 2);
+        QCOMPARE(filas, (QStringList{"2", "3", "0", "3", "3", "3", "2"}));
+    }
+
     void sinModuloDeProductos()
     {
         testsupport::TestFolder vacia;

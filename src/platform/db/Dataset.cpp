@@ -315,7 +315,7 @@ void Dataset::Open()
         if (FFiltered) ParseFilter();
         FLastMasterValues = MasterValues();
         FRangeValid = false;
-        if (!FIndexFieldNames.isEmpty()) {
+        if (!FIndexFieldNames.isEmpty() && !FNarrowed) {
             // the view is made afresh from every row just after: the fetch leaves it alone
             FViewRebuilt = true;
             FetchAll();
@@ -366,6 +366,7 @@ void Dataset::Close()
     FEof = FBof = true;
     FKeyField = nullptr;
     FRangeValid = false;
+    FNarrowed = false;
     DropResultFields();
     Notify(int(DataEvent::ActiveChanged));
     DoEvent(FAfterClose);
@@ -388,7 +389,7 @@ void Dataset::Refresh()
     ClearRows();
     if (!IsMemory()) OpenCursor();
     if (FAppendOnly) FCursor.reset();
-    if (!FIndexFieldNames.isEmpty()) FetchAll();
+    if (!FIndexFieldNames.isEmpty() && !FNarrowed) FetchAll();
     RebuildView(false);
     FCur = -1;
     if (!key.isNull()) {
@@ -427,12 +428,13 @@ int Dataset::RecordCount()
     // another statement on the connection leaves the cursor as it is. A row deleted meanwhile has left the
     // table too. The count holds until more rows are read or dropped.
     if (FCursor && FConnection && FConnection->SqliteHandle() && FConnection->SqlDialect() == DialectKind::SQLite &&
-        !FFiltered && !IsRangeLink() && FPostedKeys.isEmpty() && FTailCount == 0) {
+        !FFiltered && (!IsRangeLink() || FNarrowed) && FPostedKeys.isEmpty() && FTailCount == 0) {
         Cursor& c = *FCursor;
         const qint64 at = (qint64(FFetchedCount) << 32) | qint64(FRows.size());
         if (c.Count < 0 || c.CountAt != at) {
-            std::unique_ptr<Statement> st = FConnection->TakeStatement(QStringLiteral("select count(*) from (") +
-                                                                       FCursorText + QStringLiteral("\n)"));
+            std::unique_ptr<Statement> st = FConnection->TakeStatement(
+                QStringLiteral("select count(*) from (") + (c.Text.isEmpty() ? FCursorText : c.Text) +
+                QStringLiteral("\n)"));
             for (size_t i = 0; i < c.Binds.size(); ++i) st->Bind(int(i), c.Binds[i].first, c.Binds[i].second);
             c.Count = st->Step() ? st->ColumnValue(0).toInt() : -1;
             c.CountAt = at;

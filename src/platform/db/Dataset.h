@@ -137,11 +137,7 @@ public:
     DataSource* MasterSource() const { return FMasterSource; }
     void SetMasterSource(DataSource* ds);
     const QString& MasterFields() const { return FMasterFields; }
-    void SetMasterFields(const QString& v)
-    {
-        FMasterFields = v;
-        FRangeValid = false;
-    }
+    void SetMasterFields(const QString& v);
 
     // Table that posts go to (default: the single table of the select) and its key (default: the table's
     // primary key, else the first column named id_...). The key is an identity: read-only, read back after insert.
@@ -270,6 +266,11 @@ private:
     void DestroyRows();         // every held row, then the blocks
     void RemoveRow(Row* row);
     bool IsRangeLink() const;
+    // A range link on SQLite reads only the master row's range, by its own select, as a parameter link
+    // reads its rows; the rows of the other master rows are never held. FNarrowed: the rows held are such a range.
+    bool NarrowsRange() const;
+    void ReadRowsAgain();
+    bool FNarrowed = false;
     void CheckCanModify() const;
     bool FKeyIdentity = false;
 

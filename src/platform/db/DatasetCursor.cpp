@@ -72,7 +72,23 @@ void Dataset::OpenCursor()
         FCursorDialect = FConnection->SqlDialect();
     }
     const QStringList& names = FCursorParams;
-    const QString& text = FCursorText;
+    QString text = FCursorText;
+    // a range link reads its master row's range only: the index fields equal to the master's values
+    FNarrowed = NarrowsRange();
+    std::vector<std::pair<QVariant, FieldType>> range;
+    if (FNarrowed) {
+        const QStringList index = FIndexFieldNames.split(u';', Qt::SkipEmptyParts);
+        const QVariantList vals = MasterValues();
+        QString where;
+        for (int i = 0; i < index.size(); ++i) {
+            const Field& f = FieldByName(index[i].trimmed());
+            const QVariant v = f.Convert(vals.value(i));
+            range.emplace_back(v.metaType().id() == QMetaType::ULongLong ? QVariant(v.toLongLong()) : v, f.DataType());
+            // "is" matches a null key to a null master value, as the rows' comparison does
+            where += (i ? QStringLiteral(" and \"") : QStringLiteral("\"")) + f.FieldName() + QStringLiteral("\" is ?");
+        }
+        text = QStringLiteral("select * from (") + text + QStringLiteral("\n) where ") + where;
+    }
     FConnection->BeforeStatement();
     const bool declaredData = HasDeclaredDataFields();
     FCursor = std::make_unique<Cursor>(FConnection);
@@ -92,6 +108,11 @@ void Dataset::OpenCursor()
                                             p.DataType());
                 FCursor->Native->Bind(i, FCursor->Binds.back().first, p.DataType());
             }
+            for (const auto& b : range) {
+                FCursor->Binds.push_back(b);
+                FCursor->Native->Bind(int(FCursor->Binds.size()) - 1, b.first, b.second);
+            }
+            if (FNarrowed) FCursor->Text = text;
         } else {
             FCursor->Query = std::make_unique<QSqlQuery>(FConnection->SqlDatabase());
             FConnection->RefreshSchema();
@@ -107,6 +128,7 @@ void Dataset::OpenCursor()
         }
     } catch (...) {
         FCursor.reset();
+        FNarrowed = false;
         throw;
     }
 }

@@ -105,6 +105,7 @@ struct Dataset::Cursor {
     std::vector<std::pair<QVariant, FieldType>> Binds;
     int Count = -1;
     qint64 CountAt = 0;
+    QString Text;  // the text sent when it is not the dataset's own (one range of a range link)
 
     // Moves to the next row; false after the last or on an error, whose text goes to error.
     bool Next(const Connection* connection, QString& error);

@@ -53,6 +53,40 @@ bool Dataset::IsRangeLink() const
     return FMasterSource && !FMasterFields.isEmpty() && !FIndexFieldNames.isEmpty();
 }
 
+bool Dataset::NarrowsRange() const
+{
+    // SQLite's own statements, on declared data fields, the range being the whole index (the range's rows
+    // then need no order of their own)
+    if (!IsRangeLink() || IsMemory() || FAppendOnly || !FConnection || !FConnection->SqliteHandle() ||
+        FConnection->SqlDialect() != DialectKind::SQLite || !HasDeclaredDataFields())
+        return false;
+    const QStringList index = FIndexFieldNames.split(u';', Qt::SkipEmptyParts);
+    if (index.size() != FMasterFields.split(u';', Qt::SkipEmptyParts).size()) return false;
+    for (const QString& n : index) {
+        const Field* f = FindField(n.trimmed());
+        if (!f || f->Kind() != FieldKind::Data) return false;
+    }
+    return true;
+}
+
+// The rows again from the select, for the link as it now is: one range, or every row.
+void Dataset::ReadRowsAgain()
+{
+    FCursor.reset();
+    ClearRows();
+    FFetchedCount = 0;
+    FRangeValid = false;
+    FNarrowed = false;
+    FLastMasterValues = MasterValues();
+    if (!IsMemory()) OpenCursor();
+    if (FAppendOnly) FCursor.reset();
+    if (!FIndexFieldNames.isEmpty() && !FNarrowed) FetchAll();
+    RebuildView(false);
+    ShowFromFirstRow();
+    Notify(int(DataEvent::DataSetChanged));
+    Scrolled();
+}
+
 QVariantList Dataset::MasterValues() const
 {
     QVariantList vals;
@@ -252,9 +286,25 @@ void Dataset::SetIndexFieldNames(const QString& v)
     FOrderValid = false;
     if (!Active()) return;
     ParseFieldList(v);
-    FetchAll();
+    if (FNarrowed || NarrowsRange()) {
+        ReadRowsAgain();
+        return;
+    }
+    // rows in an order of their own need all of them; in the select's order they keep coming on demand
+    if (!v.isEmpty()) FetchAll();
     RebuildView(true);
     Notify(int(DataEvent::DataSetChanged));
+}
+
+void Dataset::SetMasterFields(const QString& v)
+{
+    if (v == FMasterFields) return;
+    FMasterFields = v;
+    FRangeValid = false;
+    if (Active() && (FNarrowed || NarrowsRange())) {
+        CheckBrowseMode();
+        ReadRowsAgain();
+    }
 }
 
 void Dataset::SetMasterSource(DataSource* ds)
@@ -266,6 +316,10 @@ void Dataset::SetMasterSource(DataSource* ds)
     FMasterSource = ds;
     FRangeValid = false;
     if (FMasterSource) FMasterSource->AddDetail(this);
+    if (Active() && (FNarrowed || NarrowsRange())) {
+        CheckBrowseMode();
+        ReadRowsAgain();
+    }
 }
 
 void Dataset::MasterChanged(const Field* field)
@@ -290,7 +344,7 @@ void Dataset::MasterChanged(const Field* field)
             Cancel();
         FLastMasterValues = vals;
         FRangeValid = false;
-        if (IsRangeLink()) {
+        if (IsRangeLink() && !FNarrowed && !NarrowsRange()) {
             RebuildView(false);
         } else {
             FCursor.reset();

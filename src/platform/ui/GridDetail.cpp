@@ -192,10 +192,11 @@ GridDetailLevel::~GridDetailLevel()
     db::Dataset* d = FLinked;
     try {
         if (d->Active() && d->State() != db::DataSetState::Browse) d->Cancel();
-        d->SetMasterSource(FOldMaster);
-        d->SetMasterFields(FOldMasterFields);
+        // the index first: a dataset that held one range reads its rows again as a plain select, on demand;
         // set twice so that the rows are laid out again even when the index is the same
         d->SetIndexFieldNames(QString());
+        d->SetMasterSource(FOldMaster);
+        d->SetMasterFields(FOldMasterFields);
         d->SetIndexFieldNames(FOldIndex);
     } catch (...) {
         // nothing may leave a destructor; the dataset keeps its rows as they are
@@ -214,11 +215,13 @@ void GridDetailLevel::SetKeys(const QString& masterKeyField, const QString& deta
         FOldMasterFields = d->MasterFields();
         FOldIndex = d->IndexFieldNames();
     }
-    // a range link: the detail rows in key order, each master row its stretch of them
+    // a range link: the detail rows in key order, each master row its stretch of them (on SQLite the
+    // stretch alone is read); the index last, once the link is whole, so that the rows are read once
     d->SetMasterSource(nullptr);
+    d->SetIndexFieldNames(QString());
     d->SetMasterFields(masterKeyField);
-    d->SetIndexFieldNames(detailKeyField);
     d->SetMasterSource(FMaster->DataSource());
+    d->SetIndexFieldNames(detailKeyField);
     FMaster->DataSource()->NotifyDetails(nullptr);
 }
 

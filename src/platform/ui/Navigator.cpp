@@ -204,17 +204,22 @@ void DBNavigator::SetDataSource(db::DataSource* ds)
     if (FDataSource && FToken) FDataSource->Unsubscribe(FToken);
     FDataSource = ds;
     FToken = 0;
-    if (FDataSource)
-        FToken = FDataSource->Subscribe([this](db::DataEvent, db::Field*) {
-            // the record count may read rows: once per burst of events
-            if (FUpdatePending) return;
-            FUpdatePending = true;
-            QTimer::singleShot(0, this, [this] {
-                FUpdatePending = false;
-                Guard([this] { UpdateState(); });
-            });
-        });
-    UpdateState();
+    if (FDataSource) FToken = FDataSource->Subscribe([this](db::DataEvent, db::Field*) { UpdateLater(); });
+    // the buttons now; the count once the source is linked as it will be shown (a detail level links its
+    // dataset to its master after the view has it: the count is of the master row's rows, not the table's)
+    UpdateState(false);
+    UpdateLater();
+}
+
+void DBNavigator::UpdateLater()
+{
+    // the record count may read rows: once per burst of events
+    if (FUpdatePending) return;
+    FUpdatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        FUpdatePending = false;
+        Guard([this] { UpdateState(); });
+    });
 }
 
 void DBNavigator::SetVisibleButtons(const QList<int>& buttons)
@@ -302,7 +307,7 @@ QString DBNavigator::ButtonHint(int index) const
     return b ? b->toolTip() : QString();
 }
 
-void DBNavigator::UpdateState()
+void DBNavigator::UpdateState(bool info)
 {
     db::Dataset* d = FDataSource ? FDataSource->DataSet() : nullptr;
     const bool active = d && d->Active() && FDataSource->Enabled();
@@ -330,7 +335,7 @@ void DBNavigator::UpdateState()
     en(nbFilter, active);
     for (size_t i = nbCustomFirst; i < FButtons.size(); ++i) FButtons[i]->setEnabled(true);
     FInfo->setVisible(!FInfoTemplate.isEmpty());
-    FInfo->setText(InfoText());
+    if (info) FInfo->setText(InfoText());
 }
 
 void DBNavigator::ClickButton(int index)

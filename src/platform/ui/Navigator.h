@@ -75,7 +75,8 @@ public:
     // The default action of a standard button.
     void DoAction(int index);
 
-    void UpdateState();
+    // The buttons' states and, with `info`, the info text (which counts the records).
+    void UpdateState(bool info = true);
 
     // Internal: runs before a click is handled (the grid writes an open cell editor into its field); false
     // stops the click.
@@ -95,6 +96,7 @@ private:
     ButtonClickEvent FOnButtonClick;
     std::function<bool()> FBeforeClick;
     bool FUpdatePending = false;
+    void UpdateLater();
 };
 
 }  // namespace ui
