@@ -230,7 +230,8 @@ private:
         if (it != FBuscados.cend()) return *it;
         FBuscar->Bind(1, id);
         QString n;
-        if (FBuscar->Paso()) n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FBuscar->get(), 0)));
+        if (FBuscar->Paso())
+            n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FBuscar->get(), 0)));
         FBuscar->Reiniciar();
         FBuscados.insert(id, n);
         return n;

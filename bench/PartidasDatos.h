@@ -157,10 +157,9 @@ using bench::Mediana;
 inline double PrimeraEnProceso(const char* programa, const QString& archivo, int id, int lineas, int veces)
 {
     std::vector<double> razones;
-    for (const QStringList& v : bench::EnHijos(QString::fromLocal8Bit(programa),
-                                               {QStringLiteral("--primera"), archivo, QString::number(id),
-                                                QString::number(lineas)},
-                                               veces))
+    for (const QStringList& v :
+         bench::EnHijos(QString::fromLocal8Bit(programa),
+                        {QStringLiteral("--primera"), archivo, QString::number(id), QString::number(lineas)}, veces))
         if (v.size() == 2) razones.push_back(v[0].toDouble() / v[1].toDouble());
     return Mediana(razones);
 }

@@ -75,8 +75,9 @@ double RawAppendLineMs(const QString& file)
     t.start();
     sqlite3* h = bench::AbrirCrudo(file, false);
     {
-        bench::Sentencia st(h, "insert into Plantillas_Partidas (id_plantilla, id_producto, Observaciones, Importe) "
-                               "values (?, ?, ?, ?)");
+        bench::Sentencia st(h,
+                            "insert into Plantillas_Partidas (id_plantilla, id_producto, Observaciones, Importe) "
+                            "values (?, ?, ?, ?)");
         st.Bind(1, qint64(1)).Bind(2, qint64(102)).Bind(3, QStringLiteral("nueva")).Bind(4, QStringLiteral("10.5"));
         st.Correr();
         (void)sqlite3_last_insert_rowid(h);
@@ -96,7 +97,8 @@ std::pair<double, double> Lines(const QString& file)
     AppendLineMs(*c);
     for (int k = 0; k < 9; ++k) {
         double m = 0, r = 0;
-        bench::AmbosLados(k % 2, [&] { m = AppendLineMs(*c); }, [&] { r = RawAppendLineMs(file); });
+        bench::AmbosLados(
+            k % 2, [&] { m = AppendLineMs(*c); }, [&] { r = RawAppendLineMs(file); });
         serie.Agregar(m, r);
     }
     return {serie.Razon(), serie.ModuloMediana()};

@@ -175,9 +175,10 @@ int main(int argc, char** argv)
             perCaller.push_back(threaded.Caller / floor);
         }
     }
-    std::printf("median of the warm runs, entries per second: threaded/direct %.2f, threaded/floor %.2f (the caller's "
-                "side alone %.2f)\n",
-                bench::Mediana(perDirect), bench::Mediana(perFloor), bench::Mediana(perCaller));
+    std::printf(
+        "median of the warm runs, entries per second: threaded/direct %.2f, threaded/floor %.2f (the caller's "
+        "side alone %.2f)\n",
+        bench::Mediana(perDirect), bench::Mediana(perFloor), bench::Mediana(perCaller));
     // as time: the threaded path's time for the entries against the floor's
     std::vector<double> timeToFloor;
     for (double r : perFloor) timeToFloor.push_back(r > 0 ? 1 / r : 0);

@@ -48,9 +48,7 @@ void VentanaPlana(const QString& archivo, qint64 id)
     {
         bench::Sentencia h(db, "select * from Plantillas where id_plantilla = ?");
         h.Bind(1, id);
-        suma += h.Leer([&](sqlite3_stmt* st) {
-            descripcion = bench::Texto(st, 3);
-        });
+        suma += h.Leer([&](sqlite3_stmt* st) { descripcion = bench::Texto(st, 3); });
         bench::Sentencia e(db, "select * from Plantillas_Elementos where id_plantilla = ?");
         e.Bind(1, id);
         suma += e.Leer([&](sqlite3_stmt* st) {
@@ -74,8 +72,8 @@ void VentanaPlana(const QString& archivo, qint64 id)
         d.setObjectName(kPlano);
         d.setWindowTitle(QStringLiteral("Partidas de la plantilla"));
         QStringListModel modeloElementos(nombres);
-        bench::ModeloPlano modeloLineas({QStringLiteral("Producto"), QStringLiteral("P. U."), QStringLiteral("Observaciones")},
-                                        std::move(lineas));
+        bench::ModeloPlano modeloLineas(
+            {QStringLiteral("Producto"), QStringLiteral("P. U."), QStringLiteral("Observaciones")}, std::move(lineas));
         modeloLineas.Buscar(0, db, "select Descripcion from vw_productos_mp_comercializacion where id_producto = ?");
         auto* arriba = new QHBoxLayout;
         arriba->addWidget(new QLabel(QStringLiteral("Descripción:"), &d));
@@ -149,10 +147,11 @@ bool Medir(const QString& que, const QString& base, qint64 id)
         double ms[2] = {0, 0}, mb[2] = {0, 0};
         for (int j = 0; j < 2; ++j) {
             const int lado = (j + k) % 2;  // 0 the call, 1 the floor
-            const auto v = bench::EnHijos(
-                yo, {QStringLiteral("--lado"), lado ? QStringLiteral("plano") : QStringLiteral("llamada"), base,
-                     QString::number(id)},
-                1);
+            const auto v =
+                bench::EnHijos(yo,
+                               {QStringLiteral("--lado"), lado ? QStringLiteral("plano") : QStringLiteral("llamada"),
+                                base, QString::number(id)},
+                               1);
             if (v.empty() || v[0].size() != 2) return false;
             ms[lado] = v[0][0].toDouble();
             mb[lado] = v[0][1].toDouble();
@@ -188,7 +187,8 @@ int main(int argc, char** argv)
         std::fputs("no demo setup\n", stderr);
         return 1;
     }
-    const QString demo = carpeta.filePath(QStringLiteral("demo.db")), grande = carpeta.filePath(QStringLiteral("grande.db"));
+    const QString demo = carpeta.filePath(QStringLiteral("demo.db")),
+                  grande = carpeta.filePath(QStringLiteral("grande.db"));
     if (!QFile::rename(carpeta.filePath(QStringLiteral("vrx03demo.db")), demo) || !QFile::copy(demo, grande) ||
         !graninstalacion::Llenar(grande))
         return 1;

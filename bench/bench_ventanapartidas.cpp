@@ -100,8 +100,9 @@ Corrida Una(const QString& archivo, int id, int lineas, bool crudoPrimero)
         {
             QDialog d;
             d.setWindowTitle(QStringLiteral("Partidas"));
-            bench::ModeloPlano modelo({QStringLiteral("Cantidad"), QStringLiteral("Producto"), QStringLiteral("Descripción")},
-                                      std::move(vistas));
+            bench::ModeloPlano modelo(
+                {QStringLiteral("Cantidad"), QStringLiteral("Producto"), QStringLiteral("Descripción")},
+                std::move(vistas));
             modelo.Buscar(1, db, "select Descripcion from vw_productos_mp_comercializacion where id_producto = ?");
             auto* arriba = new QHBoxLayout;
             arriba->addWidget(new QLabel(QStringLiteral("Proyecto:"), &d));

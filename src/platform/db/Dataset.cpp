@@ -432,9 +432,9 @@ int Dataset::RecordCount()
         Cursor& c = *FCursor;
         const qint64 at = (qint64(FFetchedCount) << 32) | qint64(FRows.size());
         if (c.Count < 0 || c.CountAt != at) {
-            std::unique_ptr<Statement> st = FConnection->TakeStatement(
-                QStringLiteral("select count(*) from (") + (c.Text.isEmpty() ? FCursorText : c.Text) +
-                QStringLiteral("\n)"));
+            std::unique_ptr<Statement> st =
+                FConnection->TakeStatement(QStringLiteral("select count(*) from (") +
+                                           (c.Text.isEmpty() ? FCursorText : c.Text) + QStringLiteral("\n)"));
             for (size_t i = 0; i < c.Binds.size(); ++i) st->Bind(int(i), c.Binds[i].first, c.Binds[i].second);
             c.Count = st->Step() ? st->ColumnValue(0).toInt() : -1;
             c.CountAt = at;

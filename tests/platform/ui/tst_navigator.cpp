@@ -172,19 +172,24 @@ private slots:
         QFETCH(QString, counter);
         Fixture fx(block);
         for (const QString& s : steps.split(u' ')) {
-            if (s.startsWith(QLatin1String("open"))) fx.Open(s.mid(4).toInt());
+            if (s.startsWith(QLatin1String("open")))
+                fx.Open(s.mid(4).toInt());
             else if (s == QLatin1String("down")) {
                 QTableView* st = fx.level->View()->Table();
                 st->setFocus();
                 if (!st->currentIndex().isValid()) st->setCurrentIndex(fx.level->View()->Model()->index(0, 0));
                 QTest::keyClick(st, Qt::Key_Down);
                 Fixture::settle();
-            } else if (s == QLatin1String("insert")) fx.Click(nbInsert);
-            else if (s == QLatin1String("type")) fx.TypeInCurrent(QStringLiteral("nueva"));
-            else if (s == QLatin1String("post")) fx.Click(nbPost);
-            else if (s == QLatin1String("cancel")) fx.Click(nbCancel);
-            else if (s == QLatin1String("delete")) fx.Click(nbDelete);
-
+            } else if (s == QLatin1String("insert"))
+                fx.Click(nbInsert);
+            else if (s == QLatin1String("type"))
+                fx.TypeInCurrent(QStringLiteral("nueva"));
+            else if (s == QLatin1String("post"))
+                fx.Click(nbPost);
+            else if (s == QLatin1String("cancel"))
+                fx.Click(nbCancel);
+            else if (s == QLatin1String("delete"))
+                fx.Click(nbDelete);
         }
         QCOMPARE(FBoxes.Records().size(), 0);
         const QString shown = fx.Counter();
