@@ -4,6 +4,7 @@
 // a child process per run for the first call of a process, the moment an exported call's window is ready,
 // and one line per goal: "ratio X vs goal <= Y".
 #include <sqlite3.h>
+#include <valgrind/callgrind.h>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QByteArray>
@@ -270,9 +271,10 @@ inline std::vector<QStringList> EnHijos(const QString& programa, const QStringLi
     return r;
 }
 
-// Stops the clock when the window named `nombre` is ready (shown, the events it posted handled, painted),
-// then presses its cancel button: the time of a modal window of an exported call, which returns only
-// when it closes.
+// Stops the clock when the window named `nombre` is ready (shown, the events it posted handled, what its
+// views put off laid out, painted), then presses its cancel button: the time of a modal window of an
+// exported call, which returns only when it closes. Under callgrind it counts the first window's
+// instructions (BENCH_CALLGRIND_SECOND: the second one's).
 class VentanaLista : public QObject {
 public:
     VentanaLista(const QString& nombre, const QString& cancelar = QStringLiteral("btnCancelar"))
@@ -283,6 +285,9 @@ public:
     void Empezar()
     {
         FMs = -1;
+        const int contada = qEnvironmentVariableIsEmpty("BENCH_CALLGRIND_SECOND") ? 0 : 1;
+        FContando = FVeces++ == contada && RUNNING_ON_VALGRIND;
+        if (FContando) CALLGRIND_TOGGLE_COLLECT;
         FReloj.start();
     }
     double Ms() const { return FMs; }
@@ -295,9 +300,12 @@ protected:
         if (e->type() == QEvent::Show && o->isWidgetType() && o->objectName() == FNombre) {
             QPointer<QWidget> w(static_cast<QWidget*>(o));
             QTimer::singleShot(0, this, [this, w] {
+                for (int k = 0; k < 3 && w; ++k) QCoreApplication::processEvents();
                 if (!w) return;
                 w->repaint();
                 FMs = Ms(FReloj);
+                if (FContando) CALLGRIND_TOGGLE_COLLECT;
+                FContando = false;
                 if (FAlEstar) FAlEstar(w);
                 if (auto* b = w->findChild<QPushButton*>(FCancelar))
                     b->click();
@@ -313,6 +321,8 @@ private:
     QString FNombre, FCancelar;
     QElapsedTimer FReloj;
     double FMs = -1;
+    int FVeces = 0;
+    bool FContando = false;
     std::function<void(QWidget*)> FAlEstar;
 };
 

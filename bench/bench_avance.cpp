@@ -9,6 +9,7 @@
 // (GranInstalacion.h: project 1001, 50 costing lines, with 5,000 and with 50,000 events). The module's side also times
 // the refresh button (every line recomputed from its events) against one raw SQLite aggregate of the same sums. With
 // BENCH_CALLGRIND set, each child runs under callgrind and the first window is counted in instructions.
+#include "BenchCommon.h"
 #include "GranInstalacion.h"
 #include "host/DemoSetup.h"
 #include "host/HostFunctions.h"
@@ -41,8 +42,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <valgrind/callgrind.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -58,59 +57,6 @@ const QString kPlano = QStringLiteral("dlgAvancePlano");
 constexpr qint64 kUsuario = 2;
 constexpr qint64 kProyectoDemo = 1;
 
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.empty() ? 0 : v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
-// Stops the clock when the window named `nombre` is ready (shown, the events it posted handled, painted),
-// runs `despues` on it, then presses its cancel button.
-class Listo : public QObject {
-public:
-    explicit Listo(const QString& nombre) : FNombre(nombre) { qApp->installEventFilter(this); }
-    void Empezar()
-    {
-        FMs = -1;
-        FContando = FVeces++ == 0 && RUNNING_ON_VALGRIND;
-        if (FContando) CALLGRIND_TOGGLE_COLLECT;  // the first window's instructions, under callgrind
-        FReloj.start();
-    }
-    double Ms() const { return FMs; }
-    std::function<void(QWidget*)> Despues;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && o->isWidgetType() && o->objectName() == FNombre) {
-            QPointer<QWidget> w(static_cast<QWidget*>(o));
-            QTimer::singleShot(0, this, [this, w] {
-                if (!w) return;
-                // what the views put off (the cards' layout once every row is in) runs before the paint
-                for (int k = 0; k < 3 && w; ++k) QCoreApplication::processEvents();
-                if (!w) return;
-                w->repaint();
-                FMs = FReloj.nsecsElapsed() / 1e6;
-                if (FContando) CALLGRIND_TOGGLE_COLLECT;
-                FContando = false;
-                if (Despues) Despues(w);
-                if (auto* b = w->findChild<QPushButton*>(QStringLiteral("btnCancelar")))
-                    b->click();
-                else
-                    w->close();
-            });
-        }
-        return false;
-    }
-
-private:
-    QString FNombre;
-    QElapsedTimer FReloj;
-    double FMs = -1;
-    int FVeces = 0;
-    bool FContando = false;
-};
 
 // ---- the floor: plain C on SQLite and a plain Qt window ----------------------------------------------------
 
@@ -410,11 +356,11 @@ int CartasDe(QWidget* ventana)
 int Hijo(const QString& lado, qint64 id, int cartas, const QString& base)
 {
     const bool modulo = lado == QStringLiteral("modulo");
-    Listo listo(modulo ? kVentana : kPlano);
+    bench::VentanaLista listo(modulo ? kVentana : kPlano);
     int tenidas = cartas;
     double actualizar = 1e18;
     bool medirActualizar = false;
-    listo.Despues = [&](QWidget* w) {
+    listo.AlEstarLista([&](QWidget* w) {
         if (!modulo) return;
         tenidas = CartasDe(w);
         if (!medirActualizar) return;
@@ -425,7 +371,7 @@ int Hijo(const QString& lado, qint64 id, int cartas, const QString& base)
             b->click();
             actualizar = std::min(actualizar, t.nsecsElapsed() / 1e6);
         }
-    };
+    });
     std::unique_ptr<host::Module> m;
     const host::FunctionInfo* f = modulo ? host::FindFunction(QStringLiteral("AvanceProduccion")) : nullptr;
     if (modulo && !f) return 1;
@@ -528,15 +474,15 @@ double Serie(const char* programa, const QString& que, qint64 id, const QString&
     const char* unidad = Instrucciones() ? "M instructions" : "ms";
     std::printf(
         "%s (%d cards read), %d runs: first window of a process %.1f %s; floor %.1f; ratio %.2f (goal <= %.1f)\n",
-        qPrintable(que), primera.Cartas, corridas, Mediana(a1), unidad, Mediana(b1), Mediana(razones), kMeta);
+        qPrintable(que), primera.Cartas, corridas, bench::Mediana(a1), unidad, bench::Mediana(b1), bench::Mediana(razones), kMeta);
     if (!Instrucciones()) {
         std::printf("%s: the second window of the process %.1f ms; floor %.1f ms; ratio %.2f (goal <= %.1f)\n",
-                    qPrintable(que), Mediana(a2), Mediana(b2), Mediana(razonesSegunda), kMeta);
-        std::printf("%s: refresh of all lines %.2f ms; raw SQLite aggregate %.3f ms\n", qPrintable(que), Mediana(act),
-                    Mediana(crudo));
+                    qPrintable(que), bench::Mediana(a2), bench::Mediana(b2), bench::Mediana(razonesSegunda), kMeta);
+        std::printf("%s: refresh of all lines %.2f ms; raw SQLite aggregate %.3f ms\n", qPrintable(que), bench::Mediana(act),
+                    bench::Mediana(crudo));
     }
     std::fflush(stdout);
-    return Mediana(a1);
+    return bench::Mediana(a1);
 }
 
 // The large installation with only the first `eventos` events of its events project.

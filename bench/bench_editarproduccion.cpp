@@ -9,6 +9,7 @@
 //   lookups' lists): goal 1.5, and the process's peak memory as on the demo data.
 // - PartidasProduccion of a 20-line project on the large installation against the same installation without
 //   its orders and customers: goal 1.2.
+#include "BenchCommon.h"
 #include "GranInstalacion.h"
 #include "host/DemoSetup.h"
 #include "host/HostFunctions.h"
@@ -29,8 +30,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <valgrind/callgrind.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -44,59 +43,6 @@ const QString kDialogo = QStringLiteral("dlgPlano");
 constexpr qint64 kProyecto = 5;  // of the demo setup
 constexpr qint64 kUsuario = 2;
 
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.empty() ? 0 : v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
-// Stops the clock when the window named `nombre` is ready (shown, the events it posted handled, painted)
-// and then presses its cancel button.
-class Listo : public QObject {
-public:
-    Listo(const QString& nombre, const QString& cancelar) : FNombre(nombre), FCancelar(cancelar)
-    {
-        qApp->installEventFilter(this);
-    }
-    void Empezar()
-    {
-        FMs = -1;
-        // the first window's instructions, under callgrind (BENCH_CALLGRIND_SECOND: the second window's)
-        const int contada = qEnvironmentVariableIsEmpty("BENCH_CALLGRIND_SECOND") ? 0 : 1;
-        FContando = FVeces++ == contada && RUNNING_ON_VALGRIND;
-        if (FContando) CALLGRIND_TOGGLE_COLLECT;
-        FReloj.start();
-    }
-    double Ms() const { return FMs; }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && o->isWidgetType() && o->objectName() == FNombre) {
-            QPointer<QWidget> w(static_cast<QWidget*>(o));
-            QTimer::singleShot(0, this, [this, w] {
-                if (!w) return;
-                w->repaint();
-                FMs = FReloj.nsecsElapsed() / 1e6;
-                if (FContando) CALLGRIND_TOGGLE_COLLECT;
-                FContando = false;
-                if (auto* b = w->findChild<QPushButton*>(FCancelar))
-                    b->click();
-                else
-                    w->close();
-            });
-        }
-        return false;
-    }
-
-private:
-    QString FNombre, FCancelar;
-    QElapsedTimer FReloj;
-    double FMs = -1;
-    int FVeces = 0;
-    bool FContando = false;
-};
 
 void DialogoPlano()
 {
@@ -160,7 +106,7 @@ const Lado kDialogoPlano{QStringLiteral("dialogo"), kDialogo, 0, {}};
 int Hijo(const QString& funcion, const QString& ventana, qint64 id)
 {
     const bool llamada = funcion != QStringLiteral("dialogo");
-    Listo listo(ventana, QStringLiteral("btnCancelar"));
+    bench::VentanaLista listo(ventana);
     std::unique_ptr<host::Module> modulo;
     const host::FunctionInfo* f = llamada ? host::FindFunction(funcion) : nullptr;
     if (llamada && !f) return 1;
@@ -257,12 +203,12 @@ bool Serie(const char* programa, const QString& que, const Lado& a, const Lado& 
         mbB.push_back(mb.MB);
     }
     std::printf("%s, %d runs: first window of a process %.1f %s; %s %.1f; ratio %.2f (goal <= %.1f)\n", qPrintable(que),
-                Corridas(), Mediana(a1), Instrucciones() ? "M instructions" : "ms", contra, Mediana(b1),
-                Mediana(razones), meta);
+                Corridas(), bench::Mediana(a1), Instrucciones() ? "M instructions" : "ms", contra, bench::Mediana(b1),
+                bench::Mediana(razones), meta);
     std::printf("%s: the second window of the process %.1f ms; %s %.1f ms; ratio %.2f (goal <= %.1f)\n",
-                qPrintable(que), Mediana(a2), contra, Mediana(b2), Mediana(razonesSegunda), metaSegunda);
-    std::printf("%s: peak memory of the process %.1f MB; %s %.1f MB\n", qPrintable(que), Mediana(mbA), contra,
-                Mediana(mbB));
+                qPrintable(que), bench::Mediana(a2), contra, bench::Mediana(b2), bench::Mediana(razonesSegunda), metaSegunda);
+    std::printf("%s: peak memory of the process %.1f MB; %s %.1f MB\n", qPrintable(que), bench::Mediana(mbA), contra,
+                bench::Mediana(mbB));
     std::fflush(stdout);
     return true;
 }
