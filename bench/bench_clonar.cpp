@@ -178,27 +178,27 @@ qint64 ProyectoDePlantilla(const demovrx03::Demo& demo, qint64 plantilla)
                   .arg(id)
                   .arg(plantilla));
     // the n-th element and line of the template become the n-th of the project
-    demo.Exec(QStringLiteral(
-                  "insert into Produccion_Partidas (id_produccion, id_producto, UID, Cantidad, Precio_Unitario, "
-                  "Importe, Observaciones, id_produccionelemento, Descripcion) "
-                  "select %1, p.id_producto, p.UID, p.Cantidad, p.Precio_Unitario, p.Importe, p.Observaciones, "
-                  "(select min(id_produccionelemento) from Produccion_Elementos where id_produccion = %1) + "
-                  "p.id_plantillaelemento - (select min(id_plantillaelemento) from Plantillas_Elementos "
-                  "where id_plantilla = %2), 'Partida ' || p.id_plantillaProducto "
-                  "from Plantillas_Partidas p where p.id_plantilla = %2 order by p.id_plantillaProducto")
-                  .arg(id)
-                  .arg(plantilla));
-    demo.Exec(QStringLiteral(
-                  "insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) "
-                  "select n.id_produccionPartida, s.UID, s.Descripcion from Plantillas_Subpartidas s "
-                  "join (select id_plantillaProducto, row_number() over (order by id_plantillaProducto) as r "
-                  "from Plantillas_Partidas where id_plantilla = %2) o on o.id_plantillaProducto = "
-                  "s.id_plantillaProducto "
-                  "join (select id_produccionPartida, row_number() over (order by id_produccionPartida) as r "
-                  "from Produccion_Partidas where id_produccion = %1) n on n.r = o.r "
-                  "order by s.id_plantillaProducto, s.id_plantillasubpartidas")
-                  .arg(id)
-                  .arg(plantilla));
+    demo.Exec(
+        QStringLiteral("insert into Produccion_Partidas (id_produccion, id_producto, UID, Cantidad, Precio_Unitario, "
+                       "Importe, Observaciones, id_produccionelemento, Descripcion) "
+                       "select %1, p.id_producto, p.UID, p.Cantidad, p.Precio_Unitario, p.Importe, p.Observaciones, "
+                       "(select min(id_produccionelemento) from Produccion_Elementos where id_produccion = %1) + "
+                       "p.id_plantillaelemento - (select min(id_plantillaelemento) from Plantillas_Elementos "
+                       "where id_plantilla = %2), 'Partida ' || p.id_plantillaProducto "
+                       "from Plantillas_Partidas p where p.id_plantilla = %2 order by p.id_plantillaProducto")
+            .arg(id)
+            .arg(plantilla));
+    demo.Exec(
+        QStringLiteral("insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) "
+                       "select n.id_produccionPartida, s.UID, s.Descripcion from Plantillas_Subpartidas s "
+                       "join (select id_plantillaProducto, row_number() over (order by id_plantillaProducto) as r "
+                       "from Plantillas_Partidas where id_plantilla = %2) o on o.id_plantillaProducto = "
+                       "s.id_plantillaProducto "
+                       "join (select id_produccionPartida, row_number() over (order by id_produccionPartida) as r "
+                       "from Produccion_Partidas where id_produccion = %1) n on n.r = o.r "
+                       "order by s.id_plantillaProducto, s.id_plantillasubpartidas")
+            .arg(id)
+            .arg(plantilla));
     demo.Exec(QStringLiteral("analyze"));
     return id;
 }
@@ -245,8 +245,7 @@ int Corrida(qint64 plantilla)
     const Conteo fuente = demo.ContarProyecto(origen);
 
     sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
+    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(raw, "pragma foreign_keys = on", nullptr, nullptr, nullptr);  // as the module's connection
     sqlite3_busy_timeout(raw, 5000);
 
@@ -273,8 +272,7 @@ int Corrida(qint64 plantilla)
         t.restart();
         const qint64 idCrudo = PorSQLite(raw, origen);
         const double crudo = t.nsecsElapsed() / 1e6;
-        if (!ok || demo.ContarProyecto(aid) != fuente ||
-            demo.ContarProyecto(idCrudo).Partidas != fuente.Partidas)
+        if (!ok || demo.ContarProyecto(aid) != fuente || demo.ContarProyecto(idCrudo).Partidas != fuente.Partidas)
             std::fprintf(stderr, "unexpected copy: module %d lines / %d sub-items of %d / %d\n",
                          demo.ContarProyecto(aid).Partidas, demo.ContarProyecto(aid).Subpartidas, fuente.Partidas,
                          fuente.Subpartidas);

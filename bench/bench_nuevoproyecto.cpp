@@ -283,17 +283,17 @@ int Corrida(int plantilla)
     if (plantilla > 1000 && !graninstalacion::Llenar(archivo)) return 1;
     if (plantilla == 0) CrearPedido(demo);
     const QString deLaPlantilla = QStringLiteral("id_plantilla = %1").arg(plantilla);
-    const int lineas = plantilla ? demo.Contar(QStringLiteral("Plantillas_Partidas"), deLaPlantilla)
-                                 : kElementos * gLineasPorElemento;
-    const int subpartidas = plantilla ? demo.Contar(QStringLiteral("Plantillas_Subpartidas"),
-                                                    QStringLiteral("id_plantillaProducto in (select id_plantillaProducto "
-                                                                   "from Plantillas_Partidas where %1)")
-                                                        .arg(deLaPlantilla))
-                                      : lineas * kSubpartidas;
+    const int lineas =
+        plantilla ? demo.Contar(QStringLiteral("Plantillas_Partidas"), deLaPlantilla) : kElementos * gLineasPorElemento;
+    const int subpartidas = plantilla
+                                ? demo.Contar(QStringLiteral("Plantillas_Subpartidas"),
+                                              QStringLiteral("id_plantillaProducto in (select id_plantillaProducto "
+                                                             "from Plantillas_Partidas where %1)")
+                                                  .arg(deLaPlantilla))
+                                : lineas * kSubpartidas;
 
     sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
+    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(raw, "pragma foreign_keys = on", nullptr, nullptr, nullptr);  // as the module's connection
     sqlite3_busy_timeout(raw, 5000);
 
@@ -318,8 +318,8 @@ int Corrida(int plantilla)
         const long antes = PicoKB();
         QElapsedTimer t;
         t.start();
-        const qint64 id =
-            plantilla ? NuevoProyectoDesdePlantillaCopia(*demo.dm, plantilla) : NuevoProyectoDesdePedidoCopia(*demo.dm, kPedido);
+        const qint64 id = plantilla ? NuevoProyectoDesdePlantillaCopia(*demo.dm, plantilla)
+                                    : NuevoProyectoDesdePedidoCopia(*demo.dm, kPedido);
         const double modulo = t.nsecsElapsed() / 1e6;
         if (k == 0) crecimiento = PicoKB() - antes;
         // As the exported call does afterwards: the data module's open cursors (the template's lists) would
@@ -394,7 +394,9 @@ int main(int argc, char** argv)
                        .arg(kSubpartidas),
                    {QStringLiteral("--corrida"), QString::number(porElemento)}) &&
              ok;
-    ok = Serie(QStringLiteral("demo data: new project from template 1"), {QStringLiteral("--plantilla"), QStringLiteral("1")}) && ok;
+    ok = Serie(QStringLiteral("demo data: new project from template 1"),
+               {QStringLiteral("--plantilla"), QStringLiteral("1")}) &&
+         ok;
     const char* tamanos[] = {"20,000", "200,000"};
     for (int i = 1; i < 3; ++i)
         ok = Serie(QStringLiteral("large installation: new project from a template of %1 lines, 2 sub-items each")

@@ -66,8 +66,8 @@ void TdmVRX03::DeclararCopias()
              {{"id_plantillaProducto", LI}, {"Descripcion", WM}});
 
     const std::initializer_list<TCampoDecl> partidas = {
-        {"id_produccionPartida", LI}, {"id_producto", LI},    {"Cantidad", IN},   {"Precio_Unitario", CU},
-        {"Importe", CU},              {"Observaciones", WM}, {"Descripcion", ME}};
+        {"id_produccionPartida", LI}, {"id_producto", LI}, {"Cantidad", IN}, {"Precio_Unitario", CU}, {"Importe", CU},
+        {"Observaciones", WM},        {"Descripcion", ME}};
     Declarar(fdqCopiaProduccionPartidas, QStringLiteral("fdqCopiaProduccionPartidas"),
              QStringLiteral("select id_produccionPartida, id_producto, Cantidad, Precio_Unitario, Importe, "
                             "Observaciones, Descripcion\nfrom Produccion_Partidas\nwhere id_produccion = :id and "
@@ -91,9 +91,9 @@ void TdmVRX03::DeclararCopias()
                             "order by s.id_produccionPartida, s.id_ProduccionSubpartida"),
              {{"id_produccionPartida", LI}, {"Descripcion", WM}});
 
-    for (db::Query* q : {&fdqCopiaPedidoDetalle, &fdqCopiaPedidoSubpartidas, &fdqCopiaPlantillaPartidas,
-                         &fdqCopiaPlantillaSubpartidas, &fdqCopiaProduccionPartidas, &fdqCopiaProduccionSinElemento,
-                         &fdqCopiaProduccionSubpartidas})
+    for (db::Query* q :
+         {&fdqCopiaPedidoDetalle, &fdqCopiaPedidoSubpartidas, &fdqCopiaPlantillaPartidas, &fdqCopiaPlantillaSubpartidas,
+          &fdqCopiaProduccionPartidas, &fdqCopiaProduccionSinElemento, &fdqCopiaProduccionSubpartidas})
         q->SetReadOnly(true);
 }
 
@@ -115,8 +115,7 @@ void TdmVRX03::AbrirProyectoCopia(int32_t AID)
     FUID = fdqProduccion.FieldByName(QStringLiteral("UID")).AsString();
 }
 
-db::Query& TdmVRX03::AbrirLineasCopia(TOrigenCopia AOrigen, qint64 AIDOrigen, const QVariant& AElemento,
-                                      qint64 ADesde)
+db::Query& TdmVRX03::AbrirLineasCopia(TOrigenCopia AOrigen, qint64 AIDOrigen, const QVariant& AElemento, qint64 ADesde)
 {
     db::Query& q = AOrigen == TOrigenCopia::Pedido      ? fdqCopiaPedidoDetalle
                    : AOrigen == TOrigenCopia::Plantilla ? fdqCopiaPlantillaPartidas

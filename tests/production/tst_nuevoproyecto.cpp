@@ -391,12 +391,12 @@ private slots:
                 "Plantillas_Elementos where id_plantilla = 1) end from n, Plantillas_Partidas p where "
                 "p.id_plantillaProducto = (select min(id_plantillaProducto) from Plantillas_Partidas where "
                 "id_plantilla = 1)"));
-            demo->Exec(QStringLiteral(
-                "with recursive k(j) as (select 1 union all select j + 1 from k where j < 3) "
-                "insert into Plantillas_Subpartidas (id_plantillaProducto, UID, Descripcion) "
-                "select p.id_plantillaProducto, p.UID, 'Sub ' || k.j || ' de ' || p.Observaciones "
-                "from Plantillas_Partidas p, k where p.Observaciones like 'Extra %' and k.j <= "
-                "p.id_plantillaProducto % 4 order by p.id_plantillaProducto desc, k.j"));
+            demo->Exec(
+                QStringLiteral("with recursive k(j) as (select 1 union all select j + 1 from k where j < 3) "
+                               "insert into Plantillas_Subpartidas (id_plantillaProducto, UID, Descripcion) "
+                               "select p.id_plantillaProducto, p.UID, 'Sub ' || k.j || ' de ' || p.Observaciones "
+                               "from Plantillas_Partidas p, k where p.Observaciones like 'Extra %' and k.j <= "
+                               "p.id_plantillaProducto % 4 order by p.id_plantillaProducto desc, k.j"));
         } else {
             demo->Exec(QStringLiteral(
                 "with recursive n(i) as (select 1 union all select i + 1 from n where i < 7) "

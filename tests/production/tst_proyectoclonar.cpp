@@ -380,7 +380,8 @@ private slots:
     void aCopyOfManyBlocksKeepsEveryRowAndItsPlace_data()
     {
         QTest::addColumn<int>("bloque");
-        for (const int bloque : {1, 2, 3, 500}) QTest::newRow(qPrintable(QStringLiteral("blocks of %1").arg(bloque))) << bloque;
+        for (const int bloque : {1, 2, 3, 500})
+            QTest::newRow(qPrintable(QStringLiteral("blocks of %1").arg(bloque))) << bloque;
     }
     void aCopyOfManyBlocksKeepsEveryRowAndItsPlace()
     {
@@ -401,7 +402,7 @@ private slots:
             "order by p.id_produccionPartida desc, k.j"));
         QStringList fuente;
         for (const auto& f : demo->Filas(kLineas + QStringLiteral(" order by e.id_produccionelemento is null, "
-                                                                 "e.id_produccionelemento, p.id_produccionPartida"),
+                                                                  "e.id_produccionelemento, p.id_produccionPartida"),
                                          {qint64(6)}))
             fuente << f[0].toString();
         QCOMPARE(fuente.size(), 11);
