@@ -188,17 +188,22 @@ qint64 ProyectoDePlantilla(const demovrx03::Demo& demo, qint64 plantilla)
                        "from Plantillas_Partidas p where p.id_plantilla = %2 order by p.id_plantillaProducto")
             .arg(id)
             .arg(plantilla));
+    // the n-th line of each, numbered by two tables keyed by n
+    demo.Exec(QStringLiteral("create temp table viejas (n integer primary key, id integer)"));
+    demo.Exec(QStringLiteral("create temp table nuevas (n integer primary key, id integer)"));
+    demo.Exec(QStringLiteral("insert into viejas (id) select id_plantillaProducto from Plantillas_Partidas where "
+                             "id_plantilla = %1 order by id_plantillaProducto")
+                  .arg(plantilla));
+    demo.Exec(QStringLiteral("insert into nuevas (id) select id_produccionPartida from Produccion_Partidas where "
+                             "id_produccion = %1 order by id_produccionPartida")
+                  .arg(id));
     demo.Exec(
         QStringLiteral("insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) "
-                       "select n.id_produccionPartida, s.UID, s.Descripcion from Plantillas_Subpartidas s "
-                       "join (select id_plantillaProducto, row_number() over (order by id_plantillaProducto) as r "
-                       "from Plantillas_Partidas where id_plantilla = %2) o on o.id_plantillaProducto = "
-                       "s.id_plantillaProducto "
-                       "join (select id_produccionPartida, row_number() over (order by id_produccionPartida) as r "
-                       "from Produccion_Partidas where id_produccion = %1) n on n.r = o.r "
-                       "order by s.id_plantillaProducto, s.id_plantillasubpartidas")
-            .arg(id)
-            .arg(plantilla));
+                       "select n.id, s.UID, s.Descripcion from viejas v join nuevas n on n.n = v.n "
+                       "join Plantillas_Subpartidas s on s.id_plantillaProducto = v.id "
+                       "order by v.n, s.id_plantillasubpartidas"));
+    demo.Exec(QStringLiteral("drop table temp.viejas"));
+    demo.Exec(QStringLiteral("drop table temp.nuevas"));
     demo.Exec(QStringLiteral("analyze"));
     return id;
 }
