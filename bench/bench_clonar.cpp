@@ -1,30 +1,38 @@
-// Cloning a project of 2,000 lines (4 elements of 500) with 5 sub-items each: the cloning window's copy
-// (btnClonarClick with its pauses left out, the window shown offscreen so that its label and bar paint) on
-// the demo database, against the same reads and inserts through raw SQLite prepared statements in one
-// transaction. Both sides read the source inside their timers (the module's: AbrirPartidas of the source, as
-// ClonarProyecto opens it, then the window's copy; the window's making and showing are not timed). Prints the
-// median time of each and the median of the runs' ratios (goal: at most 2).
+// Cloning a project of 2,000 lines (4 elements of 500) with 5 sub-items each beside the demo data, and on the
+// large installation (GranInstalacion.h) projects of 20,000 and 200,000 lines (5 elements, 2 sub-items a
+// line) made from its templates: the exported ClonarProyecto, its window driven as a user would (pauses left
+// out, "Duplicar" clicked), against the same reads and inserts through raw SQLite prepared statements in one
+// transaction. Both sides read the source inside their timers. Each run is a process of its own: a cold copy
+// (peak resident memory reset before it) and warm ones; prints the medians over the runs of the per-run
+// ratios and of the peak memory growth over the cold copy.
+#include "GranInstalacion.h"
+#include "VRX03.h"
 #include "platform/ui/MessageBox.h"
 #include "production/dVRX03.h"
 #include "production/fProyectoClonar.h"
 #include "support/DemoVRX03.h"
+#include "support/ModalWatcher.h"
 #include "support/ModuleEnvironment.h"
 
 #include <sqlite3.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+using demovrx03::Conteo;
 
 namespace {
 
 constexpr int kElementos = 4;
 constexpr int kLineasPorElemento = 500;
 constexpr int kSubpartidas = 5;
-constexpr int kRepeticiones = 7;
+constexpr int kCorridas = 5;   // processes per size
+constexpr int kCalientes = 2;  // warm copies per process
 constexpr int kProyecto = 100;
 
 // The source project, written by the database itself beside the demo data.
@@ -82,7 +90,7 @@ void Copia(sqlite3_stmt* s, int i, sqlite3_stmt* de, int col)
 
 // The same copy by hand: read the project, its elements, each element's lines and each line's sub-items;
 // write the header, elements, line items and sub-items, in one transaction.
-qint64 PorSQLite(sqlite3* db)
+qint64 PorSQLite(sqlite3* db, qint64 origen)
 {
     const char* uid = "{0A1B2C3D-0000-4000-8000-000000000001}";
     sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
@@ -109,7 +117,7 @@ qint64 PorSQLite(sqlite3* db)
     Stmt insS(db, "insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) values (?, ?, ?)");
 
     sqlite3_step(folio.S);
-    sqlite3_bind_int(proyecto.S, 1, kProyecto);
+    sqlite3_bind_int64(proyecto.S, 1, origen);
     sqlite3_step(proyecto.S);
     Copia(insP.S, 1, proyecto.S, 0);
     sqlite3_bind_text(insP.S, 2, uid, -1, SQLITE_STATIC);
@@ -117,7 +125,7 @@ qint64 PorSQLite(sqlite3* db)
     sqlite3_step(insP.S);
     const qint64 nuevo = sqlite3_last_insert_rowid(db);
 
-    sqlite3_bind_int(elementos.S, 1, kProyecto);
+    sqlite3_bind_int64(elementos.S, 1, origen);
     while (sqlite3_step(elementos.S) == SQLITE_ROW) {
         insE.Reset();
         sqlite3_bind_int64(insE.S, 1, nuevo);
@@ -153,6 +161,68 @@ qint64 PorSQLite(sqlite3* db)
     return nuevo;
 }
 
+// A project of the large installation with the elements, lines and sub-items of one of its templates, written
+// by the database itself; returns its id.
+qint64 ProyectoDePlantilla(const demovrx03::Demo& demo, qint64 plantilla)
+{
+    const qint64 id = 30000 + plantilla;
+    demo.Exec(QStringLiteral("insert into Produccion (id_produccion, id_pedido, id_cliente, id_usuario, UID, Status, "
+                             "Fecha, Fecha_Produccion, Fecha_Promesa, Folio, Descripcion, Avance, Costo, Total, Notas, "
+                             "id_plantilla) select %1, 0, 1001, 2, UID, 0, Fecha, Fecha, Fecha, %1, Descripcion, 0, "
+                             "Costo, Total, Notas, 0 from Plantillas where id_plantilla = %2")
+                  .arg(id)
+                  .arg(plantilla));
+    demo.Exec(QStringLiteral("insert into Produccion_Elementos (id_produccion, id_producto, UID, Descripcion) "
+                             "select %1, id_producto, UID, Descripcion from Plantillas_Elementos where id_plantilla = "
+                             "%2 order by id_plantillaelemento")
+                  .arg(id)
+                  .arg(plantilla));
+    // the n-th element and line of the template become the n-th of the project
+    demo.Exec(
+        QStringLiteral("insert into Produccion_Partidas (id_produccion, id_producto, UID, Cantidad, Precio_Unitario, "
+                       "Importe, Observaciones, id_produccionelemento, Descripcion) "
+                       "select %1, p.id_producto, p.UID, p.Cantidad, p.Precio_Unitario, p.Importe, p.Observaciones, "
+                       "(select min(id_produccionelemento) from Produccion_Elementos where id_produccion = %1) + "
+                       "p.id_plantillaelemento - (select min(id_plantillaelemento) from Plantillas_Elementos "
+                       "where id_plantilla = %2), 'Partida ' || p.id_plantillaProducto "
+                       "from Plantillas_Partidas p where p.id_plantilla = %2 order by p.id_plantillaProducto")
+            .arg(id)
+            .arg(plantilla));
+    // the n-th line of each, numbered by two tables keyed by n
+    demo.Exec(QStringLiteral("create temp table viejas (n integer primary key, id integer)"));
+    demo.Exec(QStringLiteral("create temp table nuevas (n integer primary key, id integer)"));
+    demo.Exec(QStringLiteral("insert into viejas (id) select id_plantillaProducto from Plantillas_Partidas where "
+                             "id_plantilla = %1 order by id_plantillaProducto")
+                  .arg(plantilla));
+    demo.Exec(QStringLiteral("insert into nuevas (id) select id_produccionPartida from Produccion_Partidas where "
+                             "id_produccion = %1 order by id_produccionPartida")
+                  .arg(id));
+    demo.Exec(
+        QStringLiteral("insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) "
+                       "select n.id, s.UID, s.Descripcion from viejas v join nuevas n on n.n = v.n "
+                       "join Plantillas_Subpartidas s on s.id_plantillaProducto = v.id "
+                       "order by v.n, s.id_plantillasubpartidas"));
+    demo.Exec(QStringLiteral("drop table temp.viejas"));
+    demo.Exec(QStringLiteral("drop table temp.nuevas"));
+    demo.Exec(QStringLiteral("analyze"));
+    return id;
+}
+
+// Peak resident memory in kB since the last reset, and the reset.
+long PicoKB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+void ReiniciarPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
 double Mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -160,69 +230,117 @@ double Mediana(std::vector<double> v)
     return v.empty() ? 0 : v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
+// One run in this process: prints "cold-module cold-raw warm-ratio peak-growth-kB". With a template id, the
+// project made from that template of the large installation; otherwise the project of 2,000 lines.
+int Corrida(qint64 plantilla)
+{
+    ui::ScriptedMessageBoxService cajas;
+    testsupport::ModuleEnvironment entorno(&cajas);
+    demovrx03::Demo demo;
+    const QString archivo = demo.Carpeta().File(QStringLiteral("demo.db"));
+    qint64 origen = kProyecto;
+    if (plantilla) {
+        if (!graninstalacion::Llenar(archivo)) return 1;
+        origen = ProyectoDePlantilla(demo, plantilla);
+    } else {
+        CrearProyecto(demo);
+    }
+    // the module's own data module is the exported call's; the demo's stays closed meanwhile
+    demo.dm->CerrarDB();
+    const Conteo fuente = demo.ContarProyecto(origen);
+
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(raw, "pragma foreign_keys = on", nullptr, nullptr, nullptr);  // as the module's connection
+    sqlite3_busy_timeout(raw, 5000);
+
+    double frioModulo = 0, frioCrudo = 0;
+    long crecimiento = 0;
+    std::vector<double> calientes;
+    for (int k = 0; k <= kCalientes; ++k) {
+        testsupport::ModalWatcher conductor([](QWidget* ventana, bool) {
+            auto* w = qobject_cast<TfrmProyectoClonar*>(ventana);
+            if (!w) return true;
+            w->SetPausaPaso(0);
+            w->btnClonarClick();
+            return true;
+        });
+        if (k == 0) ReiniciarPico();
+        const long antes = PicoKB();
+        int64_t aid = origen;
+        QElapsedTimer t;
+        t.start();
+        const bool ok = ClonarProyecto(0, 2, &aid) != 0;
+        const double modulo = t.nsecsElapsed() / 1e6;
+        if (k == 0) crecimiento = PicoKB() - antes;
+        conductor.Stop();
+        t.restart();
+        const qint64 idCrudo = PorSQLite(raw, origen);
+        const double crudo = t.nsecsElapsed() / 1e6;
+        if (!ok || demo.ContarProyecto(aid) != fuente || demo.ContarProyecto(idCrudo).Partidas != fuente.Partidas)
+            std::fprintf(stderr, "unexpected copy: module %d lines / %d sub-items of %d / %d\n",
+                         demo.ContarProyecto(aid).Partidas, demo.ContarProyecto(aid).Subpartidas, fuente.Partidas,
+                         fuente.Subpartidas);
+        if (k == 0) {
+            frioModulo = modulo;
+            frioCrudo = crudo;
+        } else {
+            calientes.push_back(modulo / crudo);
+        }
+    }
+    sqlite3_close(raw);
+    std::printf("%.3f %.3f %.4f %ld\n", frioModulo, frioCrudo, Mediana(calientes), crecimiento);
+    return 0;
+}
+
+// kCorridas processes of one size; prints the medians. False when no run gave figures.
+bool Serie(const QString& titulo, const QStringList& argumentos)
+{
+    std::vector<double> frios, calientes, modulos, crudos, pico;
+    for (int r = 0; r < kCorridas; ++r) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), argumentos);
+        p.waitForFinished(-1);
+        const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
+        std::fputs(p.readAllStandardError().constData(), stderr);
+        if (p.exitCode() != 0 || v.size() != 4) {
+            std::fprintf(stderr, "run %d failed\n", r + 1);
+            continue;
+        }
+        modulos.push_back(v[0].toDouble());
+        crudos.push_back(v[1].toDouble());
+        frios.push_back(v[0].toDouble() / v[1].toDouble());
+        calientes.push_back(v[2].toDouble());
+        pico.push_back(v[3].toDouble() / 1024.0);
+    }
+    std::printf("%s (%d runs, median)\n", qPrintable(titulo), int(frios.size()));
+    std::printf("  cold: module %8.1f ms, raw SQLite %8.1f ms, ratio %.2f (goal: at most 1.3)\n", Mediana(modulos),
+                Mediana(crudos), Mediana(frios));
+    std::printf("  warm: ratio %.2f (goal: at most 1.3)\n", Mediana(calientes));
+    std::printf("  peak memory growth over the cold copy: %.1f MB (goal: a few MB, whatever the size)\n",
+                Mediana(pico));
+    std::fflush(stdout);
+    return !frios.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ui::ScriptedMessageBoxService cajas;
-    testsupport::ModuleEnvironment entorno(&cajas);
-    demovrx03::Demo demo;
-    CrearProyecto(demo);
-    const int lineas = kElementos * kLineasPorElemento;
-
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(demo.Carpeta().File(QStringLiteral("demo.db"))).constData(), &raw,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_exec(raw, "pragma foreign_keys = on", nullptr, nullptr, nullptr);  // as the module's connection
-    sqlite3_busy_timeout(raw, 5000);
-
-    dmVRX03 = demo.dm.get();
-    std::vector<double> modulo, crudo, razones;
-    for (int k = 0; k < kRepeticiones; ++k) {
-        // As ClonarProyecto opens the source, then the window's copy.
-        QElapsedTimer t;
-        t.start();
-        demo.dm->AbrirPartidas(kProyecto);
-        demo.dm->fdqProduccion.Cancel();
-        const double lectura = t.nsecsElapsed() / 1e6;
-        TfrmProyectoClonar frm;
-        frm.SetPausaPaso(0);
-        frm.show();
-        QApplication::processEvents();
-        t.restart();
-        frm.btnClonarClick();
-        modulo.push_back(lectura + t.nsecsElapsed() / 1e6);
-        const qint64 id = frm.IDProyecto();
-        frm.hide();
-        // As the exported function does afterwards: the data module's open cursors would keep the raw copy
-        // from committing.
-        demo.dm->CerrarDB();
-        demo.dm->AbrirDB();
-        const int copiadas =
-            demo.Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = %1").arg(id));
-        const int subs = demo.Contar(QStringLiteral("Produccion_Subpartidas"),
-                                     QStringLiteral("id_produccionPartida in (select id_produccionPartida from "
-                                                    "Produccion_Partidas where id_produccion = %1)")
-                                         .arg(id));
-        t.restart();
-        const qint64 idCrudo = PorSQLite(raw);
-        crudo.push_back(t.nsecsElapsed() / 1e6);
-        razones.push_back(modulo.back() / crudo.back());
-        const int copiadasCrudo =
-            demo.Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = %1").arg(idCrudo));
-        if (copiadas != lineas || subs != lineas * kSubpartidas || copiadasCrudo != lineas)
-            std::fprintf(stderr, "unexpected rows: module %d lines / %d sub-items, sqlite %d lines\n", copiadas, subs,
-                         copiadasCrudo);
-    }
-    dmVRX03 = nullptr;
-    sqlite3_close(raw);
-    const double m = Mediana(modulo), c = Mediana(crudo), r = Mediana(razones);
-    std::printf("cloning a project of %d lines with %d sub-items each (median of %d)\n", lineas, kSubpartidas,
-                kRepeticiones);
-    std::printf(
-        "  module:     %9.2f ms\n  raw SQLite: %9.2f ms\n  ratio:      %9.2f (median of the runs' ratios; goal: at "
-        "most 2)\n",
-        m, c, r);
-    return 0;
+    // "--corrida ID": one run in this process (0: the project of 2,000 lines; a template id of the large
+    // installation: the project made from it), what the parent starts
+    if (argc > 2 && qstrcmp(argv[1], "--corrida") == 0) return Corrida(QString::fromLocal8Bit(argv[2]).toLongLong());
+    bool ok = Serie(QStringLiteral("demo data: cloning a project of %1 lines with %2 sub-items each")
+                        .arg(kElementos * kLineasPorElemento)
+                        .arg(kSubpartidas),
+                    {QStringLiteral("--corrida"), QStringLiteral("0")});
+    const char* tamanos[] = {"20,000", "200,000"};
+    for (int i = 1; i < 3; ++i)
+        ok = Serie(QStringLiteral("large installation: cloning a project of %1 lines, 2 sub-items each")
+                       .arg(QLatin1String(tamanos[i - 1])),
+                   {QStringLiteral("--corrida"), QString::number(graninstalacion::kPlantillas[i])}) &&
+             ok;
+    return ok ? 0 : 1;
 }

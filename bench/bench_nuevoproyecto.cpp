@@ -1,13 +1,16 @@
-// A new project from an order of 2,000 and of 20,000 lines (4 elements) with 5 sub-items each.
-// Module side: NuevoProyectoDesdePedidoCopia on the demo database's data module, as an exported call makes it
-// (opening the order, reading its elements, lines and sub-items through the data module's datasets, writing
-// the header, elements, lines and sub-items through the copy datasets in one transaction).
+// A new project from an order of 2,000 and of 20,000 lines (4 elements) with 5 sub-items each, and from a
+// template: the demo's template 1, and on the large installation (GranInstalacion.h) its templates of 20,000
+// and 200,000 lines (5 elements, 2 sub-items a line).
+// Module side: NuevoProyectoDesdePedidoCopia / NuevoProyectoDesdePlantillaCopia on the data module, as the
+// exported calls make them (opening the source, reading its elements, lines and sub-items, writing the
+// header, elements, lines and sub-items through the copy datasets in one transaction).
 // Raw side: plain C on SQLite with the same connection settings: the same reads and inserts through prepared
 // statements with bound UTF-8 text, in one transaction.
 // Each run is a process of its own: its first copy is the cold one (nothing prepared, nothing cached), three
 // more are warm; each copy is measured back to back with the raw side. Prints the median over the runs of
 // the per-run ratios (cold, and the median of each run's warm ones) and the growth of the peak resident
 // memory over the cold copy (VmHWM reset before it), which should not depend on the size of the copy.
+#include "GranInstalacion.h"
 #include "platform/ui/MessageBox.h"
 #include "production/uNuevoProyecto.h"
 #include "support/DemoVRX03.h"
@@ -167,6 +170,85 @@ long long PorSQLite(sqlite3* db)
     return proyecto;
 }
 
+// A template copied by hand: its header, elements, each element's lines and each line's sub-items, in one
+// transaction, as the module reads and writes them.
+long long PlantillaPorSQLite(sqlite3* db, int plantilla)
+{
+    const char* uid = "{0A1B2C3D-0000-4000-8000-000000000002}";
+    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+    Stmt cabeza(db, "select Descripcion, Total, Notas from Plantillas where id_plantilla = ?");
+    Stmt elementos(db,
+                   "select id_plantillaelemento, id_producto, Descripcion from Plantillas_Elementos "
+                   "where id_plantilla = ?");
+    Stmt lineas(db,
+                "select id_plantillaProducto, id_producto, Cantidad, Precio_Unitario, Importe, Observaciones "
+                "from Plantillas_Partidas where id_plantilla = ? and id_plantillaelemento = ?");
+    Stmt subs(db, "select Descripcion from Plantillas_Subpartidas where id_plantillaProducto = ?");
+    Stmt folio(db, "update config set Valor = Valor + 1 where Categoria = 'Produccion' and Clave = 'Folio'");
+    Stmt insP(db,
+              "insert into Produccion (id_pedido, id_plantilla, id_cliente, id_usuario, UID, Status, Fecha, "
+              "Fecha_Produccion, Fecha_Promesa, Fecha_Cierre, Folio, Descripcion, Avance, Costo, Total, Notas) "
+              "values (0, 0, 0, 2, ?, 0, '2026-12-16T09:30:00.000', null, null, null, 1, ?, 0, 0, ?, ?)");
+    Stmt insE(db,
+              "insert into Produccion_Elementos (id_produccion, id_producto, UID, Descripcion) values (?, ?, ?, ?)");
+    Stmt insL(db,
+              "insert into Produccion_Partidas (id_produccionelemento, id_produccion, id_producto, UID, Cantidad, "
+              "Precio_Unitario, Importe, Observaciones) values (?, ?, ?, ?, ?, ?, ?, ?)");
+    Stmt insS(db, "insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) values (?, ?, ?)");
+
+    sqlite3_step(folio.S);
+    sqlite3_bind_int(cabeza.S, 1, plantilla);
+    sqlite3_step(cabeza.S);
+    sqlite3_bind_text(insP.S, 1, uid, -1, SQLITE_STATIC);
+    char descripcion[200];
+    std::snprintf(descripcion, sizeof descripcion, "Proyecto desde plantilla %s",
+                  reinterpret_cast<const char*>(sqlite3_column_text(cabeza.S, 0)));
+    sqlite3_bind_text(insP.S, 2, descripcion, -1, SQLITE_STATIC);
+    sqlite3_bind_double(insP.S, 3, sqlite3_column_double(cabeza.S, 1));
+    Texto(insP.S, 4, cabeza.S, 2);
+    sqlite3_step(insP.S);
+    const sqlite3_int64 proyecto = sqlite3_last_insert_rowid(db);
+
+    sqlite3_bind_int(elementos.S, 1, plantilla);
+    while (sqlite3_step(elementos.S) == SQLITE_ROW) {
+        insE.Reset();
+        sqlite3_bind_int64(insE.S, 1, proyecto);
+        sqlite3_bind_int64(insE.S, 2, sqlite3_column_int64(elementos.S, 1));
+        sqlite3_bind_text(insE.S, 3, uid, -1, SQLITE_STATIC);
+        Texto(insE.S, 4, elementos.S, 2);
+        sqlite3_step(insE.S);
+        const sqlite3_int64 elemento = sqlite3_last_insert_rowid(db);
+        lineas.Reset();
+        sqlite3_bind_int(lineas.S, 1, plantilla);
+        sqlite3_bind_int64(lineas.S, 2, sqlite3_column_int64(elementos.S, 0));
+        while (sqlite3_step(lineas.S) == SQLITE_ROW) {
+            insL.Reset();
+            sqlite3_bind_int64(insL.S, 1, elemento);
+            sqlite3_bind_int64(insL.S, 2, proyecto);
+            sqlite3_bind_int64(insL.S, 3, sqlite3_column_int64(lineas.S, 1));
+            sqlite3_bind_text(insL.S, 4, uid, -1, SQLITE_STATIC);
+            sqlite3_bind_int64(insL.S, 5, sqlite3_column_int64(lineas.S, 2));
+            sqlite3_bind_double(insL.S, 6, sqlite3_column_double(lineas.S, 3));
+            sqlite3_bind_double(insL.S, 7, sqlite3_column_double(lineas.S, 4));
+            Texto(insL.S, 8, lineas.S, 5);
+            sqlite3_step(insL.S);
+            const sqlite3_int64 linea = sqlite3_last_insert_rowid(db);
+            subs.Reset();
+            sqlite3_bind_int64(subs.S, 1, sqlite3_column_int64(lineas.S, 0));
+            while (sqlite3_step(subs.S) == SQLITE_ROW) {
+                insS.Reset();
+                sqlite3_bind_int64(insS.S, 1, linea);
+                sqlite3_bind_text(insS.S, 2, uid, -1, SQLITE_STATIC);
+                Texto(insS.S, 3, subs.S, 0);
+                sqlite3_step(insS.S);
+            }
+        }
+    }
+    if (sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "raw commit failed: %s\n", sqlite3_errmsg(db));
+    return proyecto;
+}
+
 // Peak resident memory in kB since the last reset, and the reset.
 long PicoKB()
 {
@@ -190,18 +272,28 @@ double Mediana(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// One run in this process: prints "cold-module cold-raw warm-ratio peak-growth-kB".
-int Corrida()
+// One run in this process: prints "cold-module cold-raw warm-ratio peak-growth-kB". With a template id, a copy of
+// that template (the large installation's when the id is one of them); otherwise of the order.
+int Corrida(int plantilla)
 {
     ui::ScriptedMessageBoxService cajas;
     testsupport::ModuleEnvironment entorno(&cajas);
     demovrx03::Demo demo;
-    CrearPedido(demo);
-    const int lineas = kElementos * gLineasPorElemento;
+    const QString archivo = demo.Carpeta().File(QStringLiteral("demo.db"));
+    if (plantilla > 1000 && !graninstalacion::Llenar(archivo)) return 1;
+    if (plantilla == 0) CrearPedido(demo);
+    const QString deLaPlantilla = QStringLiteral("id_plantilla = %1").arg(plantilla);
+    const int lineas =
+        plantilla ? demo.Contar(QStringLiteral("Plantillas_Partidas"), deLaPlantilla) : kElementos * gLineasPorElemento;
+    const int subpartidas = plantilla
+                                ? demo.Contar(QStringLiteral("Plantillas_Subpartidas"),
+                                              QStringLiteral("id_plantillaProducto in (select id_plantillaProducto "
+                                                             "from Plantillas_Partidas where %1)")
+                                                  .arg(deLaPlantilla))
+                                : lineas * kSubpartidas;
 
     sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(demo.Carpeta().File(QStringLiteral("demo.db"))).constData(), &raw,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(raw, "pragma foreign_keys = on", nullptr, nullptr, nullptr);  // as the module's connection
     sqlite3_busy_timeout(raw, 5000);
 
@@ -214,7 +306,7 @@ int Corrida()
                                          .arg(id));
         const int copiadasCrudo =
             demo.Contar(QStringLiteral("Produccion_Partidas"), QStringLiteral("id_produccion = %1").arg(idCrudo));
-        if (copiadas != lineas || subs != lineas * kSubpartidas || copiadasCrudo != lineas)
+        if (copiadas != lineas || subs != subpartidas || copiadasCrudo != lineas)
             std::fprintf(stderr, "unexpected rows: module %d lines / %d sub-items, sqlite %d lines\n", copiadas, subs,
                          copiadasCrudo);
     };
@@ -226,11 +318,18 @@ int Corrida()
         const long antes = PicoKB();
         QElapsedTimer t;
         t.start();
-        const qint64 id = NuevoProyectoDesdePedidoCopia(*demo.dm, kPedido);
+        const qint64 id = plantilla ? NuevoProyectoDesdePlantillaCopia(*demo.dm, plantilla)
+                                    : NuevoProyectoDesdePedidoCopia(*demo.dm, kPedido);
         const double modulo = t.nsecsElapsed() / 1e6;
         if (k == 0) crecimiento = PicoKB() - antes;
+        // As the exported call does afterwards: the data module's open cursors (the template's lists) would
+        // keep the raw copy from committing.
+        if (plantilla) {
+            demo.dm->CerrarDB();
+            demo.dm->AbrirDB();
+        }
         t.restart();
-        const long long idCrudo = PorSQLite(raw);
+        const long long idCrudo = plantilla ? PlantillaPorSQLite(raw, plantilla) : PorSQLite(raw);
         const double crudo = t.nsecsElapsed() / 1e6;
         comprobar(id, idCrudo);
         if (k == 0) {
@@ -245,43 +344,64 @@ int Corrida()
     return 0;
 }
 
+// kCorridas processes of one size; prints the medians. False when no run gave figures.
+bool Serie(const QString& titulo, const QStringList& argumentos)
+{
+    std::vector<double> frios, calientes, modulos, crudos, pico;
+    for (int r = 0; r < kCorridas; ++r) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), argumentos);
+        p.waitForFinished(-1);
+        const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
+        std::fputs(p.readAllStandardError().constData(), stderr);
+        if (p.exitCode() != 0 || v.size() != 4) {
+            std::fprintf(stderr, "run %d failed\n", r + 1);
+            continue;
+        }
+        modulos.push_back(v[0].toDouble());
+        crudos.push_back(v[1].toDouble());
+        frios.push_back(v[0].toDouble() / v[1].toDouble());
+        calientes.push_back(v[2].toDouble());
+        pico.push_back(v[3].toDouble() / 1024.0);
+    }
+    std::printf("%s (%d runs, median)\n", qPrintable(titulo), int(frios.size()));
+    std::printf("  cold: module %8.1f ms, raw SQLite %8.1f ms, ratio %.2f (goal: at most 1.3)\n", Mediana(modulos),
+                Mediana(crudos), Mediana(frios));
+    std::printf("  warm: ratio %.2f (goal: at most 1.3)\n", Mediana(calientes));
+    std::printf("  peak memory growth over the cold copy: %.1f MB (goal: a few MB, whatever the size)\n",
+                Mediana(pico));
+    std::fflush(stdout);
+    return !frios.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // "--corrida N": one run of N lines per element in this process (what the parent starts)
+    // "--corrida N": one run of N lines per element in this process; "--plantilla ID": one run of that
+    // template (what the parent starts)
     if (argc > 2 && qstrcmp(argv[1], "--corrida") == 0) {
         gLineasPorElemento = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
-        return Corrida();
+        return Corrida(0);
     }
-    for (const int porElemento : {500, 5000}) {
-        std::vector<double> frios, calientes, modulos, crudos, pico;
-        for (int r = 0; r < kCorridas; ++r) {
-            QProcess p;
-            p.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--corrida"), QString::number(porElemento)});
-            p.waitForFinished(-1);
-            const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
-            std::fputs(p.readAllStandardError().constData(), stderr);
-            if (p.exitCode() != 0 || v.size() != 4) {
-                std::fprintf(stderr, "run %d failed\n", r + 1);
-                continue;
-            }
-            modulos.push_back(v[0].toDouble());
-            crudos.push_back(v[1].toDouble());
-            frios.push_back(v[0].toDouble() / v[1].toDouble());
-            calientes.push_back(v[2].toDouble());
-            pico.push_back(v[3].toDouble() / 1024.0);
-        }
-        std::printf("new project from an order of %d lines with %d sub-items each (%d runs, median)\n",
-                    kElementos * porElemento, kSubpartidas, int(frios.size()));
-        std::printf("  cold: module %8.1f ms, raw SQLite %8.1f ms, ratio %.2f (goal: at most 1.3)\n", Mediana(modulos),
-                    Mediana(crudos), Mediana(frios));
-        std::printf("  warm: ratio %.2f\n", Mediana(calientes));
-        std::printf("  peak memory growth over the cold copy: %.1f MB\n", Mediana(pico));
-        std::fflush(stdout);
-    }
-    return 0;
+    if (argc > 2 && qstrcmp(argv[1], "--plantilla") == 0) return Corrida(QString::fromLocal8Bit(argv[2]).toInt());
+    bool ok = true;
+    for (const int porElemento : {500, 5000})
+        ok = Serie(QStringLiteral("new project from an order of %1 lines with %2 sub-items each")
+                       .arg(kElementos * porElemento)
+                       .arg(kSubpartidas),
+                   {QStringLiteral("--corrida"), QString::number(porElemento)}) &&
+             ok;
+    ok = Serie(QStringLiteral("demo data: new project from template 1"),
+               {QStringLiteral("--plantilla"), QStringLiteral("1")}) &&
+         ok;
+    const char* tamanos[] = {"20,000", "200,000"};
+    for (int i = 1; i < 3; ++i)
+        ok = Serie(QStringLiteral("large installation: new project from a template of %1 lines, 2 sub-items each")
+                       .arg(QLatin1String(tamanos[i - 1])),
+                   {QStringLiteral("--plantilla"), QString::number(graninstalacion::kPlantillas[i])}) &&
+             ok;
+    return ok ? 0 : 1;
 }

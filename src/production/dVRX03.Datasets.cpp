@@ -58,6 +58,7 @@ void TdmVRX03::DeclararDatasets()
     DeclararPlantillas();
     DeclararPedidos();
     DeclararCatalogos();
+    DeclararCopias();
     // Read-only lists: nothing inserts, edits or deletes through them.
     for (db::Query* q : {&fdqPedidos, &fdqProductos, &fdqProductos_MP, &fdqProductosPartidas, &fdqProductosSubpartidas,
                          &fdqCosteos, &fdqTiposArchivos, &fdqPersonal, &fdqClientes})

@@ -316,6 +316,39 @@ private:
     QList<db::Query*> FSentencias;
     bool FProductosPendientes = false;
     QHash<qint64, QString> FNombresProductoMP;
+
+    // ---- copies of an order, a template or a project: their lines are read a block at a time, so that a
+    // copy's memory stays the same whatever its size (dVRX03.Copias.cpp)
+public:
+    enum class TOrigenCopia { Pedido, Plantilla, Proyecto };
+    // The template's header (in edit, never posted here) and its elements, for a copy; the copy reads their
+    // lines itself.
+    void AbrirPlantillaCopia(int32_t AID);
+    // The project's header (in edit) and its elements, with the lists the cloning window shows.
+    void AbrirProyectoCopia(int32_t AID);
+    // The lines of one source element after the line ADesde, in key order; AElemento null: a project's lines
+    // under none of its elements. The copy reads BloqueCopia of them, then opens the next block after the
+    // last. The first field of each row is its key.
+    db::Query& AbrirLineasCopia(TOrigenCopia AOrigen, qint64 AIDOrigen, const QVariant& AElemento, qint64 ADesde);
+    // The sub-items of the same lines with keys after ADesde up to AHasta, by line and then in their own
+    // order: the line's key, then the description.
+    db::Query& AbrirSubpartidasCopia(TOrigenCopia AOrigen, qint64 AIDOrigen, const QVariant& AElemento,
+                                     qint64 ADesde, qint64 AHasta);
+    // Lines per block: 500 as shipped.
+    int BloqueCopia() const { return FBloqueCopia; }
+    void SetBloqueCopia(int ALineas) { FBloqueCopia = ALineas > 0 ? ALineas : 1; }
+
+    db::Query fdqCopiaPedidoDetalle;
+    db::Query fdqCopiaPedidoSubpartidas;
+    db::Query fdqCopiaPlantillaPartidas;
+    db::Query fdqCopiaPlantillaSubpartidas;
+    db::Query fdqCopiaProduccionPartidas;
+    db::Query fdqCopiaProduccionSinElemento;
+    db::Query fdqCopiaProduccionSubpartidas;
+
+private:
+    void DeclararCopias();
+    int FBloqueCopia = 500;
 };
 
 // The data module of the exported call in progress (none between calls).

@@ -6,9 +6,7 @@
 
 #include <QEventLoop>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QPalette>
-#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -189,28 +187,6 @@ int64_t TfrmProyectoClonar::Copiar()
 {
     TdmVRX03& dm = *dmVRX03;
     db::Dataset& origen = dm.fdqProduccion;
-    db::Dataset& elementos = dm.fdqProduccionElementos;
-    db::Dataset& lineas = dm.fdqProduccionPartidas;
-
-    // Where each source line goes: under its element's copy, in the order of the lines; a line whose element
-    // is empty or another project's goes under none, after the elements.
-    QSet<qint64> idsElementos;
-    for (elementos.First(); !elementos.Eof(); elementos.Next())
-        idsElementos.insert(F(elementos, "id_produccionelemento").AsLargeInt());
-    QHash<qint64, QList<int>> lineasPorElemento;
-    QList<int> sinElemento;
-    {
-        db::Field& elemento = F(lineas, "id_produccionelemento");
-        for (lineas.First(); !lineas.Eof(); lineas.Next()) {
-            if (!elemento.IsNull() && idsElementos.contains(elemento.AsLargeInt()))
-                lineasPorElemento[elemento.AsLargeInt()].append(lineas.RecNo());
-            else
-                sinElemento.append(lineas.RecNo());
-        }
-    }
-    const QHash<qint64, QList<QVariant>> subpartidas =
-        DescripcionesPorLinea(dm.fdqProduccionSubpartidas, QStringLiteral("id_produccionPartida"));
-
     TEncabezadoCopia h;
     h.IDCliente = F(origen, "id_cliente").Value();
     h.FechaProduccion = F(origen, "Fecha_Produccion").Value();
@@ -219,39 +195,37 @@ int64_t TfrmProyectoClonar::Copiar()
     h.Costo = F(origen, "Costo").Value();
     h.Total = F(origen, "Total").Value();
     h.Notas = F(origen, "Notas").Value();
+    const qint64 idOrigen = F(origen, "id_produccion").AsLargeInt();
+
+    // The source's lines under its elements and those under none come from two datasets of the same fields.
+    struct TCampos {
+        db::Field *Cantidad, *Observaciones, *Descripcion;
+    };
+    const auto campos = [](db::Dataset& ALineas) {
+        return TCampos{&F(ALineas, "Cantidad"), &F(ALineas, "Observaciones"), &F(ALineas, "Descripcion")};
+    };
+    const TCampos conElemento = campos(dm.fdqCopiaProduccionPartidas);
+    const TCampos sinElemento = campos(dm.fdqCopiaProduccionSinElemento);
+    const TCampos destino = campos(dm.fdqClonarPartidas);
+    const auto linea = [&](db::Query&, db::Dataset& ALinea) {
+        const TCampos& o = &ALinea == &dm.fdqCopiaProduccionSinElemento ? sinElemento : conElemento;
+        destino.Cantidad->SetValue(o.Cantidad->Value());
+        destino.Observaciones->SetValue(o.Observaciones->Value());
+        destino.Descripcion->SetValue(o.Descripcion->Value());
+    };
+
+    TAvisosCopia avisos;
+    avisos.Encabezado = [this] { pbrClonar->SetPosition(25); };
+    avisos.Elemento = [this] { Mensaje(sCopiandoElementos); };
+    avisos.Lineas = [this] { pbrClonar->SetPeakValue(0); };
+    avisos.Partida = [this] { Mensaje(sCopiandoPartidas); };
+    avisos.Subpartidas = [this] { Mensaje(sCopiandoSubpartidas); };
+    avisos.PartidaCopiada = [this] { pbrClonar->SetPeakValue(pbrClonar->PeakValue() + 1); };
+    const int cuantos = dm.fdqProduccionElementos.RecordCount();
+    avisos.ElementoCopiado = [this, cuantos] { pbrClonar->SetPosition(pbrClonar->Position() + 75.0 / cuantos); };
 
     // The second pause comes before the header is written rather than after it: the copy's transaction then
     // holds the database's write lock only while it writes.
     Pausa();
-    const int cuantos = idsElementos.size();
-    return CopiaTodoONada(dm, [&] {
-        TCopiaProyecto copia(dm);
-        const int64_t id = copia.Encabezado(h);
-        pbrClonar->SetPosition(25);
-
-        const auto copiarLineas = [&](const QVariant& AIDElemento, const QList<int>& ARenglones) {
-            pbrClonar->SetPeakValue(0);
-            for (const int r : ARenglones) {
-                lineas.SetRecNo(r);
-                Mensaje(sCopiandoPartidas);
-                db::Query& l = copia.NuevaPartida(AIDElemento, lineas);
-                F(l, "Cantidad").SetValue(F(lineas, "Cantidad").Value());
-                F(l, "Observaciones").SetValue(F(lineas, "Observaciones").Value());
-                F(l, "Descripcion").SetValue(F(lineas, "Descripcion").Value());
-                const qint64 idPartida = copia.Partida();
-                const QList<QVariant> subs = subpartidas.value(F(lineas, "id_produccionPartida").AsLargeInt());
-                if (!subs.isEmpty()) Mensaje(sCopiandoSubpartidas);
-                copia.Subpartidas(idPartida, subs);
-                pbrClonar->SetPeakValue(pbrClonar->PeakValue() + 1);
-            }
-        };
-        for (elementos.First(); !elementos.Eof(); elementos.Next()) {
-            Mensaje(sCopiandoElementos);
-            const qint64 idElemento = copia.Elemento(elementos);
-            copiarLineas(idElemento, lineasPorElemento.value(F(elementos, "id_produccionelemento").AsLargeInt()));
-            pbrClonar->SetPosition(pbrClonar->Position() + 75.0 / cuantos);
-        }
-        copiarLineas(QVariant(), sinElemento);
-        return id;
-    });
+    return CopiarProyecto(dm, TdmVRX03::TOrigenCopia::Proyecto, idOrigen, h, linea, avisos);
 }

@@ -11,8 +11,6 @@
 #include "platform/rtl/Guid.h"
 #include "production/dVRX03.h"
 
-#include <QHash>
-#include <QList>
 #include <QVariant>
 #include <limits>
 
@@ -41,34 +39,10 @@ qint64 Unidades(const db::Field& ACantidad)
     return unidades;
 }
 
-// The header, then every element with its line items and their sub-items; ALinea sets what differs between
-// an order line and a template line, ASubpartidas copies a line's sub-items. The line items follow the
-// current element through their link.
-template <class TLinea, class TSubpartidas>
-int64_t CopiarProyecto(TdmVRX03& dm, const TEncabezadoCopia& AEncabezado, db::Dataset& AElementos, db::Dataset& ALineas,
-                       TLinea&& ALinea, TSubpartidas&& ASubpartidas)
+void Aviso(const std::function<void()>& AAviso)
 {
-    return CopiaTodoONada(dm, [&] {
-        TCopiaProyecto copia(dm);
-        const int64_t id = copia.Encabezado(AEncabezado);
-        for (AElementos.First(); !AElementos.Eof(); AElementos.Next()) {
-            const qint64 idElemento = copia.Elemento(AElementos);
-            for (ALineas.First(); !ALineas.Eof(); ALineas.Next()) {
-                ALinea(copia.NuevaPartida(idElemento, ALineas));
-                ASubpartidas(copia, copia.Partida());
-            }
-        }
-        return id;
-    });
+    if (AAviso) AAviso();
 }
-
-// What the copy reads of an order's lines, and of a line's sub-items.
-constexpr char sCopiaPedidoDetalle[] =
-    "select id_pedidodetalle, id_producto, Cantidad, Descripcion, Precio_Unitario, Importe, Notas\n"
-    "from Pedidos_Detalle with (nolock)\nwhere Tipo_Comercializacion is null and id_pedidoelemento = "
-    ":id_pedidoelemento";
-constexpr char sCopiaPedidoSubpartidas[] =
-    "select Descripcion from Pedidos_Subpartidas with (nolock) where id_pedidodetalle = :id_pedidodetalle";
 
 }  // namespace
 
@@ -77,36 +51,6 @@ int64_t NuevoProyectoDesdePedidoCopia(TdmVRX03& dm, int32_t AIDPedido)
     dm.AbrirPedido(AIDPedido);
     db::Query& pedido = dm.fdqPedido;
     if (pedido.IsEmpty()) throw ERegistroInexistente(QStringLiteral("No existe el pedido con id %1.").arg(AIDPedido));
-    db::Query& elementos = dm.fdqPedidoElementos;
-    // The lines follow the current element and the sub-items the current line, so that only one element's
-    // lines and one line's sub-items are in memory at a time.
-    using FT = db::FieldType;
-    db::Query lineas(&dm.fdcMain);
-    lineas.SetName(S("fdqCopiaPedidoDetalle"));
-    lineas.SetSQL(sCopiaPedidoDetalle);
-    db::Field& idLinea = lineas.AddField(S("id_pedidodetalle"), FT::LargeInt);
-    lineas.AddField(S("id_producto"), FT::LargeInt);
-    db::Field& cantidad = lineas.AddField(S("Cantidad"), FT::BCD);
-    db::Field& descripcion = lineas.AddField(S("Descripcion"), FT::String, 50);
-    lineas.AddField(S("Precio_Unitario"), FT::Currency);
-    lineas.AddField(S("Importe"), FT::Currency);
-    db::Field& notas = lineas.AddField(S("Notas"), FT::String, 512);
-    lineas.ParamByName(S("id_pedidoelemento")).SetDataType(FT::LargeInt);
-    lineas.SetReadOnly(true);
-    lineas.SetMasterSource(&dm.dtsPedidoElementos);
-    lineas.SetMasterFields(S("id_pedidoelemento"));
-    db::DataSource dtsLineas(&lineas);
-    db::Query subpartidas(&dm.fdcMain);
-    subpartidas.SetName(S("fdqCopiaPedidoSubpartidas"));
-    subpartidas.SetSQL(sCopiaPedidoSubpartidas);
-    db::Field& subDescripcion = subpartidas.AddField(S("Descripcion"), FT::WideMemo);
-    subpartidas.ParamByName(S("id_pedidodetalle")).SetDataType(FT::LargeInt);
-    subpartidas.SetReadOnly(true);
-    subpartidas.SetMasterSource(&dtsLineas);
-    subpartidas.SetMasterFields(S("id_pedidodetalle"));
-    lineas.Open();
-    subpartidas.Open();
-    Q_UNUSED(idLinea);
     CursorEspera();
 
     TEncabezadoCopia h;
@@ -117,21 +61,19 @@ int64_t NuevoProyectoDesdePedidoCopia(TdmVRX03& dm, int32_t AIDPedido)
     h.Total = F(pedido, "Total").Value();
     h.Notas = F(pedido, "Observaciones").Value();
 
+    db::Query& origen = dm.fdqCopiaPedidoDetalle;
+    db::Field& cantidad = F(origen, "Cantidad");
+    db::Field& notas = F(origen, "Notas");
+    db::Field& descripcion = F(origen, "Descripcion");
     db::Query& destino = dm.fdqClonarPartidas;
     db::Field& dCantidad = F(destino, "Cantidad");
     db::Field& dObservaciones = F(destino, "Observaciones");
     db::Field& dDescripcion = F(destino, "Descripcion");
-    return CopiarProyecto(
-        dm, h, elementos, lineas,
-        [&](db::Query&) {
-            dCantidad.SetValue(Unidades(cantidad));
-            dObservaciones.SetValue(notas.Value());
-            dDescripcion.SetValue(descripcion.Value());
-        },
-        [&](TCopiaProyecto& copia, qint64 AIDPartida) {
-            for (subpartidas.First(); !subpartidas.Eof(); subpartidas.Next())
-                copia.Subpartida(AIDPartida, subDescripcion.Value());
-        });
+    return CopiarProyecto(dm, TdmVRX03::TOrigenCopia::Pedido, AIDPedido, h, [&](db::Query&, db::Dataset&) {
+        dCantidad.SetValue(Unidades(cantidad));
+        dObservaciones.SetValue(notas.Value());
+        dDescripcion.SetValue(descripcion.Value());
+    });
 }
 
 int64_t NuevoProyectoDesdePlantillaCopia(TdmVRX03& dm, int32_t AIDPlantilla)
@@ -139,14 +81,10 @@ int64_t NuevoProyectoDesdePlantillaCopia(TdmVRX03& dm, int32_t AIDPlantilla)
     // Id 0 would append a new template header: there is no template to copy then.
     if (AIDPlantilla <= 0)
         throw ERegistroInexistente(QStringLiteral("No existe la plantilla con id %1.").arg(AIDPlantilla));
-    dm.AbrirPlantillasPartidas(AIDPlantilla);
+    dm.AbrirPlantillaCopia(AIDPlantilla);
     db::Query& plantilla = dm.fdqPlantillas;
     if (plantilla.State() == db::DataSetState::Insert)
         throw ERegistroInexistente(QStringLiteral("No existe la plantilla con id %1.").arg(AIDPlantilla));
-    db::Query& elementos = dm.fdqPlantillaElementos;
-    db::Query& lineas = dm.fdqPlantillaPartidas;
-    const QHash<qint64, QList<QVariant>> subpartidas =
-        DescripcionesPorLinea(dm.fdqPlantillaSubpartidas, S("id_plantillaProducto"));
     CursorEspera();
 
     TEncabezadoCopia h;
@@ -155,21 +93,41 @@ int64_t NuevoProyectoDesdePlantillaCopia(TdmVRX03& dm, int32_t AIDPlantilla)
     h.Total = F(plantilla, "Total").Value();
     h.Notas = F(plantilla, "Notas").Value();
 
-    db::Field& clave = F(lineas, "id_plantillaProducto");
-    db::Field& cantidad = F(lineas, "Cantidad");
-    db::Field& observaciones = F(lineas, "Observaciones");
+    db::Query& origen = dm.fdqCopiaPlantillaPartidas;
+    db::Field& cantidad = F(origen, "Cantidad");
+    db::Field& observaciones = F(origen, "Observaciones");
     db::Query& destino = dm.fdqClonarPartidas;
     db::Field& dCantidad = F(destino, "Cantidad");
     db::Field& dObservaciones = F(destino, "Observaciones");
-    return CopiarProyecto(
-        dm, h, elementos, lineas,
-        [&](db::Query&) {
-            dCantidad.SetValue(cantidad.Value());
-            dObservaciones.SetValue(observaciones.Value());
-        },
-        [&](TCopiaProyecto& copia, qint64 AIDPartida) {
-            copia.Subpartidas(AIDPartida, subpartidas.value(clave.AsLargeInt()));
-        });
+    return CopiarProyecto(dm, TdmVRX03::TOrigenCopia::Plantilla, AIDPlantilla, h, [&](db::Query&, db::Dataset&) {
+        dCantidad.SetValue(cantidad.Value());
+        dObservaciones.SetValue(observaciones.Value());
+    });
+}
+
+int64_t CopiarProyecto(TdmVRX03& dm, TdmVRX03::TOrigenCopia AOrigen, qint64 AIDOrigen,
+                       const TEncabezadoCopia& AEncabezado, const TLineaCopia& ALinea, const TAvisosCopia& AAvisos)
+{
+    using O = TdmVRX03::TOrigenCopia;
+    db::Dataset& elementos = AOrigen == O::Pedido      ? static_cast<db::Dataset&>(dm.fdqPedidoElementos)
+                             : AOrigen == O::Plantilla ? dm.fdqPlantillaElementos
+                                                       : dm.fdqProduccionElementos;
+    db::Field& clave = F(elementos, AOrigen == O::Pedido      ? "id_pedidoelemento"
+                                    : AOrigen == O::Plantilla ? "id_plantillaelemento"
+                                                              : "id_produccionelemento");
+    return CopiaTodoONada(dm, [&] {
+        TCopiaProyecto copia(dm);
+        const int64_t id = copia.Encabezado(AEncabezado);
+        Aviso(AAvisos.Encabezado);
+        for (elementos.First(); !elementos.Eof(); elementos.Next()) {
+            Aviso(AAvisos.Elemento);
+            const qint64 idElemento = copia.Elemento(elementos);
+            copia.Lineas(AOrigen, AIDOrigen, clave.Value(), idElemento, ALinea, AAvisos);
+            Aviso(AAvisos.ElementoCopiado);
+        }
+        if (AOrigen == O::Proyecto) copia.Lineas(AOrigen, AIDOrigen, QVariant(), QVariant(), ALinea, AAvisos);
+        return id;
+    });
 }
 
 // ---- the pieces every copy is made of --------------------------------------------------------------------
@@ -281,9 +239,39 @@ void TCopiaProyecto::Subpartida(qint64 AIDPartida, const QVariant& ADescripcion)
     s.Post();
 }
 
-void TCopiaProyecto::Subpartidas(qint64 AIDPartida, const QList<QVariant>& ADescripciones)
+void TCopiaProyecto::Lineas(TdmVRX03::TOrigenCopia AOrigen, qint64 AIDOrigen, const QVariant& AElemento,
+                            const QVariant& AIDElemento, const TLineaCopia& ALinea, const TAvisosCopia& AAvisos)
 {
-    for (const QVariant& d : ADescripciones) Subpartida(AIDPartida, d);
+    Aviso(AAvisos.Lineas);
+    const int bloque = FDM.BloqueCopia();
+    qint64 desde = std::numeric_limits<qint64>::min();
+    for (;;) {
+        db::Query& lineas = FDM.AbrirLineasCopia(AOrigen, AIDOrigen, AElemento, desde);
+        db::Field& clave = lineas.Fields(0);
+        int cuantas = 0;
+        qint64 hasta = desde;
+        for (lineas.First(); !lineas.Eof() && cuantas < bloque; lineas.Next(), ++cuantas) hasta = clave.AsLargeInt();
+        if (cuantas == 0) return;
+        // The block's sub-items come ordered by line, as its lines do: one pass over both.
+        db::Query& subpartidas = FDM.AbrirSubpartidasCopia(AOrigen, AIDOrigen, AElemento, desde, hasta);
+        db::Field& subLinea = subpartidas.Fields(0);
+        db::Field& subDescripcion = subpartidas.Fields(1);
+        subpartidas.First();
+        lineas.First();
+        for (int i = 0; i < cuantas; ++i, lineas.Next()) {
+            const qint64 linea = clave.AsLargeInt();
+            Aviso(AAvisos.Partida);
+            ALinea(NuevaPartida(AIDElemento, lineas), lineas);
+            const qint64 idPartida = Partida();
+            while (!subpartidas.Eof() && subLinea.AsLargeInt() < linea) subpartidas.Next();
+            if (!subpartidas.Eof() && subLinea.AsLargeInt() == linea) Aviso(AAvisos.Subpartidas);
+            for (; !subpartidas.Eof() && subLinea.AsLargeInt() == linea; subpartidas.Next())
+                Subpartida(idPartida, subDescripcion.Value());
+            Aviso(AAvisos.PartidaCopiada);
+        }
+        if (cuantas < bloque) return;
+        desde = hasta;
+    }
 }
 
 int64_t CopiaTodoONada(TdmVRX03& dm, const std::function<int64_t()>& ACopiar)
@@ -300,14 +288,4 @@ int64_t CopiaTodoONada(TdmVRX03& dm, const std::function<int64_t()>& ACopiar)
             q->Close();
         throw;
     }
-}
-
-QHash<qint64, QList<QVariant>> DescripcionesPorLinea(db::Dataset& ASubpartidas, const QString& ALinea)
-{
-    QHash<qint64, QList<QVariant>> porLinea;
-    db::Field& linea = ASubpartidas.FieldByName(ALinea);
-    db::Field& descripcion = F(ASubpartidas, "Descripcion");
-    for (ASubpartidas.First(); !ASubpartidas.Eof(); ASubpartidas.Next())
-        porLinea[linea.AsLargeInt()].append(descripcion.Value());
-    return porLinea;
 }

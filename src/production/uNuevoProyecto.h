@@ -8,26 +8,19 @@
 // rolled back (no row of the new project remains and the folio is not consumed) and the exception goes on
 // to the caller. When the caller already has a transaction open, the copy runs inside it and commits it
 // (retaining) at the end; a failure leaves that transaction to its owner to roll back.
-#include <QHash>
-#include <QList>
+#include "production/dVRX03.h"
+
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <functional>
 
-class TdmVRX03;
-namespace db {
-class Dataset;
-class Field;
-class Query;
-}  // namespace db
-
 // Opens the order with AbrirPedido and copies it and its lines without a commercialisation type; quantities
 // are rounded to whole units, halves to even. Returns the new project's id. Raises when no order has that id.
 int64_t NuevoProyectoDesdePedidoCopia(TdmVRX03& dm, int32_t AIDPedido);
 
-// Opens the template with AbrirPlantillasPartidas (its header stays in edit and is never posted) and copies
-// it. Returns the new project's id. Raises when no template has that id.
+// Opens the template with AbrirPlantillaCopia (its header stays in edit and is never posted) and copies it,
+// reading its lines a block at a time. Returns the new project's id. Raises when no template has that id.
 int64_t NuevoProyectoDesdePlantillaCopia(TdmVRX03& dm, int32_t AIDPlantilla);
 
 // ---- the pieces every copy is made of --------------------------------------------------------------------
@@ -44,6 +37,29 @@ struct TEncabezadoCopia {
     QVariant Total;
     QVariant Notas;
 };
+
+// What a line's copy takes from its source line beyond what every copy takes (product, unit price, amount):
+// the quantity, the notes, the description. ADestino is the new line item, not yet posted.
+using TLineaCopia = std::function<void(db::Query& ADestino, db::Dataset& AOrigen)>;
+
+// Steps of a copy, for a window that shows them; each may be empty.
+struct TAvisosCopia {
+    std::function<void()> Encabezado;       // the header is stored
+    std::function<void()> Elemento;         // before each element
+    std::function<void()> Lineas;           // before the lines of an element, and before the lines under none
+    std::function<void()> Partida;          // before each line
+    std::function<void()> Subpartidas;      // before the first sub-item of a line that has any
+    std::function<void()> PartidaCopiada;   // after a line and its sub-items
+    std::function<void()> ElementoCopiado;  // after an element and its lines
+};
+
+// The one copy of every source, in one transaction (CopiaTodoONada): the header, then each element of the
+// source's open elements dataset with its lines, each line followed by its sub-items, in the source's key
+// order. The lines are read a block at a time (TdmVRX03::AbrirLineasCopia), so that memory does not grow
+// with the copy. A project's lines under none of its elements come last, under none.
+int64_t CopiarProyecto(TdmVRX03& dm, TdmVRX03::TOrigenCopia AOrigen, qint64 AIDOrigen,
+                       const TEncabezadoCopia& AEncabezado, const TLineaCopia& ALinea,
+                       const TAvisosCopia& AAvisos = {});
 
 // Writes one new project through the copy datasets of the data module (fdqClonar*), which carry no record
 // rules: every value is the one set here or by the caller. Each row is posted at once, so that its id is
@@ -63,7 +79,10 @@ public:
     db::Query& NuevaPartida(const QVariant& AIDElemento, db::Dataset& AOrigen);
     qint64 Partida();
     void Subpartida(qint64 AIDPartida, const QVariant& ADescripcion);
-    void Subpartidas(qint64 AIDPartida, const QList<QVariant>& ADescripciones);
+    // The source element's lines (AElemento null: a project's lines under none of its elements) under the
+    // element copy AIDElemento (null: under none), each posted with its sub-items, one block at a time.
+    void Lineas(TdmVRX03::TOrigenCopia AOrigen, qint64 AIDOrigen, const QVariant& AElemento,
+                const QVariant& AIDElemento, const TLineaCopia& ALinea, const TAvisosCopia& AAvisos);
 
 private:
     // The fields a copy writes, and those it reads from the last source dataset of elements and of lines.
@@ -88,7 +107,3 @@ private:
 // Runs ACopiar in one transaction of the module's connection (see the top of this file for a caller's
 // transaction) and returns what it returns; on failure the copy datasets are closed and it raises again.
 int64_t CopiaTodoONada(TdmVRX03& dm, const std::function<int64_t()>& ACopiar);
-
-// The descriptions of a sub-item table's rows grouped by their line (field ALinea), in the order the
-// dataset delivers them: one pass, so that each line finds its own without another scan.
-QHash<qint64, QList<QVariant>> DescripcionesPorLinea(db::Dataset& ASubpartidas, const QString& ALinea);

@@ -401,7 +401,7 @@ VRX03_API uint8_t ClonarProyecto(uint64_t AHandle, int64_t AIDUsuario, int64_t* 
     const int64_t id = AID ? *AID : 0;
     marco.Abrir = [AID](TdmVRX03& dm, int32_t AID32) {
         if (!AID) throw rtl::EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
-        dm.AbrirPartidas(AID32);
+        dm.AbrirProyectoCopia(AID32);
         // Only a stored project can be copied: id 0 would clone an empty new header.
         RequerirProyecto(dm, AID32);
         // The source header is only read.

@@ -39,7 +39,9 @@ private slots:
         int queries = 0, sources = 0;
         for (int i = 0; i < dm.ComponentCount(); ++i) {
             const ui::Component& c = dm.Components(i);
-            if (c.AsDataset && c.Name.startsWith(QStringLiteral("fdq")) && c.Name != QStringLiteral("fdqBitacora"))
+            // the copies' block readers (fdqCopia...) come beside the module's own datasets
+            if (c.AsDataset && c.Name.startsWith(QStringLiteral("fdq")) && c.Name != QStringLiteral("fdqBitacora") &&
+                !c.Name.startsWith(QStringLiteral("fdqCopia")))
                 ++queries;
             if (c.AsDataSource) ++sources;
         }

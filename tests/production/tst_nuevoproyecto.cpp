@@ -350,6 +350,118 @@ private slots:
         QCOMPARE(subs[2][0].toString(), QStringLiteral("Ejes con frenos de aire"));
         QCOMPARE(subs[2][1].toString(), QStringLiteral("Alineación de ejes"));
     }
+
+    // ---- sources larger than a block ------------------------------------------------------------------------
+
+    // Order 1 and template 1 with seven more lines spread over their two elements, each with up to three
+    // sub-items written in the reverse order of their lines; copied a block of lines at a time, every line
+    // comes under the copy of its own element, in the source's order, with its own sub-items in order.
+    void aCopyOfManyBlocksKeepsEveryRowAndItsPlace_data()
+    {
+        QTest::addColumn<bool>("plantilla");
+        QTest::addColumn<int>("bloque");
+        for (const bool plantilla : {false, true})
+            for (const int bloque : {1, 2, 3, 500})
+                QTest::newRow(qPrintable(QStringLiteral("%1, blocks of %2")
+                                             .arg(plantilla ? QStringLiteral("template") : QStringLiteral("order"))
+                                             .arg(bloque)))
+                    << plantilla << bloque;
+    }
+    void aCopyOfManyBlocksKeepsEveryRowAndItsPlace()
+    {
+        QFETCH(bool, plantilla);
+        QFETCH(int, bloque);
+        if (plantilla) {
+            demo->Exec(QStringLiteral(
+                "with recursive n(i) as (select 1 union all select i + 1 from n where i < 7) "
+                "insert into Plantillas_Partidas (id_plantilla, id_producto, UID, Precio_Unitario, Observaciones, "
+                "Cantidad, Importe, id_plantillaelemento) select 1, p.id_producto, p.UID, p.Precio_Unitario, "
+                "'Extra ' || i, i, p.Importe, case when i % 2 = 0 then (select min(id_plantillaelemento) from "
+                "Plantillas_Elementos where id_plantilla = 1) else (select max(id_plantillaelemento) from "
+                "Plantillas_Elementos where id_plantilla = 1) end from n, Plantillas_Partidas p where "
+                "p.id_plantillaProducto = (select min(id_plantillaProducto) from Plantillas_Partidas where "
+                "id_plantilla = 1)"));
+            demo->Exec(
+                QStringLiteral("with recursive k(j) as (select 1 union all select j + 1 from k where j < 3) "
+                               "insert into Plantillas_Subpartidas (id_plantillaProducto, UID, Descripcion) "
+                               "select p.id_plantillaProducto, p.UID, 'Sub ' || k.j || ' de ' || p.Observaciones "
+                               "from Plantillas_Partidas p, k where p.Observaciones like 'Extra %' and k.j <= "
+                               "p.id_plantillaProducto % 4 order by p.id_plantillaProducto desc, k.j"));
+        } else {
+            demo->Exec(QStringLiteral(
+                "with recursive n(i) as (select 1 union all select i + 1 from n where i < 7) "
+                "insert into Pedidos_Detalle (id_pedido, id_producto, UID, Cantidad, Descripcion, Precio_Unitario, "
+                "Importe, Notas, id_pedidoelemento) select 1, d.id_producto, d.UID, i, 'Extra ' || i, "
+                "d.Precio_Unitario, d.Importe, case when i % 3 = 0 then null else 'Notas ' || i end, "
+                "case when i % 2 = 0 then (select min(id_pedidoelemento) from Pedidos_Elementos where id_pedido = 1) "
+                "else (select max(id_pedidoelemento) from Pedidos_Elementos where id_pedido = 1) end "
+                "from n, Pedidos_Detalle d where d.id_pedidodetalle = (select min(id_pedidodetalle) from "
+                "Pedidos_Detalle where id_pedido = 1 and Tipo_Comercializacion is null)"));
+            demo->Exec(QStringLiteral(
+                "with recursive k(j) as (select 1 union all select j + 1 from k where j < 3) "
+                "insert into Pedidos_Subpartidas (id_pedidodetalle, UID, Descripcion) "
+                "select d.id_pedidodetalle, d.UID, 'Sub ' || k.j || ' de ' || d.Descripcion "
+                "from Pedidos_Detalle d, k where d.Descripcion like 'Extra %' and k.j <= d.id_pedidodetalle % 4 "
+                "order by d.id_pedidodetalle desc, k.j"));
+        }
+        // Each line as text: its element, its values, its sub-items in order.
+        const QString fuente =
+            plantilla
+                ? QStringLiteral(
+                      "select e.id_producto || ' ' || e.Descripcion || ' | ' || p.id_producto || ' | ' || p.Cantidad "
+                      "|| ' | ' || coalesce(p.Observaciones, '<null>') || ' | ' || coalesce((select group_concat(d, "
+                      "'; ') from (select s.Descripcion as d from Plantillas_Subpartidas s where "
+                      "s.id_plantillaProducto = p.id_plantillaProducto order by s.id_plantillasubpartidas)), '') "
+                      "from Plantillas_Partidas p join Plantillas_Elementos e on e.id_plantillaelemento = "
+                      "p.id_plantillaelemento where p.id_plantilla = 1 "
+                      "order by e.id_plantillaelemento, p.id_plantillaProducto")
+                : QStringLiteral(
+                      "select e.id_producto || ' ' || e.Descripcion || ' | ' || p.id_producto || ' | ' || "
+                      "coalesce(p.Notas, '<null>') || ' | ' || coalesce(p.Descripcion, '<null>') || ' | ' || "
+                      "coalesce((select group_concat(d, '; ') from (select s.Descripcion as d from "
+                      "Pedidos_Subpartidas s where s.id_pedidodetalle = p.id_pedidodetalle order by "
+                      "s.id_PedidoSubpartida)), '') from Pedidos_Detalle p join Pedidos_Elementos e on "
+                      "e.id_pedidoelemento = p.id_pedidoelemento where p.id_pedido = 1 and "
+                      "p.Tipo_Comercializacion is null order by e.id_pedidoelemento, p.id_pedidodetalle");
+        const QString copia =
+            QStringLiteral("select e.id_producto || ' ' || e.Descripcion || ' | ' || p.id_producto || ' | ' || ") +
+            (plantilla ? QStringLiteral("p.Cantidad || ' | ' || coalesce(p.Observaciones, '<null>') || ' | ' || ")
+                       : QStringLiteral("coalesce(p.Observaciones, '<null>') || ' | ' || coalesce(p.Descripcion, "
+                                        "'<null>') || ' | ' || ")) +
+            QStringLiteral(
+                "coalesce((select group_concat(d, '; ') from (select s.Descripcion as d from Produccion_Subpartidas s "
+                "where s.id_produccionPartida = p.id_produccionPartida order by s.id_ProduccionSubpartida)), '') "
+                "from Produccion_Partidas p join Produccion_Elementos e on e.id_produccionelemento = "
+                "p.id_produccionelemento where p.id_produccion = ? order by p.id_produccionPartida");
+        const auto textos = [](const QList<QVariantList>& AFilas) {
+            QStringList t;
+            for (const QVariantList& f : AFilas) t << f.value(0).toString();
+            return t;
+        };
+        const QStringList esperadas = textos(demo->Filas(fuente));
+        QCOMPARE(esperadas.size(), 11);
+
+        demo->dm->SetBloqueCopia(bloque);
+        const qint64 id =
+            plantilla ? NuevoProyectoDesdePlantillaCopia(*demo->dm, 1) : NuevoProyectoDesdePedidoCopia(*demo->dm, 1);
+        QCOMPARE(textos(demo->Filas(copia, {id})), esperadas);
+        // every sub-item once, and written in the order of the lines
+        const auto subs = demo->Filas(
+            QStringLiteral("select s.id_produccionPartida from Produccion_Subpartidas s join Produccion_Partidas p on "
+                           "p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ? "
+                           "order by s.id_ProduccionSubpartida"),
+            {id});
+        for (int i = 1; i < subs.size(); ++i) QVERIFY(subs[i - 1][0].toLongLong() <= subs[i][0].toLongLong());
+        QCOMPARE(demo->ContarProyecto(id).Subpartidas,
+                 demo->Valor(plantilla ? QStringLiteral("select count(*) from Plantillas_Subpartidas s join "
+                                                        "Plantillas_Partidas p on p.id_plantillaProducto = "
+                                                        "s.id_plantillaProducto where p.id_plantilla = 1")
+                                       : QStringLiteral("select count(*) from Pedidos_Subpartidas s join "
+                                                        "Pedidos_Detalle p on p.id_pedidodetalle = s.id_pedidodetalle "
+                                                        "where p.id_pedido = 1 and p.Tipo_Comercializacion is null"))
+                     .toInt());
+        QCOMPARE(UIDUnico(id).size(), 38);
+    }
 };
 
 QTEST_MAIN(TestNuevoProyecto)

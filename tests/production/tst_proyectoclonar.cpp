@@ -6,6 +6,7 @@
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBox.h"
+#include "production/dVRX03.h"
 #include "production/fProyectoClonar.h"
 #include "support/DemoVRX03.h"
 #include "support/ModalWatcher.h"
@@ -360,6 +361,54 @@ private slots:
         QCOMPARE(e.Posicion, 100.0);
         QCOMPARE(e.IDProyecto, aid);
         QCOMPARE(demo->ContarProyecto(aid), (Conteo{1, 2, 4, 3}));
+    }
+
+    // Project 6 (lines under another project's element and under none) with seven more lines spread over its
+    // element and no element, their sub-items written in the reverse order of the lines, cloned a block of
+    // lines at a time: every line under the copy of its own element or under none, in the source's order
+    // (the lines under none last), each with its own sub-items in order.
+    void aCopyOfManyBlocksKeepsEveryRowAndItsPlace_data()
+    {
+        QTest::addColumn<int>("bloque");
+        for (const int bloque : {1, 2, 3, 500})
+            QTest::newRow(qPrintable(QStringLiteral("blocks of %1").arg(bloque))) << bloque;
+    }
+    void aCopyOfManyBlocksKeepsEveryRowAndItsPlace()
+    {
+        QFETCH(int, bloque);
+        demo->Exec(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 7) "
+            "insert into Produccion_Partidas (id_produccion, id_producto, UID, Cantidad, Precio_Unitario, Importe, "
+            "Observaciones, id_produccionelemento, Descripcion) select 6, p.id_producto, p.UID, i, p.Precio_Unitario, "
+            "p.Importe, 'Extra ' || i, case when i % 3 = 0 then null else (select min(id_produccionelemento) from "
+            "Produccion_Elementos where id_produccion = 6) end, 'Partida extra ' || i from n, Produccion_Partidas p "
+            "where p.id_produccionPartida = (select min(id_produccionPartida) from Produccion_Partidas where "
+            "id_produccion = 6)"));
+        demo->Exec(QStringLiteral(
+            "with recursive k(j) as (select 1 union all select j + 1 from k where j < 3) "
+            "insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) "
+            "select p.id_produccionPartida, p.UID, 'Sub ' || k.j || ' de ' || p.Observaciones "
+            "from Produccion_Partidas p, k where p.Observaciones like 'Extra %' and k.j <= p.id_produccionPartida % 4 "
+            "order by p.id_produccionPartida desc, k.j"));
+        QStringList fuente;
+        for (const auto& f : demo->Filas(kLineas + QStringLiteral(" order by e.id_produccionelemento is null, "
+                                                                  "e.id_produccionelemento, p.id_produccionPartida"),
+                                         {qint64(6)}))
+            fuente << f[0].toString();
+        QCOMPARE(fuente.size(), 11);
+
+        int64_t aid = 6;
+        Estado e;
+        QVERIFY(Clonar(aid, [&](TfrmProyectoClonar* w) {
+            dmVRX03->SetBloqueCopia(bloque);
+            e = Duplicar(w);
+        }));
+        QCOMPARE(e.Posicion, 100.0);
+        QStringList copia;
+        for (const auto& f : demo->Filas(kLineas + QStringLiteral(" order by p.id_produccionPartida"), {qint64(aid)}))
+            copia << f[0].toString();
+        QCOMPARE(copia, fuente);
+        QCOMPARE(demo->ContarProyecto(aid), (Conteo{1, 1, 11, demo->ContarProyecto(6).Subpartidas}));
     }
 };
 
