@@ -57,7 +57,6 @@ const QString kPlano = QStringLiteral("dlgAvancePlano");
 constexpr qint64 kUsuario = 2;
 constexpr qint64 kProyectoDemo = 1;
 
-
 // ---- the floor: plain C on SQLite and a plain Qt window ----------------------------------------------------
 
 struct Evento {
@@ -474,12 +473,13 @@ double Serie(const char* programa, const QString& que, qint64 id, const QString&
     const char* unidad = Instrucciones() ? "M instructions" : "ms";
     std::printf(
         "%s (%d cards read), %d runs: first window of a process %.1f %s; floor %.1f; ratio %.2f (goal <= %.1f)\n",
-        qPrintable(que), primera.Cartas, corridas, bench::Mediana(a1), unidad, bench::Mediana(b1), bench::Mediana(razones), kMeta);
+        qPrintable(que), primera.Cartas, corridas, bench::Mediana(a1), unidad, bench::Mediana(b1),
+        bench::Mediana(razones), kMeta);
     if (!Instrucciones()) {
         std::printf("%s: the second window of the process %.1f ms; floor %.1f ms; ratio %.2f (goal <= %.1f)\n",
                     qPrintable(que), bench::Mediana(a2), bench::Mediana(b2), bench::Mediana(razonesSegunda), kMeta);
-        std::printf("%s: refresh of all lines %.2f ms; raw SQLite aggregate %.3f ms\n", qPrintable(que), bench::Mediana(act),
-                    bench::Mediana(crudo));
+        std::printf("%s: refresh of all lines %.2f ms; raw SQLite aggregate %.3f ms\n", qPrintable(que),
+                    bench::Mediana(act), bench::Mediana(crudo));
     }
     std::fflush(stdout);
     return bench::Mediana(a1);

@@ -43,7 +43,6 @@ const QString kDialogo = QStringLiteral("dlgPlano");
 constexpr qint64 kProyecto = 5;  // of the demo setup
 constexpr qint64 kUsuario = 2;
 
-
 void DialogoPlano()
 {
     QDialog d;
@@ -206,7 +205,8 @@ bool Serie(const char* programa, const QString& que, const Lado& a, const Lado& 
                 Corridas(), bench::Mediana(a1), Instrucciones() ? "M instructions" : "ms", contra, bench::Mediana(b1),
                 bench::Mediana(razones), meta);
     std::printf("%s: the second window of the process %.1f ms; %s %.1f ms; ratio %.2f (goal <= %.1f)\n",
-                qPrintable(que), bench::Mediana(a2), contra, bench::Mediana(b2), bench::Mediana(razonesSegunda), metaSegunda);
+                qPrintable(que), bench::Mediana(a2), contra, bench::Mediana(b2), bench::Mediana(razonesSegunda),
+                metaSegunda);
     std::printf("%s: peak memory of the process %.1f MB; %s %.1f MB\n", qPrintable(que), bench::Mediana(mbA), contra,
                 bench::Mediana(mbB));
     std::fflush(stdout);

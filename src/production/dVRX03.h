@@ -332,8 +332,8 @@ public:
     db::Query& AbrirLineasCopia(TOrigenCopia AOrigen, qint64 AIDOrigen, const QVariant& AElemento, qint64 ADesde);
     // The sub-items of the same lines with keys after ADesde up to AHasta, by line and then in their own
     // order: the line's key, then the description.
-    db::Query& AbrirSubpartidasCopia(TOrigenCopia AOrigen, qint64 AIDOrigen, const QVariant& AElemento,
-                                     qint64 ADesde, qint64 AHasta);
+    db::Query& AbrirSubpartidasCopia(TOrigenCopia AOrigen, qint64 AIDOrigen, const QVariant& AElemento, qint64 ADesde,
+                                     qint64 AHasta);
     // Lines per block: 500 as shipped.
     int BloqueCopia() const { return FBloqueCopia; }
     void SetBloqueCopia(int ALineas) { FBloqueCopia = ALineas > 0 ? ALineas : 1; }
