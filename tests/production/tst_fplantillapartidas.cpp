@@ -234,6 +234,7 @@ private slots:
         Guion g;
         g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
+            QVERIFY(QTest::qWaitForWindowActive(w));  // the menu acts on the view that has the focus
             QTableView* t = f->grdPartidasDBTV->Table();
             t->setFocus();
             t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));
@@ -329,6 +330,7 @@ private slots:
         bool pendiente = false;
         g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
+            QVERIFY(QTest::qWaitForWindowActive(w));  // on a real display the focus comes with the activation
             QTableView* t = f->grdPartidasDBTV->Table();
             t->setFocus();
             t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));  // line 1
