@@ -51,9 +51,7 @@ TfrmCambiarPassword::TfrmCambiarPassword(TFDUsuario* AOwner, QWidget* AParent)
 
     btnIniciar = new ui::Button(QStringLiteral("Cambiar contraseña"), this);
     btnIniciar->SetDefault(true);
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(this);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(btnIniciar);

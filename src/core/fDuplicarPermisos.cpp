@@ -18,9 +18,7 @@ TfrmDuplicarPermisos::TfrmDuplicarPermisos(QWidget* AOwner) : ui::Form(AOwner)
     btnGuardar->SetDefault(true);
     btnGuardar->SetModalResult(ui::mrOk);
     btnGuardar->setEnabled(false);
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(this);
 
     auto* botones = new QHBoxLayout;
     botones->addStretch();

@@ -28,9 +28,7 @@ TfrmEditarPerfil::TfrmEditarPerfil(TUsuarioBase* AOwner, QWidget* AParent)
                              this);
     aviso->setStyleSheet(QStringLiteral("color: grey; font-size: 7pt;"));
     btnGuardar = new ui::Button(QStringLiteral("Guardar"), this);
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(this);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Nombre:"), dbtNombre);

@@ -18,9 +18,7 @@ TfrmEditarPermiso::TfrmEditarPermiso(QWidget* AOwner) : ui::Form(AOwner), FValid
     dtsPermiso->SetStateTexts(QStringLiteral("Si"), QStringLiteral("No"));
     btnGuardar = new ui::Button(QStringLiteral("Guardar"), this);
     btnGuardar->SetDefault(true);
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(this);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Categoria"), dbtCategoria);

@@ -102,10 +102,7 @@ TfrmArchivosAdjuntos::TfrmArchivosAdjuntos(const TDefinicion& ADefinicion, QWidg
     btnAceptar = new ui::Button(QStringLiteral("Aceptar"), this);
     btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
     btnAceptar->SetModalResult(ui::mrOk);
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(this);
 
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(lblEtiquetaDescripcion);

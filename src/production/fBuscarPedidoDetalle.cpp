@@ -36,10 +36,7 @@ TfrmBuscarPedidoDetalle::TfrmBuscarPedidoDetalle(QWidget* AOwner) : ui::Form(AOw
     btnAceptar->SetDefault(true);
     btnAceptar->SetModalResult(ui::mrOk);
     btnAceptar->setEnabled(false);
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(this);
 
     auto* abajo = new QHBoxLayout;
     abajo->addStretch(1);

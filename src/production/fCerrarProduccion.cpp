@@ -46,10 +46,7 @@ TfrmCerrarProduccion::TfrmCerrarProduccion(QWidget* AOwner) : TXELFormEdit(AOwne
     btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
     // no default button: closing a project takes a press on "Cerrar" itself, never an Enter elsewhere
     btnAceptar->SetModalResult(ui::mrOk);
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(this);
     auto* pie = new QHBoxLayout;
     pie->setContentsMargins(8, 0, 8, 0);
     pie->addStretch(1);

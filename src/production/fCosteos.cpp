@@ -161,10 +161,7 @@ TfrmCosteos::TfrmCosteos(const TCosteosVariante& AVariante, QWidget* AOwner)
         w->setStyleSheet(QStringLiteral("QLabel { color: gray; }"));
     btnAceptar = new ui::Button(QStringLiteral("Aceptar"), this);
     btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(this);
     auto* pie = new QHBoxLayout;
     pie->addWidget(dbtID);
     pie->addWidget(dbtUID);

@@ -23,9 +23,7 @@ TfrmEditarPlantilla::TfrmEditarPlantilla(QWidget* AOwner) : TXELFormEdit(AOwner)
     dbtIDPlantilla = new ui::DBText(this);
     dbtUID = new ui::DBText(this);
     btnAceptar = new ui::Button(QStringLiteral("Aceptar"), this);
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(this);
 
     const struct {
         QWidget* w;

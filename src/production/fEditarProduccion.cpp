@@ -47,9 +47,7 @@ TfrmEditarProduccion::TfrmEditarProduccion(QWidget* AOwner) : TXELFormEdit(AOwne
     dbtIDProduccion = new ui::DBText(this);
     dbtUID = new ui::DBText(this);
     btnAceptar = new ui::Button(QStringLiteral("Aceptar"), this);
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(this);
 
     const struct {
         QWidget* w;

@@ -38,10 +38,7 @@ TfrmListaCosteos::TfrmListaCosteos(QWidget* AOwner) : ui::Form(AOwner)
     btnSeleccionar->setObjectName(QStringLiteral("btnSeleccionar"));
     btnSeleccionar->SetDefault(true);
     btnSeleccionar->SetModalResult(ui::mrOk);
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(this);
     auto* barra = new QHBoxLayout;
     barra->addStretch(1);
     barra->addWidget(btnSeleccionar);

@@ -67,9 +67,7 @@ TfrmPlantillaPartidas::TfrmPlantillaPartidas(QWidget* AOwner) : TXELFormEdit(AOw
     N2 = ppPartidas->addAction(QStringLiteral("Eliminar"));
 
     btnAceptar = new ui::Button(QStringLiteral("Aceptar"), this);
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(this);
     aciProducto = new ui::ActivityIndicator(this);
     aciProducto->SetTransparent(true);
 

@@ -80,10 +80,7 @@ TfrmProyectoClonar::TfrmProyectoClonar(QWidget* AOwner) : TXELFormEdit(AOwner)
     auto* barra = new QWidget(this);
     btnClonar = new ui::Button(QStringLiteral("Duplicar"), barra);
     btnClonar->setObjectName(QStringLiteral("btnClonar"));
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), barra);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(barra);
     auto* capaBarra = new QHBoxLayout(barra);
     capaBarra->setContentsMargins(0, 0, 0, 0);
     capaBarra->addStretch(1);

@@ -222,9 +222,7 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     // footer
     btnAceptar = new ui::Button(QStringLiteral("Aceptar"), this);
     btnAceptar->SetModalResult(ui::mrOk);
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(this);
     auto* pie = new QHBoxLayout;
     pie->addStretch(1);
     pie->addWidget(btnAceptar);

@@ -76,10 +76,7 @@ TfrmSeleccionarPlantilla::TfrmSeleccionarPlantilla(QWidget* AOwner) : ui::Form(A
     btnSeleccionar->SetDefault(true);
     btnSeleccionar->SetModalResult(ui::mrOk);
     btnSeleccionar->setEnabled(false);
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), barra);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(barra);
     for (ui::Button* b : {btnSeleccionar, btnCancelar}) b->setFixedSize(75, 38);
     auto* capaBarra = new QHBoxLayout(barra);
     capaBarra->setContentsMargins(0, 0, 0, 0);

@@ -71,10 +71,7 @@ TfrmBuscarLista::TfrmBuscarLista(const QString& ACaption, const QStringList& ACo
     btnSeleccionar->setObjectName(QStringLiteral("btnSeleccionar"));
     btnSeleccionar->SetDefault(true);
     btnSeleccionar->SetModalResult(ui::mrOk);
-    btnCancelar = new ui::Button(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->SetCancel(true);
-    btnCancelar->SetModalResult(ui::mrCancel);
+    btnCancelar = ui::NewCancelButton(this);
     botones->addWidget(btnSeleccionar);
     botones->addWidget(btnCancelar);
     layout->addLayout(botones);

@@ -142,6 +142,15 @@ Button::Button(const QString& caption, QWidget* parent) : QPushButton(caption, p
 
 Button::~Button() = default;
 
+Button* NewCancelButton(QWidget* parent)
+{
+    auto* b = new Button(QStringLiteral("Cancelar"), parent);
+    b->setObjectName(QStringLiteral("btnCancelar"));
+    b->SetCancel(true);
+    b->SetModalResult(mrCancel);
+    return b;
+}
+
 QSize Button::sizeHint() const
 {
     QSize s = QPushButton::sizeHint();

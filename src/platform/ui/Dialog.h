@@ -115,4 +115,7 @@ private:
     std::function<void()> FOnClick;
 };
 
+// The window's "Cancelar": Esc presses it and it closes the window with the Cancel result.
+Button* NewCancelButton(QWidget* parent);
+
 }  // namespace ui
