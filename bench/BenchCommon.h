@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -325,5 +326,37 @@ private:
     bool FContando = false;
     std::function<void(QWidget*)> FAlEstar;
 };
+
+// A copy's series: `corridas` processes of this program with `argumentos`, each printing its cold module and raw
+// times, its warm ratio and its peak growth in KiB; prints the medians against the copies' goals. False when no
+// run gave figures.
+inline bool SerieDeCopias(int corridas, const QString& titulo, const QStringList& argumentos)
+{
+    std::vector<double> frios, calientes, modulos, crudos, pico;
+    for (int r = 0; r < corridas; ++r) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), argumentos);
+        p.waitForFinished(-1);
+        const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
+        std::fputs(p.readAllStandardError().constData(), stderr);
+        if (p.exitCode() != 0 || v.size() != 4) {
+            std::fprintf(stderr, "run %d failed\n", r + 1);
+            continue;
+        }
+        modulos.push_back(v[0].toDouble());
+        crudos.push_back(v[1].toDouble());
+        frios.push_back(v[0].toDouble() / v[1].toDouble());
+        calientes.push_back(v[2].toDouble());
+        pico.push_back(v[3].toDouble() / 1024.0);
+    }
+    std::printf("%s (%d runs, median)\n", qPrintable(titulo), int(frios.size()));
+    std::printf("  cold: module %8.1f ms, raw SQLite %8.1f ms, ratio %.2f (goal: at most 1.3)\n", Mediana(modulos),
+                Mediana(crudos), Mediana(frios));
+    std::printf("  warm: ratio %.2f (goal: at most 1.3)\n", Mediana(calientes));
+    std::printf("  peak memory growth over the cold copy: %.1f MB (goal: a few MB, whatever the size)\n",
+                Mediana(pico));
+    std::fflush(stdout);
+    return !frios.empty();
+}
 
 }  // namespace bench

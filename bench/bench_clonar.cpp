@@ -5,6 +5,7 @@
 // transaction. Both sides read the source inside their timers. Each run is a process of its own: a cold copy
 // (peak resident memory reset before it) and warm ones; prints the medians over the runs of the per-run
 // ratios and of the peak memory growth over the cold copy.
+#include "BenchCommon.h"
 #include "GranInstalacion.h"
 #include "VRX03.h"
 #include "platform/ui/MessageBox.h"
@@ -223,13 +224,6 @@ void ReiniciarPico()
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.empty() ? 0 : v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
 // One run in this process: prints "cold-module cold-raw warm-ratio peak-growth-kB". With a template id, the
 // project made from that template of the large installation; otherwise the project of 2,000 lines.
 int Corrida(qint64 plantilla)
@@ -289,38 +283,8 @@ int Corrida(qint64 plantilla)
         }
     }
     sqlite3_close(raw);
-    std::printf("%.3f %.3f %.4f %ld\n", frioModulo, frioCrudo, Mediana(calientes), crecimiento);
+    std::printf("%.3f %.3f %.4f %ld\n", frioModulo, frioCrudo, bench::Mediana(calientes), crecimiento);
     return 0;
-}
-
-// kCorridas processes of one size; prints the medians. False when no run gave figures.
-bool Serie(const QString& titulo, const QStringList& argumentos)
-{
-    std::vector<double> frios, calientes, modulos, crudos, pico;
-    for (int r = 0; r < kCorridas; ++r) {
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), argumentos);
-        p.waitForFinished(-1);
-        const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
-        std::fputs(p.readAllStandardError().constData(), stderr);
-        if (p.exitCode() != 0 || v.size() != 4) {
-            std::fprintf(stderr, "run %d failed\n", r + 1);
-            continue;
-        }
-        modulos.push_back(v[0].toDouble());
-        crudos.push_back(v[1].toDouble());
-        frios.push_back(v[0].toDouble() / v[1].toDouble());
-        calientes.push_back(v[2].toDouble());
-        pico.push_back(v[3].toDouble() / 1024.0);
-    }
-    std::printf("%s (%d runs, median)\n", qPrintable(titulo), int(frios.size()));
-    std::printf("  cold: module %8.1f ms, raw SQLite %8.1f ms, ratio %.2f (goal: at most 1.3)\n", Mediana(modulos),
-                Mediana(crudos), Mediana(frios));
-    std::printf("  warm: ratio %.2f (goal: at most 1.3)\n", Mediana(calientes));
-    std::printf("  peak memory growth over the cold copy: %.1f MB (goal: a few MB, whatever the size)\n",
-                Mediana(pico));
-    std::fflush(stdout);
-    return !frios.empty();
 }
 
 }  // namespace
@@ -332,15 +296,17 @@ int main(int argc, char** argv)
     // "--corrida ID": one run in this process (0: the project of 2,000 lines; a template id of the large
     // installation: the project made from it), what the parent starts
     if (argc > 2 && qstrcmp(argv[1], "--corrida") == 0) return Corrida(QString::fromLocal8Bit(argv[2]).toLongLong());
-    bool ok = Serie(QStringLiteral("demo data: cloning a project of %1 lines with %2 sub-items each")
-                        .arg(kElementos * kLineasPorElemento)
-                        .arg(kSubpartidas),
-                    {QStringLiteral("--corrida"), QStringLiteral("0")});
+    bool ok = bench::SerieDeCopias(kCorridas,
+                                   QStringLiteral("demo data: cloning a project of %1 lines with %2 sub-items each")
+                                       .arg(kElementos * kLineasPorElemento)
+                                       .arg(kSubpartidas),
+                                   {QStringLiteral("--corrida"), QStringLiteral("0")});
     const char* tamanos[] = {"20,000", "200,000"};
     for (int i = 1; i < 3; ++i)
-        ok = Serie(QStringLiteral("large installation: cloning a project of %1 lines, 2 sub-items each")
-                       .arg(QLatin1String(tamanos[i - 1])),
-                   {QStringLiteral("--corrida"), QString::number(graninstalacion::kPlantillas[i])}) &&
+        ok = bench::SerieDeCopias(kCorridas,
+                                  QStringLiteral("large installation: cloning a project of %1 lines, 2 sub-items each")
+                                      .arg(QLatin1String(tamanos[i - 1])),
+                                  {QStringLiteral("--corrida"), QString::number(graninstalacion::kPlantillas[i])}) &&
              ok;
     return ok ? 0 : 1;
 }

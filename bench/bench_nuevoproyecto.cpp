@@ -10,6 +10,7 @@
 // more are warm; each copy is measured back to back with the raw side. Prints the median over the runs of
 // the per-run ratios (cold, and the median of each run's warm ones) and the growth of the peak resident
 // memory over the cold copy (VmHWM reset before it), which should not depend on the size of the copy.
+#include "BenchCommon.h"
 #include "GranInstalacion.h"
 #include "platform/ui/MessageBox.h"
 #include "production/uNuevoProyecto.h"
@@ -264,14 +265,6 @@ void ReiniciarPico()
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
-double Mediana(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // One run in this process: prints "cold-module cold-raw warm-ratio peak-growth-kB". With a template id, a copy of
 // that template (the large installation's when the id is one of them); otherwise of the order.
 int Corrida(int plantilla)
@@ -340,38 +333,8 @@ int Corrida(int plantilla)
         }
     }
     sqlite3_close(raw);
-    std::printf("%.3f %.3f %.4f %ld\n", frioModulo, frioCrudo, Mediana(calientes), crecimiento);
+    std::printf("%.3f %.3f %.4f %ld\n", frioModulo, frioCrudo, bench::Mediana(calientes), crecimiento);
     return 0;
-}
-
-// kCorridas processes of one size; prints the medians. False when no run gave figures.
-bool Serie(const QString& titulo, const QStringList& argumentos)
-{
-    std::vector<double> frios, calientes, modulos, crudos, pico;
-    for (int r = 0; r < kCorridas; ++r) {
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), argumentos);
-        p.waitForFinished(-1);
-        const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
-        std::fputs(p.readAllStandardError().constData(), stderr);
-        if (p.exitCode() != 0 || v.size() != 4) {
-            std::fprintf(stderr, "run %d failed\n", r + 1);
-            continue;
-        }
-        modulos.push_back(v[0].toDouble());
-        crudos.push_back(v[1].toDouble());
-        frios.push_back(v[0].toDouble() / v[1].toDouble());
-        calientes.push_back(v[2].toDouble());
-        pico.push_back(v[3].toDouble() / 1024.0);
-    }
-    std::printf("%s (%d runs, median)\n", qPrintable(titulo), int(frios.size()));
-    std::printf("  cold: module %8.1f ms, raw SQLite %8.1f ms, ratio %.2f (goal: at most 1.3)\n", Mediana(modulos),
-                Mediana(crudos), Mediana(frios));
-    std::printf("  warm: ratio %.2f (goal: at most 1.3)\n", Mediana(calientes));
-    std::printf("  peak memory growth over the cold copy: %.1f MB (goal: a few MB, whatever the size)\n",
-                Mediana(pico));
-    std::fflush(stdout);
-    return !frios.empty();
 }
 
 }  // namespace
@@ -389,19 +352,22 @@ int main(int argc, char** argv)
     if (argc > 2 && qstrcmp(argv[1], "--plantilla") == 0) return Corrida(QString::fromLocal8Bit(argv[2]).toInt());
     bool ok = true;
     for (const int porElemento : {500, 5000})
-        ok = Serie(QStringLiteral("new project from an order of %1 lines with %2 sub-items each")
-                       .arg(kElementos * porElemento)
-                       .arg(kSubpartidas),
-                   {QStringLiteral("--corrida"), QString::number(porElemento)}) &&
+        ok = bench::SerieDeCopias(kCorridas,
+                                  QStringLiteral("new project from an order of %1 lines with %2 sub-items each")
+                                      .arg(kElementos * porElemento)
+                                      .arg(kSubpartidas),
+                                  {QStringLiteral("--corrida"), QString::number(porElemento)}) &&
              ok;
-    ok = Serie(QStringLiteral("demo data: new project from template 1"),
-               {QStringLiteral("--plantilla"), QStringLiteral("1")}) &&
+    ok = bench::SerieDeCopias(kCorridas, QStringLiteral("demo data: new project from template 1"),
+                              {QStringLiteral("--plantilla"), QStringLiteral("1")}) &&
          ok;
     const char* tamanos[] = {"20,000", "200,000"};
     for (int i = 1; i < 3; ++i)
-        ok = Serie(QStringLiteral("large installation: new project from a template of %1 lines, 2 sub-items each")
-                       .arg(QLatin1String(tamanos[i - 1])),
-                   {QStringLiteral("--plantilla"), QString::number(graninstalacion::kPlantillas[i])}) &&
+        ok = bench::SerieDeCopias(
+                 kCorridas,
+                 QStringLiteral("large installation: new project from a template of %1 lines, 2 sub-items each")
+                     .arg(QLatin1String(tamanos[i - 1])),
+                 {QStringLiteral("--plantilla"), QString::number(graninstalacion::kPlantillas[i])}) &&
              ok;
     return ok ? 0 : 1;
 }
