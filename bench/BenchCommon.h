@@ -57,6 +57,16 @@ inline double MemoriaMB()
 {
     return detalle::StatusMB("VmRSS:");
 }
+inline long PicoKB()
+{
+    return long(detalle::StatusMB("VmHWM:") * 1024);
+}
+// Starts the peak over from the memory held now, so that one step's growth can be read.
+inline void ReiniciarPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
 
 // The machine's load over the last minute, printed beside the figures (other work moves the clock).
 inline double Carga()

@@ -209,21 +209,6 @@ qint64 ProyectoDePlantilla(const demovrx03::Demo& demo, qint64 plantilla)
     return id;
 }
 
-// Peak resident memory in kB since the last reset, and the reset.
-long PicoKB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-void ReiniciarPico()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
 // One run in this process: prints "cold-module cold-raw warm-ratio peak-growth-kB". With a template id, the
 // project made from that template of the large installation; otherwise the project of 2,000 lines.
 int Corrida(qint64 plantilla)
@@ -259,14 +244,14 @@ int Corrida(qint64 plantilla)
             w->btnClonarClick();
             return true;
         });
-        if (k == 0) ReiniciarPico();
-        const long antes = PicoKB();
+        if (k == 0) bench::ReiniciarPico();
+        const long antes = bench::PicoKB();
         int64_t aid = origen;
         QElapsedTimer t;
         t.start();
         const bool ok = ClonarProyecto(0, 2, &aid) != 0;
         const double modulo = t.nsecsElapsed() / 1e6;
-        if (k == 0) crecimiento = PicoKB() - antes;
+        if (k == 0) crecimiento = bench::PicoKB() - antes;
         conductor.Stop();
         t.restart();
         const qint64 idCrudo = PorSQLite(raw, origen);

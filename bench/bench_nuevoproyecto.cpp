@@ -250,21 +250,6 @@ long long PlantillaPorSQLite(sqlite3* db, int plantilla)
     return proyecto;
 }
 
-// Peak resident memory in kB since the last reset, and the reset.
-long PicoKB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-void ReiniciarPico()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
 // One run in this process: prints "cold-module cold-raw warm-ratio peak-growth-kB". With a template id, a copy of
 // that template (the large installation's when the id is one of them); otherwise of the order.
 int Corrida(int plantilla)
@@ -307,14 +292,14 @@ int Corrida(int plantilla)
     long crecimiento = 0;
     std::vector<double> calientes;
     for (int k = 0; k <= kCalientes; ++k) {
-        if (k == 0) ReiniciarPico();
-        const long antes = PicoKB();
+        if (k == 0) bench::ReiniciarPico();
+        const long antes = bench::PicoKB();
         QElapsedTimer t;
         t.start();
         const qint64 id = plantilla ? NuevoProyectoDesdePlantillaCopia(*demo.dm, plantilla)
                                     : NuevoProyectoDesdePedidoCopia(*demo.dm, kPedido);
         const double modulo = t.nsecsElapsed() / 1e6;
-        if (k == 0) crecimiento = PicoKB() - antes;
+        if (k == 0) crecimiento = bench::PicoKB() - antes;
         // As the exported call does afterwards: the data module's open cursors (the template's lists) would
         // keep the raw copy from committing.
         if (plantilla) {
