@@ -5,12 +5,17 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Translation.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPolygonF>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolButton>
 
@@ -154,13 +159,48 @@ QPixmap GlyphPixmap(int index, int size)
     return pm;
 }
 
+// A button's glyph drawn when it is first painted, at the size painted, and kept in the process's pixmap
+// cache: a navigator shows a few of its sixteen buttons, and every grid of a window has one.
+class GlyphIconEngine : public QIconEngine {
+public:
+    explicit GlyphIconEngine(int index) : FIndex(index) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = qMax(1, qMin(size.width(), size.height()));
+        const QString key = QStringLiteral("vrx-navigator-%1-%2-%3").arg(FIndex).arg(side).arg(int(mode));
+        QPixmap pm;
+        if (QPixmapCache::find(key, &pm)) return pm;
+        pm = GlyphPixmap(FIndex, side);
+        if (mode != QIcon::Normal) {
+            // what Qt does for an icon that has no pixmap of its own for the mode
+            QStyleOption opt;
+            opt.palette = QGuiApplication::palette();
+            pm = QApplication::style()->generatedIconPixmap(mode, pm, &opt);
+        }
+        QPixmapCache::insert(key, pm);
+        return pm;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        return {side, side};
+    }
+    QIconEngine* clone() const override { return new GlyphIconEngine(FIndex); }
+
+private:
+    int FIndex;
+};
+
 }  // namespace
 
 QIcon DBNavigator::ButtonIcon(int index)
 {
-    QIcon icon;
-    for (int size : {16, 32}) icon.addPixmap(GlyphPixmap(qBound(0, index, int(nbCustomFirst)), size));
-    return icon;
+    return QIcon(new GlyphIconEngine(qBound(0, index, int(nbCustomFirst))));
 }
 
 DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent)
