@@ -73,6 +73,22 @@ public:
     int ValuesWidth(int column) const { return sizeHintForColumn(column); }
 
 protected:
+    // A window adds its columns one by one before it is shown: the headers' and scroll bars' geometry (which
+    // measures every header text) is laid out once, when the table is shown, not after every column.
+    void updateGeometries() override
+    {
+        if (!isVisible()) {
+            FGeometriesPending = true;
+            return;
+        }
+        FGeometriesPending = false;
+        QTableView::updateGeometries();
+    }
+    void showEvent(QShowEvent* e) override
+    {
+        QTableView::showEvent(e);
+        if (FGeometriesPending) updateGeometries();
+    }
     bool viewportEvent(QEvent* e) override
     {
         const bool done = QTableView::viewportEvent(e);
@@ -93,6 +109,7 @@ protected:
 
 private:
     DBTableView* FView;
+    bool FGeometriesPending = false;
 };
 
 }  // namespace
