@@ -745,6 +745,9 @@ private slots:
             QVERIFY2(inked >= 6, qPrintable(QString::number(i)));
             QVERIFY2(!images.contains(img), qPrintable(QString::number(i)));
             images << img;
+            // drawn at the size asked (a high-density screen's), and greyed where the button is disabled
+            QCOMPARE(b->icon().pixmap(QSize(32, 32)).size(), QSize(32, 32));
+            QVERIFY2(b->icon().pixmap(QSize(16, 16), QIcon::Disabled).toImage() != img, qPrintable(QString::number(i)));
         }
         nav.resize(nav.sizeHint());
         QDir().mkpath(testsupport::ArtefactFolder());
