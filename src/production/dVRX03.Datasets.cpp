@@ -33,6 +33,11 @@ QString MinusculasAscii(const char* ANombre)
     return s;
 }
 
+void Ocultar(db::Dataset& ADataSet, std::initializer_list<const char*> ACampos)
+{
+    for (const char* c : ACampos) ADataSet.FieldByName(QLatin1String(c)).SetVisible(false);
+}
+
 }  // namespace
 
 void TdmVRX03::Declarar(db::Query& AQuery, const QString& ANombre, const QString& ASQL,
@@ -50,6 +55,29 @@ void TdmVRX03::Declarar(db::Query& AQuery, const QString& ANombre, const QString
         db::Field& f = c.Calculado ? AQuery.AddCalcField(col, c.Tipo, c.Tam) : AQuery.AddField(col, c.Tipo, c.Tam);
         FCampos.insert(prefijo + MinusculasAscii(c.Nombre), &f);
     }
+}
+
+void TdmVRX03::DeclararSubpartidas(db::Query& AQuery, const QString& ANombre, const QString& ASQL, const char* AClave,
+                                   const char* ALinea, const char* ATabla)
+{
+    Declarar(AQuery, ANombre, ASQL, {{AClave, LI}, {ALinea, LI}, {"UID", GU, 38}, {"Descripcion", WM}});
+    if (!ATabla) return;
+    AQuery.SetUpdateTableName(QLatin1String(ATabla));
+    Ocultar(AQuery, {AClave, ALinea, "UID"});
+}
+
+void TdmVRX03::DeclararArchivos(db::Query& AQuery, const QString& ANombre, const QString& ASQL, const char* AClave,
+                                const char* AEncabezado)
+{
+    Declarar(AQuery, ANombre, ASQL,
+             {{AClave, LI},
+              {AEncabezado, LI},
+              {"id_usuario", LI},
+              {"UID", GU, 38},
+              {"Documento", ST, 512},
+              {"Extension", ST, 20},
+              {"Descripcion", ST, 512},
+              {"Imagen", IN, 0, true}});
 }
 
 void TdmVRX03::DeclararDatasets()
@@ -91,10 +119,6 @@ void TdmVRX03::DeclararProyectos()
                   {"id_produccionelemento", LI},
                   {"Descripcion", ME}});
     };
-    const auto subpartidas = [this](db::Query& q, const QString& nombre, const QString& sql) {
-        Declarar(q, nombre, sql,
-                 {{"id_ProduccionSubpartida", LI}, {"id_produccionPartida", LI}, {"UID", GU, 38}, {"Descripcion", WM}});
-    };
 
     Declarar(fdqProduccion, QStringLiteral("fdqProduccion"),
              QStringLiteral("select * from Produccion where id_produccion = :id"),
@@ -129,11 +153,9 @@ void TdmVRX03::DeclararProyectos()
     fdqProduccionPartidas.SetMasterFields(QStringLiteral("id_produccion"));
     fdqProduccionPartidas.SetIndexFieldNames(QStringLiteral("id_produccion"));
 
-    subpartidas(fdqProduccionSubpartidas, QStringLiteral("fdqProduccionSubpartidas"),
-                QStringLiteral("select * from Produccion_Subpartidas order by id_produccionPartida"));
-    fdqProduccionSubpartidas.SetUpdateTableName(QStringLiteral("Produccion_Subpartidas"));
-    for (const char* c : {"id_ProduccionSubpartida", "id_produccionPartida", "UID"})
-        fdqProduccionSubpartidas.FieldByName(QLatin1String(c)).SetVisible(false);
+    DeclararSubpartidas(fdqProduccionSubpartidas, QStringLiteral("fdqProduccionSubpartidas"),
+                        QStringLiteral("select * from Produccion_Subpartidas order by id_produccionPartida"),
+                        "id_ProduccionSubpartida", "id_produccionPartida", "Produccion_Subpartidas");
 
     Declarar(fdqProduccionCosteos, QStringLiteral("fdqProduccionCosteos"),
              QStringLiteral("select * from Produccion_Costeos where id_produccion = :id"),
@@ -194,8 +216,7 @@ void TdmVRX03::DeclararProyectos()
               {"Avance", IN},
               {"id_personal", LI}});
     fdqProduccionAvance.SetKeyFields(QStringLiteral("id_produccionAvance"));
-    for (const char* c : {"id_produccionAvance", "id_produccion", "id_usuario", "UID"})
-        fdqProduccionAvance.FieldByName(QLatin1String(c)).SetVisible(false);
+    Ocultar(fdqProduccionAvance, {"id_produccionAvance", "id_produccion", "id_usuario", "UID"});
 
     Declarar(fdqProduccionDocs, QStringLiteral("fdqProduccionDocs"),
              QStringLiteral("select * from Produccion_Documentos where id_produccion = :id"),
@@ -207,19 +228,11 @@ void TdmVRX03::DeclararProyectos()
               {"UID", GU, 38},
               {"Imagen", IN, 0, true},
               {"id_usuario", LI}});
-    fdqProduccionDocs.FieldByName(QStringLiteral("id_produccionDocumento")).SetVisible(false);
-    fdqProduccionDocs.FieldByName(QStringLiteral("id_produccion")).SetVisible(false);
+    Ocultar(fdqProduccionDocs, {"id_produccionDocumento", "id_produccion"});
 
-    Declarar(fdqProduccionDiseno, QStringLiteral("fdqProduccionDiseno"),
-             QStringLiteral("select * from Produccion_Disenos where id_produccion = :id"),
-             {{"id_produccionDiseno", LI},
-              {"id_produccion", LI},
-              {"id_usuario", LI},
-              {"UID", GU, 38},
-              {"Documento", ST, 512},
-              {"Extension", ST, 20},
-              {"Descripcion", ST, 512},
-              {"Imagen", IN, 0, true}});
+    DeclararArchivos(fdqProduccionDiseno, QStringLiteral("fdqProduccionDiseno"),
+                     QStringLiteral("select * from Produccion_Disenos where id_produccion = :id"),
+                     "id_produccionDiseno", "id_produccion");
 
     Declarar(fdqCalcularAvanceCosteos, QStringLiteral("fdqCalcularAvanceCosteos"),
              QStringLiteral("select sum(Avance) as Avance from Produccion_Avance where id_produccion = :idp and "
@@ -258,8 +271,9 @@ void TdmVRX03::DeclararProyectos()
               QStringLiteral("select * from Produccion_Elementos"));
     partidas(fdqClonarPartidas, QStringLiteral("fdqClonarPartidas"),
              QStringLiteral("select * from Produccion_Partidas"));
-    subpartidas(fdqClonarSubpartidas, QStringLiteral("fdqClonarSubpartidas"),
-                QStringLiteral("select * from Produccion_Subpartidas"));
+    DeclararSubpartidas(fdqClonarSubpartidas, QStringLiteral("fdqClonarSubpartidas"),
+                        QStringLiteral("select * from Produccion_Subpartidas"), "id_ProduccionSubpartida",
+                        "id_produccionPartida");
     Declarar(fdqProgramacion, QStringLiteral("fdqProgramacion"),
              QStringLiteral("select * from Produccion_Programacion"),
              {{"id_produccionprogramacion", LI},
@@ -314,18 +328,14 @@ void TdmVRX03::DeclararPlantillas()
     fdqPlantillaPartidas.SetMasterSource(&dtsPlantillaElementos);
     fdqPlantillaPartidas.SetMasterFields(QStringLiteral("id_plantillaelemento"));
     fdqPlantillaPartidas.SetIndexFieldNames(QStringLiteral("id_plantillaelemento"));
-    for (const char* c : {"id_plantillaProducto", "id_plantilla", "UID"})
-        fdqPlantillaPartidas.FieldByName(QLatin1String(c)).SetVisible(false);
+    Ocultar(fdqPlantillaPartidas, {"id_plantillaProducto", "id_plantilla", "UID"});
     Campo(QStringLiteral("fdqPlantillaPartidasid_producto")).SetDisplayLabel(QStringLiteral("Producto"));
     Campo(QStringLiteral("fdqPlantillaPartidasPrecio_Unitario")).SetDisplayLabel(QStringLiteral("P. U."));
     Campo(QStringLiteral("fdqPlantillaPartidasPrecio_Unitario")).SetDisplayFormat(sPesos);
 
-    Declarar(fdqPlantillaSubpartidas, QStringLiteral("fdqPlantillaSubpartidas"),
-             QStringLiteral("select * from Plantillas_Subpartidas"),
-             {{"id_plantillasubpartidas", LI}, {"id_plantillaProducto", LI}, {"UID", GU, 38}, {"Descripcion", WM}});
-    fdqPlantillaSubpartidas.SetUpdateTableName(QStringLiteral("Plantillas_Subpartidas"));
-    for (const char* c : {"id_plantillasubpartidas", "id_plantillaProducto", "UID"})
-        fdqPlantillaSubpartidas.FieldByName(QLatin1String(c)).SetVisible(false);
+    DeclararSubpartidas(fdqPlantillaSubpartidas, QStringLiteral("fdqPlantillaSubpartidas"),
+                        QStringLiteral("select * from Plantillas_Subpartidas"), "id_plantillasubpartidas",
+                        "id_plantillaProducto", "Plantillas_Subpartidas");
 
     Declarar(fdqPlantillaCosteos, QStringLiteral("fdqPlantillaCosteos"),
              QStringLiteral("select * from plantillas_Costeos where id_plantilla = :id"),
@@ -339,18 +349,10 @@ void TdmVRX03::DeclararPlantillas()
               {"Notas", ST, 512}});
     Campo(QStringLiteral("fdqPlantillaCosteosPorcentaje_Ganancia")).SetDisplayFormat(sPorcentaje);
 
-    Declarar(fdqPlantillaDocs, QStringLiteral("fdqPlantillaDocs"),
-             QStringLiteral("select * from Plantillas_Documentos where id_plantilla = :id"),
-             {{"id_PlantillaDocumento", LI},
-              {"id_Plantilla", LI},
-              {"id_usuario", LI},
-              {"UID", GU, 38},
-              {"Documento", ST, 512},
-              {"Extension", ST, 20},
-              {"Descripcion", ST, 512},
-              {"Imagen", IN, 0, true}});
-    for (const char* c : {"id_PlantillaDocumento", "id_Plantilla", "id_usuario", "UID"})
-        fdqPlantillaDocs.FieldByName(QLatin1String(c)).SetVisible(false);
+    DeclararArchivos(fdqPlantillaDocs, QStringLiteral("fdqPlantillaDocs"),
+                     QStringLiteral("select * from Plantillas_Documentos where id_plantilla = :id"),
+                     "id_PlantillaDocumento", "id_Plantilla");
+    Ocultar(fdqPlantillaDocs, {"id_PlantillaDocumento", "id_Plantilla", "id_usuario", "UID"});
 
     Declarar(fdqListaPlantillas, QStringLiteral("fdqListaPlantillas"),
              QStringLiteral("SELECT        id_plantilla, Fecha, Descripcion\nFROM            dbo.Plantillas"), {});
@@ -430,14 +432,13 @@ void TdmVRX03::DeclararPedidos()
     fdqPedidoDetalle.ParamByName(QStringLiteral("id_pedidoelemento")).SetDataType(LI);
     fdqPedidoDetalle.SetMasterSource(&dtsPedidoElementos);
     fdqPedidoDetalle.SetMasterFields(QStringLiteral("id_pedidoelemento"));
-    for (const char* c : {"id_pedidodetalle", "id_produccion", "id_pedido", "UID"})
-        fdqPedidoDetalle.FieldByName(QLatin1String(c)).SetVisible(false);
+    Ocultar(fdqPedidoDetalle, {"id_pedidodetalle", "id_produccion", "id_pedido", "UID"});
     Campo(QStringLiteral("fdqPedidoDetallePrecio_Unitario")).SetDisplayFormat(sPesos);
     Campo(QStringLiteral("fdqPedidoDetalleImporte")).SetDisplayFormat(sPesos);
 
-    Declarar(fdqPedidoSubpartidas, QStringLiteral("fdqPedidoSubpartidas"),
-             QStringLiteral("select * from Pedidos_Subpartidas with (nolock) "),
-             {{"id_PedidoSubpartida", LI}, {"id_pedidodetalle", LI}, {"UID", GU, 38}, {"Descripcion", WM}});
+    DeclararSubpartidas(fdqPedidoSubpartidas, QStringLiteral("fdqPedidoSubpartidas"),
+                        QStringLiteral("select * from Pedidos_Subpartidas with (nolock) "), "id_PedidoSubpartida",
+                        "id_pedidodetalle");
     fdqPedidoSubpartidas.SetUpdateTableName(QStringLiteral("Pedidos_Subpartidas"));
     fdqPedidoSubpartidas.SetIndexFieldNames(QStringLiteral("id_pedidodetalle"));
 }

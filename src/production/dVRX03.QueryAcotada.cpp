@@ -2,9 +2,11 @@
 
 #include <QRegularExpression>
 
-void TFDQueryAcotada::Acotar(const QString& ACondicion, const QString& AParametro, const QVariant& AValor)
+void TFDQueryAcotada::Acotar(const QString& ACondicion, const QString& ACondicionPorFila, const QString& AParametro,
+                             const QVariant& AValor)
 {
     FCondicion = ACondicion;
+    FCondicionPorFila = ACondicion.isEmpty() ? QString() : ACondicionPorFila;
     FParametro = AParametro;
     FValor = AValor;
 }
@@ -16,8 +18,15 @@ QVariant TFDQueryAcotada::ValorCondicion() const
 
 QString TFDQueryAcotada::SelectSQL() const
 {
+    // a range link reads one line's rows (on SQLite by their own select): the same rows, found by key
+    const bool unaLinea = MasterSource() && !MasterFields().isEmpty() && !IndexFieldNames().isEmpty();
+    return ConCondicion(unaLinea && !FCondicionPorFila.isEmpty() ? FCondicionPorFila : FCondicion);
+}
+
+QString TFDQueryAcotada::ConCondicion(const QString& ACondicion) const
+{
     const QString sql = db::Query::SelectSQL();
-    if (FCondicion.isEmpty()) return sql;
+    if (ACondicion.isEmpty()) return sql;
     static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression where(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
@@ -26,7 +35,7 @@ QString TFDQueryAcotada::SelectSQL() const
     const QString head = pos < 0 ? sql : sql.left(pos);
     const QString tail = pos < 0 ? QString() : sql.mid(pos);
     const QString joiner = where.match(head).hasMatch() ? QStringLiteral(" and (") : QStringLiteral(" where (");
-    return head.trimmed() + joiner + FCondicion + QStringLiteral(") ") + tail;
+    return head.trimmed() + joiner + ACondicion + QStringLiteral(") ") + tail;
 }
 
 db::Params* TFDQueryAcotada::GetParams()

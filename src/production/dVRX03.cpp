@@ -30,13 +30,23 @@ constexpr char sReemplazarTexto[] =
     "Ya existe un archivo llamado \"%s\" en la carpeta de destino.\r\n\u00bfDesea reemplazarlo?";
 constexpr char sReemplazarCaption[] = "Confirmar reemplazo de archivo";
 
-// Sub-item datasets narrowed to one header's lines.
+// Sub-item datasets narrowed to one header's lines: the condition for the whole header, then the same for
+// one row (a key lookup), for the read of one line's sub-items.
 constexpr char sAcotarSubpartidas[] =
     "id_produccionPartida in (select id_produccionPartida from Produccion_Partidas where id_produccion = :id)";
+constexpr char sAcotarSubpartidasPorFila[] =
+    "exists (select 1 from Produccion_Partidas p where p.id_produccionPartida = "
+    "Produccion_Subpartidas.id_produccionPartida and p.id_produccion = :id)";
 constexpr char sAcotarPlantillaSubpartidas[] =
     "id_plantillaProducto in (select id_plantillaProducto from Plantillas_Partidas where id_plantilla = :id)";
+constexpr char sAcotarPlantillaSubpartidasPorFila[] =
+    "exists (select 1 from Plantillas_Partidas p where p.id_plantillaProducto = "
+    "Plantillas_Subpartidas.id_plantillaProducto and p.id_plantilla = :id)";
 constexpr char sAcotarPedidoSubpartidas[] =
     "id_pedidodetalle in (select id_pedidodetalle from Pedidos_Detalle where id_pedido = :id)";
+constexpr char sAcotarPedidoSubpartidasPorFila[] =
+    "exists (select 1 from Pedidos_Detalle d where d.id_pedidodetalle = Pedidos_Subpartidas.id_pedidodetalle and "
+    "d.id_pedido = :id)";
 
 QDateTime Ahora()
 {
@@ -273,7 +283,7 @@ void TdmVRX03::AbrirPartidas(int32_t AID)
     AbrirCon(fdqProduccionElementos, QStringLiteral("id"), AID, true);
     AbrirCon(fdqProduccionPartidas, QStringLiteral("id"), AID, true);
     // The whole sub-item table as far as the windows can tell: every sub-item of this project's lines.
-    fdqProduccionSubpartidas.Acotar(sAcotarSubpartidas, QStringLiteral("id"), AID);
+    fdqProduccionSubpartidas.Acotar(sAcotarSubpartidas, sAcotarSubpartidasPorFila, QStringLiteral("id"), AID);
     Reabrir(fdqProduccionSubpartidas);
     AbrirProduccion(AID);
     const qint64 pedido = fdqProduccion.FieldByName(QStringLiteral("id_pedido")).AsLargeInt();
@@ -320,7 +330,7 @@ void TdmVRX03::AbrirPedido(int32_t AID)
     // Its sub-items are opened by the windows that show them: narrowed to this order's lines.
     const bool otro =
         fdqPedidoSubpartidas.Condicion().isEmpty() || fdqPedidoSubpartidas.ValorCondicion() != QVariant(AID);
-    fdqPedidoSubpartidas.Acotar(sAcotarPedidoSubpartidas, QStringLiteral("id"), AID);
+    fdqPedidoSubpartidas.Acotar(sAcotarPedidoSubpartidas, sAcotarPedidoSubpartidasPorFila, QStringLiteral("id"), AID);
     if (otro && fdqPedidoSubpartidas.Active()) Reabrir(fdqPedidoSubpartidas);
 }
 
@@ -353,7 +363,8 @@ void TdmVRX03::AbrirPlantillasPartidas(int32_t AID)
     ProductosAlNecesitarlos();
     AbrirCon(fdqPlantillaElementos, QStringLiteral("id_plantilla"), AID, true);
     AbrirCon(fdqPlantillaPartidas, QStringLiteral("ID"), AID, true);
-    fdqPlantillaSubpartidas.Acotar(sAcotarPlantillaSubpartidas, QStringLiteral("id"), AID);
+    fdqPlantillaSubpartidas.Acotar(sAcotarPlantillaSubpartidas, sAcotarPlantillaSubpartidasPorFila,
+                                   QStringLiteral("id"), AID);
     Reabrir(fdqPlantillaSubpartidas);
     AbrirPlantilla(AID);
     FUIDPlantilla = fdqPlantillas.FieldByName(QStringLiteral("UID")).AsString();

@@ -286,6 +286,14 @@ private:
     void EnlazarEventos();
     void Declarar(db::Query& AQuery, const QString& ANombre, const QString& ASQL,
                   std::initializer_list<TCampoDecl> ACampos);
+    // A line's sub-items: their key, the line's key, UID and the text. With ATabla they are edited in a
+    // window: posted to that table, the text alone shown.
+    void DeclararSubpartidas(db::Query& AQuery, const QString& ANombre, const QString& ASQL, const char* AClave,
+                             const char* ALinea, const char* ATabla = nullptr);
+    // An attached file's row: its key, its header's, the user, UID, the stored name, its type and
+    // description, and the calculated image column.
+    void DeclararArchivos(db::Query& AQuery, const QString& ANombre, const QString& ASQL, const char* AClave,
+                          const char* AEncabezado);
     void RegistrarCampo(const QString& ANombre, db::Field& AField) { FCampos.insert(ANombre.toLower(), &AField); }
     void AbrirCon(db::Query& AQuery, const QString& AParam, int32_t AID, bool AReabrir);
     void AbrirArchivosProduccion(db::Query& AArchivos, int32_t AID);

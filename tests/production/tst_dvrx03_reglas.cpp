@@ -532,6 +532,65 @@ private slots:
         QCOMPARE(demo.Valor(QStringLiteral("select Costo from Produccion where id_produccion = 1")), costo);
     }
 
+    // A line's sub-items read alone, as a nested grid links them (a range on the line's key), are that
+    // line's, as stored, and no other's: a sub-item of no line never shows under a new line not yet stored.
+    void aLineReadsOnlyItsSubItems_data()
+    {
+        QTest::addColumn<int>("origen");
+        QTest::newRow("project") << 0;
+        QTest::newRow("template") << 1;
+        QTest::newRow("order") << 2;
+    }
+    void aLineReadsOnlyItsSubItems()
+    {
+        QFETCH(int, origen);
+        Demo demo;
+        TdmVRX03& dm = *demo.dm;
+        const char* const tablas[] = {"Produccion_Subpartidas", "Plantillas_Subpartidas", "Pedidos_Subpartidas"};
+        const char* const claves[] = {"id_produccionPartida", "id_plantillaProducto", "id_pedidodetalle"};
+        const QString tabla = QLatin1String(tablas[origen]);
+        const QString clave = QLatin1String(claves[origen]);
+        demo.Exec(QStringLiteral("insert into %1 (%2, UID, Descripcion) values "
+                                 "(null, '{90000000-0000-4000-8000-000000000001}', 'sin partida')")
+                      .arg(tabla, clave));
+        if (origen == 1)
+            dm.AbrirPlantillasPartidas(1);
+        else
+            dm.AbrirPartidas(1);  // project 1 comes from order 1
+        db::Dataset& lineas = origen == 0   ? static_cast<db::Dataset&>(dm.fdqProduccionPartidas)
+                              : origen == 1 ? static_cast<db::Dataset&>(dm.fdqPlantillaPartidas)
+                                            : static_cast<db::Dataset&>(dm.fdqPedidoDetalle);
+        db::DataSource& fuente = origen == 0   ? dm.dtsProduccionPartidas
+                                 : origen == 1 ? dm.dtsPlantillaPartidas
+                                               : dm.dtsPedidoDetalle;
+        TFDQueryAcotada& subpartidas = origen == 0   ? dm.fdqProduccionSubpartidas
+                                       : origen == 1 ? dm.fdqPlantillaSubpartidas
+                                                     : dm.fdqPedidoSubpartidas;
+        lineas.Open();
+        subpartidas.Open();
+        subpartidas.SetMasterFields(clave);
+        subpartidas.SetMasterSource(&fuente);
+        subpartidas.SetIndexFieldNames(clave);
+
+        int conSubpartidas = 0;
+        for (lineas.First(); !lineas.Eof(); lineas.Next()) {
+            const qint64 linea = lineas.FieldByName(clave).AsLargeInt();
+            const int guardadas =
+                demo.Valor(QStringLiteral("select count(*) from %1 where %2 = %3").arg(tabla, clave).arg(linea))
+                    .toInt();
+            QCOMPARE(subpartidas.RecordCount(), guardadas);
+            for (subpartidas.First(); !subpartidas.Eof(); subpartidas.Next())
+                QCOMPARE(subpartidas.FieldByName(clave).AsLargeInt(), linea);
+            if (guardadas > 0) ++conSubpartidas;
+        }
+        QVERIFY(conSubpartidas > 0);
+        if (origen == 2) return;  // order lines are never added here
+        lineas.Append();
+        QVERIFY(lineas.FieldByName(clave).IsNull());
+        QCOMPARE(subpartidas.RecordCount(), 0);
+        lineas.Cancel();
+    }
+
     void productChoiceFillsTheLine()
     {
         Demo demo;

@@ -25,9 +25,11 @@ QList<SqlText> TextsOf(const ui::DataModule& dm, const QString& module)
     for (int i = 0; i < dm.ComponentCount(); ++i) {
         const ui::Component& c = dm.Components(i);
         // a narrowed query is sent with its condition, as the opening methods set it
-        if (auto* a = dynamic_cast<TFDQueryAcotada*>(c.AsDataset); a && !a->Condicion().isEmpty())
+        if (auto* a = dynamic_cast<TFDQueryAcotada*>(c.AsDataset); a && !a->Condicion().isEmpty()) {
             out.append({module + QLatin1Char('.') + c.Name, a->SQLAcotado()});
-        else if (auto* q = dynamic_cast<db::Query*>(c.AsDataset))
+            // and as one line's sub-items are read
+            out.append({module + QLatin1Char('.') + c.Name + QStringLiteral(" (one line)"), a->SQLAcotadoPorFila()});
+        } else if (auto* q = dynamic_cast<db::Query*>(c.AsDataset))
             out.append({module + QLatin1Char('.') + c.Name, q->SQL()});
         else if (auto* t = dynamic_cast<db::Table*>(c.AsDataset))
             out.append({module + QLatin1Char('.') + c.Name, QStringLiteral("select * from ") + t->TableName()});
