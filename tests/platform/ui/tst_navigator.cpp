@@ -14,10 +14,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace ui;
 
