@@ -6,14 +6,13 @@
 // (peak resident memory reset before it) and warm ones; prints the medians over the runs of the per-run
 // ratios and of the peak memory growth over the cold copy.
 #include "BenchCommon.h"
+#include "CopiaCruda.h"
 #include "GranInstalacion.h"
 #include "VRX03.h"
-#include "platform/ui/MessageBox.h"
 #include "production/dVRX03.h"
 #include "production/fProyectoClonar.h"
 #include "support/DemoVRX03.h"
 #include "support/ModalWatcher.h"
-#include "support/ModuleEnvironment.h"
 
 #include <sqlite3.h>
 #include <QApplication>
@@ -73,92 +72,45 @@ void CrearProyecto(const demovrx03::Demo& demo)
     demo.Exec(QStringLiteral("analyze"));
 }
 
-struct Stmt {
-    Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &S, nullptr); }
-    ~Stmt() { sqlite3_finalize(S); }
-    void Reset()
-    {
-        sqlite3_reset(S);
-        sqlite3_clear_bindings(S);
-    }
-    sqlite3_stmt* S = nullptr;
-};
-
-void Copia(sqlite3_stmt* s, int i, sqlite3_stmt* de, int col)
-{
-    sqlite3_bind_value(s, i, sqlite3_column_value(de, col));
-}
-
 // The same copy by hand: read the project, its elements, each element's lines and each line's sub-items;
 // write the header, elements, line items and sub-items, in one transaction.
 qint64 PorSQLite(sqlite3* db, qint64 origen)
 {
     const char* uid = "{0A1B2C3D-0000-4000-8000-000000000001}";
-    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-    Stmt proyecto(db,
-                  "select id_cliente, Fecha_Produccion, Fecha_Promesa, Descripcion, Costo, Total, Notas "
-                  "from Produccion where id_produccion = ?");
-    Stmt elementos(db,
-                   "select id_produccionelemento, id_producto, Descripcion from Produccion_Elementos "
-                   "where id_produccion = ?");
-    Stmt lineas(db,
-                "select id_produccionPartida, id_producto, Cantidad, Precio_Unitario, Importe, Observaciones, "
-                "Descripcion from Produccion_Partidas where id_produccionelemento = ?");
-    Stmt subs(db, "select Descripcion from Produccion_Subpartidas where id_produccionPartida = ?");
-    Stmt folio(db, "update config set Valor = Valor + 1 where Categoria = 'Produccion' and Clave = 'Folio'");
-    Stmt insP(db,
-              "insert into Produccion (id_pedido, id_plantilla, id_cliente, id_usuario, UID, Status, Fecha, "
-              "Fecha_Produccion, Fecha_Promesa, Fecha_Cierre, Folio, Descripcion, Avance, Costo, Total, Notas) "
-              "values (0, 0, ?, 2, ?, 0, '2026-12-16T09:30:00.000', ?, ?, null, 1, ?, 0, ?, ?, ?)");
-    Stmt insE(db,
-              "insert into Produccion_Elementos (id_produccion, id_producto, UID, Descripcion) values (?, ?, ?, ?)");
-    Stmt insL(db,
-              "insert into Produccion_Partidas (id_produccionelemento, id_produccion, id_producto, UID, Cantidad, "
-              "Precio_Unitario, Importe, Observaciones, Descripcion) values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Stmt insS(db, "insert into Produccion_Subpartidas (id_produccionPartida, UID, Descripcion) values (?, ?, ?)");
+    bench::CopiaCruda copia(db,
+                            "select id_produccionelemento, id_producto, Descripcion from Produccion_Elementos "
+                            "where id_produccion = ?",
+                            "select id_produccionPartida, id_producto, Cantidad, Precio_Unitario, Importe, "
+                            "Observaciones, Descripcion from Produccion_Partidas where id_produccionelemento = ?",
+                            1, "select Descripcion from Produccion_Subpartidas where id_produccionPartida = ?",
+                            "insert into Produccion_Partidas (id_produccionelemento, id_produccion, id_producto, UID, "
+                            "Cantidad, Precio_Unitario, Importe, Observaciones, Descripcion) "
+                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    bench::Sentencia proyecto(db,
+                              "select id_cliente, Fecha_Produccion, Fecha_Promesa, Descripcion, Costo, Total, Notas "
+                              "from Produccion where id_produccion = ?");
+    bench::Sentencia folio(db,
+                           "update config set Valor = Valor + 1 where Categoria = 'Produccion' and Clave = 'Folio'");
+    bench::Sentencia insP(db,
+                          "insert into Produccion (id_pedido, id_plantilla, id_cliente, id_usuario, UID, Status, "
+                          "Fecha, Fecha_Produccion, Fecha_Promesa, Fecha_Cierre, Folio, Descripcion, Avance, Costo, "
+                          "Total, Notas) values (0, 0, ?, 2, ?, 0, '2026-12-16T09:30:00.000', ?, ?, null, 1, ?, 0, ?, "
+                          "?, ?)");
 
-    sqlite3_step(folio.S);
-    sqlite3_bind_int64(proyecto.S, 1, origen);
-    sqlite3_step(proyecto.S);
-    Copia(insP.S, 1, proyecto.S, 0);
-    sqlite3_bind_text(insP.S, 2, uid, -1, SQLITE_STATIC);
-    for (int i = 1; i <= 6; ++i) Copia(insP.S, i + 2, proyecto.S, i);
-    sqlite3_step(insP.S);
+    folio.Correr();
+    proyecto.Bind(1, origen).Paso();
+    bench::CopiarValor(insP.get(), 1, proyecto.get(), 0);
+    sqlite3_bind_text(insP.get(), 2, uid, -1, SQLITE_STATIC);
+    for (int i = 1; i <= 6; ++i) bench::CopiarValor(insP.get(), i + 2, proyecto.get(), i);
+    insP.Correr();
     const qint64 nuevo = sqlite3_last_insert_rowid(db);
 
-    sqlite3_bind_int64(elementos.S, 1, origen);
-    while (sqlite3_step(elementos.S) == SQLITE_ROW) {
-        insE.Reset();
-        sqlite3_bind_int64(insE.S, 1, nuevo);
-        Copia(insE.S, 2, elementos.S, 1);
-        sqlite3_bind_text(insE.S, 3, uid, -1, SQLITE_STATIC);
-        Copia(insE.S, 4, elementos.S, 2);
-        sqlite3_step(insE.S);
-        const qint64 elemento = sqlite3_last_insert_rowid(db);
-        lineas.Reset();
-        sqlite3_bind_int64(lineas.S, 1, sqlite3_column_int64(elementos.S, 0));
-        while (sqlite3_step(lineas.S) == SQLITE_ROW) {
-            insL.Reset();
-            sqlite3_bind_int64(insL.S, 1, elemento);
-            sqlite3_bind_int64(insL.S, 2, nuevo);
-            Copia(insL.S, 3, lineas.S, 1);
-            sqlite3_bind_text(insL.S, 4, uid, -1, SQLITE_STATIC);
-            for (int i = 2; i <= 6; ++i) Copia(insL.S, i + 3, lineas.S, i);
-            sqlite3_step(insL.S);
-            const qint64 linea = sqlite3_last_insert_rowid(db);
-            subs.Reset();
-            sqlite3_bind_int64(subs.S, 1, sqlite3_column_int64(lineas.S, 0));
-            while (sqlite3_step(subs.S) == SQLITE_ROW) {
-                insS.Reset();
-                sqlite3_bind_int64(insS.S, 1, linea);
-                sqlite3_bind_text(insS.S, 2, uid, -1, SQLITE_STATIC);
-                Copia(insS.S, 3, subs.S, 0);
-                sqlite3_step(insS.S);
-            }
-        }
-    }
-    if (sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK)
-        std::fprintf(stderr, "raw commit failed: %s\n", sqlite3_errmsg(db));
+    copia.Elementos().Bind(1, origen);
+    copia.Copiar(nuevo, uid, [](sqlite3_stmt* insertar, sqlite3_stmt* leida) {
+        bench::CopiarValor(insertar, 3, leida, 1);
+        for (int i = 2; i <= 6; ++i) bench::CopiarValor(insertar, i + 3, leida, i);
+    });
+    copia.Terminar();
     return nuevo;
 }
 
@@ -213,10 +165,9 @@ qint64 ProyectoDePlantilla(const demovrx03::Demo& demo, qint64 plantilla)
 // project made from that template of the large installation; otherwise the project of 2,000 lines.
 int Corrida(qint64 plantilla)
 {
-    ui::ScriptedMessageBoxService cajas;
-    testsupport::ModuleEnvironment entorno(&cajas);
-    demovrx03::Demo demo;
-    const QString archivo = demo.Carpeta().File(QStringLiteral("demo.db"));
+    bench::DemoDeCopia copia;
+    demovrx03::Demo& demo = copia.demo;
+    const QString& archivo = copia.archivo;
     qint64 origen = kProyecto;
     if (plantilla) {
         if (!graninstalacion::Llenar(archivo)) return 1;
@@ -228,48 +179,32 @@ int Corrida(qint64 plantilla)
     demo.dm->CerrarDB();
     const Conteo fuente = demo.ContarProyecto(origen);
 
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_exec(raw, "pragma foreign_keys = on", nullptr, nullptr, nullptr);  // as the module's connection
-    sqlite3_busy_timeout(raw, 5000);
-
-    double frioModulo = 0, frioCrudo = 0;
-    long crecimiento = 0;
-    std::vector<double> calientes;
-    for (int k = 0; k <= kCalientes; ++k) {
-        testsupport::ModalWatcher conductor([](QWidget* ventana, bool) {
-            auto* w = qobject_cast<TfrmProyectoClonar*>(ventana);
-            if (!w) return true;
-            w->SetPausaPaso(0);
-            w->btnClonarClick();
-            return true;
+    const bench::ConexionCruda raw = bench::AbrirParaCopiar(archivo);
+    bool ok = false;
+    int64_t aid = 0;
+    qint64 idCrudo = 0;
+    return bench::CorridaDeCopias(
+        kCalientes,
+        [&] {
+            testsupport::ModalWatcher conductor([](QWidget* ventana, bool) {
+                auto* w = qobject_cast<TfrmProyectoClonar*>(ventana);
+                if (!w) return true;
+                w->SetPausaPaso(0);
+                w->btnClonarClick();
+                return true;
+            });
+            aid = origen;
+            const double ms = bench::Medir([&] { ok = ClonarProyecto(0, 2, &aid) != 0; });
+            conductor.Stop();
+            return ms;
+        },
+        [&] { return bench::Medir([&] { idCrudo = PorSQLite(raw.get(), origen); }); },
+        [&] {
+            if (!ok || demo.ContarProyecto(aid) != fuente || demo.ContarProyecto(idCrudo).Partidas != fuente.Partidas)
+                std::fprintf(stderr, "unexpected copy: module %d lines / %d sub-items of %d / %d\n",
+                             demo.ContarProyecto(aid).Partidas, demo.ContarProyecto(aid).Subpartidas, fuente.Partidas,
+                             fuente.Subpartidas);
         });
-        if (k == 0) bench::ReiniciarPico();
-        const long antes = bench::PicoKB();
-        int64_t aid = origen;
-        QElapsedTimer t;
-        t.start();
-        const bool ok = ClonarProyecto(0, 2, &aid) != 0;
-        const double modulo = t.nsecsElapsed() / 1e6;
-        if (k == 0) crecimiento = bench::PicoKB() - antes;
-        conductor.Stop();
-        t.restart();
-        const qint64 idCrudo = PorSQLite(raw, origen);
-        const double crudo = t.nsecsElapsed() / 1e6;
-        if (!ok || demo.ContarProyecto(aid) != fuente || demo.ContarProyecto(idCrudo).Partidas != fuente.Partidas)
-            std::fprintf(stderr, "unexpected copy: module %d lines / %d sub-items of %d / %d\n",
-                         demo.ContarProyecto(aid).Partidas, demo.ContarProyecto(aid).Subpartidas, fuente.Partidas,
-                         fuente.Subpartidas);
-        if (k == 0) {
-            frioModulo = modulo;
-            frioCrudo = crudo;
-        } else {
-            calientes.push_back(modulo / crudo);
-        }
-    }
-    sqlite3_close(raw);
-    std::printf("%.3f %.3f %.4f %ld\n", frioModulo, frioCrudo, bench::Mediana(calientes), crecimiento);
-    return 0;
 }
 
 }  // namespace
@@ -286,12 +221,9 @@ int main(int argc, char** argv)
                                        .arg(kElementos * kLineasPorElemento)
                                        .arg(kSubpartidas),
                                    {QStringLiteral("--corrida"), QStringLiteral("0")});
-    const char* tamanos[] = {"20,000", "200,000"};
-    for (int i = 1; i < 3; ++i)
-        ok = bench::SerieDeCopias(kCorridas,
-                                  QStringLiteral("large installation: cloning a project of %1 lines, 2 sub-items each")
-                                      .arg(QLatin1String(tamanos[i - 1])),
-                                  {QStringLiteral("--corrida"), QString::number(graninstalacion::kPlantillas[i])}) &&
-             ok;
+    ok = bench::SeriesDeLaGranInstalacion(
+             kCorridas, QStringLiteral("large installation: cloning a project of %1 lines, 2 sub-items each"),
+             QStringLiteral("--corrida")) &&
+         ok;
     return ok ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "support/DemoVRX03.h"
 #include "support/ModalDriver.h"
 #include "support/ModuleEnvironment.h"
+#include "support/PartidasTestCase.h"
 #include "support/Typing.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ void ClicProducto(TfrmPlantillaPartidas* f, int row)
 
 }  // namespace
 
-class TestFPlantillaPartidas : public demovrx03::DemoTestCase {
+class TestFPlantillaPartidas : public testsupport::PartidasTestCase {
     Q_OBJECT
 
     int Contar(const QString& tabla, int plantilla) const
@@ -56,16 +57,9 @@ class TestFPlantillaPartidas : public demovrx03::DemoTestCase {
                                            .arg(plantilla));
         return demo->Contar(tabla, QStringLiteral("id_plantilla = %1").arg(plantilla));
     }
-    rtl::Currency Total(int plantilla) const
-    {
-        return demo->Dinero(QStringLiteral("select Total from Plantillas where id_plantilla = ?"), {plantilla});
-    }
-    rtl::Currency SumaLineas(int plantilla) const
-    {
-        return demo->Dinero(
-            QStringLiteral("select coalesce(sum(Importe), 0) from Plantillas_Partidas where id_plantilla = ?"),
-            {plantilla});
-    }
+
+public:
+    TestFPlantillaPartidas() : PartidasTestCase("Plantillas", "Plantillas_Partidas", "id_plantilla") {}
 
 private slots:
     void init() { AbrirDemo(); }  // its data module only reads the tables afterwards
@@ -149,11 +143,7 @@ private slots:
             auto* f = Ventana(w);
             indicador = f->aciProducto->Active();
             if (lineas > 0) {
-                QTableView* t = f->grdPartidasDBTV->Table();
-                t->setFocus();
-                t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));
-                QTest::keyClick(t, Qt::Key_Plus);
-                QCoreApplication::processEvents();
+                testsupport::AbrirSubpartidas(f->grdPartidasDBTV, 0);
                 QDir().mkpath(testsupport::ArtefactFolder());
                 w->grab().save(testsupport::ArtefactFolder() + QStringLiteral("/plantillapartidas_cargadas.png"));
             }
@@ -236,10 +226,7 @@ private slots:
             auto* f = Ventana(w);
             QVERIFY(QTest::qWaitForWindowActive(w));  // the menu acts on the view that has the focus
             QTableView* t = f->grdPartidasDBTV->Table();
-            t->setFocus();
-            t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));
-            QTest::keyClick(t, Qt::Key_Plus);
-            QCoreApplication::processEvents();
+            testsupport::AbrirSubpartidas(f->grdPartidasDBTV, 0);
             QTableView* st = f->grdPartidasDBTVSubPartidas->Table();
             st->setFocus();
             st->setCurrentIndex(f->grdPartidasDBTVSubPartidas->Model()->index(0, 0));
@@ -279,11 +266,7 @@ private slots:
             auto* f = Ventana(w);
             g.Luego([&, f] {
                 QVERIFY(QTest::qWaitForWindowActive(f));
-                QTableView* t = f->grdPartidasDBTV->Table();
-                t->setFocus();
-                t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));
-                QTest::keyClick(t, Qt::Key_Plus);
-                QCoreApplication::processEvents();
+                testsupport::AbrirSubpartidas(f->grdPartidasDBTV, 0);
                 QTest::keyClick(f->focusWidget(), Qt::Key_Down);
                 QTest::keyClick(f->focusWidget(), Qt::Key_Down);
                 enSubpartidas = f->focusWidget() == f->grdPartidasDBTVSubPartidas->Table();
@@ -331,11 +314,7 @@ private slots:
         g.En(QStringLiteral("frmPlantillaPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
             QVERIFY(QTest::qWaitForWindowActive(w));  // on a real display the focus comes with the activation
-            QTableView* t = f->grdPartidasDBTV->Table();
-            t->setFocus();
-            t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));  // line 1
-            QTest::keyClick(t, Qt::Key_Plus);
-            QCoreApplication::processEvents();
+            testsupport::AbrirSubpartidas(f->grdPartidasDBTV, 0);  // line 1
             ui::DBTableView* s = f->grdPartidasDBTVSubPartidas;
             QTableView* st = s->Table();
             QVERIFY(dmVRX03->fdqPlantillaSubpartidas.Locate(QStringLiteral("id_plantillasubpartidas"), 1));
@@ -386,10 +365,7 @@ private slots:
                     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
                 };
                 auto abrir = [&](int linea) {
-                    QTableView* t = f->grdPartidasDBTV->Table();
-                    t->setFocus();
-                    t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(linea, 0));
-                    QTest::keyClick(t, Qt::Key_Plus);
+                    testsupport::AbrirSubpartidas(f->grdPartidasDBTV, linea);
                     asentar();
                 };
                 auto boton = [&](int b) {

@@ -14,6 +14,7 @@
 #include "support/DemoVRX03.h"
 #include "support/ModalDriver.h"
 #include "support/ModuleEnvironment.h"
+#include "support/PartidasTestCase.h"
 #include "support/Typing.h"
 
 #include <QDir>
@@ -54,7 +55,7 @@ void Foto(QWidget* w, const QString& nombre)
 
 }  // namespace
 
-class TestFProyectoPartidas : public demovrx03::DemoTestCase {
+class TestFProyectoPartidas : public testsupport::PartidasTestCase {
     Q_OBJECT
 
     QVariantList Linea(int id) const
@@ -66,15 +67,9 @@ class TestFProyectoPartidas : public demovrx03::DemoTestCase {
                     {id})
             .value(0);
     }
-    rtl::Currency Total(int proyecto) const
-    {
-        return demo->Dinero(QStringLiteral("select Total from Produccion where id_produccion = ?"), {proyecto});
-    }
-    rtl::Currency SumaLineas(int proyecto) const
-    {
-        return demo->Dinero(QStringLiteral("select sum(Importe) from Produccion_Partidas where id_produccion = ?"),
-                            {proyecto});
-    }
+
+public:
+    TestFProyectoPartidas() : PartidasTestCase("Produccion", "Produccion_Partidas", "id_produccion") {}
 
 private slots:
     void init() { AbrirDemo(); }  // its data module only reads the tables afterwards
@@ -133,10 +128,7 @@ private slots:
                 QVERIFY(QTest::qWaitForWindowActive(f));
                 QTableView* t = f->grdPartidasDBTV->Table();
                 ui::DBTableView* s = f->grdPartidasDBTVSubpartidas;
-                t->setFocus();
-                t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));
-                QTest::keyClick(t, Qt::Key_Plus);
-                QCoreApplication::processEvents();
+                testsupport::AbrirSubpartidas(f->grdPartidasDBTV, 0);
                 QTest::keyClick(f->focusWidget(), Qt::Key_Down);
                 QTest::keyClick(f->focusWidget(), Qt::Key_Down);
                 foco1 = f->focusWidget() == s->Table() ? QStringLiteral("subpartidas") : QString();
@@ -177,12 +169,8 @@ private slots:
         QStringList textos;
         g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
-            QTableView* t = f->grdPartidasDBTV->Table();
-            t->setFocus();
-            t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));
-            QTest::keyClick(t, Qt::Key_Plus);
-            QCoreApplication::processEvents();
-            g.Luego([f, t] {
+            testsupport::AbrirSubpartidas(f->grdPartidasDBTV, 0);
+            g.Luego([f, t = f->grdPartidasDBTV->Table()] {
                 // the button in the line's own band, above its sub-items
                 const int col = f->grdPartidasDBTV->ColumnIndex(QStringLiteral("grdPartidasDBTVBuscar"));
                 const QRect r = t->visualRect(f->grdPartidasDBTV->Model()->index(0, col));
@@ -515,11 +503,7 @@ private slots:
         };
         g.En(QStringLiteral("frmProyectoPartidas"), [&](QWidget* w) {
             auto* f = Ventana(w);
-            QTableView* t = f->grdPartidasDBTV->Table();
-            t->setFocus();
-            t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));  // line 5
-            QTest::keyClick(t, Qt::Key_Plus);
-            QCoreApplication::processEvents();
+            testsupport::AbrirSubpartidas(f->grdPartidasDBTV, 0);  // line 5
             ui::DBTableView* s = f->grdPartidasDBTVSubpartidas;
             QTableView* st = s->Table();
             QVERIFY(dmVRX03->fdqProduccionSubpartidas.Locate(QStringLiteral("id_ProduccionSubpartida"), 5));
@@ -630,9 +614,7 @@ private slots:
             QVERIFY(t->currentIndex().column() < ultima);
             QTest::keyClick(t, Qt::Key_Backtab, Qt::ShiftModifier);
             QCOMPARE(t->currentIndex(), v->Model()->index(0, ultima));
-            t->setCurrentIndex(f->grdPartidasDBTV->Model()->index(0, 0));
-            QTest::keyClick(t, Qt::Key_Plus);
-            QCoreApplication::processEvents();
+            testsupport::AbrirSubpartidas(v, 0);
             ui::DBTableView* s = f->grdPartidasDBTVSubpartidas;
             QTest::mouseClick(s->Navigator()->ButtonWidget(ui::nbInsert), Qt::LeftButton);
             QCoreApplication::processEvents();

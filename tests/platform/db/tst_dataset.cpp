@@ -37,7 +37,70 @@ struct Fixture {
         Conn = Db->Connect(odbc);
     }
     QVariant Scalar(const QString& sql) { return Conn->ExecSQLScalar(sql); }
+    // Costings c1 to c`n`, of the status `status` gives (an SQL expression of their number i).
+    void Costeos(int n, const char* status = "1")
+    {
+        Db->Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                                "insert into Costeo (Descripcion, Status) select 'c' || i, %2 from n;")
+                     .arg(n)
+                     .arg(QString::fromUtf8(status)));
+    }
+    // Projects with folios 1 to `projects`, and their lines: `lines` is the column list and values of the insert.
+    void Seed(int projects, const char* lines)
+    {
+        QStringList folios;
+        for (int i = 1; i <= projects; ++i) folios << QStringLiteral("(%1)").arg(i);
+        Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio) values ") + folios.join(QStringLiteral(", ")));
+        Conn->ExecSQL(QStringLiteral("insert into Produccion_Partidas ") + QString::fromUtf8(lines));
+    }
 };
+
+// The projects in key order and their lines linked to them by id_produccion: through a parameter of the
+// lines' select when `index` is empty, else by range over those index fields of the whole table.
+// Opens `q` on `sql`, its rows read `block` at a time (0: as many as the dataset reads by default).
+void OpenOn(Query& q, const QString& sql, int block = 0)
+{
+    if (block > 0) q.SetFetchBlockSize(block);
+    q.SetSQL(sql);
+    q.Open();
+}
+
+struct MasterDetail {
+    MasterDetail(Connection* conn, const QString& index) : master(conn), detail(conn)
+    {
+        master.SetSQL(QStringLiteral("select * from Produccion order by id_produccion"));
+        Link(detail, index);
+    }
+    void Link(Query& lines, const QString& index)
+    {
+        lines.SetSQL(index.isEmpty()
+                         ? QStringLiteral("select * from Produccion_Partidas where id_produccion = :id_produccion")
+                         : QStringLiteral("select * from Produccion_Partidas"));
+        lines.SetMasterSource(&dts);
+        lines.SetMasterFields(QStringLiteral("id_produccion"));
+        if (!index.isEmpty()) lines.SetIndexFieldNames(index);
+    }
+    void Open()
+    {
+        master.Open();
+        detail.Open();
+    }
+    Query master;
+    DataSource dts{&master};
+    Query detail;
+};
+
+// The message of the database error that `action` raises; a null text when it raises none.
+template <class Action>
+QString DatabaseError(Action&& action)
+{
+    try {
+        action();
+    } catch (const EDatabaseError& e) {
+        return e.Message();
+    }
+    return QString();
+}
 
 }  // namespace
 
@@ -102,8 +165,7 @@ private slots:
         FETCH_DRIVER();
         fx.Conn->Close();
         Query q(fx.Conn.get());
-        q.SetSQL(QStringLiteral("select count(*) as n from Produccion"));
-        q.Open();
+        OpenOn(q, QStringLiteral("select count(*) as n from Produccion"));
         QVERIFY(fx.Conn->Connected());
         QCOMPARE(q.FieldByName(QStringLiteral("N")).AsInteger(), 0);
     }
@@ -113,12 +175,8 @@ private slots:
         FETCH_DRIVER();
         Query q(fx.Conn.get());
         q.SetSQL(QStringLiteral("select nocolumn from Produccion"));
-        try {
-            q.Open();
-            QFAIL("opened");
-        } catch (const EDatabaseError& e) {
-            QVERIFY2(e.Message().contains(QStringLiteral("no such column: nocolumn")), qPrintable(e.Message()));
-        }
+        const QString error = DatabaseError([&] { q.Open(); });
+        QVERIFY2(error.contains(QStringLiteral("no such column: nocolumn")), qPrintable(error));
         QVERIFY(!q.Active());
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, fx.Conn->ExecSQL(QStringLiteral("insert into Nada values (1)")));
     }
@@ -173,8 +231,7 @@ private slots:
         SKIP_WITHOUT_ODBC(odbc);
         Fixture fx(odbc);
         Query q(fx.Conn.get());
-        q.SetSQL(QStringLiteral("select * from Produccion"));
-        q.Open();
+        OpenOn(q, QStringLiteral("select * from Produccion"));
         q.Append();
         q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("x"));
         q.FieldByName(field).SetValue(input);
@@ -197,8 +254,7 @@ private slots:
         FETCH_DRIVER();
         const auto money = [](const char* t) { return rtl::Currency::FromString(QString::fromLatin1(t)); };
         Query q(fx.Conn.get());
-        q.SetSQL(QStringLiteral("select * from Produccion"));
-        q.Open();
+        OpenOn(q, QStringLiteral("select * from Produccion"));
         const QList<rtl::Currency> kept = {money("99999999999.9999"), money("-99999999999.9999"),
                                            money("922337203685477"),  money("-922337203685477"),
                                            money("12345678901234.5"), money("0.0001"),
@@ -215,13 +271,9 @@ private slots:
             q.Append();
             q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("refused"));
             q.FieldByName(QStringLiteral("Total")).SetAsCurrency(c);
-            try {
-                q.Post();
-                QFAIL(qPrintable(QStringLiteral("stored %1").arg(c.ToString())));
-            } catch (const EDatabaseError& e) {
-                QVERIFY2(e.Message().contains(c.ToString()) && e.Message().contains(QStringLiteral("15 cifras")),
-                         qPrintable(e.Message()));
-            }
+            const QString error = DatabaseError([&] { q.Post(); });
+            QVERIFY2(error.contains(c.ToString()) && error.contains(QStringLiteral("15 cifras")),
+                     qPrintable(QStringLiteral("storing %1: %2").arg(c.ToString(), error)));
             q.Cancel();
         }
         // an update through a parameter is refused the same way, and changes nothing
@@ -255,8 +307,7 @@ private slots:
             QStringLiteral("insert into Produccion (Descripcion, Total) values ('max', 922337203685477.5807), "
                            "('min', -922337203685477.5808), ('far', 1e20)"));
         Query q(fx.Conn.get());
-        q.SetSQL(QStringLiteral("select * from Produccion order by id_produccion"));
-        q.Open();
+        OpenOn(q, QStringLiteral("select * from Produccion order by id_produccion"));
         QCOMPARE(q.RecordCount(), 3);
         for (const rtl::Currency& c : {rtl::Currency::Max(), rtl::Currency::Min(), rtl::Currency::Max()}) {
             QCOMPARE(q.FieldByName(QStringLiteral("Total")).AsCurrency(), c);
@@ -269,8 +320,7 @@ private slots:
         FETCH_DRIVER();
         const QDateTime when(QDate(2024, 2, 29), QTime(23, 59, 58, 123));
         Query q(fx.Conn.get());
-        q.SetSQL(QStringLiteral("select * from Produccion"));
-        q.Open();
+        OpenOn(q, QStringLiteral("select * from Produccion"));
         q.Append();
         q.FieldByName(QStringLiteral("Fecha")).SetAsQDateTime(when);
         q.Post();
@@ -288,8 +338,7 @@ private slots:
     {
         FETCH_DRIVER();
         Query q(fx.Conn.get());
-        q.SetSQL(QStringLiteral("select * from Produccion"));
-        q.Open();
+        OpenOn(q, QStringLiteral("select * from Produccion"));
         q.Append();
         q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("moment"));
         q.FieldByName(QStringLiteral("Fecha")).SetAsQDateTime(QDateTime(QDate(2026, 12, 15), QTime(9, 30, 5, 7)));
@@ -333,12 +382,7 @@ private slots:
         q.ParamByName(QStringLiteral("folio")).SetAsInteger(8);
         q.Open();
         QCOMPARE(q.FieldByName(QStringLiteral("n")).AsInteger(), 0);
-        try {
-            q.ParamByName(QStringLiteral("otro"));
-            QFAIL("no error");
-        } catch (const EDatabaseError& e) {
-            QVERIFY(e.Message().contains(QStringLiteral("'otro'")));
-        }
+        QVERIFY(DatabaseError([&] { q.ParamByName(QStringLiteral("otro")); }).contains(QStringLiteral("'otro'")));
         Query u(fx.Conn.get());
         u.SetSQL(QStringLiteral("update Produccion set Total = :t where Folio = :f"));
         u.ParamByName(QStringLiteral("t")).SetAsCurrency(rtl::Currency::FromString("0.1235"));
@@ -354,8 +398,7 @@ private slots:
     {
         FETCH_DRIVER();
         Query q(fx.Conn.get());
-        q.SetSQL(QStringLiteral("select * from Produccion where id_produccion = :id"));
-        q.Open();
+        OpenOn(q, QStringLiteral("select * from Produccion where id_produccion = :id"));
         QVERIFY(q.IsEmpty());
         q.Edit();  // an empty dataset starts a new record
         QCOMPARE(q.State(), DataSetState::Insert);
@@ -393,22 +436,13 @@ private slots:
         FETCH_DRIVER();
         Query q(fx.Conn.get());
         q.SetName(QStringLiteral("fdqProduccion"));
-        q.SetSQL(QStringLiteral("select * from Produccion"));
-        q.Open();
+        OpenOn(q, QStringLiteral("select * from Produccion"));
         // assigning in browse state
-        try {
-            q.FieldByName(QStringLiteral("Folio")).SetAsInteger(1);
-            QFAIL("assigned in browse state");
-        } catch (const EDatabaseError& e) {
-            QVERIFY(e.Message().contains(QStringLiteral("not in edit or insert mode")));
-        }
+        QVERIFY(DatabaseError([&] {
+                    q.FieldByName(QStringLiteral("Folio")).SetAsInteger(1);
+                }).contains(QStringLiteral("not in edit or insert mode")));
         // unknown field
-        try {
-            q.FieldByName(QStringLiteral("Nada"));
-            QFAIL("no error");
-        } catch (const EDatabaseError& e) {
-            QVERIFY(e.Message().contains(QStringLiteral("'Nada'")));
-        }
+        QVERIFY(DatabaseError([&] { q.FieldByName(QStringLiteral("Nada")); }).contains(QStringLiteral("'Nada'")));
         QVERIFY(!q.FindField(QStringLiteral("Nada")));
         QVERIFY(q.FindField(QStringLiteral("descripcion")));
 
@@ -509,8 +543,7 @@ private slots:
         QVERIFY(!fx.Conn->InTransaction());
 
         Query q(fx.Conn.get());
-        q.SetSQL(QStringLiteral("select * from Costeo"));
-        q.Open();
+        OpenOn(q, QStringLiteral("select * from Costeo"));
         q.Append();
         q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("fuera"));
         q.Post();
@@ -557,14 +590,10 @@ private slots:
     DRIVER_TEST(cursorSurvivesCommitAndRollback)
     {
         FETCH_DRIVER();
-        fx.Db->Exec(
-            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
-                           "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
+        fx.Costeos(300);
         for (bool commit : {true, false}) {
             Query q(fx.Conn.get());
-            q.SetFetchBlockSize(10);
-            q.SetSQL(QStringLiteral("select * from Costeo order by id_costeo"));
-            q.Open();
+            OpenOn(q, QStringLiteral("select * from Costeo order by id_costeo"), 10);
             q.MoveBy(4);
             fx.Conn->StartTransaction();
             q.Edit();
@@ -586,9 +615,7 @@ private slots:
     DRIVER_TEST(pendingReadKeepsNoOtherUserWaiting)
     {
         FETCH_DRIVER();
-        fx.Db->Exec(
-            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
-                           "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
+        fx.Costeos(300);
         QCOMPARE(fx.Scalar(QStringLiteral("pragma journal_mode")).toString().toLower(), QStringLiteral("wal"));
         auto otherUser = [&](int id) {
             const testsupport::OtherProcessResult r = testsupport::RunInOtherProcess(
@@ -597,9 +624,7 @@ private slots:
             QVERIFY2(r.Ms < 2000, qPrintable(QStringLiteral("the other user waited %1 ms").arg(r.Ms)));
         };
         auto halfRead = [&](Query& q) {
-            q.SetFetchBlockSize(10);
-            q.SetSQL(QStringLiteral("select * from Costeo order by id_costeo"));
-            q.Open();
+            OpenOn(q, QStringLiteral("select * from Costeo order by id_costeo"), 10);
             q.MoveBy(4);
             QVERIFY(!q.FetchedAll());
         };
@@ -649,13 +674,9 @@ private slots:
     DRIVER_TEST(appendedRowStaysCurrentWhileTheRestIsRead)
     {
         FETCH_DRIVER();
-        fx.Db->Exec(
-            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100) "
-                           "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
+        fx.Costeos(100);
         Query q(fx.Conn.get());
-        q.SetFetchBlockSize(10);
-        q.SetSQL(QStringLiteral("select * from Costeo order by id_costeo"));
-        q.Open();
+        OpenOn(q, QStringLiteral("select * from Costeo order by id_costeo"), 10);
         q.Append();
         q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("nueva"));
         fx.Conn->StartTransaction();  // reads nothing on its own
@@ -673,13 +694,9 @@ private slots:
     DRIVER_TEST(appendDoesNotReadTheWholeTable)
     {
         FETCH_DRIVER();
-        fx.Db->Exec(
-            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
-                           "insert into Costeo (Descripcion, Status) select 'c' || i, 1 from n;"));
+        fx.Costeos(5000);
         Query q(fx.Conn.get());
-        q.SetFetchBlockSize(20);
-        q.SetSQL(QStringLiteral("select * from Costeo"));
-        q.Open();
+        OpenOn(q, QStringLiteral("select * from Costeo"), 20);
         QVERIFY(q.FetchedRowCount() <= 20);
         q.Append();
         q.FieldByName(QStringLiteral("Descripcion")).SetAsString(QStringLiteral("nuevo"));
@@ -699,9 +716,7 @@ private slots:
     DRIVER_TEST(recordCountOfASelectBeingRead)
     {
         FETCH_DRIVER();
-        fx.Db->Exec(
-            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
-                           "insert into Costeo (Descripcion, Status) select 'c' || i, 1 + i % 3 from n;"));
+        fx.Costeos(3000, "1 + i % 3");
         Query q(fx.Conn.get());
         q.SetFetchBlockSize(20);
         q.SetSQL(QStringLiteral("select * from Costeo where Status = :s order by Descripcion"));
@@ -745,8 +760,7 @@ private slots:
                            "('Produccion', 'Folio', '10'), ('produccion', 'Folio', '20'), "
                            "('Produccion', 'Ruta', '/doc'), ('Ventas', 'Folio', '30')"));
         Query q(fx.Conn.get());
-        q.SetSQL(QStringLiteral("select * from config order by id_config"));
-        q.Open();
+        OpenOn(q, QStringLiteral("select * from config order by id_config"));
         QVERIFY(q.Bof());
         QCOMPARE(q.RecNo(), 1);
         q.Prior();
@@ -811,8 +825,7 @@ private slots:
                            "(9007199254740993, 1), (9007199254740992, 2), (9007199254740994, 3), "
                            "(9007199254740995, 4)"));
         Query q(fx.Conn.get());
-        q.SetSQL(QStringLiteral("select id_produccion, Folio from Produccion order by Folio"));
-        q.Open();
+        OpenOn(q, QStringLiteral("select id_produccion, Folio from Produccion order by Folio"));
         q.SetIndexFieldNames(QStringLiteral("id_produccion"));
         QList<qint64> ids;
         for (q.First(); !q.Eof(); q.Next()) ids << q.FieldByName(QStringLiteral("id_produccion")).AsLargeInt();
@@ -826,8 +839,7 @@ private slots:
         FETCH_DRIVER();
         fx.Conn->ExecSQL(QStringLiteral("insert into Costeo (Descripcion) values ('a'), ('b'), ('c')"));
         Query q(fx.Conn.get());
-        q.SetSQL(QStringLiteral("select * from Costeo order by id_costeo"));
-        q.Open();
+        OpenOn(q, QStringLiteral("select * from Costeo order by id_costeo"));
         q.Next();
         fx.Conn->ExecSQL(QStringLiteral("update Costeo set Descripcion = 'B' where Descripcion = 'b'"));
         fx.Conn->ExecSQL(QStringLiteral("delete from Costeo where Descripcion = 'a'"));
@@ -843,19 +855,10 @@ private slots:
     DRIVER_TEST(masterDetailByParameter)
     {
         FETCH_DRIVER();
-        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio) values (1), (2)"));
-        fx.Conn->ExecSQL(
-            QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values "
-                           "(1, 1, 10), (1, 2, 20), (2, 5, 50)"));
-        Query master(fx.Conn.get());
-        master.SetSQL(QStringLiteral("select * from Produccion order by id_produccion"));
-        DataSource dts(&master);
-        Query detail(fx.Conn.get());
-        detail.SetSQL(QStringLiteral("select * from Produccion_Partidas where id_produccion = :id_produccion"));
-        detail.SetMasterSource(&dts);
-        detail.SetMasterFields(QStringLiteral("id_produccion"));
-        master.Open();
-        detail.Open();
+        fx.Seed(2, "(id_produccion, Cantidad, Importe) values (1, 1, 10), (1, 2, 20), (2, 5, 50)");
+        MasterDetail md(fx.Conn.get(), QString());
+        Query &master = md.master, &detail = md.detail;
+        md.Open();
         QCOMPARE(detail.RecordCount(), 2);
         master.Next();
         QCOMPARE(detail.RecordCount(), 1);
@@ -873,20 +876,10 @@ private slots:
     DRIVER_TEST(masterDetailByRange)
     {
         FETCH_DRIVER();
-        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio) values (1), (2), (3)"));
-        fx.Conn->ExecSQL(
-            QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values "
-                           "(1, 1, 10.5), (2, 2, 20), (1, 3, 30.25), (2, 4, 40)"));
-        Query master(fx.Conn.get());
-        master.SetSQL(QStringLiteral("select * from Produccion order by id_produccion"));
-        DataSource dts(&master);
-        Query detail(fx.Conn.get());
-        detail.SetSQL(QStringLiteral("select * from Produccion_Partidas"));
-        detail.SetMasterSource(&dts);
-        detail.SetMasterFields(QStringLiteral("id_produccion"));
-        detail.SetIndexFieldNames(QStringLiteral("id_produccion"));
-        master.Open();
-        detail.Open();
+        fx.Seed(3, "(id_produccion, Cantidad, Importe) values (1, 1, 10.5), (2, 2, 20), (1, 3, 30.25), (2, 4, 40)");
+        MasterDetail md(fx.Conn.get(), QStringLiteral("id_produccion"));
+        Query &master = md.master, &detail = md.detail;
+        md.Open();
         auto sum = [&] {
             rtl::Currency total;
             for (detail.First(); !detail.Eof(); detail.Next())
@@ -932,21 +925,10 @@ private slots:
         QFETCH(bool, range);
         SKIP_WITHOUT_ODBC(odbc);
         Fixture fx(odbc);
-        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio) values (1)"));
-        fx.Conn->ExecSQL(
-            QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values "
-                           "(1, 1, 10), (1, 2, 20)"));
-        Query master(fx.Conn.get());
-        master.SetSQL(QStringLiteral("select * from Produccion"));
-        DataSource dts(&master);
-        Query detail(fx.Conn.get());
-        detail.SetSQL(range ? QStringLiteral("select * from Produccion_Partidas")
-                            : QStringLiteral("select * from Produccion_Partidas where id_produccion = :id_produccion"));
-        if (range) detail.SetIndexFieldNames(QStringLiteral("id_produccion"));
-        detail.SetMasterSource(&dts);
-        detail.SetMasterFields(QStringLiteral("id_produccion"));
-        master.Open();
-        detail.Open();
+        fx.Seed(1, "(id_produccion, Cantidad, Importe) values (1, 1, 10), (1, 2, 20)");
+        MasterDetail md(fx.Conn.get(), range ? QStringLiteral("id_produccion") : QString());
+        Query &master = md.master, &detail = md.detail;
+        md.Open();
         master.Edit();
         master.FieldByName(QStringLiteral("Folio")).SetAsInteger(99);
         detail.Edit();
@@ -981,30 +963,17 @@ private slots:
     DRIVER_TEST(rangeLinkFollowsChanges)
     {
         FETCH_DRIVER();
-        fx.Conn->ExecSQL(QStringLiteral("insert into Produccion (Folio) values (1), (2), (3)"));
-        fx.Conn->ExecSQL(
-            QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad) values "
-                           "(2, 5), (1, 3), (3, 1), (1, 1), (2, 2), (1, 2)"));
-        Query master(fx.Conn.get());
-        master.SetSQL(QStringLiteral("select * from Produccion order by id_produccion"));
-        DataSource dts(&master);
-        Query detail(fx.Conn.get());
-        detail.SetSQL(QStringLiteral("select * from Produccion_Partidas"));
-        detail.SetMasterSource(&dts);
-        detail.SetMasterFields(QStringLiteral("id_produccion"));
-        detail.SetIndexFieldNames(QStringLiteral("id_produccion;Cantidad"));
+        fx.Seed(3, "(id_produccion, Cantidad) values (2, 5), (1, 3), (3, 1), (1, 1), (2, 2), (1, 2)");
+        MasterDetail md(fx.Conn.get(), QStringLiteral("id_produccion;Cantidad"));
+        Query &master = md.master, &detail = md.detail;
         Query arrival(fx.Conn.get());  // one index field: equal keys in the order they came
-        arrival.SetSQL(QStringLiteral("select * from Produccion_Partidas"));
-        arrival.SetMasterSource(&dts);
-        arrival.SetMasterFields(QStringLiteral("id_produccion"));
-        arrival.SetIndexFieldNames(QStringLiteral("id_produccion"));
+        md.Link(arrival, QStringLiteral("id_produccion"));
         auto cantidades = [](Query& q) {
             QList<int> list;
             for (q.First(); !q.Eof(); q.Next()) list << q.FieldByName(QStringLiteral("Cantidad")).AsInteger();
             return list;
         };
-        master.Open();
-        detail.Open();
+        md.Open();
         arrival.Open();
         QCOMPARE(cantidades(detail), (QList<int>{1, 2, 3}));
         QCOMPARE(cantidades(arrival), (QList<int>{3, 1, 2}));
@@ -1111,12 +1080,8 @@ private slots:
         Query q(fx.Conn.get());
         q.SetSQL(QStringLiteral("select * from Produccion where abs(-9223372036854775807 - Folio) > 0"));
         q.AddField(QStringLiteral("Folio"), FieldType::LargeInt);
-        try {
-            q.Open();
-            QFAIL("opened");
-        } catch (const EDatabaseError& e) {
-            QVERIFY2(e.Message().contains(QStringLiteral("integer overflow")), qPrintable(e.Message()));
-        }
+        const QString error = DatabaseError([&] { q.Open(); });
+        QVERIFY2(error.contains(QStringLiteral("integer overflow")), qPrintable(error));
         QVERIFY(!q.Active());
     }
 
@@ -1130,8 +1095,8 @@ private slots:
             QStringLiteral("insert into Produccion_Partidas (id_produccion, Cantidad, Importe) values (null, 1, 1), "
                            "(null, 2, 1234.5), (null, 9, 0)"));
         Query costeos(fx.Conn.get());
-        costeos.SetSQL(QStringLiteral("select id_costeo, Descripcion from Costeo where Status = 1 order by id_costeo"));
-        costeos.Open();
+        OpenOn(costeos,
+               QStringLiteral("select id_costeo, Descripcion from Costeo where Status = 1 order by id_costeo"));
         Query q(fx.Conn.get());
         q.SetSQL(QStringLiteral("select * from Produccion_Partidas order by id_produccionPartida"));
         q.AddField(QStringLiteral("id_produccionPartida"), FieldType::LargeInt);

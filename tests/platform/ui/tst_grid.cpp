@@ -7,7 +7,7 @@
 #include "platform/ui/Navigator.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Translation.h"
-#include "support/TestDatabase.h"
+#include "support/GridWindow.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -43,30 +43,18 @@ insert into Lineas (id_costeo, Total_MORVE, Notas, Activo) values (2, 200.0050, 
 insert into Lineas (id_costeo, Total_MORVE, Notas, Activo) values (3, 0.0001, 'tercera', 0);
 )";
 
-struct Fixture {
-    testsupport::TestFolder folder;
-    testsupport::TestDatabase database{folder, QString::fromUtf8(kDdl)};
-    std::unique_ptr<db::Connection> conn = database.Connect();
-    db::Query costeos{conn.get()};
-    db::DataSource dtsCosteos{&costeos};
-    db::Query lineas{conn.get()};
-    db::DataSource dtsLineas{&lineas};
+struct Fixture : testsupport::GridDatabase {
+    testsupport::OpenQuery costeos{conn.get(), QStringLiteral("select * from Costeo order by id_costeo")};
+    testsupport::OpenQuery lineas{conn.get(), QStringLiteral("select * from Lineas order by id_linea")};
     QWidget window;
-    DBTableView* view = nullptr;
-    Fixture()
+    DBTableView* view = testsupport::AddGrid(window);
+    Fixture() : GridDatabase(kDdl)
     {
-        costeos.SetSQL(QStringLiteral("select * from Costeo order by id_costeo"));
-        costeos.Open();
-        lineas.SetSQL(QStringLiteral("select * from Lineas order by id_linea"));
-        lineas.Open();
         lineas.FieldByName(QStringLiteral("Total_MORVE")).SetDisplayFormat(QStringLiteral("$,0.00"));
-        auto* lay = new QVBoxLayout(&window);
-        view = new DBTableView(&window);
-        lay->addWidget(view);
-        view->SetDataSource(&dtsLineas);
+        view->SetDataSource(&lineas.source);
         view->AddColumn(QStringLiteral("id_linea")).Visible = false;
         view->AddColumn(QStringLiteral("id_costeo"), QStringLiteral("Avance de"))
-            .SetLookup(&dtsCosteos, QStringLiteral("id_costeo"), QStringLiteral("Descripcion"));
+            .SetLookup(&costeos.source, QStringLiteral("id_costeo"), QStringLiteral("Descripcion"));
         view->AddColumn(QStringLiteral("Total_MORVE"), QStringLiteral("Valor MORVE")).Editor = ColumnEditor::Currency;
         view->AddColumn(QStringLiteral("Notas"), QStringLiteral("Notas"));
         view->AddColumn(QStringLiteral("Activo"), QStringLiteral("Activo"));
@@ -77,28 +65,20 @@ struct Fixture {
         view->AddFooterSum(QStringLiteral("Total_MORVE"), QStringLiteral("$ ,0.00"));
         view->SetNavigatorVisible(true);
         view->Navigator()->SetVisibleButtons({nbInsert, nbDelete, nbEdit, nbPost, nbCancel});
-        window.resize(760, 260);
-        window.show();
-        (void)QTest::qWaitForWindowActive(&window);
+        testsupport::ShowGridWindow(window, 760, 260);
     }
-    int DbCount(const QString& where = QString())
+    int DbCount(const QString& where = QString()) const
     {
-        QSqlQuery q(conn->SqlDatabase());
-        q.exec(QStringLiteral("select count(*) from Lineas") + where);
-        q.next();
-        return q.value(0).toInt();
+        return GridDatabase::DbCount(QStringLiteral("Lineas"), where);
     }
 };
 
 }  // namespace
 
-class TestGrid : public QObject {
+class TestGrid : public testsupport::GridTestCase {
     Q_OBJECT
-    ScriptedMessageBoxService FBoxes;
 
 private slots:
-    void initTestCase() { SetMessageBoxService(&FBoxes); }
-    void cleanupTestCase() { SetMessageBoxService(nullptr); }
     void init() { FBoxes.Clear(); }
 
     void cellsColumnsAndFooter()
@@ -159,11 +139,11 @@ private slots:
         // moving to another row posts the first
         fx.view->Table()->setCurrentIndex(m->index(1, 3));
         QCOMPARE(fx.lineas.State(), db::DataSetState::Browse);
-        QCOMPARE(fx.DbCount(QStringLiteral(" where Total_MORVE = 50.5")), 1);
+        QCOMPARE(fx.DbCount(QStringLiteral("Total_MORVE = 50.5")), 1);
         // the check column writes a bit
         QVERIFY(m->setData(m->index(2, 4), Qt::Checked, Qt::CheckStateRole));
         fx.lineas.Post();
-        QCOMPARE(fx.DbCount(QStringLiteral(" where Activo = 1")), 2);
+        QCOMPARE(fx.DbCount(QStringLiteral("Activo = 1")), 2);
     }
 
     // Typing into a cell's own editor, then leaving it the ways a user does.
@@ -266,8 +246,8 @@ private slots:
         }
         QCOMPARE(fx.lineas.State(), db::DataSetState::Browse);
         QCOMPARE(FBoxes.Records().size(), 0);
-        QCOMPARE(fx.DbCount(QStringLiteral(" where id_linea = 2 and ") + stored), 1);
-        QCOMPARE(fx.DbCount(QStringLiteral(" where ") + stored), 1);
+        QCOMPARE(fx.DbCount(QStringLiteral("id_linea = 2 and ") + stored), 1);
+        QCOMPARE(fx.DbCount(stored), 1);
     }
 
     // Tab, Shift+Tab and Enter between cells as the view's options say; hidden columns are skipped.
@@ -374,7 +354,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(fx.view->PostEditor());
         fx.lineas.Post();
-        QCOMPARE(fx.DbCount(QStringLiteral(" where id_linea = 1 and Total_MORVE = 75 and Notas = 'cambiada'")), 1);
+        QCOMPARE(fx.DbCount(QStringLiteral("id_linea = 1 and Total_MORVE = 75 and Notas = 'cambiada'")), 1);
 
         // on the new-item row the first write makes the record; Enter goes on to its next cell
         fx.view->SetNewItemRowVisible(true);
@@ -393,7 +373,7 @@ private slots:
         QCOMPARE(table->currentIndex(), activo);
         QCOMPARE(fx.lineas.State(), db::DataSetState::Insert);
         fx.lineas.Post();
-        QCOMPARE(fx.DbCount(QStringLiteral(" where Notas = 'cuarta'")), 1);
+        QCOMPARE(fx.DbCount(QStringLiteral("Notas = 'cuarta'")), 1);
     }
 
     // A box takes the focus from the cell editor while it shows: the refused text is reported once, by Enter,
@@ -439,7 +419,7 @@ private slots:
             QVERIFY(fx.view->PostEditor());
             fx.lineas.Post();
         }
-        QCOMPARE(fx.DbCount(QStringLiteral(" where id_linea = 1 and Total_MORVE = 10")), 1);
+        QCOMPARE(fx.DbCount(QStringLiteral("id_linea = 1 and Total_MORVE = 10")), 1);
     }
 
     // A text the field cannot take keeps the editor open; the navigator's post waits for a good one.
@@ -464,7 +444,7 @@ private slots:
         editor->setText(QStringLiteral("75"));
         QTest::mouseClick(fx.view->Navigator()->ButtonWidget(nbPost), Qt::LeftButton);
         QCOMPARE(fx.lineas.State(), db::DataSetState::Browse);
-        QCOMPARE(fx.DbCount(QStringLiteral(" where id_linea = 1 and Total_MORVE = 75")), 1);
+        QCOMPARE(fx.DbCount(QStringLiteral("id_linea = 1 and Total_MORVE = 75")), 1);
     }
 
     void newItemRowAppends()
@@ -861,7 +841,7 @@ private slots:
         Fixture fx;
         DBCardView cards;
         cards.CaptionField = QStringLiteral("Notas");
-        cards.SetDataSource(&fx.dtsLineas);
+        cards.SetDataSource(&fx.lineas.source);
         cards.AddColumn(QStringLiteral("Notas"));
         cards.AddColumn(QStringLiteral("Activo"), QStringLiteral("Permiso"));
         cards.resize(300, 300);
@@ -873,7 +853,7 @@ private slots:
         const QModelIndex check = cards.Model()->index(1, 1);
         QVERIFY(cards.Model()->setData(check, Qt::Checked, Qt::CheckStateRole));
         fx.lineas.Post();
-        QCOMPARE(fx.DbCount(QStringLiteral(" where Activo = 1")), 2);
+        QCOMPARE(fx.DbCount(QStringLiteral("Activo = 1")), 2);
         QVERIFY(cards.grab().save(testsupport::ArtefactFolder() + QStringLiteral("/card_view.png")));
     }
 };

@@ -8,16 +8,14 @@
 #include "platform/ui/GridDetail.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
-#include "support/TestDatabase.h"
+#include "support/GridWindow.h"
 
 #include <sqlite3.h>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace ui;
 
@@ -34,30 +32,32 @@ insert into Sub (id_linea, Texto) values (1, 'a de uno'), (2, 'a de dos'), (1, '
   (1, 'c de uno');
 )";
 
-struct Fixture {
-    testsupport::TestFolder folder;
-    testsupport::TestDatabase database{folder, QString::fromUtf8(kDdl)};
-    std::unique_ptr<db::Connection> conn = database.Connect();
-    db::Query lineas{conn.get()};
-    db::DataSource dtsLineas{&lineas};
-    db::Query subs{conn.get()};
-    db::DataSource dtsSubs{&subs};
-    QWidget window;
-    DBTableView* view = nullptr;
-    GridDetailLevel* level = nullptr;
-    QStringList sent;  // the statements SQLite ran, as sent
-    // the window's views go after the list: statements they run then are not recorded
-    ~Fixture() { sqlite3_trace_v2(static_cast<sqlite3*>(conn->SqliteHandle()), 0, nullptr, nullptr); }
+// The statements SQLite runs on a connection, as sent, while it lives.
+struct StatementLog {
+    explicit StatementLog(db::Connection* conn) : handle(static_cast<sqlite3*>(conn->SqliteHandle()))
+    {
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &StatementLog::Trace, &sent);
+    }
+    ~StatementLog() { sqlite3_trace_v2(handle, 0, nullptr, nullptr); }
     static int Trace(unsigned, void* ctx, void* st, void*)
     {
         static_cast<QStringList*>(ctx)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(st))));
         return 0;
     }
-    explicit Fixture(int bloque = 50)
+    sqlite3* handle;
+    QStringList sent;
+};
+
+struct Fixture : testsupport::GridDatabase {
+    StatementLog log{conn.get()};  // before the datasets: every statement they run is in it
+    testsupport::OpenQuery lineas{conn.get(), QStringLiteral("select * from Lineas order by id_linea")};
+    db::Query subs{conn.get()};
+    db::DataSource dtsSubs{&subs};
+    QWidget window;
+    DBTableView* view = testsupport::AddGrid(window);
+    GridDetailLevel* level = nullptr;
+    explicit Fixture(int bloque = 50) : GridDatabase(kDdl)
     {
-        sqlite3_trace_v2(static_cast<sqlite3*>(conn->SqliteHandle()), SQLITE_TRACE_STMT, &Fixture::Trace, &sent);
-        lineas.SetSQL(QStringLiteral("select * from Lineas order by id_linea"));
-        lineas.Open();
         // the whole table, as the module's sub-item datasets are, with its fields declared as theirs are
         subs.SetSQL(QStringLiteral("select * from Sub order by id_sub"));
         subs.AddField(QStringLiteral("id_sub"), db::FieldType::LargeInt);
@@ -65,10 +65,7 @@ struct Fixture {
         subs.AddField(QStringLiteral("Texto"), db::FieldType::WideMemo);
         subs.SetFetchBlockSize(bloque);
         subs.Open();
-        auto* lay = new QVBoxLayout(&window);
-        view = new DBTableView(&window);
-        lay->addWidget(view);
-        view->SetDataSource(&dtsLineas);
+        view->SetDataSource(&lineas.source);
         view->AddColumn(QStringLiteral("id_linea")).Visible = false;
         view->AddColumn(QStringLiteral("Notas"), QStringLiteral("Notas"));
         view->SetNewItemRowVisible(true);
@@ -79,9 +76,7 @@ struct Fixture {
         s->SetNavigatorVisible(true);
         s->Navigator()->SetVisibleButtons({nbInsert, nbDelete, nbEdit, nbPost, nbCancel});
         level->SetKeys(QStringLiteral("id_linea"), QStringLiteral("id_linea"));
-        window.resize(560, 380);
-        window.show();
-        (void)QTest::qWaitForWindowActive(&window);
+        testsupport::ShowGridWindow(window, 560, 380);
     }
     static void settle()
     {
@@ -132,13 +127,10 @@ struct Fixture {
 
 }  // namespace
 
-class TestNavigator : public QObject {
+class TestNavigator : public testsupport::GridTestCase {
     Q_OBJECT
-    ScriptedMessageBoxService FBoxes;
 
 private slots:
-    void initTestCase() { SetMessageBoxService(&FBoxes); }
-    void cleanupTestCase() { SetMessageBoxService(nullptr); }
     void init() { FBoxes.Clear(); }
 
     // After each way of reaching the rows, the counter counts the rows the open line shows.
@@ -215,7 +207,7 @@ private slots:
         QCOMPARE(fx->Counter(), QStringLiteral("1 de 3"));
         QVERIFY(fx->subs.HeldRowCount() <= 3);
         // the table's rows were never counted: every count is of one line's
-        const QStringList counts = fx->sent.filter(QStringLiteral("count(*)"));
+        const QStringList counts = fx->log.sent.filter(QStringLiteral("count(*)"));
         for (const QString& c : counts) QVERIFY2(c.contains(QStringLiteral(" is ?")), qPrintable(c));
         fx->Open(1);
         QCOMPARE(fx->Counter(), QStringLiteral("1 de 1"));
