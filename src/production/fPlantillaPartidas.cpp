@@ -4,6 +4,7 @@
 #include "foundation/Quelb.Mensajes.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
 #include "production/dVRX03.h"
@@ -71,24 +72,20 @@ TfrmPlantillaPartidas::TfrmPlantillaPartidas(QWidget* AOwner) : TXELFormEdit(AOw
     aciProducto = new ui::ActivityIndicator(this);
     aciProducto->SetTransparent(true);
 
-    const struct {
-        QObject* w;
-        const char* name;
-    } nombres[] = {{lblDescripcion, "lblDescripcion"},
-                   {grdElementos, "grdElementos"},
-                   {grdElementosDBTV, "grdElementosDBTV"},
-                   {grdPartidas, "grdPartidas"},
-                   {grdPartidasDBTV, "grdPartidasDBTV"},
-                   {grdPartidasLevelSubPartidas, "grdPartidasLevelSubPartidas"},
-                   {grdPartidasDBTVSubPartidas, "grdPartidasDBTVSubPartidas"},
-                   {ppPartidas, "ppPartidas"},
-                   {mnAgregar, "mnAgregar"},
-                   {mnEditar, "mnEditar"},
-                   {N2, "N2"},
-                   {btnAceptar, "btnAceptar"},
-                   {btnCancelar, "btnCancelar"},
-                   {aciProducto, "aciProducto"}};
-    for (const auto& n : nombres) n.w->setObjectName(QString::fromLatin1(n.name));
+    ui::SetObjectNames({{lblDescripcion, "lblDescripcion"},
+                        {grdElementos, "grdElementos"},
+                        {grdElementosDBTV, "grdElementosDBTV"},
+                        {grdPartidas, "grdPartidas"},
+                        {grdPartidasDBTV, "grdPartidasDBTV"},
+                        {grdPartidasLevelSubPartidas, "grdPartidasLevelSubPartidas"},
+                        {grdPartidasDBTVSubPartidas, "grdPartidasDBTVSubPartidas"},
+                        {ppPartidas, "ppPartidas"},
+                        {mnAgregar, "mnAgregar"},
+                        {mnEditar, "mnEditar"},
+                        {N2, "N2"},
+                        {btnAceptar, "btnAceptar"},
+                        {btnCancelar, "btnCancelar"},
+                        {aciProducto, "aciProducto"}});
 
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(lblDescripcionCaption);

@@ -5,6 +5,7 @@
 #include "foundation/Quelb.Mensajes.h"
 #include "platform/rtl/Currency.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/Navigator.h"
 #include "production/dVRX03.h"
 #include "production/fBuscarPedidoDetalle.h"
@@ -86,22 +87,18 @@ TfrmProyectoPartidas::TfrmProyectoPartidas(QWidget* AOwner) : TXELFormEdit(AOwne
     aciProducto = new ui::ActivityIndicator(this);
     aciProducto->SetTransparent(true);
 
-    const struct {
-        QWidget* w;
-        const char* name;
-    } nombres[] = {{lblProyecto, "lblProyecto"},
-                   {dbtFolio, "dbtFolio"},
-                   {dbtDescripcion, "dbtDescripcion"},
-                   {lblPedido, "lblPedido"},
-                   {dbtFolioPedido, "dbtFolioPedido"},
-                   {dbtRazonSocial, "dbtRazonSocial"},
-                   {grdPartidas, "grdPartidas"},
-                   {grdPartidasDBTV, "grdPartidasDBTV"},
-                   {grdPartidasDBTVSubpartidas, "grdPartidasDBTVSubpartidas"},
-                   {btnAceptar, "btnAceptar"},
-                   {btnCancelar, "btnCancelar"},
-                   {aciProducto, "aciProducto"}};
-    for (const auto& n : nombres) n.w->setObjectName(QString::fromLatin1(n.name));
+    ui::SetObjectNames({{lblProyecto, "lblProyecto"},
+                        {dbtFolio, "dbtFolio"},
+                        {dbtDescripcion, "dbtDescripcion"},
+                        {lblPedido, "lblPedido"},
+                        {dbtFolioPedido, "dbtFolioPedido"},
+                        {dbtRazonSocial, "dbtRazonSocial"},
+                        {grdPartidas, "grdPartidas"},
+                        {grdPartidasDBTV, "grdPartidasDBTV"},
+                        {grdPartidasDBTVSubpartidas, "grdPartidasDBTVSubpartidas"},
+                        {btnAceptar, "btnAceptar"},
+                        {btnCancelar, "btnCancelar"},
+                        {aciProducto, "aciProducto"}});
     grdPartidasLevelSubpartidas->setObjectName(QStringLiteral("grdPartidasLevelSubpartidas"));
 
     auto* arriba = new QGridLayout;

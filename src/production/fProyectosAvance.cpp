@@ -7,6 +7,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
 #include "production/dVRX03.h"
@@ -236,31 +237,27 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     raiz->addLayout(centro, 1);
     raiz->addLayout(pie);
 
-    const struct {
-        QObject* o;
-        const char* name;
-    } nombres[] = {{lblDescripcion, "lblDescripcion"},
-                   {dpbAvanceGeneral, "dpbAvanceGeneral"},
-                   {grdAvance, "grdAvance"},
-                   {grdAvanceDBTV, "grdAvanceDBTV"},
-                   {btnGenerar, "btnGenerar"},
-                   {btnActualizar, "btnActualizar"},
-                   {pclAvance, "pclAvance"},
-                   {tabAvance, "tabAvance"},
-                   {tabCalendario, "tabCalendario"},
-                   {grdAvances, "grdAvances"},
-                   {grdAvancesDBCV, "grdAvancesDBCV"},
-                   {btnHoy, "btnHoy"},
-                   {datFechaIr, "datFechaIr"},
-                   {schAvance, "schAvance"},
-                   {sdsAvance, "sdsAvance"},
-                   {ppAvance, "ppAvance"},
-                   {mnAgregar, "mnAgregar"},
-                   {Agregar2, "Agregar2"},
-                   {N2, "N2"},
-                   {btnAceptar, "btnAceptar"},
-                   {btnCancelar, "btnCancelar"}};
-    for (const auto& n : nombres) n.o->setObjectName(QString::fromLatin1(n.name));
+    ui::SetObjectNames({{lblDescripcion, "lblDescripcion"},
+                        {dpbAvanceGeneral, "dpbAvanceGeneral"},
+                        {grdAvance, "grdAvance"},
+                        {grdAvanceDBTV, "grdAvanceDBTV"},
+                        {btnGenerar, "btnGenerar"},
+                        {btnActualizar, "btnActualizar"},
+                        {pclAvance, "pclAvance"},
+                        {tabAvance, "tabAvance"},
+                        {tabCalendario, "tabCalendario"},
+                        {grdAvances, "grdAvances"},
+                        {grdAvancesDBCV, "grdAvancesDBCV"},
+                        {btnHoy, "btnHoy"},
+                        {datFechaIr, "datFechaIr"},
+                        {schAvance, "schAvance"},
+                        {sdsAvance, "sdsAvance"},
+                        {ppAvance, "ppAvance"},
+                        {mnAgregar, "mnAgregar"},
+                        {Agregar2, "Agregar2"},
+                        {N2, "N2"},
+                        {btnAceptar, "btnAceptar"},
+                        {btnCancelar, "btnCancelar"}});
 
     if (dm) {
         dpbAvanceGeneral->Bind(&dm->dtsProduccion, QStringLiteral("Avance"));
