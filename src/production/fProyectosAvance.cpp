@@ -188,9 +188,7 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     ui::Connect(grdAvancesDBCV->List(), &QWidget::customContextMenuRequested, this,
                 [this](const QPoint& p) { ppAvance->popup(grdAvancesDBCV->List()->viewport()->mapToGlobal(p)); });
     grdAvances->addActions({mnAgregar, Agregar2, N2});
-    auto* capaCartas = new QVBoxLayout(grdAvances);
-    capaCartas->setContentsMargins(0, 0, 0, 0);
-    capaCartas->addWidget(grdAvancesDBCV);
+    ui::FillWith(grdAvances, grdAvancesDBCV);
     auto* capaTab1 = new QVBoxLayout(tabAvance);
     capaTab1->addWidget(grdAvances);
 
@@ -224,10 +222,7 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     btnAceptar = new ui::Button(QStringLiteral("Aceptar"), this);
     btnAceptar->SetModalResult(ui::mrOk);
     btnCancelar = ui::NewCancelButton(this);
-    auto* pie = new QHBoxLayout;
-    pie->addStretch(1);
-    pie->addWidget(btnAceptar);
-    pie->addWidget(btnCancelar);
+    QHBoxLayout* pie = ui::NewFooter({}, {btnAceptar, btnCancelar});
 
     auto* centro = new QHBoxLayout;
     centro->addWidget(grdAvance);

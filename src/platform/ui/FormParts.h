@@ -1,6 +1,6 @@
 #pragma once
 // The parts every window builds the same way: its components' object names from one table, a label naming
-// its control, the footer row of buttons, and a fixed size fitted to the layout.
+// its control, a panel filled by one control, the footer row of buttons, and a fixed size fitted to the layout.
 #include <QString>
 #include <initializer_list>
 
@@ -23,6 +23,9 @@ void SetObjectNames(std::initializer_list<ObjectName> names);
 
 // A label with `buddy` as the control its mnemonic focuses.
 QLabel* NewBuddyLabel(const QString& text, QWidget* buddy, QWidget* parent);
+
+// Lays `content` out over the whole of `container`, without margins (a grid's view filling its panel).
+void FillWith(QWidget* container, QWidget* content);
 
 // The row under a window's body: `left` from the left edge, then the room that is left, then `right` (the
 // window's buttons) at the right edge.
