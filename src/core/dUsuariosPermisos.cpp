@@ -8,6 +8,20 @@
 
 TdmUsuariosPermisos* dmUsuariosPermisos = nullptr;
 
+namespace {
+
+// The columns of a permission row, as the permissions query and the copy made by duplicating hold them.
+void CamposPermiso(db::Dataset& ADataSet)
+{
+    ADataSet.AddField(QStringLiteral("id_usuariopermiso"), db::FieldType::LargeInt).SetReadOnly(true);
+    ADataSet.AddField(QStringLiteral("id_usuario"), db::FieldType::LargeInt);
+    ADataSet.AddField(QStringLiteral("Categoria"), db::FieldType::String, 50);
+    ADataSet.AddField(QStringLiteral("Opcion"), db::FieldType::String, 50);
+    ADataSet.AddField(QStringLiteral("Permiso"), db::FieldType::Boolean);
+}
+
+}  // namespace
+
 void EstiloVentanaUsuarios(QWidget& AVentana, const QString& AHojaExtra)
 {
     AVentana.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
@@ -42,11 +56,7 @@ TdmUsuariosPermisos::TdmUsuariosPermisos(QObject* AOwner) : ui::DataModule(AOwne
     fdqPermisos.SetName(QStringLiteral("fdqPermisos"));
     fdqPermisos.SetSQL(
         QStringLiteral("select * from Usuarios_Permisos where id_usuario = :id_usuario and Categoria = :Categoria"));
-    fdqPermisos.AddField(QStringLiteral("id_usuariopermiso"), db::FieldType::LargeInt).SetReadOnly(true);
-    fdqPermisos.AddField(QStringLiteral("id_usuario"), db::FieldType::LargeInt);
-    fdqPermisos.AddField(QStringLiteral("Categoria"), db::FieldType::String, 50);
-    fdqPermisos.AddField(QStringLiteral("Opcion"), db::FieldType::String, 50);
-    fdqPermisos.AddField(QStringLiteral("Permiso"), db::FieldType::Boolean);
+    CamposPermiso(fdqPermisos);
     fdqPermisos.SetKeyFields(QStringLiteral("id_usuariopermiso"));
     fdqPermisos.SetOnNewRecord([this](db::Dataset& d) { fdqPermisosNewRecord(d); });
     dtsPermisos.SetDataSet(&fdqPermisos);
@@ -59,11 +69,7 @@ TdmUsuariosPermisos::TdmUsuariosPermisos(QObject* AOwner) : ui::DataModule(AOwne
     dtsListaPermisos.SetAutoEdit(false);
 
     memDuplicar.SetName(QStringLiteral("memDuplicar"));
-    memDuplicar.AddField(QStringLiteral("id_usuariopermiso"), db::FieldType::LargeInt).SetReadOnly(true);
-    memDuplicar.AddField(QStringLiteral("id_usuario"), db::FieldType::LargeInt);
-    memDuplicar.AddField(QStringLiteral("Categoria"), db::FieldType::String, 50);
-    memDuplicar.AddField(QStringLiteral("Opcion"), db::FieldType::String, 50);
-    memDuplicar.AddField(QStringLiteral("Permiso"), db::FieldType::Boolean);
+    CamposPermiso(memDuplicar);
 
     fdqDuplicar.SetName(QStringLiteral("fdqDuplicar"));
     fdqDuplicar.SetSQL(QStringLiteral("select * from Usuarios_Permisos where id_usuario = :id_usuario"));

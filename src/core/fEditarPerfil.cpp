@@ -3,6 +3,7 @@
 #include "core/Quelb.Usuarios.h"
 #include "core/dUsuariosPermisos.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/FormParts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -37,13 +38,9 @@ TfrmEditarPerfil::TfrmEditarPerfil(TUsuarioBase* AOwner, QWidget* AParent)
     form->addRow(QString(), aviso);
     form->addRow(QStringLiteral("Mail:"), dbtMail);
     form->addRow(QStringLiteral("Celular:"), dbtCelular);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnGuardar);
-    botones->addWidget(btnCancelar);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(botones);
+    layout->addLayout(ui::NewFooter({}, {btnGuardar, btnCancelar}));
     setMinimumWidth(420);
 
     db::DataSource* ds = &FDataModule->dtsPerfil;

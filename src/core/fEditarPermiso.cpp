@@ -1,6 +1,7 @@
 #include "core/fEditarPermiso.h"
 
 #include "core/dUsuariosPermisos.h"
+#include "platform/ui/FormParts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,13 +25,9 @@ TfrmEditarPermiso::TfrmEditarPermiso(QWidget* AOwner) : ui::Form(AOwner), FValid
     form->addRow(QStringLiteral("Categoria"), dbtCategoria);
     form->addRow(QStringLiteral("Opcion o permiso"), dlcOpcionPermiso);
     form->addRow(QString(), dtsPermiso);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btnGuardar);
-    botones->addWidget(btnCancelar);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(botones);
+    layout->addLayout(ui::NewFooter({}, {btnGuardar, btnCancelar}));
     setMinimumWidth(380);
 
     if (dmUsuariosPermisos) {

@@ -1,5 +1,6 @@
 #include "production/fBuscarPedidoDetalle.h"
 
+#include "platform/ui/FormParts.h"
 #include "platform/ui/Navigator.h"
 #include "production/dVRX03.h"
 
@@ -20,11 +21,7 @@ TfrmBuscarPedidoDetalle::TfrmBuscarPedidoDetalle(QWidget* AOwner) : ui::Form(AOw
     grdDetalleDBTV = new ui::DBTableView(grdDetalle);
     grdDetalleDBTV->setObjectName(QStringLiteral("grdDetalleDBTV"));
     grdDetalleDBTV->KeyFieldNames = QStringLiteral("id_pedidodetalle");
-    {
-        auto* lay = new QVBoxLayout(grdDetalle);
-        lay->setContentsMargins(0, 0, 0, 0);
-        lay->addWidget(grdDetalleDBTV);
-    }
+    ui::FillWith(grdDetalle, grdDetalleDBTV);
     grdDetalleLevelDetalle = new ui::GridDetailLevel(grdDetalleDBTV);
     grdDetalleLevelDetalle->setObjectName(QStringLiteral("grdDetalleLevelDetalle"));
     grdDetalleDBTVSubpartidas = grdDetalleLevelDetalle->View();

@@ -2,6 +2,7 @@
 
 #include "foundation/Quelb.Mensajes.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
 #include "production/dVRX03.h"
@@ -106,9 +107,7 @@ TfrmCosteos::TfrmCosteos(const TCosteosVariante& AVariante, QWidget* AOwner)
     nav->SetInfoTextTemplate(QStringLiteral("[RecordIndex] de [RecordCount]"));
     nav->SetConfirmDelete(FVariante.ConfirmarBorrado);
     grdCosteosDBTV->SetNavigatorVisible(true);
-    auto* capaGrid = new QVBoxLayout(grdCosteos);
-    capaGrid->setContentsMargins(0, 0, 0, 0);
-    capaGrid->addWidget(grdCosteosDBTV);
+    ui::FillWith(grdCosteos, grdCosteosDBTV);
 
     ppCosteos = new QMenu(this);
     ppCosteos->setObjectName(QStringLiteral("ppCosteos"));

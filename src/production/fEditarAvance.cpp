@@ -4,6 +4,7 @@
 #include "platform/db/Field.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/FormParts.h"
 #include "production/dVRX03.h"
 #include "production/fProyectosDocumentos.h"
 
@@ -22,13 +23,6 @@ namespace {
 
 constexpr char sTituloDocumentos[] = "Agregar documento a proyecto de producción";
 constexpr int kAnchoTitulo = 50;
-
-QLabel* Etiqueta(const QString& ATexto, QWidget* AControl, QWidget* AParent)
-{
-    auto* label = new QLabel(ATexto, AParent);
-    label->setBuddy(AControl);
-    return label;
-}
 
 // Runs with a handler detached and puts it back, also when the work fails.
 class Desenganche {
@@ -122,28 +116,24 @@ TfrmEditarAvance::TfrmEditarAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     btnAceptar = new ui::Button(QStringLiteral("Aceptar"), this);
     btnCancelar = ui::NewCancelButton(this);
 
-    const struct {
-        QWidget* w;
-        const char* name;
-    } nombres[] = {{lblDescripcion, "lblDescripcion"},
-                   {dprGeneral, "dprGeneral"},
-                   {ddeFechaInicio, "ddeFechaInicio"},
-                   {ddeFechaFin, "ddeFechaFin"},
-                   {dlcCosteo, "dlcCosteo"},
-                   {grpAvance, "grpAvance"},
-                   {dbtCosteoAvance, "dbtCosteoAvance"},
-                   {dpbCosteoAvance, "dpbCosteoAvance"},
-                   {speAvance, "speAvance"},
-                   {tbrAvance, "tbrAvance"},
-                   {lblAvanceRestante, "lblAvanceRestante"},
-                   {bedDocumento, "bedDocumento"},
-                   {dlcPersonal, "dlcPersonal"},
-                   {dmmNotas, "dmmNotas"},
-                   {dbtIDProduccionAvance, "dbtIDProduccionAvance"},
-                   {dbtUID, "dbtUID"},
-                   {btnAceptar, "btnAceptar"},
-                   {btnCancelar, "btnCancelar"}};
-    for (const auto& n : nombres) n.w->setObjectName(QString::fromLatin1(n.name));
+    ui::SetObjectNames({{lblDescripcion, "lblDescripcion"},
+                        {dprGeneral, "dprGeneral"},
+                        {ddeFechaInicio, "ddeFechaInicio"},
+                        {ddeFechaFin, "ddeFechaFin"},
+                        {dlcCosteo, "dlcCosteo"},
+                        {grpAvance, "grpAvance"},
+                        {dbtCosteoAvance, "dbtCosteoAvance"},
+                        {dpbCosteoAvance, "dpbCosteoAvance"},
+                        {speAvance, "speAvance"},
+                        {tbrAvance, "tbrAvance"},
+                        {lblAvanceRestante, "lblAvanceRestante"},
+                        {bedDocumento, "bedDocumento"},
+                        {dlcPersonal, "dlcPersonal"},
+                        {dmmNotas, "dmmNotas"},
+                        {dbtIDProduccionAvance, "dbtIDProduccionAvance"},
+                        {dbtUID, "dbtUID"},
+                        {btnAceptar, "btnAceptar"},
+                        {btnCancelar, "btnCancelar"}});
 
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(new QLabel(QStringLiteral("Descripción:"), this));
@@ -153,48 +143,41 @@ TfrmEditarAvance::TfrmEditarAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
 
     auto* grid = new QGridLayout;
     int fila = 0;
-    grid->addWidget(Etiqueta(QStringLiteral("Inicio:"), ddeFechaInicio, this), fila, 0, Qt::AlignRight);
+    grid->addWidget(ui::NewBuddyLabel(QStringLiteral("Inicio:"), ddeFechaInicio, this), fila, 0, Qt::AlignRight);
     grid->addWidget(ddeFechaInicio, fila, 1);
-    grid->addWidget(Etiqueta(QStringLiteral("Fin:"), ddeFechaFin, this), fila, 2, Qt::AlignRight);
+    grid->addWidget(ui::NewBuddyLabel(QStringLiteral("Fin:"), ddeFechaFin, this), fila, 2, Qt::AlignRight);
     grid->addWidget(ddeFechaFin, fila++, 3);
-    grid->addWidget(Etiqueta(QStringLiteral("Avance:"), dlcCosteo, this), fila, 0, Qt::AlignRight);
+    grid->addWidget(ui::NewBuddyLabel(QStringLiteral("Avance:"), dlcCosteo, this), fila, 0, Qt::AlignRight);
     grid->addWidget(dlcCosteo, fila++, 1, 1, 3);
 
     auto* g = new QGridLayout(grpAvance);
     g->addWidget(new QLabel(QStringLiteral("Avance del costeo:"), grpAvance), 0, 0, Qt::AlignRight);
     g->addWidget(dbtCosteoAvance, 0, 1);
     g->addWidget(dpbCosteoAvance, 0, 2, 1, 2);
-    g->addWidget(Etiqueta(QStringLiteral("Avance:"), speAvance, grpAvance), 1, 0, Qt::AlignRight);
+    g->addWidget(ui::NewBuddyLabel(QStringLiteral("Avance:"), speAvance, grpAvance), 1, 0, Qt::AlignRight);
     g->addWidget(speAvance, 1, 1);
     g->addWidget(tbrAvance, 1, 2);
     g->addWidget(lblAvanceRestante, 1, 3);
-    g->addWidget(Etiqueta(QStringLiteral("Agregar documento:"), bedDocumento, grpAvance), 2, 0, Qt::AlignRight);
+    g->addWidget(ui::NewBuddyLabel(QStringLiteral("Agregar documento:"), bedDocumento, grpAvance), 2, 0,
+                 Qt::AlignRight);
     g->addWidget(bedDocumento, 2, 1, 1, 3);
     g->setColumnStretch(2, 1);
     grid->addWidget(grpAvance, fila++, 0, 1, 4);
 
-    grid->addWidget(Etiqueta(QStringLiteral("Personal:"), dlcPersonal, this), fila, 0, Qt::AlignRight);
+    grid->addWidget(ui::NewBuddyLabel(QStringLiteral("Personal:"), dlcPersonal, this), fila, 0, Qt::AlignRight);
     grid->addWidget(dlcPersonal, fila++, 1, 1, 3);
-    grid->addWidget(Etiqueta(QStringLiteral("Notas:"), dmmNotas, this), fila, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(ui::NewBuddyLabel(QStringLiteral("Notas:"), dmmNotas, this), fila, 0,
+                    Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(dmmNotas, fila++, 1, 1, 3);
     dmmNotas->setFixedHeight(80);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    auto* pie = new QHBoxLayout;
-    pie->addWidget(dbtIDProduccionAvance);
-    pie->addWidget(dbtUID);
-    pie->addStretch(1);
-    pie->addWidget(btnAceptar);
-    pie->addWidget(btnCancelar);
-
     auto* raiz = new QVBoxLayout(this);
     raiz->addLayout(arriba);
     raiz->addLayout(grid);
-    raiz->addLayout(pie);
-    resize(620, sizeHint().height());
-    setFixedSize(size());
-    setSizeGripEnabled(false);
+    raiz->addLayout(ui::NewFooter({dbtIDProduccionAvance, dbtUID}, {btnAceptar, btnCancelar}));
+    ui::FixSizeToLayout(this, 620);
 
     Validacion()->Agregar(QStringLiteral("Fecha de inicio"), ddeFechaInicio);
     Validacion()->Agregar(QStringLiteral("Fecha de fin"), ddeFechaFin);

@@ -1,6 +1,7 @@
 #include "production/fEditarPlantilla.h"
 
 #include "foundation/Quelb.Mensajes.h"
+#include "platform/ui/FormParts.h"
 #include "production/dVRX03.h"
 
 #include <QGridLayout>
@@ -25,26 +26,20 @@ TfrmEditarPlantilla::TfrmEditarPlantilla(QWidget* AOwner) : TXELFormEdit(AOwner)
     btnAceptar = new ui::Button(QStringLiteral("Aceptar"), this);
     btnCancelar = ui::NewCancelButton(this);
 
-    const struct {
-        QWidget* w;
-        const char* name;
-    } nombres[] = {{ddeFecha, "ddeFecha"},
-                   {dbtDescripcion, "dbtDescripcion"},
-                   {dceCosto, "dceCosto"},
-                   {dceTotal, "dceTotal"},
-                   {dbmObservaciones, "dbmObservaciones"},
-                   {dbtIDPlantilla, "dbtIDPlantilla"},
-                   {dbtUID, "dbtUID"},
-                   {btnAceptar, "btnAceptar"},
-                   {btnCancelar, "btnCancelar"}};
-    for (const auto& n : nombres) n.w->setObjectName(QString::fromLatin1(n.name));
+    ui::SetObjectNames({{ddeFecha, "ddeFecha"},
+                        {dbtDescripcion, "dbtDescripcion"},
+                        {dceCosto, "dceCosto"},
+                        {dceTotal, "dceTotal"},
+                        {dbmObservaciones, "dbmObservaciones"},
+                        {dbtIDPlantilla, "dbtIDPlantilla"},
+                        {dbtUID, "dbtUID"},
+                        {btnAceptar, "btnAceptar"},
+                        {btnCancelar, "btnCancelar"}});
 
     auto* grid = new QGridLayout;
     int fila = 0;
     auto agregar = [&](const QString& texto, QWidget* control, Qt::Alignment alineacion = Qt::AlignVCenter) {
-        auto* label = new QLabel(texto, this);
-        label->setBuddy(control);
-        grid->addWidget(label, fila, 0, Qt::AlignRight | alineacion);
+        grid->addWidget(ui::NewBuddyLabel(texto, control, this), fila, 0, Qt::AlignRight | alineacion);
         grid->addWidget(control, fila, 1);
         ++fila;
     };
@@ -58,21 +53,11 @@ TfrmEditarPlantilla::TfrmEditarPlantilla(QWidget* AOwner) : TXELFormEdit(AOwner)
     agregar(QStringLiteral("Notas:"), dbmObservaciones, Qt::AlignTop);
     grid->setColumnStretch(1, 1);
 
-    auto* pie = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(dbtIDPlantilla), static_cast<QWidget*>(dbtUID)}) {
-        w->setStyleSheet(QStringLiteral("QLabel { color: gray; }"));
-        pie->addWidget(w);
-    }
-    pie->addStretch(1);
-    pie->addWidget(btnAceptar);
-    pie->addWidget(btnCancelar);
-
+    for (ui::DBText* t : {dbtIDPlantilla, dbtUID}) t->setStyleSheet(QStringLiteral("QLabel { color: gray; }"));
     auto* raiz = new QVBoxLayout(this);
     raiz->addLayout(grid);
-    raiz->addLayout(pie);
-    resize(520, sizeHint().height());
-    setFixedSize(size());
-    setSizeGripEnabled(false);
+    raiz->addLayout(ui::NewFooter({dbtIDPlantilla, dbtUID}, {btnAceptar, btnCancelar}));
+    ui::FixSizeToLayout(this, 520);
 
     Validacion()->Agregar(QStringLiteral("Fecha"), ddeFecha);
     Validacion()->Agregar(QStringLiteral("Descripcion"), dbtDescripcion);

@@ -1,22 +1,12 @@
 #include "production/fEditarProduccion.h"
 
+#include "platform/ui/FormParts.h"
 #include "production/dVRX03.h"
 #include "production/fProduccionDatosCliente.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* Etiqueta(const QString& ATexto, QWidget* AControl, QWidget* AParent)
-{
-    auto* label = new QLabel(ATexto, AParent);
-    label->setBuddy(AControl);
-    return label;
-}
-
-}  // namespace
 
 TfrmEditarProduccion::TfrmEditarProduccion(QWidget* AOwner) : TXELFormEdit(AOwner)
 {
@@ -49,32 +39,28 @@ TfrmEditarProduccion::TfrmEditarProduccion(QWidget* AOwner) : TXELFormEdit(AOwne
     btnAceptar = new ui::Button(QStringLiteral("Aceptar"), this);
     btnCancelar = ui::NewCancelButton(this);
 
-    const struct {
-        QWidget* w;
-        const char* name;
-    } nombres[] = {{dbtFolio, "dbtFolio"},
-                   {lblFolio, "lblFolio"},
-                   {ddeFecha, "ddeFecha"},
-                   {dlcPedido, "dlcPedido"},
-                   {dlcCliente, "dlcCliente"},
-                   {btnDatosCliente, "btnDatosCliente"},
-                   {dbtOrdenCompraCliente, "dbtOrdenCompraCliente"},
-                   {dbtDescripcion, "dbtDescripcion"},
-                   {dlcPersonaEncargada, "dlcPersonaEncargada"},
-                   {ddeFechaProduccion, "ddeFechaProduccion"},
-                   {ddeFechaEntrega, "ddeFechaEntrega"},
-                   {dbmNotas, "dbmNotas"},
-                   {dbtIDProduccion, "dbtIDProduccion"},
-                   {dbtUID, "dbtUID"},
-                   {btnAceptar, "btnAceptar"},
-                   {btnCancelar, "btnCancelar"}};
-    for (const auto& n : nombres) n.w->setObjectName(QString::fromLatin1(n.name));
+    ui::SetObjectNames({{dbtFolio, "dbtFolio"},
+                        {lblFolio, "lblFolio"},
+                        {ddeFecha, "ddeFecha"},
+                        {dlcPedido, "dlcPedido"},
+                        {dlcCliente, "dlcCliente"},
+                        {btnDatosCliente, "btnDatosCliente"},
+                        {dbtOrdenCompraCliente, "dbtOrdenCompraCliente"},
+                        {dbtDescripcion, "dbtDescripcion"},
+                        {dlcPersonaEncargada, "dlcPersonaEncargada"},
+                        {ddeFechaProduccion, "ddeFechaProduccion"},
+                        {ddeFechaEntrega, "ddeFechaEntrega"},
+                        {dbmNotas, "dbmNotas"},
+                        {dbtIDProduccion, "dbtIDProduccion"},
+                        {dbtUID, "dbtUID"},
+                        {btnAceptar, "btnAceptar"},
+                        {btnCancelar, "btnCancelar"}});
 
     auto* grid = new QGridLayout;
     int fila = 0;
     // A control with a companion keeps its own row, so that the companion does not narrow the other rows.
     auto agregar = [&](const QString& texto, QWidget* control, QWidget* extra = nullptr) {
-        grid->addWidget(Etiqueta(texto, control, this), fila, 0, Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(ui::NewBuddyLabel(texto, control, this), fila, 0, Qt::AlignRight | Qt::AlignVCenter);
         if (extra) {
             auto* fila2 = new QHBoxLayout;
             fila2->addWidget(control, control == dbtFolio ? 0 : 1);
@@ -96,24 +82,16 @@ TfrmEditarProduccion::TfrmEditarProduccion(QWidget* AOwner) : TXELFormEdit(AOwne
     agregar(QStringLiteral("Encargado:"), dlcPersonaEncargada);
     agregar(QStringLiteral("En produccion:"), ddeFechaProduccion);
     agregar(QStringLiteral("Fecha promesa de entrega:"), ddeFechaEntrega);
-    grid->addWidget(Etiqueta(QStringLiteral("Notas:"), dbmNotas, this), fila, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(ui::NewBuddyLabel(QStringLiteral("Notas:"), dbmNotas, this), fila, 0,
+                    Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(dbmNotas, fila, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     dbmNotas->setFixedHeight(90);
 
-    auto* pie = new QHBoxLayout;
-    pie->addWidget(dbtIDProduccion);
-    pie->addWidget(dbtUID);
-    pie->addStretch(1);
-    pie->addWidget(btnAceptar);
-    pie->addWidget(btnCancelar);
-
     auto* raiz = new QVBoxLayout(this);
     raiz->addLayout(grid);
-    raiz->addLayout(pie);
-    resize(600, sizeHint().height());
-    setFixedSize(size());
-    setSizeGripEnabled(false);
+    raiz->addLayout(ui::NewFooter({dbtIDProduccion, dbtUID}, {btnAceptar, btnCancelar}));
+    ui::FixSizeToLayout(this, 600);
 
     Validacion()->Agregar(QStringLiteral("Fecha"), ddeFecha);
     Validacion()->Agregar(QStringLiteral("Descripcion"), dbtDescripcion);

@@ -1,5 +1,6 @@
 #include "production/fListaCosteos.h"
 
+#include "platform/ui/FormParts.h"
 #include "production/dVRX03.h"
 
 #include <QHBoxLayout>
@@ -30,9 +31,7 @@ TfrmListaCosteos::TfrmListaCosteos(QWidget* AOwner) : ui::Form(AOwner)
     grdCosteosDBTVDescripcion->Name = QStringLiteral("grdCosteosDBTVDescripcion");
     grdCosteosDBTV->Table()->horizontalHeader()->setStretchLastSection(true);
     grdCosteosDBTV->ColumnsChanged();
-    auto* capaGrid = new QVBoxLayout(grdCosteos);
-    capaGrid->setContentsMargins(0, 0, 0, 0);
-    capaGrid->addWidget(grdCosteosDBTV);
+    ui::FillWith(grdCosteos, grdCosteosDBTV);
 
     btnSeleccionar = new ui::Button(QStringLiteral("Seleccionar"), this);
     btnSeleccionar->setObjectName(QStringLiteral("btnSeleccionar"));

@@ -4,6 +4,7 @@
 #include "foundation/Quelb.Mensajes.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
 #include "production/dVRX03.h"
@@ -19,14 +20,6 @@ namespace {
 constexpr char sSinElementos[] = "Debe capturar por lo menos un producto";
 constexpr char sCargarPartidas[] = "\u00bfDeseas cargar las partidas del producto?";
 constexpr char sCaptionProducto[] = "Producto";
-
-// A grid's view filling its container.
-void Llenar(QWidget* AGrid, ui::DBTableView* AView)
-{
-    auto* lay = new QVBoxLayout(AGrid);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(AView);
-}
 
 }  // namespace
 
@@ -44,13 +37,13 @@ TfrmPlantillaPartidas::TfrmPlantillaPartidas(QWidget* AOwner) : TXELFormEdit(AOw
     }
     grdElementos = new QWidget(this);
     grdElementosDBTV = new ui::DBTableView(grdElementos);
-    Llenar(grdElementos, grdElementosDBTV);
+    ui::FillWith(grdElementos, grdElementosDBTV);
     grdElementos->setFixedWidth(250);
     grdElementosDBTV->KeyFieldNames = QStringLiteral("id_plantillaelemento");
 
     grdPartidas = new QWidget(this);
     grdPartidasDBTV = new ui::DBTableView(grdPartidas);
-    Llenar(grdPartidas, grdPartidasDBTV);
+    ui::FillWith(grdPartidas, grdPartidasDBTV);
     grdPartidasDBTV->SetFrameVisible(false);
     grdPartidasDBTV->KeyFieldNames = QStringLiteral("id_plantillaProducto");
     grdPartidas->setEnabled(false);
@@ -71,24 +64,20 @@ TfrmPlantillaPartidas::TfrmPlantillaPartidas(QWidget* AOwner) : TXELFormEdit(AOw
     aciProducto = new ui::ActivityIndicator(this);
     aciProducto->SetTransparent(true);
 
-    const struct {
-        QObject* w;
-        const char* name;
-    } nombres[] = {{lblDescripcion, "lblDescripcion"},
-                   {grdElementos, "grdElementos"},
-                   {grdElementosDBTV, "grdElementosDBTV"},
-                   {grdPartidas, "grdPartidas"},
-                   {grdPartidasDBTV, "grdPartidasDBTV"},
-                   {grdPartidasLevelSubPartidas, "grdPartidasLevelSubPartidas"},
-                   {grdPartidasDBTVSubPartidas, "grdPartidasDBTVSubPartidas"},
-                   {ppPartidas, "ppPartidas"},
-                   {mnAgregar, "mnAgregar"},
-                   {mnEditar, "mnEditar"},
-                   {N2, "N2"},
-                   {btnAceptar, "btnAceptar"},
-                   {btnCancelar, "btnCancelar"},
-                   {aciProducto, "aciProducto"}};
-    for (const auto& n : nombres) n.w->setObjectName(QString::fromLatin1(n.name));
+    ui::SetObjectNames({{lblDescripcion, "lblDescripcion"},
+                        {grdElementos, "grdElementos"},
+                        {grdElementosDBTV, "grdElementosDBTV"},
+                        {grdPartidas, "grdPartidas"},
+                        {grdPartidasDBTV, "grdPartidasDBTV"},
+                        {grdPartidasLevelSubPartidas, "grdPartidasLevelSubPartidas"},
+                        {grdPartidasDBTVSubPartidas, "grdPartidasDBTVSubPartidas"},
+                        {ppPartidas, "ppPartidas"},
+                        {mnAgregar, "mnAgregar"},
+                        {mnEditar, "mnEditar"},
+                        {N2, "N2"},
+                        {btnAceptar, "btnAceptar"},
+                        {btnCancelar, "btnCancelar"},
+                        {aciProducto, "aciProducto"}});
 
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(lblDescripcionCaption);
@@ -96,15 +85,10 @@ TfrmPlantillaPartidas::TfrmPlantillaPartidas(QWidget* AOwner) : TXELFormEdit(AOw
     auto* centro = new QHBoxLayout;
     centro->addWidget(grdElementos);
     centro->addWidget(grdPartidas, 1);
-    auto* abajo = new QHBoxLayout;
-    abajo->addWidget(aciProducto);
-    abajo->addStretch(1);
-    abajo->addWidget(btnAceptar);
-    abajo->addWidget(btnCancelar);
     auto* raiz = new QVBoxLayout(this);
     raiz->addLayout(arriba);
     raiz->addLayout(centro, 1);
-    raiz->addLayout(abajo);
+    raiz->addLayout(ui::NewFooter({aciProducto}, {btnAceptar, btnCancelar}));
     setFixedSize(804, 601);
     setSizeGripEnabled(false);
 
@@ -187,15 +171,8 @@ void TfrmPlantillaPartidas::AsignarDatos()
 {
     TdmVRX03* dm = dmVRX03;
     grdElementosDBTV->SetDataSource(&dm->dtsPlantillaElementos);
-    ui::GridColumn* producto = grdPartidasDBTV->Column(QStringLiteral("id_producto"));
-    producto->ListSource = &dm->dtsProductos_MP;
-    // the catalogue is read when an editor lists it; until then each line's product is found by its key
-    producto->LookupText = [dm](const QVariant& AID) { return dm->NombreProductoMP(AID); };
-    producto->OnListNeeded = [dm] { dm->LeerProductos(); };
-    grdPartidasDBTV->SetDataSource(&dm->dtsPlantillaPartidas);
-    grdPartidasDBTVSubPartidas->SetDataSource(&dm->dtsPlantillaSubpartidas);
-    grdPartidasLevelSubPartidas->SetKeys(QStringLiteral("id_plantillaProducto"),
-                                         QStringLiteral("id_plantillaProducto"));
+    AsignarDatosPartidas(grdPartidasDBTV, &dm->dtsPlantillaPartidas, grdPartidasLevelSubPartidas,
+                         &dm->dtsPlantillaSubpartidas, QStringLiteral("id_plantillaProducto"));
 }
 
 void TfrmPlantillaPartidas::ActualizarControles()

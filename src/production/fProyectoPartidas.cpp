@@ -5,6 +5,7 @@
 #include "foundation/Quelb.Mensajes.h"
 #include "platform/rtl/Currency.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/Navigator.h"
 #include "production/dVRX03.h"
 #include "production/fBuscarPedidoDetalle.h"
@@ -51,6 +52,20 @@ void OpcionesEdicionPartidas(ui::DBTableView* AView)
     AView->Navigator()->SetInfoTextTemplate(QStringLiteral("[RecordIndex] de [RecordCount]"));
 }
 
+void AsignarDatosPartidas(ui::DBTableView* ALineas, db::DataSource* ADatosLineas, ui::GridDetailLevel* ANivel,
+                          db::DataSource* ADatosSublineas, const QString& AClave)
+{
+    TdmVRX03* dm = dmVRX03;
+    ui::GridColumn* producto = ALineas->Column(QStringLiteral("id_producto"));
+    producto->ListSource = &dm->dtsProductos_MP;
+    // the catalogue is read when an editor lists it; until then each line's product is found by its key
+    producto->LookupText = [dm](const QVariant& AID) { return dm->NombreProductoMP(AID); };
+    producto->OnListNeeded = [dm] { dm->LeerProductos(); };
+    ALineas->SetDataSource(ADatosLineas);
+    ANivel->View()->SetDataSource(ADatosSublineas);
+    ANivel->SetKeys(AClave, AClave);
+}
+
 TfrmProyectoPartidas::TfrmProyectoPartidas(QWidget* AOwner) : TXELFormEdit(AOwner)
 {
     setObjectName(QStringLiteral("frmProyectoPartidas"));
@@ -70,11 +85,7 @@ TfrmProyectoPartidas::TfrmProyectoPartidas(QWidget* AOwner) : TXELFormEdit(AOwne
     grdPartidas = new QWidget(this);
     grdPartidasDBTV = new ui::DBTableView(grdPartidas);
     grdPartidasDBTV->KeyFieldNames = QStringLiteral("id_produccionPartida");
-    {
-        auto* lay = new QVBoxLayout(grdPartidas);
-        lay->setContentsMargins(0, 0, 0, 0);
-        lay->addWidget(grdPartidasDBTV);
-    }
+    ui::FillWith(grdPartidas, grdPartidasDBTV);
     grdPartidasLevelSubpartidas = new ui::GridDetailLevel(grdPartidasDBTV);
     grdPartidasDBTVSubpartidas = grdPartidasLevelSubpartidas->View();
     grdPartidasDBTVSubpartidas->KeyFieldNames = QStringLiteral("id_ProduccionSubpartida");
@@ -86,22 +97,18 @@ TfrmProyectoPartidas::TfrmProyectoPartidas(QWidget* AOwner) : TXELFormEdit(AOwne
     aciProducto = new ui::ActivityIndicator(this);
     aciProducto->SetTransparent(true);
 
-    const struct {
-        QWidget* w;
-        const char* name;
-    } nombres[] = {{lblProyecto, "lblProyecto"},
-                   {dbtFolio, "dbtFolio"},
-                   {dbtDescripcion, "dbtDescripcion"},
-                   {lblPedido, "lblPedido"},
-                   {dbtFolioPedido, "dbtFolioPedido"},
-                   {dbtRazonSocial, "dbtRazonSocial"},
-                   {grdPartidas, "grdPartidas"},
-                   {grdPartidasDBTV, "grdPartidasDBTV"},
-                   {grdPartidasDBTVSubpartidas, "grdPartidasDBTVSubpartidas"},
-                   {btnAceptar, "btnAceptar"},
-                   {btnCancelar, "btnCancelar"},
-                   {aciProducto, "aciProducto"}};
-    for (const auto& n : nombres) n.w->setObjectName(QString::fromLatin1(n.name));
+    ui::SetObjectNames({{lblProyecto, "lblProyecto"},
+                        {dbtFolio, "dbtFolio"},
+                        {dbtDescripcion, "dbtDescripcion"},
+                        {lblPedido, "lblPedido"},
+                        {dbtFolioPedido, "dbtFolioPedido"},
+                        {dbtRazonSocial, "dbtRazonSocial"},
+                        {grdPartidas, "grdPartidas"},
+                        {grdPartidasDBTV, "grdPartidasDBTV"},
+                        {grdPartidasDBTVSubpartidas, "grdPartidasDBTVSubpartidas"},
+                        {btnAceptar, "btnAceptar"},
+                        {btnCancelar, "btnCancelar"},
+                        {aciProducto, "aciProducto"}});
     grdPartidasLevelSubpartidas->setObjectName(QStringLiteral("grdPartidasLevelSubpartidas"));
 
     auto* arriba = new QGridLayout;
@@ -112,15 +119,10 @@ TfrmProyectoPartidas::TfrmProyectoPartidas(QWidget* AOwner) : TXELFormEdit(AOwne
     arriba->addWidget(dbtFolioPedido, 1, 1);
     arriba->addWidget(dbtRazonSocial, 1, 2);
     arriba->setColumnStretch(2, 1);
-    auto* abajo = new QHBoxLayout;
-    abajo->addWidget(aciProducto);
-    abajo->addStretch(1);
-    abajo->addWidget(btnAceptar);
-    abajo->addWidget(btnCancelar);
     auto* raiz = new QVBoxLayout(this);
     raiz->addLayout(arriba);
     raiz->addWidget(grdPartidas, 1);
-    raiz->addLayout(abajo);
+    raiz->addLayout(ui::NewFooter({aciProducto}, {btnAceptar, btnCancelar}));
     setFixedSize(824, 601);
     setSizeGripEnabled(false);
 
@@ -206,15 +208,8 @@ void TfrmProyectoPartidas::AsignarDatos()
     dbtFolio->Bind(&dm->dtsProduccion, QStringLiteral("Folio"));
     dbtFolioPedido->Bind(&dm->dtsPedido, QStringLiteral("Folio"));
     dbtRazonSocial->Bind(&dm->dtsPedido, QStringLiteral("Razon_Social"));
-    ui::GridColumn* producto = grdPartidasDBTV->Column(QStringLiteral("id_producto"));
-    producto->ListSource = &dm->dtsProductos_MP;
-    // the catalogue is read when an editor lists it; until then each line's product is found by its key
-    producto->LookupText = [dm](const QVariant& AID) { return dm->NombreProductoMP(AID); };
-    producto->OnListNeeded = [dm] { dm->LeerProductos(); };
-    grdPartidasDBTV->SetDataSource(&dm->dtsProduccionPartidas);
-    grdPartidasDBTVSubpartidas->SetDataSource(&dm->dtsProduccionSubpartidas);
-    grdPartidasLevelSubpartidas->SetKeys(QStringLiteral("id_produccionPartida"),
-                                         QStringLiteral("id_produccionPartida"));
+    AsignarDatosPartidas(grdPartidasDBTV, &dm->dtsProduccionPartidas, grdPartidasLevelSubpartidas,
+                         &dm->dtsProduccionSubpartidas, QStringLiteral("id_produccionPartida"));
 }
 
 void TfrmProyectoPartidas::btnAceptarClick()

@@ -45,3 +45,8 @@ private:
 // The editing options of the line-item views: cell focus, automatic column widths, the row indicator, and
 // a navigator with insert, delete, edit, post and cancel.
 void OpcionesEdicionPartidas(ui::DBTableView* AView);
+
+// Binds a grid of lines and its sub-items to their sources, linked by `AClave`; the lines' product column
+// lists dmVRX03's raw materials, read only when an editor lists them.
+void AsignarDatosPartidas(ui::DBTableView* ALineas, db::DataSource* ADatosLineas, ui::GridDetailLevel* ANivel,
+                          db::DataSource* ADatosSublineas, const QString& AClave);

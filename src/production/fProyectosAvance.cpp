@@ -7,6 +7,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/FormParts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Navigator.h"
 #include "production/dVRX03.h"
@@ -187,9 +188,7 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     ui::Connect(grdAvancesDBCV->List(), &QWidget::customContextMenuRequested, this,
                 [this](const QPoint& p) { ppAvance->popup(grdAvancesDBCV->List()->viewport()->mapToGlobal(p)); });
     grdAvances->addActions({mnAgregar, Agregar2, N2});
-    auto* capaCartas = new QVBoxLayout(grdAvances);
-    capaCartas->setContentsMargins(0, 0, 0, 0);
-    capaCartas->addWidget(grdAvancesDBCV);
+    ui::FillWith(grdAvances, grdAvancesDBCV);
     auto* capaTab1 = new QVBoxLayout(tabAvance);
     capaTab1->addWidget(grdAvances);
 
@@ -223,10 +222,7 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     btnAceptar = new ui::Button(QStringLiteral("Aceptar"), this);
     btnAceptar->SetModalResult(ui::mrOk);
     btnCancelar = ui::NewCancelButton(this);
-    auto* pie = new QHBoxLayout;
-    pie->addStretch(1);
-    pie->addWidget(btnAceptar);
-    pie->addWidget(btnCancelar);
+    QHBoxLayout* pie = ui::NewFooter({}, {btnAceptar, btnCancelar});
 
     auto* centro = new QHBoxLayout;
     centro->addWidget(grdAvance);
@@ -236,31 +232,27 @@ TfrmProyectosAvance::TfrmProyectosAvance(QWidget* AOwner) : TXELFormEdit(AOwner)
     raiz->addLayout(centro, 1);
     raiz->addLayout(pie);
 
-    const struct {
-        QObject* o;
-        const char* name;
-    } nombres[] = {{lblDescripcion, "lblDescripcion"},
-                   {dpbAvanceGeneral, "dpbAvanceGeneral"},
-                   {grdAvance, "grdAvance"},
-                   {grdAvanceDBTV, "grdAvanceDBTV"},
-                   {btnGenerar, "btnGenerar"},
-                   {btnActualizar, "btnActualizar"},
-                   {pclAvance, "pclAvance"},
-                   {tabAvance, "tabAvance"},
-                   {tabCalendario, "tabCalendario"},
-                   {grdAvances, "grdAvances"},
-                   {grdAvancesDBCV, "grdAvancesDBCV"},
-                   {btnHoy, "btnHoy"},
-                   {datFechaIr, "datFechaIr"},
-                   {schAvance, "schAvance"},
-                   {sdsAvance, "sdsAvance"},
-                   {ppAvance, "ppAvance"},
-                   {mnAgregar, "mnAgregar"},
-                   {Agregar2, "Agregar2"},
-                   {N2, "N2"},
-                   {btnAceptar, "btnAceptar"},
-                   {btnCancelar, "btnCancelar"}};
-    for (const auto& n : nombres) n.o->setObjectName(QString::fromLatin1(n.name));
+    ui::SetObjectNames({{lblDescripcion, "lblDescripcion"},
+                        {dpbAvanceGeneral, "dpbAvanceGeneral"},
+                        {grdAvance, "grdAvance"},
+                        {grdAvanceDBTV, "grdAvanceDBTV"},
+                        {btnGenerar, "btnGenerar"},
+                        {btnActualizar, "btnActualizar"},
+                        {pclAvance, "pclAvance"},
+                        {tabAvance, "tabAvance"},
+                        {tabCalendario, "tabCalendario"},
+                        {grdAvances, "grdAvances"},
+                        {grdAvancesDBCV, "grdAvancesDBCV"},
+                        {btnHoy, "btnHoy"},
+                        {datFechaIr, "datFechaIr"},
+                        {schAvance, "schAvance"},
+                        {sdsAvance, "sdsAvance"},
+                        {ppAvance, "ppAvance"},
+                        {mnAgregar, "mnAgregar"},
+                        {Agregar2, "Agregar2"},
+                        {N2, "N2"},
+                        {btnAceptar, "btnAceptar"},
+                        {btnCancelar, "btnCancelar"}});
 
     if (dm) {
         dpbAvanceGeneral->Bind(&dm->dtsProduccion, QStringLiteral("Avance"));

@@ -1,6 +1,7 @@
 #include "production/fSeleccionarPlantilla.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/ui/FormParts.h"
 #include "production/dVRX03.h"
 
 #include <QHBoxLayout>
@@ -64,9 +65,7 @@ TfrmSeleccionarPlantilla::TfrmSeleccionarPlantilla(QWidget* AOwner) : ui::Form(A
     // the find panel is the search box alone
     grdPlantillasDBTV->FindNextButton()->hide();
     grdPlantillasDBTV->FindClearButton()->hide();
-    auto* capaGrid = new QVBoxLayout(grdPlantillas);
-    capaGrid->setContentsMargins(0, 0, 0, 0);
-    capaGrid->addWidget(grdPlantillasDBTV);
+    ui::FillWith(grdPlantillas, grdPlantillasDBTV);
 
     // The button bar: a panel of its own, 8 pixels from the grid and the window's edges.
     auto* barra = new QWidget(this);
