@@ -444,6 +444,24 @@ bool VarIsNull(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
+bool VarIsInteger(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong: return true;
+    default: return false;
+    }
+}
+
 QString VarToStr(const QVariant& v)
 {
     return VarIsNull(v) ? QString() : VarToStrNotNull(v);

@@ -352,6 +352,35 @@ private slots:
         QTest::newRow("empty") << QVariant("") << false << false;
         QTest::newRow("null") << QVariant() << false << false;
     }
+    void integerVariants_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("integer");
+        QTest::newRow("int") << QVariant(int(-3)) << true;
+        QTest::newRow("unsigned") << QVariant(3u) << true;
+        QTest::newRow("int64") << QVariant(qlonglong(1) << 40) << true;
+        QTest::newRow("uint64") << QVariant(qulonglong(3)) << true;
+        QTest::newRow("short") << QVariant::fromValue(short(3)) << true;
+        QTest::newRow("unsigned short") << QVariant::fromValue(ushort(3)) << true;
+        QTest::newRow("char") << QVariant::fromValue(char(3)) << true;
+        QTest::newRow("signed char") << QVariant::fromValue(qint8(3)) << true;
+        QTest::newRow("unsigned char") << QVariant::fromValue(quint8(3)) << true;
+        QTest::newRow("long") << QVariant::fromValue(long(3)) << true;
+        QTest::newRow("unsigned long") << QVariant::fromValue(ulong(3)) << true;
+        QTest::newRow("Boolean") << QVariant(true) << false;
+        QTest::newRow("double") << QVariant(3.0) << false;
+        QTest::newRow("float") << QVariant(3.0f) << false;
+        QTest::newRow("digits as text") << QVariant(QStringLiteral("3")) << false;
+        QTest::newRow("money") << QVariant::fromValue(Currency(3)) << false;
+        QTest::newRow("null") << QVariant() << false;
+    }
+    void integerVariants()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, integer);
+        QCOMPARE(VarIsInteger(value), integer);
+    }
+
     void variantBooleans()
     {
         QFETCH(QVariant, value);
