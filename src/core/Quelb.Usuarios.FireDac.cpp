@@ -1,6 +1,7 @@
 #include "core/Quelb.Usuarios.FireDac.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/rtl/Convert.h"
 
 #include <QMetaType>
 
@@ -10,19 +11,9 @@ namespace {
 bool ValorPermiso(const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) return false;
+    if (rtl::VarIsInteger(v)) return v.toLongLong() != 0;
     switch (v.metaType().id()) {
     case QMetaType::Bool: return v.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong: return v.toLongLong() != 0;
     case QMetaType::Double:
     case QMetaType::Float: return v.toDouble() != 0.0;
     default: return false;

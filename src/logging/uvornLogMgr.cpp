@@ -20,14 +20,13 @@ QString WithException(const QString& S, const std::exception* E)
 }  // namespace
 
 TvornLog::TvornLog(TLogLevel ADefaultTopicLevel, uint8_t ADefaultTopic)
-    : FDefaultTopic(ADefaultTopic), FCache(std::make_unique<TLogCache>())
+    : TvornLogFilter(ADefaultTopicLevel), FDefaultTopic(ADefaultTopic), FCache(std::make_unique<TLogCache>())
 {
-    for (auto& level : FLogLevel) level.store(ADefaultTopicLevel, std::memory_order_relaxed);
 }
 
 TvornLog::~TvornLog()
 {
-    FIsActive.store(false);
+    SetIsActive(false);
     if (FUseSeparateThreadToWrite.load()) {
         FUseSeparateThreadToWrite.store(false);
         StopWriteThread();
@@ -171,11 +170,6 @@ void TvornLog::Log(TLogSeverity ALogSeverity, const QString& S, const QVariantLi
 
 // --- core ------------------------------------------------------------------------------------------------
 
-bool TvornLog::Passes(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity) const
-{
-    return vornlog::LevelPasses(GetLogLevel(ATopic), ASeverity, ADebugVerbosity, DebugVerbosityThreshold());
-}
-
 bool TvornLog::PushToWriteThread(IvornLogEntryRef& AEntry)
 {
     std::shared_lock lock(FWriteThreadLock);
@@ -225,7 +219,7 @@ void TvornLog::DoLogText(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugV
 {
     try {
         if (!IsActive()) return;
-        if (!Passes(ATopic, ASeverity, ADebugVerbosity)) return;
+        if (!Accepts(ATopic, ASeverity, ADebugVerbosity)) return;
         QString named;
         if (IncludeTopicName()) {
             named = u'[' + GetTopicName(ATopic) + u']';
@@ -256,14 +250,8 @@ void TvornLog::DoLogText(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugV
             try {
                 if (!writer->IsActive() || !writer->Accepts(ATopic, ASeverity, ADebugVerbosity)) continue;
                 std::lock_guard lock(writer->GetLock());
-                writer->OpenLogChannel();
-                try {
-                    writer->Write(ATopic, ASeverity, ADebugVerbosity, text, indent, threadID, vornlog::Now());
-                } catch (...) {
-                    writer->CloseLogChannel();
-                    throw;
-                }
-                writer->CloseLogChannel();
+                writer->WriteInChannel(
+                    [&] { writer->Write(ATopic, ASeverity, ADebugVerbosity, text, indent, threadID, vornlog::Now()); });
             } catch (...) {
                 // The entry is lost for this writer only.
             }
@@ -415,19 +403,14 @@ void TvornLog::WriteCachedLogDirect()
         if (!writer->IsActive()) continue;
         try {
             std::lock_guard lock(writer->GetLock());
-            writer->OpenLogChannel();
-            try {
+            writer->WriteInChannel([&] {
                 writer->Write(0, lsInfo, 0, kCacheBegin, QString(), threadID, vornlog::Now());
                 for (const IvornLogEntryRef& entry : entries) {
                     if (writer->Accepts(entry->GetTopic(), entry->GetSeverity(), entry->GetDebugVerbosity()))
                         writer->WriteEntry(entry);
                 }
                 writer->Write(0, lsInfo, 0, kCacheEndDirect, QString(), threadID, vornlog::Now());
-            } catch (...) {
-                writer->CloseLogChannel();
-                throw;
-            }
-            writer->CloseLogChannel();
+            });
         } catch (...) {
         }
     }

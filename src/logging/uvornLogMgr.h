@@ -6,6 +6,7 @@
 #include "logging/uvornLogEntry.h"
 #include "logging/uvornLogEntryIntf.h"
 #include "logging/uvornLogEvent.h"
+#include "logging/uvornLogFilter.h"
 #include "logging/uvornLogLineHeader.h"
 #include "logging/uvornLogQueue.h"
 #include "logging/uvornLogTypes.h"
@@ -27,7 +28,7 @@
 #include <shared_mutex>
 #include <vector>
 
-class TvornLog {
+class TvornLog : public TvornLogFilter {
 public:
     TvornLog(TLogLevel ADefaultTopicLevel, uint8_t ADefaultTopic);
     ~TvornLog();
@@ -95,14 +96,6 @@ public:
     int CachedCount();
 
     // Properties
-    bool IsActive() const
-    {
-        return FIsActive.load(std::memory_order_relaxed);
-    }
-    void SetIsActive(bool AValue)
-    {
-        FIsActive.store(AValue, std::memory_order_relaxed);
-    }
     uint8_t DefaultTopic() const
     {
         return FDefaultTopic.load(std::memory_order_relaxed);
@@ -124,14 +117,6 @@ public:
     {
         FIncludeTopicName.store(AValue, std::memory_order_relaxed);
     }
-    uint8_t DebugVerbosityThreshold() const
-    {
-        return FDebugVerbosityThreshold.load(std::memory_order_relaxed);
-    }
-    void SetDebugVerbosityThreshold(uint8_t AValue)
-    {
-        FDebugVerbosityThreshold.store(AValue, std::memory_order_relaxed);
-    }
     uint8_t TopicErrorLog() const
     {
         return FTopicErrorLog.load(std::memory_order_relaxed);
@@ -145,18 +130,6 @@ public:
         return FUseSeparateThreadToWrite.load();
     }
     void SetUseSeparateThreadToWrite(bool AValue);
-    TLogLevel GetLogLevel(uint8_t ATopic) const
-    {
-        return FLogLevel[ATopic].load(std::memory_order_relaxed);
-    }
-    void SetLogLevel(uint8_t ATopic, TLogLevel AValue)
-    {
-        FLogLevel[ATopic].store(AValue, std::memory_order_relaxed);
-    }
-    TLogLevel LogLevel(uint8_t ATopic) const
-    {
-        return GetLogLevel(ATopic);
-    }
     QString GetTopicName(uint8_t ATopic) const;
     void SetTopicName(uint8_t ATopic, const QString& AValue);
     QString TopicName(uint8_t ATopic) const
@@ -174,7 +147,6 @@ public:
 private:
     friend class TvornLogWriteCoordinatorThread;
 
-    bool Passes(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity) const;
     // The overloads with values: the text formatted on the stack by rtl::FormatTo (which raises for a format
     // that does not match its values).
     void DoLogArgs(uint8_t ATopic, TLogSeverity ASeverity, const QString& S, const QVariantList& Args);
@@ -195,10 +167,8 @@ private:
     QString FIndentSpaces;
     mutable std::mutex FTextLock;  // the indent and the topic names: QString must not be read while written
     std::recursive_mutex FCacheCS;
-    std::atomic<bool> FIsActive{true};
     std::atomic<uint8_t> FDefaultTopic{0};
     std::atomic<bool> FIsCached{false};
-    std::array<std::atomic<TLogLevel>, 256> FLogLevel;
     std::array<QString, 256> FTopicName;
     std::unique_ptr<TLogCache> FCache;
     std::atomic<bool> FIncludeTopicName{false};
@@ -209,7 +179,6 @@ private:
     // FWriteThreadLock); any change of the writer list while on goes back through the coordinator.
     TvornLogWriter* FDirectWriter = nullptr;
     TLogEntryQueue* FDirectQueue = nullptr;
-    std::atomic<uint8_t> FDebugVerbosityThreshold{0};
     std::atomic<uint8_t> FTopicErrorLog{0};
 };
 

@@ -86,6 +86,16 @@ void AppendUtf8(std::string& out, QStringView s)
     out.append(bytes.constData(), size_t(bytes.size()));
 }
 
+// A part of the file's path, trimmed; a character it cannot hold (a folder's or a file name's) raises the
+// error that names the part.
+QString CheckedNamePart(const QString& AValue, bool AFolder, const char* APart)
+{
+    const QString v = TrimText(AValue);
+    if (AFolder ? HasInvalidPathChars(v) : HasInvalidFileNameChars(v))
+        throw EInvalidCharsInFileName(QStringLiteral("Invalid characters in %1: %2").arg(QLatin1String(APart), v));
+    return v;
+}
+
 }  // namespace
 
 QString DefaultBasePath()
@@ -150,45 +160,31 @@ void TvornLogToDisk::UpdateLogFileName()
 
 void TvornLogToDisk::SetBasePath(const QString& AValue)
 {
-    const QString v = TrimText(AValue);
-    if (HasInvalidPathChars(v))
-        throw EInvalidCharsInFileName(QStringLiteral("Invalid characters in base file path: %1").arg(v));
-    FBasePath = v;
+    FBasePath = CheckedNamePart(AValue, true, "base file path");
     UpdateLogFileName();
 }
 
 void TvornLogToDisk::SetFileNamePrefix(const QString& AValue)
 {
-    const QString v = TrimText(AValue);
-    if (HasInvalidFileNameChars(v))
-        throw EInvalidCharsInFileName(QStringLiteral("Invalid characters in file name prefix: %1").arg(v));
-    FFileNamePrefix = v;
+    FFileNamePrefix = CheckedNamePart(AValue, false, "file name prefix");
     UpdateLogFileName();
 }
 
 void TvornLogToDisk::SetFileNameMain(const QString& AValue)
 {
-    const QString v = TrimText(AValue);
-    if (HasInvalidFileNameChars(v))
-        throw EInvalidCharsInFileName(QStringLiteral("Invalid characters in file name: %1").arg(v));
-    FFileNameMain = v;
+    FFileNameMain = CheckedNamePart(AValue, false, "file name");
     UpdateLogFileName();
 }
 
 void TvornLogToDisk::SetFileNameSuffix(const QString& AValue)
 {
-    const QString v = TrimText(AValue);
-    if (HasInvalidFileNameChars(v))
-        throw EInvalidCharsInFileName(QStringLiteral("Invalid characters in file name suffix: %1").arg(v));
-    FFileNameSuffix = v;
+    FFileNameSuffix = CheckedNamePart(AValue, false, "file name suffix");
     UpdateLogFileName();
 }
 
 void TvornLogToDisk::SetFileNameExtension(const QString& AValue)
 {
-    QString v = TrimText(AValue);
-    if (HasInvalidFileNameChars(v))
-        throw EInvalidCharsInFileName(QStringLiteral("Invalid characters in file name extension: %1").arg(v));
+    QString v = CheckedNamePart(AValue, false, "file name extension");
     if (!v.isEmpty() && !v.startsWith(u'.')) v.prepend(u'.');
     FFileNameExtension = v;
     UpdateLogFileName();

@@ -39,12 +39,3 @@ RTL_DECLARE_EXCEPTION(EvornLogNoWriterRegistered, EvornLogError);
 
 // Class name, CR, message; empty for no exception.
 QString FormatException(const std::exception* E);
-
-namespace vornlog {
-// Whether an entry passes a level (and, for debug entries, the verbosity threshold).
-inline bool LevelPasses(TLogLevel ALevel, TLogSeverity ASeverity, uint8_t AVerbosity, uint8_t AThreshold)
-{
-    if (uint8_t(ALevel) <= uint8_t(ASeverity)) return false;
-    return ASeverity != lsDebug || AVerbosity <= AThreshold;
-}
-}  // namespace vornlog

@@ -4,11 +4,10 @@
 
 #include <vector>
 
-TvornLogWriteCoordinatorThread::TvornLogWriteCoordinatorThread(TvornLog* ALog)
-    : FLog(ALog), FEntryQueue(LogQueueCapacity, 0, -1)
+TvornLogWriteCoordinatorThread::TvornLogWriteCoordinatorThread(TvornLog* ALog) : FLog(ALog)
 {
     CreateWriterThreads();
-    FThread = std::thread([this] { Execute(); });
+    Start([this] { Execute(); });
 }
 
 TvornLogWriteCoordinatorThread::~TvornLogWriteCoordinatorThread()
@@ -16,18 +15,6 @@ TvornLogWriteCoordinatorThread::~TvornLogWriteCoordinatorThread()
     Terminate();
     WaitFor();
     FreeWriterThreads();
-}
-
-void TvornLogWriteCoordinatorThread::Terminate()
-{
-    FTerminated.store(true);
-    FEntryQueue.DoShutDown();
-}
-
-void TvornLogWriteCoordinatorThread::WaitFor()
-{
-    std::lock_guard lock(FJoinLock);
-    if (FThread.joinable() && FThread.get_id() != std::this_thread::get_id()) FThread.join();
 }
 
 void TvornLogWriteCoordinatorThread::CreateWriterThreads()
@@ -67,14 +54,14 @@ void TvornLogWriteCoordinatorThread::Execute()
     std::vector<IvornLogEntryRef> accepted;
     bool gathering = false;
     while (!Terminated()) {
-        const bool ready = gathering ? FEntryQueue.GatherItems(LogGatherMs) : FEntryQueue.WaitForItems();
+        const bool ready = gathering ? EntryQueue().GatherItems(LogGatherMs) : EntryQueue().WaitForItems();
         if (!ready) {
-            if (FEntryQueue.ShutDown()) break;
+            if (EntryQueue().ShutDown()) break;
             gathering = false;
             continue;
         }
         gathering = true;
-        FEntryQueue.PopAll(batch);
+        EntryQueue().PopAll(batch);
         if (Terminated()) break;
         auto& list = FLog->FRegisteredLogWriters.LockList();
         for (TvornLogWriter* writer : list) {

@@ -3,9 +3,8 @@
 #include "logging/uvornLogWriterThread.h"
 
 TvornLogWriter::TvornLogWriter(TLogLevel ADefaultTopicLevel, const QString& AClassName)
-    : FFriendlyName(AClassName), FClassName(AClassName)
+    : TvornLogFilter(ADefaultTopicLevel), FFriendlyName(AClassName), FClassName(AClassName)
 {
-    for (auto& level : FLogLevel) level.store(ADefaultTopicLevel, std::memory_order_relaxed);
 }
 
 TvornLogWriter::~TvornLogWriter()
@@ -31,29 +30,19 @@ std::unique_ptr<TvornLogWriterThread> TvornLogWriter::TakeWriterThread()
     return std::move(FThread);
 }
 
-bool TvornLogWriter::Accepts(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity) const
-{
-    return vornlog::LevelPasses(GetLogLevel(ATopic), ASeverity, ADebugVerbosity, DebugVerbosityThreshold());
-}
-
 void TvornLogWriter::WriteQueue(TLogEntryQueue& AQueue)
 {
     std::lock_guard lock(GetLock());
     if (FBatch.empty()) AQueue.PopAll(FBatch);
     if (FBatch.empty()) return;
-    OpenLogChannel();
-    try {
+    WriteInChannel([this] {
         // A batch once taken is written to its end, also when the queue is shut down meanwhile.
         while (!FBatch.empty()) {
             IvornLogEntryRef entry = std::move(FBatch.front());
             FBatch.pop_front();
             WriteEntry(entry);
         }
-    } catch (...) {
-        CloseLogChannel();
-        throw;
-    }
-    CloseLogChannel();
+    });
 }
 
 bool TvornLogWriter::HasPendingBatch()

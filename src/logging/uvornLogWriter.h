@@ -1,6 +1,7 @@
 #pragma once
 // The base of the log's writers: level per topic, the channel opened around each entry or batch, and the
 // batch taken off a write thread's queue.
+#include "logging/uvornLogFilter.h"
 #include "logging/uvornLogQueue.h"
 
 #include <QString>
@@ -16,7 +17,7 @@
 class TvornLog;
 class TvornLogWriterThread;
 
-class TvornLogWriter {
+class TvornLogWriter : public TvornLogFilter {
 public:
     static QString StaticClassName() { return QStringLiteral("TvornLogWriter"); }
 
@@ -28,18 +29,8 @@ public:
     // The name of the writer's most derived class.
     const QString& ClassName() const { return FClassName; }
 
-    bool IsActive() const { return FIsActive.load(std::memory_order_relaxed); }
-    void SetIsActive(bool AValue) { FIsActive.store(AValue, std::memory_order_relaxed); }
-    uint8_t DebugVerbosityThreshold() const { return FDebugVerbosityThreshold.load(std::memory_order_relaxed); }
-    void SetDebugVerbosityThreshold(uint8_t AValue)
-    {
-        FDebugVerbosityThreshold.store(AValue, std::memory_order_relaxed);
-    }
     QString FriendlyName() const { return FFriendlyName; }
     void SetFriendlyName(const QString& AValue) { FFriendlyName = AValue; }
-    TLogLevel GetLogLevel(uint8_t ATopic) const { return FLogLevel[ATopic].load(std::memory_order_relaxed); }
-    void SetLogLevel(uint8_t ATopic, TLogLevel AValue) { FLogLevel[ATopic].store(AValue, std::memory_order_relaxed); }
-    TLogLevel LogLevel(uint8_t ATopic) const { return GetLogLevel(ATopic); }
     TvornLogWriterThread* Thread() const { return FThread.get(); }
     TvornLog* Log() const { return FLog; }
     std::recursive_mutex& Lock() { return GetLock(); }
@@ -48,9 +39,6 @@ public:
     void SetWriterThread(std::unique_ptr<TvornLogWriterThread> AThread);
     // Gives the thread back to the caller (used while stopping the write threads).
     std::unique_ptr<TvornLogWriterThread> TakeWriterThread();
-
-    // The filter test of the writer's own table.
-    bool Accepts(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity) const;
 
     virtual void ThreadStarted() {}
     virtual void ThreadFinished() {}
@@ -65,6 +53,20 @@ public:
     virtual void Write(uint8_t ATopic, TLogSeverity ASeverity, uint8_t ADebugVerbosity, const QString& S,
                        const QString& AIndentSpaces, uint32_t AThreadID, const QDateTime& ATimeStamp) = 0;
     virtual void WriteEntry(const IvornLogEntryRef& AEntry);
+    // Runs AWrite between an opening and a closing of the channel; the channel is closed also when AWrite
+    // raises, and the failure goes on to the caller. The caller holds GetLock().
+    template <class F>
+    void WriteInChannel(F&& AWrite)
+    {
+        OpenLogChannel();
+        try {
+            AWrite();
+        } catch (...) {
+            CloseLogChannel();
+            throw;
+        }
+        CloseLogChannel();
+    }
     virtual std::recursive_mutex& GetLock() { return FLock; }
 
 protected:
@@ -77,9 +79,6 @@ private:
     std::recursive_mutex FLock;
     std::unique_ptr<TvornLogWriterThread> FThread;
     std::deque<IvornLogEntryRef> FBatch;  // under FLock
-    std::atomic<bool> FIsActive{true};
-    std::array<std::atomic<TLogLevel>, 256> FLogLevel;
-    std::atomic<uint8_t> FDebugVerbosityThreshold{0};
     QString FFriendlyName;
     TvornLog* FLog = nullptr;
     QString FClassName;

@@ -2,29 +2,15 @@
 
 #include "logging/uvornLogMgr.h"
 
-TvornLogWriterThread::TvornLogWriterThread(TvornLog* ALog, TvornLogWriter* AWriter)
-    : FLog(ALog), FWriter(AWriter), FEntryQueue(LogQueueCapacity, 0, -1)
+TvornLogWriterThread::TvornLogWriterThread(TvornLog* ALog, TvornLogWriter* AWriter) : FLog(ALog), FWriter(AWriter)
 {
-    FThread = std::thread([this] { Execute(); });
+    Start([this] { Execute(); });
 }
 
 TvornLogWriterThread::~TvornLogWriterThread()
 {
     Terminate();
     WaitFor();
-}
-
-void TvornLogWriterThread::Terminate()
-{
-    FTerminated.store(true);
-    FEntryQueue.DoShutDown();
-    FTerminatedEvent.SetEvent();
-}
-
-void TvornLogWriterThread::WaitFor()
-{
-    std::lock_guard lock(FJoinLock);
-    if (FThread.joinable() && FThread.get_id() != std::this_thread::get_id()) FThread.join();
 }
 
 void TvornLogWriterThread::Execute()
@@ -36,11 +22,11 @@ void TvornLogWriterThread::Execute()
             try {
                 // Sleeps on the queue until an entry comes or the thread is terminated.
                 bool ready = FWriter->HasPendingBatch();
-                if (!ready) ready = gathering ? FEntryQueue.GatherItems(LogGatherMs) : FEntryQueue.WaitForItems();
+                if (!ready) ready = gathering ? EntryQueue().GatherItems(LogGatherMs) : EntryQueue().WaitForItems();
                 if (ready) {
                     gathering = true;
-                    FWriter->WriteQueue(FEntryQueue);
-                } else if (FEntryQueue.ShutDown()) {
+                    FWriter->WriteQueue(EntryQueue());
+                } else if (EntryQueue().ShutDown()) {
                     break;
                 } else {
                     gathering = false;
@@ -48,7 +34,7 @@ void TvornLogWriterThread::Execute()
             } catch (const rtl::Exception& E) {
                 FLog->Log(FLog->TopicErrorLog(), lsError,
                           QStringLiteral("Error writing log to ") + FWriter->FriendlyName(), &E);
-                FTerminatedEvent.WaitFor(100);
+                Pause(100);
             }
         }
     } catch (...) {

@@ -47,66 +47,121 @@ int32_t Bajos32(int64_t AValor)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(AValor)));
 }
 
+using TAbrir = void (TdmVRX03::*)(int32_t);
+using TPaso = std::function<void(TdmVRX03&)>;
+
 // An opening method given an id that no row has leaves a new header behind; storing it would create a
 // record the caller never asked for.
-void RequerirProyecto(TdmVRX03& dm, int32_t AID)
+void RequerirEncabezado(TdmVRX03& dm, bool APlantilla, int32_t AID)
 {
-    if (AID <= 0 || dm.fdqProduccion.State() == db::DataSetState::Insert)
-        throw ERegistroInexistente(QStringLiteral("No existe el proyecto con id %1.").arg(AID));
+    if (AID > 0 && dm.Encabezado(APlantilla).State() != db::DataSetState::Insert) return;
+    throw ERegistroInexistente(APlantilla ? QStringLiteral("No existe la plantilla con id %1.").arg(AID)
+                                          : QStringLiteral("No existe el proyecto con id %1.").arg(AID));
 }
 
-// The same for templates.
-void RequerirPlantilla(TdmVRX03& dm, int32_t AID)
+// The functions that write an id back fail before opening anything when given nowhere to write it.
+void RequerirDestino(const int64_t* AID, bool APlantilla)
 {
-    if (AID <= 0 || dm.fdqPlantillas.State() == db::DataSetState::Insert)
-        throw ERegistroInexistente(QStringLiteral("No existe la plantilla con id %1.").arg(AID));
+    if (AID) return;
+    throw rtl::EArgumentError(APlantilla ? QStringLiteral("No se recibió dónde escribir el id de la plantilla.")
+                                         : QStringLiteral("No se recibió dónde escribir el id del proyecto."));
+}
+
+// Opens a header that must exist (with ANuevo, id 0 opens a new one instead).
+std::function<void(TdmVRX03&, int32_t)> AbrirEncabezado(TAbrir AAbrir, bool APlantilla, bool ANuevo = false)
+{
+    return [=](TdmVRX03& dm, int32_t AID32) {
+        (dm.*AAbrir)(AID32);
+        if (!ANuevo || AID32 != 0) RequerirEncabezado(dm, APlantilla, AID32);
+    };
+}
+
+// Drops the header's pending changes.
+TPaso DescartarEncabezado(bool APlantilla)
+{
+    return [APlantilla](TdmVRX03& dm) { dm.Encabezado(APlantilla).Cancel(); };
+}
+
+// Makes the function's window; AConfigurar, when given, sets it up before it is shown.
+template <class TVentana>
+std::function<std::unique_ptr<ui::Form>(TdmVRX03&)> CrearVentana(std::function<void(TVentana&)> AConfigurar = {})
+{
+    return [AConfigurar](TdmVRX03&) -> std::unique_ptr<ui::Form> {
+        auto frm = std::make_unique<TVentana>(nullptr);
+        if (AConfigurar) AConfigurar(*frm);
+        return frm;
+    };
 }
 
 // The frame of a window over the rows of one project or template: open them (the header must exist: rows
 // of a missing one would be stamped with no header), show the window, then the confirmed or refused step.
 template <class TVentana>
-bool VentanaDelEncabezado(uint64_t AHandle, int64_t AIDUsuario, int32_t AID, bool APlantilla,
-                          void (TdmVRX03::*AAbrir)(int32_t), std::function<void(TdmVRX03&)> AConfirmado,
-                          std::function<void(TdmVRX03&)> ARechazado, const QString& ATitulo = QString())
+uint8_t VentanaDelEncabezado(uint64_t AHandle, int64_t AIDUsuario, int32_t AID, bool APlantilla, TAbrir AAbrir,
+                             TPaso AConfirmado, TPaso ARechazado, const QString& ATitulo = QString())
 {
     TMarcoVRX03 marco(sErrorEditarCosteos);
-    marco.Abrir = [AAbrir, APlantilla](TdmVRX03& dm, int32_t AID32) {
-        (dm.*AAbrir)(AID32);
-        if (APlantilla)
-            RequerirPlantilla(dm, AID32);
-        else
-            RequerirProyecto(dm, AID32);
-    };
-    marco.Ventana = [ATitulo](TdmVRX03&) -> std::unique_ptr<ui::Form> {
-        auto frm = std::make_unique<TVentana>(nullptr);
-        if (!ATitulo.isEmpty()) frm->SetCaption(ATitulo);
-        return frm;
-    };
+    marco.Abrir = AbrirEncabezado(AAbrir, APlantilla);
+    marco.Ventana = CrearVentana<TVentana>([ATitulo](TVentana& frm) {
+        if (!ATitulo.isEmpty()) frm.SetCaption(ATitulo);
+    });
     marco.Confirmado = std::move(AConfirmado);
     marco.Rechazado = std::move(ARechazado);
-    return marco.Ejecutar(AHandle, AIDUsuario, AID);
+    return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
 }
 
 // The three windows that attach files: commit on OK, drop the header's pending changes otherwise.
 template <class TVentana>
-bool ArchivosAdjuntos(uint64_t AHandle, int64_t AIDUsuario, int32_t AID, bool APlantilla,
-                      void (TdmVRX03::*AAbrir)(int32_t), const QString& ATitulo = QString())
+uint8_t ArchivosAdjuntos(uint64_t AHandle, int64_t AIDUsuario, int32_t AID, bool APlantilla, TAbrir AAbrir,
+                         const QString& ATitulo = QString())
 {
     return VentanaDelEncabezado<TVentana>(
         AHandle, AIDUsuario, AID, APlantilla, AAbrir, [](TdmVRX03& dm) { dm.fdcMain.CommitRetaining(); },
-        [APlantilla](TdmVRX03& dm) { dm.Encabezado(APlantilla).Cancel(); }, ATitulo);
+        DescartarEncabezado(APlantilla), ATitulo);
 }
 
 // The costing and line-item windows store the header on OK with the totals of its stored lines; refused,
 // the header keeps those totals and nothing else of its pending changes.
-std::function<void(TdmVRX03&)> GuardarEncabezado(bool APlantilla, TdmVRX03::TLineas ALineas)
+template <class TVentana>
+uint8_t LineasDelEncabezado(uint64_t AHandle, int64_t AIDUsuario, int32_t AID, bool APlantilla, TAbrir AAbrir,
+                            TdmVRX03::TLineas ALineas)
 {
-    return [=](TdmVRX03& dm) { dm.GuardarEncabezadoConTotales(APlantilla, ALineas); };
+    return VentanaDelEncabezado<TVentana>(
+        AHandle, AIDUsuario, AID, APlantilla, AAbrir,
+        [=](TdmVRX03& dm) { dm.GuardarEncabezadoConTotales(APlantilla, ALineas); },
+        [=](TdmVRX03& dm) { dm.ConservarTotales(APlantilla, ALineas); });
 }
 
-std::function<void(TdmVRX03&)> ConservarTotales(bool APlantilla, TdmVRX03::TLineas ALineas)
+// The two editors of a header: *AID names the record, 0 a new one; the confirmed step (the caller's) writes
+// the stored id back.
+template <class TVentana>
+void EditorDelEncabezado(TMarcoVRX03& AMarco, int64_t* AID, bool APlantilla, TAbrir AAbrir)
 {
-    return [=](TdmVRX03& dm) { dm.ConservarTotales(APlantilla, ALineas); };
+    const bool nuevo = !AID || *AID == 0;
+    AMarco.Abrir = [AID, APlantilla, abrir = AbrirEncabezado(AAbrir, APlantilla, true)](TdmVRX03& dm, int32_t AID32) {
+        RequerirDestino(AID, APlantilla);
+        abrir(dm, AID32);
+    };
+    AMarco.Ventana = CrearVentana<TVentana>([nuevo](TVentana& frm) { frm.SetNuevo(nuevo); });
+    AMarco.Rechazado = DescartarEncabezado(APlantilla);
+}
+
+// The template picker in the place of the record and its window; AID, which must be given, takes an id on
+// the confirmed path (APlantilla: the template's own, else the new project's).
+void SelectorDePlantilla(TMarcoVRX03& AMarco, int64_t* AID, bool APlantilla)
+{
+    AMarco.Abrir = [AID, APlantilla](TdmVRX03& dm, int32_t) {
+        RequerirDestino(AID, APlantilla);
+        dm.AbrirPlantillas();
+    };
+    AMarco.Ventana = CrearVentana<TfrmSeleccionarPlantilla>();
+}
+
+// Closing and cancelling a project store its new status (closing may also complete its progress).
+void GuardarStatus(TdmVRX03& dm, int AStatus)
+{
+    dm.fdqProduccion.FieldByName(QStringLiteral("Status")).SetAsInteger(AStatus);
+    dm.fdqProduccion.Post();
+    dm.fdcMain.CommitRetaining();
 }
 
 }  // namespace
@@ -211,63 +266,37 @@ extern "C" {
 VRX03_API uint8_t EditarPlantillas(uint64_t AHandle, int64_t AIDUsuario, int64_t* AID)
 {
     TMarcoVRX03 marco(sErrorEditarPlantilla);
-    const int64_t id = AID ? *AID : 0;
-    marco.Abrir = [AID](TdmVRX03& dm, int32_t AID32) {
-        if (!AID) throw rtl::EArgumentError(QStringLiteral("No se recibió dónde escribir el id de la plantilla."));
-        dm.AbrirPlantilla(AID32);
-        if (AID32 != 0) RequerirPlantilla(dm, AID32);
-    };
-    marco.Ventana = [id](TdmVRX03&) -> std::unique_ptr<ui::Form> {
-        auto frm = std::make_unique<TfrmEditarPlantilla>(nullptr);
-        frm->SetNuevo(id == 0);
-        return frm;
-    };
+    EditorDelEncabezado<TfrmEditarPlantilla>(marco, AID, true, &TdmVRX03::AbrirPlantilla);
     marco.Confirmado = [AID](TdmVRX03& dm) {
         dm.fdqPlantillas.Post();
         *AID = dm.fdqPlantillas.FieldByName(QStringLiteral("id_plantilla")).AsLargeInt();
         dm.fdcMain.CommitRetaining();
     };
-    marco.Rechazado = [](TdmVRX03& dm) { dm.fdqPlantillas.Cancel(); };
-    return marco.Ejecutar(AHandle, AIDUsuario, id) ? 1 : 0;
+    return marco.Ejecutar(AHandle, AIDUsuario, AID ? *AID : 0) ? 1 : 0;
 }
 
 VRX03_API uint8_t CosteosPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return VentanaDelEncabezado<TfrmPlantillaCosteos>(AHandle, AIDUsuario, AID, true, &TdmVRX03::AbrirPlantillasCosteos,
-                                                      GuardarEncabezado(true, TdmVRX03::TLineas::Costeos),
-                                                      ConservarTotales(true, TdmVRX03::TLineas::Costeos))
-               ? 1
-               : 0;
+    return LineasDelEncabezado<TfrmPlantillaCosteos>(AHandle, AIDUsuario, AID, true, &TdmVRX03::AbrirPlantillasCosteos,
+                                                     TdmVRX03::TLineas::Costeos);
 }
 
 VRX03_API uint8_t PartidasPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return VentanaDelEncabezado<TfrmPlantillaPartidas>(AHandle, AIDUsuario, AID, true,
-                                                       &TdmVRX03::AbrirPlantillasPartidas,
-                                                       GuardarEncabezado(true, TdmVRX03::TLineas::Partidas),
-                                                       ConservarTotales(true, TdmVRX03::TLineas::Partidas))
-               ? 1
-               : 0;
+    return LineasDelEncabezado<TfrmPlantillaPartidas>(AHandle, AIDUsuario, AID, true,
+                                                      &TdmVRX03::AbrirPlantillasPartidas, TdmVRX03::TLineas::Partidas);
 }
 
 VRX03_API uint8_t IngenieriaPlantillas(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return ArchivosAdjuntos<TfrmPlantillaDisenos>(AHandle, AIDUsuario, AID, true, &TdmVRX03::AbrirPlantillasDocumentos)
-               ? 1
-               : 0;
+    return ArchivosAdjuntos<TfrmPlantillaDisenos>(AHandle, AIDUsuario, AID, true, &TdmVRX03::AbrirPlantillasDocumentos);
 }
 
 VRX03_API uint8_t SeleccionarPlantilla(uint64_t AHandle, int64_t AIDUsuario, int64_t* AID)
 {
     // AID is only written: the picker stands where the record would be opened and its window shown.
     TMarcoVRX03 marco(sErrorEditarCosteos);
-    marco.Abrir = [AID](TdmVRX03& dm, int32_t) {
-        if (!AID) throw rtl::EArgumentError(QStringLiteral("No se recibió dónde escribir el id de la plantilla."));
-        dm.AbrirPlantillas();
-    };
-    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> {
-        return std::make_unique<TfrmSeleccionarPlantilla>(nullptr);
-    };
+    SelectorDePlantilla(marco, AID, true);
     marco.Confirmado = [AID](TdmVRX03& dm) { *AID = PlantillaElegida(dm); };
     return marco.Ejecutar(AHandle, AIDUsuario, 0) ? 1 : 0;
 }
@@ -277,17 +306,8 @@ VRX03_API uint8_t EditarProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t
     QString paso = QStringLiteral("inicio");
     TMarcoVRX03 marco([&paso] { return sErrorEditarProduccion + paso; });
     marco.Paso = [&paso](const QString& APaso) { paso = APaso; };
+    EditorDelEncabezado<TfrmEditarProduccion>(marco, AID, false, &TdmVRX03::AbrirProduccion);
     const int64_t id = AID ? *AID : 0;
-    marco.Abrir = [AID](TdmVRX03& dm, int32_t AID32) {
-        if (!AID) throw rtl::EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
-        dm.AbrirProduccion(AID32);
-        if (AID32 != 0) RequerirProyecto(dm, AID32);
-    };
-    marco.Ventana = [id](TdmVRX03&) -> std::unique_ptr<ui::Form> {
-        auto frm = std::make_unique<TfrmEditarProduccion>(nullptr);
-        frm->SetNuevo(id == 0);
-        return frm;
-    };
     marco.Confirmado = [AID, id, &paso](TdmVRX03& dm) {
         // The folio and the header are stored together: a header that fails to store gives its folio back.
         db::ScopedTransaction t(dm.fdcMain, db::ScopedTransaction::Joined::CommitRetaining);
@@ -303,95 +323,66 @@ VRX03_API uint8_t EditarProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t
         t.Commit();
         paso = QStringLiteral("Commit");
     };
-    marco.Rechazado = [](TdmVRX03& dm) { dm.fdqProduccion.Cancel(); };
     return marco.Ejecutar(AHandle, AIDUsuario, id) ? 1 : 0;
 }
 
 VRX03_API uint8_t CosteosProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return VentanaDelEncabezado<TfrmProyectoCosteos>(AHandle, AIDUsuario, AID, false, &TdmVRX03::AbrirCosteos,
-                                                     GuardarEncabezado(false, TdmVRX03::TLineas::Costeos),
-                                                     ConservarTotales(false, TdmVRX03::TLineas::Costeos))
-               ? 1
-               : 0;
+    return LineasDelEncabezado<TfrmProyectoCosteos>(AHandle, AIDUsuario, AID, false, &TdmVRX03::AbrirCosteos,
+                                                    TdmVRX03::TLineas::Costeos);
 }
 
 VRX03_API uint8_t PartidasProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return VentanaDelEncabezado<TfrmProyectoPartidas>(AHandle, AIDUsuario, AID, false, &TdmVRX03::AbrirPartidas,
-                                                      GuardarEncabezado(false, TdmVRX03::TLineas::Partidas),
-                                                      ConservarTotales(false, TdmVRX03::TLineas::Partidas))
-               ? 1
-               : 0;
+    return LineasDelEncabezado<TfrmProyectoPartidas>(AHandle, AIDUsuario, AID, false, &TdmVRX03::AbrirPartidas,
+                                                     TdmVRX03::TLineas::Partidas);
 }
 
 VRX03_API uint8_t AvanceProduccion(uint64_t AHandle, int64_t AIDUsuario, int64_t AID)
 {
     TMarcoVRX03 marco(sErrorEditarCosteos);
     // The id is logged whole before anything is opened, also one the module cannot reach.
-    marco.Abrir = [AID](TdmVRX03& dm, int32_t) {
+    marco.Abrir = [AID, abrir = AbrirEncabezado(&TdmVRX03::AbrirAvance, false)](TdmVRX03& dm, int32_t) {
         if (GlobalLog) GlobalLog->LogInfo(QStringLiteral("AID: ") + QString::number(AID));
-        const int32_t id = TMarcoVRX03::IDModulo(AID);
-        dm.AbrirAvance(id);
-        RequerirProyecto(dm, id);
+        abrir(dm, TMarcoVRX03::IDModulo(AID));
     };
-    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> {
-        return std::make_unique<TfrmProyectosAvance>(nullptr);
-    };
+    marco.Ventana = CrearVentana<TfrmProyectosAvance>();
     marco.Confirmado = [](TdmVRX03& dm) { dm.fdcMain.CommitRetaining(); };
-    marco.Rechazado = [](TdmVRX03& dm) { dm.fdqProduccion.Cancel(); };
+    marco.Rechazado = DescartarEncabezado(false);
     return marco.Ejecutar(AHandle, AIDUsuario, 0) ? 1 : 0;
 }
 
 VRX03_API uint8_t DocumentosProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
     return ArchivosAdjuntos<TfrmProyectosDocumentos>(AHandle, AIDUsuario, AID, false, &TdmVRX03::AbrirDocumentos,
-                                                     QStringLiteral("Ingeniería"))
-               ? 1
-               : 0;
+                                                     QStringLiteral("Ingeniería"));
 }
 
 VRX03_API uint8_t IngenieriaProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
-    return ArchivosAdjuntos<TfrmProyectosDisenos>(AHandle, AIDUsuario, AID, false, &TdmVRX03::AbrirDisenos) ? 1 : 0;
+    return ArchivosAdjuntos<TfrmProyectosDisenos>(AHandle, AIDUsuario, AID, false, &TdmVRX03::AbrirDisenos);
 }
 
 VRX03_API uint8_t CerrarProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
     TMarcoVRX03 marco(sErrorEditarCosteos);
     TfrmCerrarProduccion* ventana = nullptr;  // read on the confirmed path, before the frame frees it
-    marco.Abrir = [](TdmVRX03& dm, int32_t AID32) {
-        dm.AbrirProduccion(AID32);
-        RequerirProyecto(dm, AID32);
-    };
-    marco.Ventana = [&ventana](TdmVRX03&) -> std::unique_ptr<ui::Form> {
-        auto frm = std::make_unique<TfrmCerrarProduccion>(nullptr);
-        ventana = frm.get();
-        return frm;
-    };
+    marco.Abrir = AbrirEncabezado(&TdmVRX03::AbrirProduccion, false);
+    marco.Ventana = CrearVentana<TfrmCerrarProduccion>([&ventana](TfrmCerrarProduccion& frm) { ventana = &frm; });
     marco.Confirmado = [&ventana](TdmVRX03& dm) {
         if (ventana->chkAvance100->isChecked())
             dm.fdqProduccion.FieldByName(QStringLiteral("Avance")).SetAsInteger(100);
-        dm.fdqProduccion.FieldByName(QStringLiteral("Status")).SetAsInteger(1);
-        dm.fdqProduccion.Post();
-        dm.fdcMain.CommitRetaining();
+        GuardarStatus(dm, 1);
     };
-    marco.Rechazado = [](TdmVRX03& dm) { dm.fdqProduccion.Cancel(); };
+    marco.Rechazado = DescartarEncabezado(false);
     return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
 }
 
 VRX03_API uint8_t CancelarProduccion(uint64_t AHandle, int64_t AIDUsuario, int32_t AID)
 {
     TMarcoVRX03 marco(sErrorEditarCosteos);
-    marco.Abrir = [](TdmVRX03& dm, int32_t AID32) {
-        dm.AbrirProduccion(AID32);
-        RequerirProyecto(dm, AID32);
-    };
-    marco.Confirmado = [](TdmVRX03& dm) {
-        dm.fdqProduccion.FieldByName(QStringLiteral("Status")).SetAsInteger(9);
-        dm.fdqProduccion.Post();
-        dm.fdcMain.CommitRetaining();
-    };
+    marco.Abrir = AbrirEncabezado(&TdmVRX03::AbrirProduccion, false);
+    marco.Confirmado = [](TdmVRX03& dm) { GuardarStatus(dm, 9); };
     return marco.Ejecutar(AHandle, AIDUsuario, AID) ? 1 : 0;
 }
 
@@ -399,21 +390,18 @@ VRX03_API uint8_t ClonarProyecto(uint64_t AHandle, int64_t AIDUsuario, int64_t* 
 {
     TMarcoVRX03 marco(sErrorClonarProyecto);
     const int64_t id = AID ? *AID : 0;
-    marco.Abrir = [AID](TdmVRX03& dm, int32_t AID32) {
-        if (!AID) throw rtl::EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
-        dm.AbrirProyectoCopia(AID32);
-        // Only a stored project can be copied: id 0 would clone an empty new header.
-        RequerirProyecto(dm, AID32);
+    // Only a stored project can be copied: id 0 would clone an empty new header.
+    marco.Abrir = [AID, abrir = AbrirEncabezado(&TdmVRX03::AbrirProyectoCopia, false)](TdmVRX03& dm, int32_t AID32) {
+        RequerirDestino(AID, false);
+        abrir(dm, AID32);
         // The source header is only read.
         dm.fdqProduccion.Cancel();
     };
     TfrmProyectoClonar* ventana = nullptr;  // freed by the frame after Confirmado
-    marco.Ventana = [id, &ventana](TdmVRX03&) -> std::unique_ptr<ui::Form> {
-        auto frm = std::make_unique<TfrmProyectoClonar>(nullptr);
-        frm->SetNuevo(id == 0);
-        ventana = frm.get();
-        return frm;
-    };
+    marco.Ventana = CrearVentana<TfrmProyectoClonar>([id, &ventana](TfrmProyectoClonar& frm) {
+        frm.SetNuevo(id == 0);
+        ventana = &frm;
+    });
     // The window has stored the copy in its own transaction; a commit here has nothing left to store.
     marco.Confirmado = [AID, &ventana](TdmVRX03& dm) {
         *AID = ventana->IDProyecto();
@@ -430,7 +418,7 @@ VRX03_API uint8_t NuevoProyectoDesdePedido(uint64_t AHandle, int64_t AIDUsuario,
     marco.Antes = [=] { return !AID || DLLSeleccionarPedidoAutorizados(AHandle, AIDUsuario, AID); };
     int32_t pedido = 0;
     marco.Abrir = [AID, &pedido](TdmVRX03&, int32_t) {
-        if (!AID) throw rtl::EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
+        RequerirDestino(AID, false);
         pedido = TMarcoVRX03::IDModulo(*AID);  // the order just chosen
     };
     // A failure leaves the chosen order's id in AID.
@@ -441,13 +429,7 @@ VRX03_API uint8_t NuevoProyectoDesdePedido(uint64_t AHandle, int64_t AIDUsuario,
 VRX03_API uint8_t NuevoProyectoDesdePlantilla(uint64_t AHandle, int64_t AIDUsuario, int64_t* AID)
 {
     TMarcoVRX03 marco(sErrorProyectoPedido);
-    marco.Abrir = [AID](TdmVRX03& dm, int32_t) {
-        if (!AID) throw rtl::EArgumentError(QStringLiteral("No se recibió dónde escribir el id del proyecto."));
-        dm.AbrirPlantillas();
-    };
-    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> {
-        return std::make_unique<TfrmSeleccionarPlantilla>(nullptr);
-    };
+    SelectorDePlantilla(marco, AID, false);
     // The chosen template's id stays in AID when the copy fails; a refused picker leaves AID alone.
     marco.Confirmado = [AID](TdmVRX03& dm) {
         *AID = PlantillaElegida(dm);
@@ -460,7 +442,7 @@ VRX03_API uint8_t CrearProgramacion(uint64_t AHandle, int64_t AIDUsuario)
 {
     // The window starts, commits and rolls back its own transaction.
     TMarcoVRX03 marco(sErrorProyectoPedido);
-    marco.Ventana = [](TdmVRX03&) -> std::unique_ptr<ui::Form> { return std::make_unique<TfrmProgramacion>(nullptr); };
+    marco.Ventana = CrearVentana<TfrmProgramacion>();
     return marco.Ejecutar(AHandle, AIDUsuario, 0) ? 1 : 0;
 }
 

@@ -55,6 +55,8 @@ private slots:
     void cacheKeepsAndWritesWithMarkers();
     void cacheWhenInactiveOnlyEmpties();
     void failingWriterLeavesOthersAndLogUsable();
+    void failedWriteClosesTheChannel_data();
+    void failedWriteClosesTheChannel();
     void writerLookupByClass();
     void registrationAndOwnership();
     void wordWrap_data();
@@ -426,6 +428,42 @@ void TestLogMgr::failingWriterLeavesOthersAndLogUsable()
     QCOMPARE(last->Texts(), (QStringList{"boom", "after"}));
     QCOMPARE(failing->Texts(), QStringList{"after"});
     QCOMPARE(failing->Closes(), 2);  // closed after the failed write too
+}
+
+// However a writer is given entries (one at a time, the cache, a write thread's batch), a write that fails
+// still closes the channel it opened, and the next write opens it again.
+void TestLogMgr::failedWriteClosesTheChannel_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("direct") << "direct";
+    QTest::newRow("cached") << "cached";
+    QTest::newRow("batch") << "batch";
+}
+
+void TestLogMgr::failedWriteClosesTheChannel()
+{
+    QFETCH(QString, way);
+    Fixture f;
+    f.writer->FailOn(QStringLiteral("boom"));
+    if (way == "direct") {
+        f.log->LogError(QStringLiteral("boom"));
+    } else if (way == "cached") {
+        f.log->SetIsCached(true);
+        f.log->LogError(QStringLiteral("boom"));
+        f.log->WriteCachedLog();
+        f.log->SetIsCached(false);
+    } else {
+        TLogEntryQueue queue(8, 0, 0);
+        queue.PushItem(NewLogEntry(0, lsError, 0, QString(), QStringLiteral("boom")));
+        QVERIFY_THROWS_EXCEPTION(rtl::EInOutError, f.writer->WriteQueue(queue));
+    }
+    QCOMPARE(f.writer->Opens(), 1);
+    QCOMPARE(f.writer->Closes(), 1);
+    f.writer->FailOn(QString());
+    f.log->LogError(QStringLiteral("after"));
+    QCOMPARE(f.writer->Opens(), 2);
+    QCOMPARE(f.writer->Closes(), 2);
+    QCOMPARE(f.writer->Texts().constLast(), QStringLiteral("after"));
 }
 
 void TestLogMgr::writerLookupByClass()

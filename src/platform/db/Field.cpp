@@ -75,21 +75,7 @@ QString Grouped(qint64 n)
 
 bool IsIntegral(const QVariant& v)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong: return true;
-    default: return false;
-    }
+    return v.metaType().id() == QMetaType::Bool || rtl::VarIsInteger(v);
 }
 
 bool IsNumber(const QVariant& v)

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace rtl {
 
@@ -29,6 +30,31 @@ int HexValue(QChar c)
     return -1;
 }
 
+// Skips a hexadecimal prefix ("$", "x" or "0x", either case) at i; the number's base.
+quint64 SkipBasePrefix(const QString& s, int& i)
+{
+    const int n = int(s.size());
+    if (i < n && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
+        ++i;
+        return 16;
+    }
+    if (i + 1 < n && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+        i += 2;
+        return 16;
+    }
+    return 10;
+}
+
+// Appends the digit c to magnitude; false for a character that is no digit of the base, or on 64-bit overflow.
+bool AppendDigit(quint64& magnitude, QChar c, quint64 base)
+{
+    const int d = HexValue(c);
+    if (d < 0 || quint64(d) >= base) return false;
+    if (magnitude > (std::numeric_limits<quint64>::max() - quint64(d)) / base) return false;
+    magnitude = magnitude * base + quint64(d);
+    return true;
+}
+
 // Sign, hex prefix and digits of a whole text; false when anything else is in it or 64 bits overflow.
 bool ScanInteger(const QString& s, bool& negative, bool& hex, quint64& magnitude)
 {
@@ -36,28 +62,17 @@ bool ScanInteger(const QString& s, bool& negative, bool& hex, quint64& magnitude
     int i = 0;
     while (i < n && IsBlank(s[i])) ++i;
     negative = false;
-    hex = false;
     if (i < n && (s[i] == u'+' || s[i] == u'-')) {
         negative = s[i] == u'-';
         ++i;
     }
-    if (i < n && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
-        hex = true;
-        ++i;
-    } else if (i + 1 < n && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
-        hex = true;
-        i += 2;
-    }
-    const quint64 base = hex ? 16 : 10;
+    const quint64 base = SkipBasePrefix(s, i);
+    hex = base == 16;
     magnitude = 0;
-    int digits = 0;
-    for (; i < n; ++i, ++digits) {
-        int d = HexValue(s[i]);
-        if (d < 0 || quint64(d) >= base) return false;
-        if (magnitude > (std::numeric_limits<quint64>::max() - quint64(d)) / base) return false;
-        magnitude = magnitude * base + quint64(d);
-    }
-    return digits > 0;
+    if (i == n) return false;
+    for (; i < n; ++i)
+        if (!AppendDigit(magnitude, s[i], base)) return false;
+    return true;
 }
 
 // The text of a number rewritten with "." for the locale's decimal separator; false when it isn't one.
@@ -114,56 +129,77 @@ bool NormalizeFloat(const QString& text, QByteArray& ascii)
 // ---------------------------------------------------------------------------------------------------------
 // Integers
 
-bool TryStrToInt(const QString& s, int& value)
+namespace {
+
+// A signed integer of T's width: decimal text within T's range, hexadecimal text within its unsigned
+// range (taken as the two's complement, negated when signed).
+template <class T>
+bool TryStrToSigned(const QString& s, T& value)
 {
+    using U = std::make_unsigned_t<T>;
     bool negative, hex;
     quint64 m;
     if (!ScanInteger(s, negative, hex, m)) return false;
-    if (hex) {
-        if (m > 0xFFFFFFFFull) return false;
-        quint32 u = quint32(m);
-        value = int(negative ? quint32(0) - u : u);
-        return true;
-    }
-    if (negative ? m > 2147483648ull : m > 2147483647ull) return false;
-    value = negative ? int(-qint64(m)) : int(m);
+    const quint64 limit =
+        hex ? quint64(std::numeric_limits<U>::max()) : quint64(std::numeric_limits<T>::max()) + (negative ? 1 : 0);
+    if (m > limit) return false;
+    const U u = U(m);
+    value = T(negative ? U(0) - u : u);
     return true;
+}
+
+// The strict form of a Try conversion: bad text raises the conversion's error.
+template <class T>
+T Converted(const QString& s, bool (*tryConvert)(const QString&, T&), void (*invalid)(const QString&))
+{
+    T v{};
+    if (!tryConvert(s, v)) invalid(s);
+    return v;
+}
+
+// The lenient form: bad text gives def.
+template <class T>
+T ConvertedOr(const QString& s, bool (*tryConvert)(const QString&, T&), T def)
+{
+    T v{};
+    return tryConvert(s, v) ? v : def;
+}
+
+[[noreturn]] void InvalidBoolean(const QString& s)
+{
+    throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(s));
+}
+
+}  // namespace
+
+bool TryStrToInt(const QString& s, int& value)
+{
+    return TryStrToSigned(s, value);
 }
 
 int StrToInt(const QString& s)
 {
-    int v = 0;
-    if (!TryStrToInt(s, v)) InvalidInteger(s);
-    return v;
+    return Converted(s, TryStrToInt, InvalidInteger);
 }
 
 int StrToIntDef(const QString& s, int def)
 {
-    int v = 0;
-    return TryStrToInt(s, v) ? v : def;
+    return ConvertedOr(s, TryStrToInt, def);
 }
 
 bool TryStrToInt64(const QString& s, qint64& value)
 {
-    bool negative, hex;
-    quint64 m;
-    if (!ScanInteger(s, negative, hex, m)) return false;
-    if (!hex && (negative ? m > 9223372036854775808ull : m > 9223372036854775807ull)) return false;
-    value = qint64(negative ? quint64(0) - m : m);
-    return true;
+    return TryStrToSigned(s, value);
 }
 
 qint64 StrToInt64(const QString& s)
 {
-    qint64 v = 0;
-    if (!TryStrToInt64(s, v)) InvalidInteger(s);
-    return v;
+    return Converted(s, TryStrToInt64, InvalidInteger);
 }
 
 qint64 StrToInt64Def(const QString& s, qint64 def)
 {
-    qint64 v = 0;
-    return TryStrToInt64(s, v) ? v : def;
+    return ConvertedOr(s, TryStrToInt64, def);
 }
 
 bool TryStrToUInt64(const QString& s, quint64& value)
@@ -178,15 +214,12 @@ bool TryStrToUInt64(const QString& s, quint64& value)
 
 quint64 StrToUInt64(const QString& s)
 {
-    quint64 v = 0;
-    if (!TryStrToUInt64(s, v)) InvalidInteger(s);
-    return v;
+    return Converted(s, TryStrToUInt64, InvalidInteger);
 }
 
 quint64 StrToUInt64Def(const QString& s, quint64 def)
 {
-    quint64 v = 0;
-    return TryStrToUInt64(s, v) ? v : def;
+    return ConvertedOr(s, TryStrToUInt64, def);
 }
 
 quint64 LeadingUInt64(const QString& s)
@@ -196,21 +229,9 @@ quint64 LeadingUInt64(const QString& s)
     while (i < n && IsBlank(s[i])) ++i;
     if (i < n && s[i] == u'-') return 0;  // only zeros may follow a minus sign
     if (i < n && s[i] == u'+') ++i;
-    quint64 base = 10;
-    if (i < n && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
-        base = 16;
-        ++i;
-    } else if (i + 1 < n && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
-        base = 16;
-        i += 2;
-    }
+    const quint64 base = SkipBasePrefix(s, i);
     quint64 value = 0;
-    for (; i < n; ++i) {
-        int d = HexValue(s[i]);
-        if (d < 0 || quint64(d) >= base) break;
-        if (value > (std::numeric_limits<quint64>::max() - quint64(d)) / base) break;
-        value = value * base + quint64(d);
-    }
+    while (i < n && AppendDigit(value, s[i], base)) ++i;
     return value;
 }
 
@@ -230,15 +251,12 @@ bool TryStrToFloat(const QString& s, double& value)
 
 double StrToFloat(const QString& s)
 {
-    double v = 0;
-    if (!TryStrToFloat(s, v)) InvalidFloat(s);
-    return v;
+    return Converted(s, TryStrToFloat, InvalidFloat);
 }
 
 double StrToFloatDef(const QString& s, double def)
 {
-    double v = 0;
-    return TryStrToFloat(s, v) ? v : def;
+    return ConvertedOr(s, TryStrToFloat, def);
 }
 
 bool TryStrToCurr(const QString& s, Currency& value)
@@ -250,15 +268,12 @@ bool TryStrToCurr(const QString& s, Currency& value)
 
 Currency StrToCurr(const QString& s)
 {
-    Currency v;
-    if (!TryStrToCurr(s, v)) InvalidFloat(s);
-    return v;
+    return Converted(s, TryStrToCurr, InvalidFloat);
 }
 
 Currency StrToCurrDef(const QString& s, Currency def)
 {
-    Currency v;
-    return TryStrToCurr(s, v) ? v : def;
+    return ConvertedOr(s, TryStrToCurr, def);
 }
 
 bool TryStrToBool(const QString& s, bool& value)
@@ -281,15 +296,12 @@ bool TryStrToBool(const QString& s, bool& value)
 
 bool StrToBool(const QString& s)
 {
-    bool v = false;
-    if (!TryStrToBool(s, v)) throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(s));
-    return v;
+    return Converted(s, TryStrToBool, InvalidBoolean);
 }
 
 bool StrToBoolDef(const QString& s, bool def)
 {
-    bool v = false;
-    return TryStrToBool(s, v) ? v : def;
+    return ConvertedOr(s, TryStrToBool, def);
 }
 
 QString IntToStr(qint64 value)
@@ -430,6 +442,24 @@ bool WholeNumber(const QVariant& v, __int128 lo, __int128 hi, __int128& out)
 bool VarIsNull(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
+}
+
+bool VarIsInteger(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong: return true;
+    default: return false;
+    }
 }
 
 QString VarToStr(const QVariant& v)

@@ -54,6 +54,8 @@ QString BoolToStr(bool value, bool useBoolStrs = false);
 // Variants. Null means an invalid or null QVariant. Every conversion below except VarToStr raises
 // EVariantError for null and for a value it cannot convert.
 bool VarIsNull(const QVariant& v);
+// Whether the variant holds an integer of any width or signedness, char included; a Boolean is not one.
+bool VarIsInteger(const QVariant& v);
 QString VarToStr(const QVariant& v);  // null gives empty text
 QString VarToStrNotNull(const QVariant& v);
 int VarToInt(const QVariant& v);  // decimal text and doubles round halves to even

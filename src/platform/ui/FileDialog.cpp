@@ -10,8 +10,6 @@ namespace ui {
 
 namespace {
 
-FileDialogService* gService = nullptr;
-
 // The user's own settings file, whatever organisation the host set on its application object.
 QSettings UserSettings()
 {
@@ -85,25 +83,11 @@ ScriptedFileDialogService& ScriptedFileDialogService::Answer(const QString& path
     return *this;
 }
 
-FileDialogService& FileDialogs()
+ServiceSlot<FileDialogService>& FileDialogSlot()
 {
     static QtFileDialogService real;
-    return gService ? *gService : real;
-}
-
-void SetFileDialogService(FileDialogService* service)
-{
-    gService = service;
-}
-
-ScopedFileDialogService::ScopedFileDialogService(FileDialogService* service) : FPrevious(gService)
-{
-    gService = service;
-}
-
-ScopedFileDialogService::~ScopedFileDialogService()
-{
-    gService = FPrevious;
+    static ServiceSlot<FileDialogService> slot(real);
+    return slot;
 }
 
 }  // namespace ui

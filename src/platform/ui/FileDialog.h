@@ -1,6 +1,8 @@
 #pragma once
 // The file-open dialog behind a service that tests can script. Each dialog names an identity; dialogs of one
 // identity share the folder last chosen in any of them, kept in the user's settings.
+#include "platform/ui/ServiceSlot.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -53,19 +55,17 @@ private:
     QList<FileOpenRequest> FRequests;
 };
 
-FileDialogService& FileDialogs();
+// The process-wide service the module's file dialogs go through.
+ServiceSlot<FileDialogService>& FileDialogSlot();
+inline FileDialogService& FileDialogs()
+{
+    return FileDialogSlot().Current();
+}
 // Makes `service` current (not owned); nullptr restores the real one.
-void SetFileDialogService(FileDialogService* service);
-
-class ScopedFileDialogService {
-public:
-    explicit ScopedFileDialogService(FileDialogService* service);
-    ~ScopedFileDialogService();
-    ScopedFileDialogService(const ScopedFileDialogService&) = delete;
-    ScopedFileDialogService& operator=(const ScopedFileDialogService&) = delete;
-
-private:
-    FileDialogService* FPrevious;
-};
+inline void SetFileDialogService(FileDialogService* service)
+{
+    FileDialogSlot().Set(service);
+}
+using ScopedFileDialogService = ScopedService<FileDialogService, FileDialogSlot>;
 
 }  // namespace ui

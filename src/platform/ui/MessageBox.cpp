@@ -13,8 +13,6 @@ namespace ui {
 
 namespace {
 
-MessageBoxService* gService = nullptr;
-
 const char* const AnswerProperty = "vrxAnswer";
 
 // A box that Escape cannot close when it has neither Cancel nor a lone OK: every answer it offers is a choice.
@@ -209,25 +207,11 @@ void ScriptedMessageBoxService::Clear()
     FUnscripted = 0;
 }
 
-MessageBoxService& MessageBoxes()
+ServiceSlot<MessageBoxService>& MessageBoxSlot()
 {
     static QtMessageBoxService real;
-    return gService ? *gService : real;
-}
-
-void SetMessageBoxService(MessageBoxService* service)
-{
-    gService = service;
-}
-
-ScopedMessageBoxService::ScopedMessageBoxService(MessageBoxService* service) : FPrevious(gService)
-{
-    gService = service;
-}
-
-ScopedMessageBoxService::~ScopedMessageBoxService()
-{
-    gService = FPrevious;
+    static ServiceSlot<MessageBoxService> slot(real);
+    return slot;
 }
 
 int MessageBox(const QString& text, const QString& caption, unsigned flags)

@@ -1,6 +1,8 @@
 #pragma once
 // Message boxes chosen by box flags (buttons, icon, default button) and answered with modal results, behind
 // a service that tests replace with a scripted responder.
+#include "platform/ui/ServiceSlot.h"
+
 #include <QList>
 #include <QString>
 #include <memory>
@@ -111,21 +113,17 @@ private:
 };
 
 // The process-wide service the module's boxes go through.
-MessageBoxService& MessageBoxes();
+ServiceSlot<MessageBoxService>& MessageBoxSlot();
+inline MessageBoxService& MessageBoxes()
+{
+    return MessageBoxSlot().Current();
+}
 // Makes `service` current (not owned); nullptr restores the real one.
-void SetMessageBoxService(MessageBoxService* service);
-
-// Makes a service current for the lifetime of the guard, then restores the previous one.
-class ScopedMessageBoxService {
-public:
-    explicit ScopedMessageBoxService(MessageBoxService* service);
-    ~ScopedMessageBoxService();
-    ScopedMessageBoxService(const ScopedMessageBoxService&) = delete;
-    ScopedMessageBoxService& operator=(const ScopedMessageBoxService&) = delete;
-
-private:
-    MessageBoxService* FPrevious;
-};
+inline void SetMessageBoxService(MessageBoxService* service)
+{
+    MessageBoxSlot().Set(service);
+}
+using ScopedMessageBoxService = ScopedService<MessageBoxService, MessageBoxSlot>;
 
 // The application's message box: the current service's answer.
 int MessageBox(const QString& text, const QString& caption, unsigned flags);

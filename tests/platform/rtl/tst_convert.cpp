@@ -90,6 +90,47 @@ private slots:
         QCOMPARE(StrToUInt64Def("", 3), Q_UINT64_C(3));
     }
 
+    // Both signed widths take the same text; only their ranges differ.
+    void signedWidths_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok32");
+        QTest::addColumn<int>("value32");
+        QTest::addColumn<bool>("ok64");
+        QTest::addColumn<qint64>("value64");
+        QTest::newRow("32-bit hex all ones") << "$FFFFFFFF" << true << -1 << true << Q_INT64_C(4294967295);
+        QTest::newRow("negated 32-bit hex") << "-$FFFFFFFF" << true << 1 << true << Q_INT64_C(-4294967295);
+        QTest::newRow("negated hex sign bit")
+            << "-0x80000000" << true << int(0x80000000u) << true << Q_INT64_C(-2147483648);
+        QTest::newRow("below 32 bits") << "-2147483649" << false << 0 << true << Q_INT64_C(-2147483649);
+        QTest::newRow("above 32 bits") << "2147483648" << false << 0 << true << Q_INT64_C(2147483648);
+        QTest::newRow("33-bit hex") << "$1FFFFFFFF" << false << 0 << true << Q_INT64_C(8589934591);
+        QTest::newRow("64-bit hex sign bit negated")
+            << "-$8000000000000000" << false << 0 << true << std::numeric_limits<qint64>::min();
+        QTest::newRow("below 64 bits") << "-9223372036854775809" << false << 0 << false << Q_INT64_C(0);
+        QTest::newRow("65-bit hex") << "$10000000000000000" << false << 0 << false << Q_INT64_C(0);
+        QTest::newRow("minus zero") << "-0" << true << 0 << true << Q_INT64_C(0);
+        QTest::newRow("sign alone") << "-" << false << 0 << false << Q_INT64_C(0);
+    }
+    void signedWidths()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok32);
+        QFETCH(int, value32);
+        QFETCH(bool, ok64);
+        QFETCH(qint64, value64);
+        QCOMPARE(StrToIntDef(text, 77), ok32 ? value32 : 77);
+        QCOMPARE(StrToInt64Def(text, 77), ok64 ? value64 : Q_INT64_C(77));
+        if (ok32)
+            QCOMPARE(StrToInt(text), value32);
+        else
+            QVERIFY_THROWS_EXCEPTION(EConvertError, StrToInt(text));
+        if (ok64)
+            QCOMPARE(StrToInt64(text), value64);
+        else
+            QVERIFY_THROWS_EXCEPTION(EConvertError, StrToInt64(text));
+    }
+
     void leadingNumber_data()
     {
         QTest::addColumn<QString>("text");
@@ -311,6 +352,35 @@ private slots:
         QTest::newRow("empty") << QVariant("") << false << false;
         QTest::newRow("null") << QVariant() << false << false;
     }
+    void integerVariants_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("integer");
+        QTest::newRow("int") << QVariant(int(-3)) << true;
+        QTest::newRow("unsigned") << QVariant(3u) << true;
+        QTest::newRow("int64") << QVariant(qlonglong(1) << 40) << true;
+        QTest::newRow("uint64") << QVariant(qulonglong(3)) << true;
+        QTest::newRow("short") << QVariant::fromValue(short(3)) << true;
+        QTest::newRow("unsigned short") << QVariant::fromValue(ushort(3)) << true;
+        QTest::newRow("char") << QVariant::fromValue(char(3)) << true;
+        QTest::newRow("signed char") << QVariant::fromValue(qint8(3)) << true;
+        QTest::newRow("unsigned char") << QVariant::fromValue(quint8(3)) << true;
+        QTest::newRow("long") << QVariant::fromValue(long(3)) << true;
+        QTest::newRow("unsigned long") << QVariant::fromValue(ulong(3)) << true;
+        QTest::newRow("Boolean") << QVariant(true) << false;
+        QTest::newRow("double") << QVariant(3.0) << false;
+        QTest::newRow("float") << QVariant(3.0f) << false;
+        QTest::newRow("digits as text") << QVariant(QStringLiteral("3")) << false;
+        QTest::newRow("money") << QVariant::fromValue(Currency(3)) << false;
+        QTest::newRow("null") << QVariant() << false;
+    }
+    void integerVariants()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, integer);
+        QCOMPARE(VarIsInteger(value), integer);
+    }
+
     void variantBooleans()
     {
         QFETCH(QVariant, value);
