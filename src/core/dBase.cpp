@@ -221,6 +221,8 @@ void TdmBase::ConfigurarConexion(db::Connection& AConnection, const TQLBDatosBas
                                                                                 : ADatosBase.Base());
     AConnection.SetUserName(ADatosBase.Usuario());
     AConnection.SetOdbcDriver(ADatosBase.ODBC().isEmpty() ? QStringLiteral("FreeTDS") : ADatosBase.ODBC());
+    // SQL Server always goes through ODBC; an SQLite file does only when an ODBC driver is named for it
+    AConnection.SetUseOdbc(AConnection.SqlDialect() == db::DialectKind::SQLite && !ADatosBase.ODBC().isEmpty());
     if (ADatosBase.LoginTimeout() > 0) AConnection.SetLoginTimeout(ADatosBase.LoginTimeout());
     if (ADatosBase.QueryTimeout() > 0) AConnection.SetQueryTimeout(ADatosBase.QueryTimeout());
     AConnection.SetPassword(ADatosBase.Clave());

@@ -75,8 +75,9 @@ public:
     virtual void CerrarDB();
 
     // Gives AConnection the engine, server, database (with SQLite the file, relative to the host
-    // executable's folder), login, decrypted password and ODBC driver of ADatosBase; opens nothing. Raises
-    // what the crypt library or an unknown driver name raise.
+    // executable's folder), login, decrypted password and ODBC driver of ADatosBase (with SQLite, through
+    // ODBC only where one is named); opens nothing. Raises what the crypt library or an unknown driver
+    // name raise.
     static void ConfigurarConexion(db::Connection& AConnection, const TQLBDatosBase& ADatosBase);
 
     // Points every query and table of ADataModule at fdcMain.

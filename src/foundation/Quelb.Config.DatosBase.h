@@ -30,7 +30,8 @@ public:
     // Which database engine: "SQLite" or "MSSQL"; empty means MSSQL. With SQLite, Base is the database file.
     const QString& Driver() const { return FDriver; }
     void SetDriver(const QString& AValue) { FDriver = AValue; }
-    // The ODBC driver name for MSSQL; empty means the connection's default ("FreeTDS").
+    // The ODBC driver name: for MSSQL empty means the connection's default ("FreeTDS"); for SQLite a name
+    // sends the file through that ODBC driver, empty opens it natively.
     const QString& ODBC() const { return FODBC; }
     void SetODBC(const QString& AValue) { FODBC = AValue; }
     // Seconds that SQL Server gets to accept the login and to answer one statement ("LoginTimeout" and

@@ -175,6 +175,56 @@ private slots:
         QCOMPARE(FCajas.Records().size(), 0);
     }
 
+    // The engine and the way to it from "Driver" and "ODBC": an SQLite file natively, or through the ODBC
+    // driver the key names; SQL Server always through ODBC, FreeTDS unless named. A connection configured
+    // before for the other way is set again.
+    void engineAndOdbcDriver_data()
+    {
+        QTest::addColumn<QByteArray>("db");
+        QTest::addColumn<bool>("sqlite");
+        QTest::addColumn<bool>("odbc");
+        QTest::addColumn<QString>("odbcDriver");
+        QTest::newRow("SQLite native") << QByteArray("Driver=SQLite\nBase=demo.db\n") << true << false << "FreeTDS";
+        QTest::newRow("SQLite through ODBC")
+            << QByteArray("Driver=SQLite\nODBC=SQLite3\nBase=demo.db\n") << true << true << "SQLite3";
+        QTest::newRow("MSSQL default") << QByteArray("Servidor=srv1\nBase=Quelb\n") << false << true << "FreeTDS";
+        QTest::newRow("MSSQL named driver")
+            << QByteArray("Driver=MSSQL\nODBC=ODBC Driver 18 for SQL Server\nServidor=srv1\nBase=Quelb\n") << false
+            << true << "ODBC Driver 18 for SQL Server";
+    }
+    void engineAndOdbcDriver()
+    {
+        QFETCH(QByteArray, db);
+        QFETCH(bool, sqlite);
+        QFETCH(bool, odbc);
+        QFETCH(QString, odbcDriver);
+        if (sqlite && odbc) {
+            QString falta;
+            if (!TestDatabase::OdbcAvailable(&falta)) QSKIP(qPrintable(falta));
+        }
+        Carpeta carpeta;
+        carpeta.Demo();
+        carpeta.Config("[DB]\n" + db + "Usuario=\nClave=\n");
+        TdmBase dm;
+        dm.DatosBase()->CargarConfig();
+        for (bool antes : {false, true}) {
+            db::Connection c;
+            c.SetDriverName(sqlite ? QStringLiteral("MSSQL") : QStringLiteral("SQLite"));
+            c.SetUseOdbc(antes);
+            TdmBase::ConfigurarConexion(c, *dm.DatosBase());
+            QCOMPARE(c.SqlDialect(), sqlite ? db::DialectKind::SQLite : db::DialectKind::MSSQL);
+            QCOMPARE(c.UseOdbc(), odbc);
+            QCOMPARE(c.OdbcDriver(), odbcDriver);
+        }
+        if (!sqlite) return;  // no server here
+        // the data module opens the file the way the settings say, and reads it
+        QVERIFY(dm.AbrirDB());
+        QCOMPARE(dm.fdcMain.SqlDatabase().driverName(), odbc ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"));
+        QCOMPARE(dm.fdcMain.Database(), carpeta.Folder().File(QStringLiteral("demo.db")));
+        QVERIFY(Contar(dm.fdcMain, QStringLiteral("Produccion")) > 0);
+        QCOMPARE(FCajas.Records().size(), 0);
+    }
+
     void connectionFailures_data()
     {
         QTest::addColumn<QByteArray>("db");

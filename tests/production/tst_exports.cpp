@@ -4,6 +4,7 @@
 #include "host/DemoSetup.h"
 #include "host/HostFunctions.h"
 #include "host/HostWindow.h"
+#include "support/Drivers.h"
 #include "support/ModalDriver.h"
 #include "support/TestFolder.h"
 
@@ -166,6 +167,7 @@ class TestExports : public QObject {
 private slots:
     void initTestCase()
     {
+        SKIP_WITHOUT_ODBC(testsupport::TestDatabase::RunOnOdbc());
         // The module keeps its log where the test says, and reads its key beside the executable.
         qputenv("VRX_LOG_DIR", QFile::encodeName(FLog.Path()));
         qunsetenv("QUELBCRYPT_KEYFILE");
@@ -182,6 +184,7 @@ private slots:
              {"config.ini", "vrx03demo.db", "vrx03demo.db-journal", "QuelbCrypt.key", "cxsp.ini", "documentos"})
             Quitar(QLatin1String(n));
         QVERIFY(host::EnsureDemoSetup(Carpeta()));
+        testsupport::TestDatabase::ConfigForRun(QDir(Carpeta()).filePath(QStringLiteral("config.ini")));
         QCOMPARE(Folio(), QStringLiteral("1005"));
     }
 

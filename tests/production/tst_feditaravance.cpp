@@ -169,7 +169,7 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<int>("avanceLinea");
         QTest::addColumn<int>("avanceProyecto");
-        for (bool odbc : testsupport::kDrivers) {
+        for (bool odbc : testsupport::RunDrivers()) {
             auto row = [odbc](const char* name) -> QTestData& {
                 return testsupport::NewDriverRow(odbc, QString::fromUtf8(name)) << odbc;
             };

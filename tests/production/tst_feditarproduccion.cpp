@@ -46,7 +46,7 @@ private slots:
         QTest::addColumn<bool>("descripcion");
         QTest::addColumn<bool>("cliente");
         QTest::addColumn<QString>("falta");
-        for (bool odbc : testsupport::kDrivers) {
+        for (bool odbc : testsupport::RunDrivers()) {
             auto row = [odbc](const char* name) -> QTestData& {
                 return testsupport::NewDriverRow(odbc, QLatin1String(name)) << odbc;
             };
@@ -172,8 +172,11 @@ private slots:
         frm.show();
         db::Query& clientes = demo->dm->fdqClientes;
         QCOMPARE(frm.dlcCliente->text(), kCliente1);
-        QVERIFY2(clientes.FetchedRowCount() <= clientes.FetchBlockSize(),
-                 qPrintable(QString::number(clientes.FetchedRowCount())));
+        // Natively the customer is found by a select of its own, the rows before it unread; over ODBC (SQL
+        // Server without several result sets per connection) the list is read up to it.
+        if (!demo->dm->fdcMain.UseOdbc())
+            QVERIFY2(clientes.FetchedRowCount() <= clientes.FetchBlockSize(),
+                     qPrintable(QString::number(clientes.FetchedRowCount())));
         QCOMPARE(frm.dlcPedido->text(), QString());  // the project has no order
 
         frm.dlcCliente->setFocus(Qt::TabFocusReason);

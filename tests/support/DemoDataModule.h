@@ -1,8 +1,8 @@
 #pragma once
 // A data module of the suite on the demo database, as a host would have it: the host executable's folder
 // (overridden) with "config.ini", the translation file, the demo database and the attachment folders, and
-// the data module connected to that database. With odbc the connection goes through the SQLite3 ODBC driver
-// to the same file. A second, direct connection reads and changes the file outside the classes under test.
+// the data module connected to that database. With odbc "config.ini" sends it through the SQLite3 ODBC
+// driver to the same file. A second, direct connection reads and changes the file outside the classes under test.
 #include "platform/db/Connection.h"
 #include "platform/os/FileNames.h"
 #include "platform/rtl/Exception.h"
@@ -20,26 +20,20 @@ namespace testsupport {
 template <class TModulo>
 class DemoDataModule {
 public:
-    explicit DemoDataModule(bool odbc = false)
+    // The driver, unless given, is the run's (see TestDatabase::RunDriver); "config.ini" names it, so
+    // that every data module an exported call makes there connects the same way.
+    explicit DemoDataModule(bool odbc = TestDatabase::RunOnOdbc())
         : FExe(FCarpeta.Path()), FBase(FCarpeta, TestDatabase::SchemaAndDemoScript(), QStringLiteral("demo.db"))
     {
         QFile::copy(QStringLiteral(VRX_SOURCE_DIR "/resources/cxsp.ini"), FCarpeta.File(QStringLiteral("cxsp.ini")));
         QDir(FCarpeta.Path()).mkpath(QStringLiteral("documentos/produccion"));
         QDir(FCarpeta.Path()).mkpath(QStringLiteral("documentos/plantillas"));
-        FCarpeta.Write(QStringLiteral("config.ini"),
-                       "[DB]\nDriver=SQLite\nServidor=\nBase=demo.db\nUsuario=\nClave=\n");
+        FCarpeta.Write(QStringLiteral("config.ini"), TestDatabase::ConfigIni(QStringLiteral("demo.db"), odbc));
         FDirecta = FBase.Connect();
         dm = std::make_unique<TModulo>();
-        if (odbc) {
-            dm->fdcMain.SetDriverName(QStringLiteral("SQLite"));
-            dm->fdcMain.SetUseOdbc(true);
-            dm->fdcMain.SetOdbcDriver(QStringLiteral("SQLite3"));
-            dm->fdcMain.SetDatabase(FBase.FilePath());
-            dm->fdcMain.Open();
-        } else {
-            dm->DatosBase()->CargarConfig();
-            if (!dm->AbrirDB()) throw rtl::Exception(QStringLiteral("the demo database does not open"));
-        }
+        dm->DatosBase()->CargarConfig();
+        if (!dm->AbrirDB()) throw rtl::Exception(QStringLiteral("the demo database does not open"));
+        if (dm->fdcMain.UseOdbc() != odbc) throw rtl::Exception(QStringLiteral("the demo opened on the other driver"));
     }
 
     const TestFolder& Carpeta() const { return FCarpeta; }

@@ -1,7 +1,7 @@
 #pragma once
 // The module data module on the demo database, as an exported call sees it: the host executable's folder
 // with "config.ini", the translation file, the demo database and the two attachment folders; the acting
-// user is 2. With odbc the connection goes through the SQLite3 ODBC driver to the same file.
+// user is 2. The driver is the run's (see TestDatabase::RunDriver), or the one a test's row names.
 #include "foundation/Quelb.Mensajes.h"
 #include "platform/os/FileNames.h"
 #include "platform/rtl/Currency.h"
@@ -9,6 +9,7 @@
 #include "platform/rtl/Exception.h"
 #include "production/dVRX03.h"
 #include "support/DemoDataModule.h"
+#include "support/Drivers.h"
 #include "support/ModuleEnvironment.h"
 #include "support/SqlScript.h"
 #include "support/TestDatabase.h"
@@ -44,7 +45,10 @@ inline char* toString(const Conteo& c)
 // The acting user is 2.
 class Demo : public testsupport::DemoDataModule<TdmVRX03> {
 public:
-    explicit Demo(bool odbc = false) : DemoDataModule(odbc) { dm->Usuario()->SetIDUsuario(2); }
+    explicit Demo(bool odbc = testsupport::TestDatabase::RunOnOdbc()) : DemoDataModule(odbc)
+    {
+        dm->Usuario()->SetIDUsuario(2);
+    }
 
     // Rows read through the data module's own connection (what it sees, its transaction included).
     QList<QVariantList> Filas(const QString& sql, const QVariantList& valores = {}) const
@@ -101,10 +105,16 @@ protected:
         Limpiar();
         FOpciones = opciones;
         if (FOpciones.Ahora) rtl::Clock::SetFixed(FOpciones.Ahora);
-        Hacer(false);
+        bool odbc = testsupport::TestDatabase::RunOnOdbc();
+        if (odbc && !testsupport::OdbcMissing().isEmpty()) {
+            // the test is skipped; the native demo stands in so that the suite's init() can go on
+            QTest::qSkip(qPrintable(testsupport::OdbcMissing()), __FILE__, __LINE__);
+            odbc = false;
+        }
+        Hacer(odbc);
     }
-    // The demo through the ODBC driver with odbc, made afresh (a test's row on that driver, after
-    // FETCH_ODBC); without it, the native one AbrirDemo made.
+    // The demo through the ODBC driver with odbc, or natively without it, made afresh where AbrirDemo made
+    // it on the other (a test's row on that driver, after FETCH_ODBC).
     void UsarDriver(bool odbc)
     {
         if (odbc != FOdbc) Hacer(odbc);

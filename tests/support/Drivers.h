@@ -1,6 +1,6 @@
 #pragma once
 // The drivers every data test runs on: SQLite natively and through the SQLite3 ODBC driver. A table of
-// cases gets a bool column "odbc" and its rows once per driver, named "sqlite" and "odbc" (a case's own name
+// cases gets a bool column "odbc" and its rows once per driver of the run, named "sqlite" and "odbc" (a case's own name
 // after a colon); the test fetches the column with FETCH_ODBC, which skips the ODBC row where the driver
 // is not registered.
 #include "support/TestDatabase.h"
@@ -16,11 +16,20 @@ inline const char* DriverName(bool odbc)
     return odbc ? "odbc" : "sqlite";
 }
 
-// The column "odbc" and one row per driver.
+// The drivers of this run: both, but where the build runs the suite once per driver, only that run's one
+// (so that a table of cases per driver is not run twice on each).
+inline QList<bool> RunDrivers()
+{
+    const QString run = TestDatabase::RunDriver();
+    if (run.isEmpty()) return QList<bool>(std::begin(kDrivers), std::end(kDrivers));
+    return {TestDatabase::RunOnOdbc()};
+}
+
+// The column "odbc" and one row per driver of the run.
 inline void AddDrivers()
 {
     QTest::addColumn<bool>("odbc");
-    for (bool odbc : kDrivers) QTest::newRow(DriverName(odbc)) << odbc;
+    for (bool odbc : RunDrivers()) QTest::newRow(DriverName(odbc)) << odbc;
 }
 
 // A row named "driver: name", for a table that repeats its cases on each driver.

@@ -1,5 +1,7 @@
 #include "support/TestDatabase.h"
 
+#include "platform/rtl/IniFile.h"
+
 #include <sqlite3.h>
 #include <QFile>
 #include <QProcess>
@@ -97,6 +99,24 @@ bool TestDatabase::OdbcAvailable(QString* why)
         return false;
     }
     return true;
+}
+
+QString TestDatabase::RunDriver()
+{
+    return qEnvironmentVariable("VRX_TEST_DRIVER");
+}
+
+QByteArray TestDatabase::ConfigIni(const QString& base, bool odbc)
+{
+    return "[DB]\nDriver=SQLite\n" + QByteArray(odbc ? "ODBC=SQLite3\n" : "") +
+           "Servidor=\nBase=" + QFile::encodeName(base) + "\nUsuario=\nClave=\n";
+}
+
+void TestDatabase::ConfigForRun(const QString& configIni)
+{
+    if (!RunOnOdbc()) return;
+    rtl::IniFile ini(configIni);
+    ini.WriteString(QStringLiteral("DB"), QStringLiteral("ODBC"), QStringLiteral("SQLite3"));
 }
 
 QString TestDatabase::SchemaAndDemoScript()

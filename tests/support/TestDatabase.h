@@ -31,6 +31,16 @@ public:
     // Whether the SQLite3 ODBC driver is registered with unixODBC; `why` says what is missing.
     static bool OdbcAvailable(QString* why = nullptr);
 
+    // The driver of this run of a suite that the build registers once per driver: the environment variable
+    // VRX_TEST_DRIVER, "sqlite" or "odbc"; empty where the suite runs once and chooses per test.
+    static QString RunDriver();
+    static bool RunOnOdbc() { return RunDriver() == QLatin1String("odbc"); }
+    // Section "DB" of a "config.ini" naming the SQLite file `base` beside the executable, natively or with
+    // odbc through the SQLite3 ODBC driver.
+    static QByteArray ConfigIni(const QString& base, bool odbc);
+    // Sends the SQLite file of an existing "config.ini" through the SQLite3 ODBC driver on an ODBC run.
+    static void ConfigForRun(const QString& configIni);
+
 private:
     QString FPath;
 };

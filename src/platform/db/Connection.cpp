@@ -575,7 +575,15 @@ void Connection::EndTransaction(bool commit)
     // A rollback ends the pending reads of SQLite too: their rows are read first.
     if (!commit || FDialect == DialectKind::MSSQL) FinishCursors();
     if (FDialect == DialectKind::SQLite) {
-        RunControlStatement(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        try {
+            RunControlStatement(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        } catch (const EDatabaseError& e) {
+            // The database ended it itself (a trigger's raise(rollback)): through ODBC only this answer tells.
+            // A rollback is then done; a commit has failed.
+            if (!e.Message().contains(QLatin1String("no transaction is active"))) throw;
+            FInTransaction = false;
+            if (commit) throw;
+        }
     } else {
         QSqlDatabase d = SqlDatabase();
         const bool ok = commit ? d.commit() : d.rollback();

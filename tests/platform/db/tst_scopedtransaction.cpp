@@ -144,6 +144,45 @@ private slots:
         QCOMPARE(base.FileTexts(QStringLiteral("select count(*) from Costeo")), QStringList{QStringLiteral("0")});
     }
 
+    // A transaction the database rolls back itself (a trigger's raise(rollback)) is over on both drivers:
+    // the statement's own error is the one raised, and the next transaction starts.
+    void theDatabaseEndingTheTransactionEndsIt_data()
+    {
+        QTest::addColumn<bool>("odbc");
+        QTest::newRow("sqlite") << false;
+        QTest::newRow("odbc") << true;
+    }
+    void theDatabaseEndingTheTransactionEndsIt()
+    {
+        QFETCH(bool, odbc);
+        if (SkipOdbc(odbc)) QSKIP("SQLite3 ODBC driver not registered");
+        TestFolder folder;
+        TestDatabase base(folder, QString::fromLatin1(kSchema) +
+                                      QStringLiteral(";create trigger t_falla before insert on Costeo "
+                                                     "when new.Descripcion = 'no' begin select raise(rollback, "
+                                                     "'rechazado'); end"));
+        std::unique_ptr<Connection> c = base.Connect(odbc);
+        QString seen;
+        try {
+            ScopedTransaction t(*c);
+            c->ExecSQL(QStringLiteral("insert into Costeo (Descripcion) values ('x')"));
+            c->ExecSQL(QStringLiteral("insert into Costeo (Descripcion) values ('no')"));
+            t.Commit();
+        } catch (const EDatabaseError& e) {
+            seen = e.Message();
+        }
+        QVERIFY2(seen.contains(QStringLiteral("rechazado")), qPrintable(seen));
+        QVERIFY(!c->InTransaction());
+        QCOMPARE(base.FileTexts(QStringLiteral("select count(*) from Costeo")), QStringList{QStringLiteral("0")});
+        {
+            ScopedTransaction t(*c);
+            c->ExecSQL(QStringLiteral("insert into Costeo (Descripcion) values ('y')"));
+            t.Commit();
+        }
+        QVERIFY(!c->InTransaction());
+        QCOMPARE(base.FileTexts(QStringLiteral("select count(*) from Costeo")), QStringList{QStringLiteral("1")});
+    }
+
     // A commit that fails leaves the transaction to be rolled back by the scope, not open behind it.
     void aFailedCommitIsRolledBack()
     {
