@@ -37,6 +37,14 @@ void SchedulerDBStorage::SetDataSource(db::DataSource* ds)
 void SchedulerDBStorage::FullRefresh()
 {
     FPending = false;
+    FRead = false;
+    FEvents.clear();
+    emit Changed();
+}
+
+void SchedulerDBStorage::Read() const
+{
+    FRead = true;
     FEvents.clear();
     db::Dataset* d = FDataSource ? FDataSource->DataSet() : nullptr;
     if (d && d->Active()) {
@@ -65,21 +73,26 @@ void SchedulerDBStorage::FullRefresh()
     }
     std::stable_sort(FEvents.begin(), FEvents.end(),
                      [](const SchedulerEvent& a, const SchedulerEvent& b) { return a.Start < b.Start; });
-    emit Changed();
+}
+
+const QList<SchedulerEvent>& SchedulerDBStorage::Events() const
+{
+    if (!FRead) Read();
+    return FEvents;
 }
 
 QList<SchedulerEvent> SchedulerDBStorage::EventsOfDay(const QDate& day) const
 {
     const QDateTime from(day, QTime(0, 0)), to(day.addDays(1), QTime(0, 0));
     QList<SchedulerEvent> r;
-    for (const SchedulerEvent& e : FEvents)
+    for (const SchedulerEvent& e : Events())
         if (e.Start < to && (e.Finish > from || (e.Finish == e.Start && e.Start >= from))) r.append(e);
     return r;
 }
 
 const SchedulerEvent* SchedulerDBStorage::Find(const QVariant& id) const
 {
-    for (const SchedulerEvent& e : FEvents)
+    for (const SchedulerEvent& e : Events())
         if (db::ValuesEqual(e.ID, id)) return &e;
     return nullptr;
 }

@@ -10,6 +10,8 @@
 
 #include <QDialog>
 #include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -69,6 +71,21 @@ QDateTime T(int day, int h, int m = 0)
     return QDateTime(QDate(2026, 11, day), QTime(h, m));
 }
 
+// A click as a person makes it: press, a moment, release.
+void Click(QWidget* w, const QPoint& p)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, p);
+    QTest::qWait(100);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+}
+
+QStringList Captions(const SchedulerDayCanvas* c)
+{
+    QStringList r;
+    for (const auto& b : c->Boxes()) r << b.Event.Caption;
+    return r;
+}
+
 }  // namespace
 
 class TestScheduler : public QObject {
@@ -96,6 +113,58 @@ private slots:
         fx.eventos.Refresh();
         fx.storage.FullRefresh();
         QVERIFY(!fx.storage.Find(6));
+    }
+
+    // A scheduler on a page not shown reads none of its dataset's rows, whatever happens to them; once its page
+    // shows it reads them all, an event posted meanwhile on a later day among them, shown when that day is
+    // chosen; shown, it reads again what changed elsewhere as soon as the dataset tells.
+    void readsOnceShown()
+    {
+        testsupport::TestFolder folder;
+        testsupport::TestDatabase database{folder, QString::fromUtf8(kDdl)};
+        std::unique_ptr<db::Connection> conn = database.Connect();
+        db::Query eventos{conn.get()};
+        eventos.SetFetchBlockSize(2);
+        eventos.SetSQL(QStringLiteral("select * from Eventos order by id"));
+        eventos.Open();
+        db::DataSource dts{&eventos};
+        SchedulerDBStorage storage;
+        storage.Fields = {QStringLiteral("id"),      QStringLiteral("Inicio"), QStringLiteral("Fin"),
+                          QStringLiteral("Titulo"),  QStringLiteral("Lugar"),  QStringLiteral("Tipo"),
+                          QStringLiteral("Opciones")};
+        storage.SetDataSource(&dts);
+        QTabWidget tabs;
+        tabs.addTab(new QWidget, QStringLiteral("Avance"));
+        auto* sch = new Scheduler;
+        tabs.addTab(sch, QStringLiteral("Calendario"));
+        sch->SetStorage(&storage);
+        sch->GoToDate(QDate(2026, 11, 2));
+        tabs.resize(900, 700);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        eventos.Append();
+        eventos.FieldByName(QStringLiteral("Inicio")).SetValue(T(4, 10));
+        eventos.FieldByName(QStringLiteral("Fin")).SetValue(T(4, 11));
+        eventos.FieldByName(QStringLiteral("Titulo")).SetValue(QStringLiteral("Pintura"));
+        eventos.Post();
+        QTest::qWait(20);
+        QVERIFY(!storage.IsRead());
+        QVERIFY(!eventos.FetchedAll());
+
+        Click(tabs.tabBar(), tabs.tabBar()->tabRect(1).center());
+        QCOMPARE(tabs.currentIndex(), 1);
+        QVERIFY(storage.IsRead());
+        QVERIFY(eventos.FetchedAll());
+        QCOMPARE(storage.Events().size(), 7);
+        QCOMPARE(Captions(sch->DayView()), (QStringList{"Nocturno", "Armado", "Trazo", "Inspección", "Limpieza"}));
+        Click(sch->Navigator(), sch->Navigator()->DayRect(QDate(2026, 11, 4)).center());
+        QCOMPARE(sch->Date(), QDate(2026, 11, 4));
+        QCOMPARE(Captions(sch->DayView()), QStringList{"Pintura"});
+
+        conn->ExecSQL(QStringLiteral("update Eventos set Titulo = 'Pintura final' where Titulo = 'Pintura'"));
+        eventos.Refresh();
+        QTRY_COMPARE(Captions(sch->DayView()), QStringList{"Pintura final"});
+        storage.SetDataSource(nullptr);
     }
 
     // Overlapping events share the width: the day-long one and each of the two inside it take half; the
