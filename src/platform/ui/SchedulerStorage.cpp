@@ -3,8 +3,10 @@
 #include "platform/db/Field.h"
 #include "platform/ui/ExceptionGuard.h"
 
+#include <QHash>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -39,13 +41,41 @@ void SchedulerDBStorage::FullRefresh()
     FPending = false;
     FRead = false;
     FEvents.clear();
+    FSpans.clear();
     emit Changed();
 }
+
+namespace {
+
+// The instants of local date-times, each worked out once per wall clock and daylight flag (which tell the
+// instant apart even in the hour that comes twice): a comparison of two local date-times of different daylight
+// flags converts both again, every time.
+class Instants {
+public:
+    qint64 Of(const QDateTime& t)
+    {
+        if (t.timeSpec() != Qt::LocalTime) return t.toMSecsSinceEpoch();
+        const qint64 wall = t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay();
+        const qint64 key = wall * 2 + (t.isDaylightTime() ? 1 : 0);
+        auto it = FKnown.constFind(key);
+        if (it == FKnown.constEnd()) it = FKnown.insert(key, t.toMSecsSinceEpoch());
+        return *it;
+    }
+
+private:
+    QHash<qint64, qint64> FKnown;
+};
+
+}  // namespace
 
 void SchedulerDBStorage::Read() const
 {
     FRead = true;
     FEvents.clear();
+    FSpans.clear();
+    QList<SchedulerEvent> events;
+    std::vector<Span> spans;
+    Instants instants;
     db::Dataset* d = FDataSource ? FDataSource->DataSet() : nullptr;
     if (d && d->Active()) {
         d->FetchAll();
@@ -62,17 +92,28 @@ void SchedulerDBStorage::Read() const
             e.ID = d->ValueAt(row, *fId);
             e.Start = d->ValueAt(row, *fStart).toDateTime();
             if (e.ID.isNull() || !e.Start.isValid()) continue;
+            Span span{instants.Of(e.Start), 0};
             e.Finish = fFinish ? d->ValueAt(row, *fFinish).toDateTime() : QDateTime();
-            if (!e.Finish.isValid() || e.Finish < e.Start) e.Finish = e.Start;
+            if (e.Finish.isValid()) span.Finish = instants.Of(e.Finish);
+            if (!e.Finish.isValid() || span.Finish < span.Start) e.Finish = e.Start, span.Finish = span.Start;
             if (fCaption) e.Caption = d->ValueAt(row, *fCaption).toString();
             if (fLocation) e.Location = d->ValueAt(row, *fLocation).toString();
             if (fType) e.EventType = d->ValueAt(row, *fType).toInt();
             if (fOptions) e.Options = d->ValueAt(row, *fOptions).toInt();
-            FEvents.append(e);
+            events.append(e);
+            spans.push_back(span);
         }
     }
-    std::stable_sort(FEvents.begin(), FEvents.end(),
-                     [](const SchedulerEvent& a, const SchedulerEvent& b) { return a.Start < b.Start; });
+    // by start, rows of the same start in their order
+    std::vector<int> order(spans.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return spans[a].Start < spans[b].Start; });
+    FEvents.reserve(events.size());
+    FSpans.reserve(spans.size());
+    for (int i : order) {
+        FEvents.append(events.at(i));
+        FSpans.push_back(spans[size_t(i)]);
+    }
 }
 
 const QList<SchedulerEvent>& SchedulerDBStorage::Events() const
@@ -83,10 +124,15 @@ const QList<SchedulerEvent>& SchedulerDBStorage::Events() const
 
 QList<SchedulerEvent> SchedulerDBStorage::EventsOfDay(const QDate& day) const
 {
-    const QDateTime from(day, QTime(0, 0)), to(day.addDays(1), QTime(0, 0));
+    Events();
+    const qint64 from = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+    const qint64 to = QDateTime(day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+    const auto end =
+        std::lower_bound(FSpans.begin(), FSpans.end(), to, [](const Span& s, qint64 t) { return s.Start < t; });
     QList<SchedulerEvent> r;
-    for (const SchedulerEvent& e : Events())
-        if (e.Start < to && (e.Finish > from || (e.Finish == e.Start && e.Start >= from))) r.append(e);
+    for (auto it = FSpans.begin(); it != end; ++it)
+        if (it->Finish > from || (it->Finish == it->Start && it->Start >= from))
+            r.append(FEvents.at(it - FSpans.begin()));
     return r;
 }
 

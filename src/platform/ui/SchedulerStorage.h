@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 namespace ui {
 
@@ -61,6 +62,11 @@ private:
     bool FPending = false;
     mutable bool FRead = false;
     mutable QList<SchedulerEvent> FEvents;
+    // the events' instants, in the same order: compared without converting their local times again
+    struct Span {
+        qint64 Start, Finish;
+    };
+    mutable std::vector<Span> FSpans;
 };
 
 }  // namespace ui

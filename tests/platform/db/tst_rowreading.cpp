@@ -3,6 +3,7 @@
 // schema change; an append-only dataset keeps no rows and still posts and reads back identities.
 #include "platform/db/Dataset.h"
 #include "support/Drivers.h"
+#include "support/LocalZone.h"
 #include "support/TestDatabase.h"
 
 #include "platform/rtl/Exception.h"
@@ -10,10 +11,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
-#include <ctime>
 #include <memory>
 
 using namespace db;
+using testsupport::LocalZone;
 using testsupport::TestDatabase;
 using testsupport::TestFolder;
 
@@ -40,31 +41,6 @@ std::unique_ptr<Query> Declared(Connection* c, const QString& sql,
     for (const auto& [name, type, size] : fields) q->AddField(QString::fromLatin1(name), type, size);
     return q;
 }
-
-// The process's local zone set to `zone` while it lives, then put back.
-class LocalZone {
-public:
-    explicit LocalZone(const QByteArray& zone) : FSaved(qgetenv("TZ")), FWasSet(qEnvironmentVariableIsSet("TZ"))
-    {
-        Set(zone);
-    }
-    ~LocalZone()
-    {
-        if (FWasSet)
-            Set(FSaved);
-        else
-            qunsetenv("TZ"), ::tzset();
-    }
-    static void Set(const QByteArray& zone)
-    {
-        qputenv("TZ", zone);
-        ::tzset();
-    }
-
-private:
-    QByteArray FSaved;
-    bool FWasSet;
-};
 
 }  // namespace
 
