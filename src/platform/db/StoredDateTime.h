@@ -52,22 +52,29 @@ public:
 private:
     static constexpr int kBits = 6;
     static size_t Index(qint64 n) { return size_t((quint64(n) * 0x9E3779B97F4A7C15ull) >> (64 - kBits)); }
+    static constexpr qint64 kNone = std::numeric_limits<qint64>::min();
     bool PlainDay(qint64 day)
+    {
+        const qint64 a = Midnight(day), b = Midnight(day + 1);
+        return a != kNone && b != kNone && b - a == 86400000;
+    }
+    // The instant the day starts (kNone when its midnight has no local time), each day's worked out once.
+    qint64 Midnight(qint64 day)
     {
         Day& d = FDays[Index(day)];
         if (d.Julian != day) {
-            const QDateTime a(QDate::fromJulianDay(day), QTime(0, 0)), b(QDate::fromJulianDay(day + 1), QTime(0, 0));
-            d = {day, a.isValid() && b.isValid() && a.msecsTo(b) == 86400000};
+            const QDateTime m(QDate::fromJulianDay(day), QTime(0, 0));
+            d = {day, m.isValid() ? m.toMSecsSinceEpoch() : kNone};
         }
-        return d.Plain;
+        return d.Instant;
     }
     struct Slot {
-        qint64 Key = std::numeric_limits<qint64>::min();
+        qint64 Key = kNone;
         QDateTime Value;
     };
     struct Day {
-        qint64 Julian = std::numeric_limits<qint64>::min();
-        bool Plain = false;
+        qint64 Julian = kNone;
+        qint64 Instant = kNone;
     };
     std::array<Slot, size_t(1) << kBits> FSlots;
     std::array<Day, size_t(1) << kBits> FDays;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace ui {
@@ -47,23 +48,37 @@ void SchedulerDBStorage::FullRefresh()
 
 namespace {
 
-// The instants of local date-times, each worked out once per wall clock and daylight flag (which tell the
-// instant apart even in the hour that comes twice): a comparison of two local date-times of different daylight
-// flags converts both again, every time.
+// The instants of local date-times without a local conversion for each (a comparison of two local date-times
+// of different daylight flags converts both again, every time): on a day of exactly 24 hours between its
+// midnights the instant is its midnight's and the time of day; on the day the clock changes, the date-time's
+// own conversion, once per wall clock and daylight flag (which tell apart the hour that comes twice).
 class Instants {
 public:
     qint64 Of(const QDateTime& t)
     {
         if (t.timeSpec() != Qt::LocalTime) return t.toMSecsSinceEpoch();
-        const qint64 wall = t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay();
-        const qint64 key = wall * 2 + (t.isDaylightTime() ? 1 : 0);
-        auto it = FKnown.constFind(key);
-        if (it == FKnown.constEnd()) it = FKnown.insert(key, t.toMSecsSinceEpoch());
+        const qint64 day = t.date().toJulianDay();
+        const qint64 a = Midnight(day), b = Midnight(day + 1);
+        if (a != kNone && b != kNone && b - a == kMsPerDay) return a + t.time().msecsSinceStartOfDay();
+        const qint64 key = (day * kMsPerDay + t.time().msecsSinceStartOfDay()) * 2 + (t.isDaylightTime() ? 1 : 0);
+        auto it = FChanging.constFind(key);
+        if (it == FChanging.constEnd()) it = FChanging.insert(key, t.toMSecsSinceEpoch());
         return *it;
     }
 
 private:
-    QHash<qint64, qint64> FKnown;
+    static constexpr qint64 kMsPerDay = 86400000;
+    static constexpr qint64 kNone = std::numeric_limits<qint64>::min();
+    qint64 Midnight(qint64 day)
+    {
+        auto it = FMidnights.constFind(day);
+        if (it == FMidnights.constEnd()) {
+            const QDateTime m(QDate::fromJulianDay(day), QTime(0, 0));
+            it = FMidnights.insert(day, m.isValid() ? m.toMSecsSinceEpoch() : kNone);
+        }
+        return *it;
+    }
+    QHash<qint64, qint64> FMidnights, FChanging;
 };
 
 }  // namespace
