@@ -7,8 +7,9 @@
 // painted in the same way. Each run starts one process per side, back to back (the order alternating); the ratio
 // printed is the median of the runs' ratios (goal 1.5), on the demo data (project 1) and on the large installation
 // (GranInstalacion.h: project 1001, 50 costing lines, with 5,000 and with 50,000 events). The module's side also times
-// the refresh button (every line recomputed from its events) against one raw SQLite aggregate of the same sums. With
-// BENCH_CALLGRIND set, each child runs under callgrind and the first window is counted in instructions.
+// the refresh button (every line recomputed from its events) against one raw SQLite aggregate of the same sums, and
+// then the calendar's page shown (where the events are read). With BENCH_CALLGRIND set, each child runs under
+// callgrind and the first window is counted in instructions.
 #include "BenchCommon.h"
 #include "GranInstalacion.h"
 #include "host/DemoSetup.h"
@@ -357,7 +358,7 @@ int Hijo(const QString& lado, qint64 id, int cartas, const QString& base)
     const bool modulo = lado == QStringLiteral("modulo");
     bench::VentanaLista listo(modulo ? kVentana : kPlano);
     int tenidas = cartas;
-    double actualizar = 1e18;
+    double actualizar = 1e18, calendario = 0;
     bool medirActualizar = false;
     listo.AlEstarLista([&](QWidget* w) {
         if (!modulo) return;
@@ -370,6 +371,14 @@ int Hijo(const QString& lado, qint64 id, int cartas, const QString& base)
             b->click();
             actualizar = std::min(actualizar, t.nsecsElapsed() / 1e6);
         }
+        // then the calendar's page, its day painted: the calendar reads its events once it is shown
+        auto* paginas = w->findChild<QTabWidget*>(QStringLiteral("pclAvance"));
+        if (!paginas) return;
+        QElapsedTimer t;
+        t.start();
+        paginas->setCurrentIndex(1);
+        paginas->repaint();
+        calendario = t.nsecsElapsed() / 1e6;
     });
     std::unique_ptr<host::Module> m;
     const host::FunctionInfo* f = modulo ? host::FindFunction(QStringLiteral("AvanceProduccion")) : nullptr;
@@ -388,14 +397,15 @@ int Hijo(const QString& lado, qint64 id, int cartas, const QString& base)
         ms[k] = listo.Ms();
     }
     const double crudo = modulo && medirActualizar ? AgregadoCrudo(base, id) : 0;
-    std::printf("%.4f %.4f %d %.4f %.4f\n", ms[0], ms[1], tenidas, medirActualizar ? actualizar : 0, crudo);
+    std::printf("%.4f %.4f %d %.4f %.4f %.4f\n", ms[0], ms[1], tenidas, medirActualizar ? actualizar : 0, crudo,
+                calendario);
     std::fflush(stdout);
     // the figures are out: the process ends here, without the unload code of a module it still holds
     std::_Exit(ms[0] > 0 && ms[1] > 0 ? 0 : 1);
 }
 
 struct Medida {
-    double Primera = 0, Segunda = 0, Actualizar = 0, Crudo = 0;
+    double Primera = 0, Segunda = 0, Actualizar = 0, Crudo = 0, Calendario = 0;
     int Cartas = 0;
 };
 
@@ -428,11 +438,11 @@ bool Correr(const char* programa, const QString& lado, qint64 id, int cartas, co
         p.start(QString::fromLocal8Bit(programa), argumentos);
     p.waitForFinished(-1);
     const QStringList v = QString::fromLatin1(p.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
-    if (p.exitCode() != 0 || v.size() != 5) {
+    if (p.exitCode() != 0 || v.size() != 6) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(lado), p.readAllStandardError().constData());
         return false;
     }
-    m = {v[0].toDouble(), v[1].toDouble(), v[3].toDouble(), v[4].toDouble(), v[2].toInt()};
+    m = {v[0].toDouble(), v[1].toDouble(), v[3].toDouble(), v[4].toDouble(), v[5].toDouble(), v[2].toInt()};
     if (Instrucciones()) {
         QFile f(salida);
         if (!f.open(QIODevice::ReadOnly)) return false;
@@ -454,7 +464,7 @@ double Serie(const char* programa, const QString& que, qint64 id, const QString&
     Medida primera;
     if (!Correr(programa, QStringLiteral("modulo"), id, 0, base, primera)) return -1;
     const int corridas = Instrucciones() ? 1 : kCorridas;
-    std::vector<double> razones, razonesSegunda, a1, b1, a2, b2, act, crudo;
+    std::vector<double> razones, razonesSegunda, a1, b1, a2, b2, act, crudo, cal;
     for (int k = 0; k < corridas; ++k) {
         Medida ma, mb;
         auto modulo = [&] { return Correr(programa, QStringLiteral("modulo"), id, 0, base, ma); };
@@ -469,6 +479,7 @@ double Serie(const char* programa, const QString& que, qint64 id, const QString&
         b2.push_back(mb.Segunda);
         act.push_back(ma.Actualizar);
         crudo.push_back(ma.Crudo);
+        cal.push_back(ma.Calendario);
     }
     const char* unidad = Instrucciones() ? "M instructions" : "ms";
     std::printf(
@@ -480,6 +491,8 @@ double Serie(const char* programa, const QString& que, qint64 id, const QString&
                     qPrintable(que), bench::Mediana(a2), bench::Mediana(b2), bench::Mediana(razonesSegunda), kMeta);
         std::printf("%s: refresh of all lines %.2f ms; raw SQLite aggregate %.3f ms\n", qPrintable(que),
                     bench::Mediana(act), bench::Mediana(crudo));
+        std::printf("%s: the calendar's page shown then, its events read and its day painted, %.1f ms\n",
+                    qPrintable(que), bench::Mediana(cal));
     }
     std::fflush(stdout);
     return bench::Mediana(a1);

@@ -38,9 +38,9 @@ int FixedText(qint64 raw, char* buf)
 }
 
 // the same answer as the field's conversion of the text
-bool ParseStoredDateTime(const unsigned char* p, int n, QDateTime& out)
+bool ParseStoredDateTime(const unsigned char* p, int n, QDateTime& out, stored::LocalTimes* times)
 {
-    return stored::ParseDateTime(p, n, out);
+    return stored::ParseDateTime(p, n, out, times);
 }
 
 // A GUID in the stored form: 38 characters, braces, upper-case hexadecimal digits.
@@ -266,7 +266,8 @@ bool Statement::ReadStored(int col, FieldType type, LastText& last, QVariant& ou
         if (kind != SQLITE_TEXT) return false;
         const unsigned char* p = sqlite3_value_text(value);
         QDateTime when;
-        if (!ParseStoredDateTime(p, sqlite3_value_bytes(value), when)) return false;
+        if (!last.Times) last.Times = std::make_unique<stored::LocalTimes>();
+        if (!ParseStoredDateTime(p, sqlite3_value_bytes(value), when, last.Times.get())) return false;
         return place(std::move(when));
     }
     case FieldType::Guid:

@@ -2,6 +2,7 @@
 // A prepared statement with "?" parameters that the datasets post through: straight to the SQLite library on
 // the native driver (no per-row Qt overhead), through QSqlQuery otherwise.
 #include "platform/db/Field.h"
+#include "platform/db/StoredDateTime.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,10 +18,12 @@ namespace db {
 
 class Connection;
 
-// The last text read from one result column: a next row with the same bytes shares its string.
+// The last text read from one result column: a next row with the same bytes shares its string. A date-time
+// column also keeps the local date-times it made.
 struct LastText {
     std::string Bytes;
     QString Text;
+    std::unique_ptr<stored::LocalTimes> Times;
 };
 
 // A parameter value as the connection's driver takes it; a null carries the column type of its field type.

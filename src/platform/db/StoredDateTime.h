@@ -4,6 +4,9 @@
 #include <QChar>
 #include <QDateTime>
 
+#include <array>
+#include <limits>
+
 namespace db::stored {
 
 inline char16_t Unit(unsigned char c)
@@ -27,8 +30,59 @@ int Digits(const Ch* p, int n)
     return v;
 }
 
+// Local date-times already made, by their wall-clock reading. Making one asks the system for the zone's rules
+// (a full local conversion, the bulk of reading a date-time column); copying one made from the same reading
+// gives the same value at the cost of a copy. Only days of exactly 24 hours are kept: on the day the clock
+// changes, a reading of the hour that comes twice has no one answer (the system's depends on the conversion it
+// made before), so each is made again as it comes. Kept for one column of one read, over which the zone stays
+// as it is; a few recent readings, as the rows of a schedule repeat their hours.
+class LocalTimes {
+public:
+    // QDateTime(date, time) in local time.
+    QDateTime Make(const QDate& date, const QTime& time)
+    {
+        const qint64 key = (date.toJulianDay() << 27) | time.msecsSinceStartOfDay();
+        Slot& s = FSlots[Index(key / 1000)];
+        if (s.Key == key) return s.Value;
+        QDateTime made(date, time);
+        if (PlainDay(date.toJulianDay())) s = {key, made};
+        return made;
+    }
+
+private:
+    static constexpr int kBits = 6;
+    static size_t Index(qint64 n) { return size_t((quint64(n) * 0x9E3779B97F4A7C15ull) >> (64 - kBits)); }
+    static constexpr qint64 kNone = std::numeric_limits<qint64>::min();
+    bool PlainDay(qint64 day)
+    {
+        const qint64 a = Midnight(day), b = Midnight(day + 1);
+        return a != kNone && b != kNone && b - a == 86400000;
+    }
+    // The instant the day starts (kNone when its midnight has no local time), each day's worked out once.
+    qint64 Midnight(qint64 day)
+    {
+        Day& d = FDays[Index(day)];
+        if (d.Julian != day) {
+            const QDateTime m(QDate::fromJulianDay(day), QTime(0, 0));
+            d = {day, m.isValid() ? m.toMSecsSinceEpoch() : kNone};
+        }
+        return d.Instant;
+    }
+    struct Slot {
+        qint64 Key = kNone;
+        QDateTime Value;
+    };
+    struct Day {
+        qint64 Julian = kNone;
+        qint64 Instant = kNone;
+    };
+    std::array<Slot, size_t(1) << kBits> FSlots;
+    std::array<Day, size_t(1) << kBits> FDays;
+};
+
+// `times`, when given, keeps the local date-times made for the next values of the same column.
 template <typename Ch>
-bool ParseDateTime(const Ch* p, qsizetype n, QDateTime& out)
+bool ParseDateTime(const Ch* p, qsizetype n, QDateTime& out, LocalTimes* times = nullptr)
 {
     if (n != 10 && n != 19 && n != 23) return false;
     if (Unit(p[4]) != u'-' || Unit(p[7]) != u'-') return false;
@@ -48,7 +102,7 @@ bool ParseDateTime(const Ch* p, qsizetype n, QDateTime& out)
     const QDate date(y, mo, d);
     const QTime time(h, mi, se, ms);
     if (!date.isValid() || !time.isValid()) return false;
-    out = QDateTime(date, time);
+    out = times ? times->Make(date, time) : QDateTime(date, time);
     return out.isValid();
 }
 

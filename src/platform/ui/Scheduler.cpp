@@ -284,8 +284,22 @@ void Scheduler::SetStorage(SchedulerDBStorage* storage)
     Refreshed();
 }
 
+void Scheduler::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    ReadShown();
+}
+
+// The storage reads its events once they are to be seen (it read none while the day view was hidden), before
+// the day view paints.
+void Scheduler::ReadShown()
+{
+    if (FStorage && isVisible()) Guard([this] { FStorage->Events(); });
+}
+
 void Scheduler::Refreshed()
 {
+    ReadShown();
     // selected events that are gone are no longer selected
     QList<QVariant> kept;
     for (const QVariant& id : FSelected)

@@ -91,7 +91,11 @@ public:
     void CanvasContextMenu(const QPoint& globalPos, bool onEvent);
     void SelectionChanged();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    void ReadShown();
     void Refreshed();
     void DoBuiltInCreate();
     void DoBuiltInEdit();

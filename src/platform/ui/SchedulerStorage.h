@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 namespace ui {
 
@@ -23,9 +24,10 @@ struct SchedulerFieldNames {
     QString ID, Start, Finish, Caption, Location, EventType, Options;
 };
 
-// The events of a data source's rows. It reads them again when the dataset opens or its rows change as a
-// whole (a post, a delete, a reopen), once the events are done; FullRefresh reads them at once. Rows not yet
-// posted (no ID) and rows without a start are left out.
+// The events of a data source's rows, read when first asked for: a scheduler that is not shown reads none of
+// its dataset's rows. They are dropped, to be read again when next asked for, when the dataset opens or its rows
+// change as a whole (a post, a delete, a reopen), once the events are done, and at once by FullRefresh; Changed
+// then tells. Rows not yet posted (no ID) and rows without a start are left out.
 class SchedulerDBStorage : public QObject {
     Q_OBJECT
 public:
@@ -37,7 +39,9 @@ public:
     SchedulerFieldNames Fields;
 
     void FullRefresh();
-    const QList<SchedulerEvent>& Events() const { return FEvents; }
+    // Whether the events are read (none are until asked for, or after a refresh).
+    bool IsRead() const { return FRead; }
+    const QList<SchedulerEvent>& Events() const;
     // The events that touch the day (an event ending at its midnight does not), by start.
     QList<SchedulerEvent> EventsOfDay(const QDate& day) const;
     const SchedulerEvent* Find(const QVariant& id) const;
@@ -51,11 +55,18 @@ signals:
     void Changed();
 
 private:
+    void Read() const;
     bool LocateEvent(const QVariant& id);
     db::DataSource* FDataSource = nullptr;
     int FToken = 0;
     bool FPending = false;
-    QList<SchedulerEvent> FEvents;
+    mutable bool FRead = false;
+    mutable QList<SchedulerEvent> FEvents;
+    // the events' instants, in the same order: compared without converting their local times again
+    struct Span {
+        qint64 Start, Finish;
+    };
+    mutable std::vector<Span> FSpans;
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 // schema change; an append-only dataset keeps no rows and still posts and reads back identities.
 #include "platform/db/Dataset.h"
 #include "support/Drivers.h"
+#include "support/LocalZone.h"
 #include "support/TestDatabase.h"
 
 #include "platform/rtl/Exception.h"
@@ -13,6 +14,7 @@
 #include <memory>
 
 using namespace db;
+using testsupport::LocalZone;
 using testsupport::TestDatabase;
 using testsupport::TestFolder;
 
@@ -203,6 +205,76 @@ private slots:
             QCOMPARE(a.toDateTime(), b.toDateTime());
         else if (!text.isNull())
             QCOMPARE(fast->FieldByName(QStringLiteral("v")).AsString(), text);
+    }
+
+    // A date-time column reads, row by row, the very local date-times the general conversion makes of its texts
+    // (the same instant, spec, wall clock and daylight flag; invalid where the clock skips the hour), on the days
+    // the clock goes forward and back, each value read again further down the column; and opened again in
+    // another zone, the values of that zone.
+    void localTimesAcrossClockChanges_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QByteArray>("then");
+        QTest::newRow("Mexico City, forward")
+            << QByteArray("America/Mexico_City") << QDate(2021, 4, 4) << QByteArray("Europe/Madrid");
+        QTest::newRow("Mexico City, back")
+            << QByteArray("America/Mexico_City") << QDate(2021, 10, 31) << QByteArray("UTC0");
+        QTest::newRow("Madrid, forward") << QByteArray("Europe/Madrid") << QDate(2021, 3, 28)
+                                         << QByteArray("America/Mexico_City");
+        QTest::newRow("Madrid, back") << QByteArray("Europe/Madrid") << QDate(2021, 10, 31) << QByteArray("UTC0");
+    }
+    void localTimesAcrossClockChanges()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, day);
+        QFETCH(QByteArray, then);
+        LocalZone local(zone);
+        Fixture fx(false, QStringLiteral("create table T (id integer primary key, v datetime);"));
+        // every quarter of an hour from the evening before to the morning after, in both stored forms and with
+        // milliseconds now and then; then the same texts again, backwards
+        QStringList texts;
+        for (QDateTime t(day.addDays(-1), QTime(22, 0), Qt::UTC); t < QDateTime(day, QTime(5, 0), Qt::UTC);
+             t = t.addSecs(15 * 60)) {
+            const int k = int(texts.size());
+            texts << t.addMSecs(k % 3 == 0 ? 250 : 0)
+                         .toString(k % 2 ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
+                                         : QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        }
+        for (qsizetype k = texts.size() - 1; k >= 0; --k) texts << texts.at(k);
+        for (const QString& t : texts) fx.Conn->ExecSQL(QStringLiteral("insert into T (v) values ('%1')").arg(t));
+        int daylight = 0, standard = 0;
+        auto check = [&] {
+            auto q = Declared(fx.Conn.get(), QStringLiteral("select id, v from T order by id"),
+                              {{"id", FieldType::LargeInt, 0}, {"v", FieldType::DateTime, 0}});
+            q->Open();
+            const Field& v = q->FieldByName(QStringLiteral("v"));
+            daylight = standard = 0;
+            for (const QString& t : texts) {
+                const QByteArray where = (t + QStringLiteral(" in ") + QString::fromLatin1(qgetenv("TZ"))).toUtf8();
+                QDateTime made;
+                try {
+                    made = v.ConvertStored(QVariant(t)).toDateTime();
+                } catch (const rtl::Exception&) {
+                }
+                // the skipped hour has no local time: whatever the general conversion keeps
+                if (made.isValid()) {
+                    const QDateTime read = v.Value().toDateTime();
+                    QVERIFY2(read.toMSecsSinceEpoch() == made.toMSecsSinceEpoch(), where.constData());
+                    QVERIFY2(read.timeSpec() == Qt::LocalTime && made.timeSpec() == Qt::LocalTime, where.constData());
+                    QVERIFY2(read.date() == made.date() && read.time() == made.time(), where.constData());
+                    QVERIFY2(read.isDaylightTime() == made.isDaylightTime(), where.constData());
+                    ++(read.isDaylightTime() ? daylight : standard);
+                }
+                q->Next();
+            }
+            QVERIFY(q->Eof());
+        };
+        check();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(daylight > 0 && standard > 0);
+        LocalZone::Set(then);
+        check();
     }
 
     // Texts repeated from row to row share one string; each row still reads its own.

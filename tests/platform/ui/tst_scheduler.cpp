@@ -6,10 +6,13 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Scheduler.h"
 #include "platform/ui/SpinTrack.h"
+#include "support/LocalZone.h"
 #include "support/TestDatabase.h"
 
 #include <QDialog>
 #include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -69,6 +72,21 @@ QDateTime T(int day, int h, int m = 0)
     return QDateTime(QDate(2026, 11, day), QTime(h, m));
 }
 
+// A click as a person makes it: press, a moment, release.
+void Click(QWidget* w, const QPoint& p)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, p);
+    QTest::qWait(100);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+}
+
+QStringList Captions(const SchedulerDayCanvas* c)
+{
+    QStringList r;
+    for (const auto& b : c->Boxes()) r << b.Event.Caption;
+    return r;
+}
+
 }  // namespace
 
 class TestScheduler : public QObject {
@@ -96,6 +114,105 @@ private slots:
         fx.eventos.Refresh();
         fx.storage.FullRefresh();
         QVERIFY(!fx.storage.Find(6));
+    }
+
+    // A scheduler on a page not shown reads none of its dataset's rows, whatever happens to them; once its page
+    // shows it reads them all, an event posted meanwhile on a later day among them, shown when that day is
+    // chosen; shown, it reads again what changed elsewhere as soon as the dataset tells.
+    void readsOnceShown()
+    {
+        testsupport::TestFolder folder;
+        testsupport::TestDatabase database{folder, QString::fromUtf8(kDdl)};
+        std::unique_ptr<db::Connection> conn = database.Connect();
+        db::Query eventos{conn.get()};
+        eventos.SetFetchBlockSize(2);
+        eventos.SetSQL(QStringLiteral("select * from Eventos order by id"));
+        eventos.Open();
+        db::DataSource dts{&eventos};
+        SchedulerDBStorage storage;
+        storage.Fields = {QStringLiteral("id"),      QStringLiteral("Inicio"), QStringLiteral("Fin"),
+                          QStringLiteral("Titulo"),  QStringLiteral("Lugar"),  QStringLiteral("Tipo"),
+                          QStringLiteral("Opciones")};
+        storage.SetDataSource(&dts);
+        QTabWidget tabs;
+        tabs.addTab(new QWidget, QStringLiteral("Avance"));
+        auto* sch = new Scheduler;
+        tabs.addTab(sch, QStringLiteral("Calendario"));
+        sch->SetStorage(&storage);
+        sch->GoToDate(QDate(2026, 11, 2));
+        tabs.resize(900, 700);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        eventos.Append();
+        eventos.FieldByName(QStringLiteral("Inicio")).SetValue(T(4, 10));
+        eventos.FieldByName(QStringLiteral("Fin")).SetValue(T(4, 11));
+        eventos.FieldByName(QStringLiteral("Titulo")).SetValue(QStringLiteral("Pintura"));
+        eventos.Post();
+        QTest::qWait(20);
+        QVERIFY(!storage.IsRead());
+        QVERIFY(!eventos.FetchedAll());
+
+        Click(tabs.tabBar(), tabs.tabBar()->tabRect(1).center());
+        QCOMPARE(tabs.currentIndex(), 1);
+        QVERIFY(storage.IsRead());
+        QVERIFY(eventos.FetchedAll());
+        QCOMPARE(storage.Events().size(), 7);
+        QCOMPARE(Captions(sch->DayView()), (QStringList{"Nocturno", "Armado", "Trazo", "Inspección", "Limpieza"}));
+        Click(sch->Navigator(), sch->Navigator()->DayRect(QDate(2026, 11, 4)).center());
+        QCOMPARE(sch->Date(), QDate(2026, 11, 4));
+        QCOMPARE(Captions(sch->DayView()), QStringList{"Pintura"});
+
+        conn->ExecSQL(QStringLiteral("update Eventos set Titulo = 'Pintura final' where Titulo = 'Pintura'"));
+        eventos.Refresh();
+        QTRY_COMPARE(Captions(sch->DayView()), QStringList{"Pintura final"});
+        storage.SetDataSource(nullptr);
+    }
+
+    // Where the clock changes (Madrid: forward on 28 March, back on 31 October 2021, the hour from 2:00 coming
+    // twice), each day holds the events that touch it, by start, the list in order of start across the change.
+    void daysAcrossClockChanges()
+    {
+        testsupport::LocalZone madrid("Europe/Madrid");
+        testsupport::TestFolder folder;
+        testsupport::TestDatabase database{folder, QStringLiteral(R"(
+create table Eventos (id integer primary key, Inicio datetime, Fin datetime, Titulo varchar(20));
+insert into Eventos (Inicio, Fin, Titulo) values
+  ('2021-10-31 22:00:00', '2021-11-01 00:00:00', 'D'), ('2021-10-31 02:15:00', '2021-10-31 03:15:00', 'B'),
+  ('2021-06-15 10:00:00', '2021-06-15 11:00:00', 'H'), ('2021-10-30 23:00:00', '2021-10-31 02:30:00', 'A'),
+  ('2021-11-01 00:00:00', '2021-11-01 00:00:00', 'E'), ('2021-03-28 03:00:00', '2021-03-28 04:00:00', 'G'),
+  ('2021-10-31 01:00:00', '2021-10-31 01:45:00', 'C'), ('2021-01-10 10:00:00', null, 'I'),
+  ('2021-03-27 23:30:00', '2021-03-28 03:30:00', 'F');
+)")};
+        std::unique_ptr<db::Connection> conn = database.Connect();
+        db::Query eventos{conn.get()};
+        eventos.SetSQL(QStringLiteral("select * from Eventos order by id"));
+        eventos.Open();
+        db::DataSource dts{&eventos};
+        SchedulerDBStorage storage;
+        storage.Fields = {QStringLiteral("id"),
+                          QStringLiteral("Inicio"),
+                          QStringLiteral("Fin"),
+                          QStringLiteral("Titulo"),
+                          {},
+                          {},
+                          {}};
+        storage.SetDataSource(&dts);
+        QStringList all;
+        for (const SchedulerEvent& e : storage.Events()) all << e.Caption;
+        QCOMPARE(all, (QStringList{"I", "F", "G", "H", "A", "C", "B", "D", "E"}));
+        const struct {
+            QDate day;
+            QStringList events;
+        } days[] = {{QDate(2021, 3, 27), {"F"}},  {QDate(2021, 3, 28), {"F", "G"}},
+                    {QDate(2021, 10, 30), {"A"}}, {QDate(2021, 10, 31), {"A", "C", "B", "D"}},
+                    {QDate(2021, 11, 1), {"E"}},  {QDate(2021, 1, 10), {"I"}},
+                    {QDate(2021, 6, 15), {"H"}},  {QDate(2021, 6, 16), {}}};
+        for (const auto& d : days) {
+            QStringList got;
+            for (const SchedulerEvent& e : storage.EventsOfDay(d.day)) got << e.Caption;
+            QVERIFY2(got == d.events, qPrintable(d.day.toString(Qt::ISODate) + u' ' + got.join(u',')));
+        }
+        storage.SetDataSource(nullptr);
     }
 
     // Overlapping events share the width: the day-long one and each of the two inside it take half; the
