@@ -73,7 +73,7 @@ private slots:
                 QVERIFY(!list.FetchedAll());
             } else if (leftWith == QLatin1String("transaction")) {
                 c->StartTransaction();
-                c->ExecSQL(QStringLiteral("insert into T (n) values (99)"));
+                c->ExecSQL(QStringLiteral("insert into T (n) values (-99)"));
             } else if (leftWith == QLatin1String("running")) {
                 running = std::make_unique<QSqlQuery>(c->SqlDatabase());
                 QVERIFY(running->exec(QStringLiteral("select id from T")));
@@ -85,10 +85,10 @@ private slots:
         db.Exec(QStringLiteral("insert into T (n) values (4)"));
 
         auto next = db.Connect();
-        QCOMPARE(next->SqliteHandle() == handle, kept);
+        if (kept) QCOMPARE(next->SqliteHandle(), handle);  // (a new one may come at the same address)
         QVERIFY(!next->InTransaction());
         QCOMPARE(Count(*next), 1001);  // the other program's row, never the rolled-back one
-        QCOMPARE(next->ExecSQLScalar(QStringLiteral("select count(*) from T where n = 99")).toLongLong(), 0);
+        QCOMPARE(next->ExecSQLScalar(QStringLiteral("select count(*) from T where n = -99")).toLongLong(), 0);
         // and it writes at once: the last user's snapshot holds nothing
         QCOMPARE(next->ExecSQL(QStringLiteral("update T set n = n + 1")), 1001);
     }
