@@ -239,6 +239,8 @@ int main(int argc, char** argv)
     const Lado editar{QStringLiteral("EditarProduccion"), kVentana, kProyecto, {}};
     if (!Serie(yo, QStringLiteral("demo data: EditarProduccion"), editar, kDialogoPlano, "plain dialog", 1.3, 1.5))
         return 1;
+    // BENCH_SOLO_DEMO: the demo data only, its setup left beside the executable for a child run by hand
+    if (!qEnvironmentVariableIsEmpty("BENCH_SOLO_DEMO")) return 0;
 
     // the large installation in grande.db; sin.db the same without its orders and customers
     const QString grande = carpeta.filePath(QStringLiteral("grande.db")),

@@ -7,6 +7,7 @@
 #include "foundation/Quelb.Strings.h"
 #include "foundation/Quelb.Tools.h"
 #include "logging/uvornLogAuto.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
 
 extern "C" {
@@ -53,6 +54,8 @@ void VRX03Unload()
     FreeGlobalMsg();
     FreeGlobalTools();
     FreeGlobalStrings();
+    // no database handle of the library's calls stays open once it is gone
+    db::Connection::CloseIdleHandles();
     // Our own QApplication, if a host without one made us create it.
     ui::ReleaseApplication();
 }

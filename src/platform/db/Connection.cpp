@@ -2,17 +2,21 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Statement.h"
+#include "platform/os/Files.h"
 
 #include <sqlite3.h>
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
 
@@ -44,11 +48,198 @@ QString DriverText(const QSqlError& e)
     return t;
 }
 
+QString NewConnectionName()
+{
+    return QStringLiteral("vrx-db-%1").arg(gConnectionSerial.fetchAndAddRelaxed(1) + 1);
+}
+
+// A native SQLite handle that a closed connection left for the next one, with what it had built.
+struct IdleHandle {
+    QString Name;  // of its QSqlDatabase
+    QString Settings;
+    quint64 Device = 0, Inode = 0;
+    void* Handle = nullptr;
+    void* SchemaQuery = nullptr;
+    int KnownSchema = -1;
+    std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>> Statements;
+    int StatementCount = 0;
+    QHash<QString, std::vector<ColumnInfo>> Columns;
+
+    ~IdleHandle()
+    {
+        Statements.clear();
+        if (SchemaQuery) sqlite3_finalize(static_cast<sqlite3_stmt*>(SchemaQuery));
+        if (Name.isEmpty()) return;  // handed on
+        {
+            QSqlDatabase d = QSqlDatabase::database(Name, false);
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(Name);
+    }
+};
+
+constexpr size_t kIdleHandleLimit = 4;
+
+void CloseIdleAtExit();
+
+struct HandlePool {
+    QMutex Lock;
+    std::vector<std::unique_ptr<IdleHandle>> Idle;  // the newest last
+    bool AtExit = false;
+
+    ~HandlePool()
+    {
+        if (AtExit) qRemovePostRoutine(CloseIdleAtExit);
+    }
+    std::vector<std::unique_ptr<IdleHandle>> TakeAll()
+    {
+        QMutexLocker l(&Lock);
+        return std::exchange(Idle, {});
+    }
+};
+
+Q_GLOBAL_STATIC(HandlePool, gPool)
+
+void CloseIdleAtExit()
+{
+    if (gPool.exists()) gPool->TakeAll();
+}
+
+// A handle is kept only for the thread of the application object (Qt's connections live in one thread); a
+// process without one keeps none.
+bool KeepsHandles()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread() && !gPool.isDestroyed();
+}
+
 }  // namespace
 
 // Qt keeps connections in one process-wide registry by name: each connection gets a name of its own.
-Connection::Connection() : FName(QStringLiteral("vrx-db-%1").arg(gConnectionSerial.fetchAndAddRelaxed(1) + 1))
+Connection::Connection() : FName(NewConnectionName())
 {
+}
+
+void Connection::CloseIdleHandles()
+{
+    if (gPool.exists()) gPool->TakeAll();
+}
+
+int Connection::IdleHandleCount()
+{
+    if (!gPool.exists()) return 0;
+    QMutexLocker l(&gPool->Lock);
+    return int(gPool->Idle.size());
+}
+
+QString Connection::SqliteSettings() const
+{
+    // mode=rw: never creates a missing file
+    QUrl url = QUrl::fromLocalFile(QFileInfo(FDatabase).absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=rw"));
+    return url.toString(QUrl::FullyEncoded);
+}
+
+bool Connection::AdoptIdleHandle(const QString& settings)
+{
+    if (!KeepsHandles()) return false;
+    quint64 device = 0, inode = 0;
+    if (!os::FileIdentity(FDatabase, device, inode)) return false;
+    std::unique_ptr<IdleHandle> h;
+    std::vector<std::unique_ptr<IdleHandle>> stale;
+    {
+        QMutexLocker l(&gPool->Lock);
+        auto& idle = gPool->Idle;
+        for (auto it = idle.end(); it != idle.begin();) {
+            --it;
+            if ((*it)->Settings != settings) continue;
+            // the same name on another file (one put in the old one's place): the old handle serves no one
+            if ((*it)->Device != device || (*it)->Inode != inode) {
+                stale.push_back(std::move(*it));
+                it = idle.erase(it);
+            } else if (!h) {
+                h = std::move(*it);
+                it = idle.erase(it);
+            }
+        }
+    }
+    stale.clear();
+    if (!h) return false;
+    FName = h->Name;
+    FSqliteHandle = std::exchange(h->Handle, nullptr);
+    FSchemaQuery = std::exchange(h->SchemaQuery, nullptr);
+    FKnownSchema = h->KnownSchema;
+    FIdleStatements = std::move(h->Statements);
+    FIdleCount = h->StatementCount;
+    FColumns = std::move(h->Columns);
+    h->Name.clear();
+    h.reset();
+    for (auto& [sql, list] : FIdleStatements)
+        for (auto& st : list) st->FConnection = this;
+    FOpen = true;
+    FInTransaction = false;
+    FKeepable = true;
+    FDevice = device;
+    FInode = inode;
+    FSettings = settings;
+    try {
+        // another user may have changed the schema since: the handle reads it again, and the columns too
+        if (RefreshSchema()) FColumns.clear();
+        ConfigureSQLite();
+    } catch (const EDatabaseError& e) {
+        FKeepable = false;
+        Close();
+        throw EConnectionError(e.Message());
+    }
+    return true;
+}
+
+bool Connection::KeepHandle()
+{
+    auto* handle = static_cast<sqlite3*>(FSqliteHandle);
+    if (!FKeepable || !handle || !KeepsHandles()) return false;
+    // nothing of this call goes on into the next: no transaction, no statement halfway
+    if (sqlite3_get_autocommit(handle) == 0) return false;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(handle, nullptr); st; st = sqlite3_next_stmt(handle, st))
+        if (sqlite3_stmt_busy(st)) return false;
+    quint64 device = 0, inode = 0;
+    if (!os::FileIdentity(FDatabase, device, inode) || device != FDevice || inode != FInode) return false;
+    // The write-ahead log folded into the file and emptied, as the last handle's close does: a file put in
+    // this one's place while the handle is kept never meets its pages. Without waiting: when another user
+    // holds the log, the handle is closed as before.
+    sqlite3_busy_timeout(handle, 0);
+    const int rc = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(handle, 5000);
+    if (rc != SQLITE_OK) return false;
+    auto h = std::make_unique<IdleHandle>();
+    h->Name = FName;
+    h->Settings = FSettings;
+    h->Device = device;
+    h->Inode = inode;
+    h->Handle = FSqliteHandle;
+    h->SchemaQuery = std::exchange(FSchemaQuery, nullptr);
+    h->KnownSchema = FKnownSchema;
+    h->Statements = std::move(FIdleStatements);
+    h->StatementCount = FIdleCount;
+    h->Columns = std::move(FColumns);
+    FIdleStatements.clear();
+    FIdleCount = 0;
+    FColumns.clear();
+    std::unique_ptr<IdleHandle> oldest;
+    {
+        QMutexLocker l(&gPool->Lock);
+        if (!gPool->AtExit) {
+            qAddPostRoutine(CloseIdleAtExit);
+            gPool->AtExit = true;
+        }
+        gPool->Idle.push_back(std::move(h));
+        if (gPool->Idle.size() > kIdleHandleLimit) {
+            oldest = std::move(gPool->Idle.front());
+            gPool->Idle.erase(gPool->Idle.begin());
+        }
+    }
+    FName = NewConnectionName();
+    return true;
 }
 
 Connection::~Connection()
@@ -137,6 +328,9 @@ void Connection::Open()
             throw EConnectionError(QStringLiteral("Database file not found: %1").arg(FDatabase));
     }
     QSqlDatabase d;
+    QString settings;
+    bool keepable = false;
+    FKeepable = false;
     if (UseOdbc()) {
         d = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), FName);
         d.setDatabaseName(OdbcConnectionString());
@@ -145,11 +339,11 @@ void Connection::Open()
                                     .arg(FLoginTimeout)
                                     .arg(FQueryTimeout));
     } else {
+        settings = SqliteSettings();
+        if (AdoptIdleHandle(settings)) return;
+        keepable = KeepsHandles() && os::FileIdentity(FDatabase, FDevice, FInode);
         d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FName);
-        // mode=rw: never creates a missing file
-        QUrl url = QUrl::fromLocalFile(QFileInfo(FDatabase).absoluteFilePath());
-        url.setQuery(QStringLiteral("mode=rw"));
-        d.setDatabaseName(url.toString(QUrl::FullyEncoded));
+        d.setDatabaseName(settings);
         d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     }
     if (!d.isValid()) {
@@ -174,6 +368,11 @@ void Connection::Open()
             Close();
             throw EConnectionError(e.Message());
         }
+        // opened on the file it looked at (not one put in its place meanwhile): may be kept
+        quint64 device = 0, inode = 0;
+        FKeepable = keepable && FSqliteHandle && os::FileIdentity(FDatabase, device, inode) && device == FDevice &&
+                    inode == FInode;
+        FSettings = settings;
     }
 }
 
@@ -191,7 +390,10 @@ void Connection::ConfigureSQLite()
             sqlite3_busy_timeout(handle, 5000);
         }
     }
-    ExecSQL(QStringLiteral("pragma foreign_keys = on"));
+    // (the pragma would make a kept handle's statements be compiled again, set or not before)
+    if (!FSqliteHandle ||
+        sqlite3_db_config(static_cast<sqlite3*>(FSqliteHandle), SQLITE_DBCONFIG_ENABLE_FKEY, 1, nullptr) != SQLITE_OK)
+        ExecSQL(QStringLiteral("pragma foreign_keys = on"));
     // With the write-ahead log, a reader (another user's window with a half-read list) never keeps a writer
     // waiting, nor a writer a reader. The mode is kept in the file; where it cannot be set (a folder the
     // user may not write to) the file keeps its rollback journal.
@@ -213,18 +415,21 @@ void Connection::Close()
         } catch (...) {
         }
     }
-    FColumns.clear();
-    DropIdleStatements();
+    if (!KeepHandle()) {
+        FColumns.clear();
+        DropIdleStatements();
+        if (FSchemaQuery) {
+            sqlite3_finalize(static_cast<sqlite3_stmt*>(FSchemaQuery));
+            FSchemaQuery = nullptr;
+        }
+        {
+            QSqlDatabase d = SqlDatabase();
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(FName);
+    }
     FKnownSchema = -1;
-    if (FSchemaQuery) {
-        sqlite3_finalize(static_cast<sqlite3_stmt*>(FSchemaQuery));
-        FSchemaQuery = nullptr;
-    }
-    {
-        QSqlDatabase d = SqlDatabase();
-        d.close();
-    }
-    QSqlDatabase::removeDatabase(FName);
+    FKeepable = false;
     FOpen = false;
     FInTransaction = false;
     FSqliteHandle = nullptr;
@@ -304,7 +509,7 @@ std::unique_ptr<Statement> Connection::TakeStatement(const QString& sql)
 
 void Connection::ReleaseStatement(std::unique_ptr<Statement> st)
 {
-    if (!st || !st->IsNative() || !FSqliteHandle || &st->FConnection != this) return;
+    if (!st || !st->IsNative() || !FSqliteHandle || st->FConnection != this) return;
     if (sqlite3_db_handle(static_cast<sqlite3_stmt*>(st->FStmt)) != FSqliteHandle) return;
     if (FIdleCount >= kIdleStatementLimit || st->FSchema != FKnownSchema) return;
     st->Reset();

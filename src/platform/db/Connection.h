@@ -131,6 +131,14 @@ public:
     void RegisterDataset(Dataset* ds);
     void UnregisterDataset(Dataset* ds);
 
+    // On the native SQLite driver in the application's thread, Close keeps the handle idle for the next Open of
+    // the same file (the same device and inode) with the same settings, with its schema read and its kept
+    // statements: what a new handle would build again. It goes back only with no transaction and no statement
+    // running; the next Open sees what a new handle sees. CloseIdleHandles closes every kept one (the
+    // library's unload code calls it; the application's end does it too).
+    static void CloseIdleHandles();
+    static int IdleHandleCount();
+
 private:
     void FinishCursors();
     bool HasPendingCursors() const;
@@ -141,6 +149,9 @@ private:
     void ConfigureSQLite();
     int SchemaVersion();
     void DropIdleStatements();
+    QString SqliteSettings() const;
+    bool AdoptIdleHandle(const QString& settings);
+    bool KeepHandle();
 
     QString FName;
     DialectKind FDialect = DialectKind::MSSQL;
@@ -158,8 +169,11 @@ private:
     QHash<QString, std::vector<ColumnInfo>> FColumns;
     std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>> FIdleStatements;
     int FIdleCount = 0;
-    int FKnownSchema = -1;         // the schema version the kept statements were prepared under
-    void* FSchemaQuery = nullptr;  // sqlite3_stmt* of "pragma schema_version"
+    int FKnownSchema = -1;            // the schema version the kept statements were prepared under
+    void* FSchemaQuery = nullptr;     // sqlite3_stmt* of "pragma schema_version"
+    bool FKeepable = false;           // the handle may be kept idle at Close (see CloseIdleHandles)
+    quint64 FDevice = 0, FInode = 0;  // the file the handle was opened on
+    QString FSettings;
 };
 
 // A transaction object bound to a connection; several objects on one connection share its one transaction.

@@ -60,7 +60,7 @@ bool IsStoredGuid(const unsigned char* p, int n)
 
 }  // namespace
 
-Statement::Statement(Connection& connection, const QString& sql) : FConnection(connection), FSQL(sql)
+Statement::Statement(Connection& connection, const QString& sql) : FConnection(&connection), FSQL(sql)
 {
     if (auto* h = static_cast<sqlite3*>(connection.SqliteHandle())) {
         if (sqlite3_prepare16_v2(h, sql.utf16(), int(sql.size() * 2), &FStmt, nullptr) != SQLITE_OK) {
@@ -104,7 +104,7 @@ Statement::~Statement()
 void Statement::Bind(int pos, const QVariant& value, FieldType type)
 {
     if (!FStmt) {
-        FQuery->bindValue(pos, DriverValue(FConnection, value, type));
+        FQuery->bindValue(pos, DriverValue(*FConnection, value, type));
         return;
     }
     const int i = pos + 1;
@@ -114,7 +114,7 @@ void Statement::Bind(int pos, const QVariant& value, FieldType type)
     }
     if (value.metaType() == QMetaType::fromType<rtl::Currency>()) {
         const rtl::Currency amount = value.value<rtl::Currency>();
-        FConnection.CheckStorable(amount);
+        FConnection->CheckStorable(amount);
         char buf[40];
         const int n = FixedText(amount.Raw(), buf);
         sqlite3_bind_text(FStmt, i, buf, n, SQLITE_TRANSIENT);
@@ -136,7 +136,7 @@ void Statement::Bind(int pos, const QVariant& value, FieldType type)
         return;
     }
     case QMetaType::QString: BindText(pos, *static_cast<const QString*>(value.constData())); return;
-    default: BindText(pos, FConnection.ToDriverValue(value).toString()); return;
+    default: BindText(pos, FConnection->ToDriverValue(value).toString()); return;
     }
 }
 
@@ -156,7 +156,7 @@ void Statement::Exec()
     try {
         ExecOnce();
     } catch (const EDatabaseError& e) {
-        if (!FConnection.RetryAfterStaleRead(e.Message())) throw;
+        if (!FConnection->RetryAfterStaleRead(e.Message())) throw;
         ExecOnce();
     }
 }
@@ -164,7 +164,7 @@ void Statement::Exec()
 void Statement::ExecOnce()
 {
     if (!FStmt) {
-        FConnection.Exec(*FQuery, FSQL);
+        FConnection->Exec(*FQuery, FSQL);
         FRowsAffected = FQuery->numRowsAffected();
         return;
     }
@@ -187,7 +187,7 @@ bool Statement::Step()
     if (rc == SQLITE_DONE) return false;
     const QString msg = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(FStmt)));
     sqlite3_reset(FStmt);
-    throw EDatabaseError(FConnection.SafeText(msg));
+    throw EDatabaseError(FConnection->SafeText(msg));
 }
 
 int Statement::ColumnCount() const
@@ -307,7 +307,7 @@ void Statement::Reset()
 QVariant Statement::LastIdentity()
 {
     if (FStmt) return QVariant(qint64(sqlite3_last_insert_rowid(sqlite3_db_handle(FStmt))));
-    return FConnection.LastIdentity(*FQuery);
+    return FConnection->LastIdentity(*FQuery);
 }
 
 }  // namespace db

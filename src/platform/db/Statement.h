@@ -63,8 +63,8 @@ public:
 
 private:
     friend class Connection;
-    Connection& FConnection;
-    int FSchema = 0;  // the schema version it was prepared under (kept statements)
+    Connection* FConnection;  // the connection using its handle now (a kept handle passes to the next one)
+    int FSchema = 0;          // the schema version it was prepared under (kept statements)
     QString FSQL;
     sqlite3_stmt* FStmt = nullptr;
     std::unique_ptr<QSqlQuery> FQuery;

@@ -45,6 +45,10 @@ int RemoveStaleCopies(const QString& folder);
 // (symbolic links, "..", doubled separators). False when either does not exist.
 bool SameFile(const QString& a, const QString& b);
 
+// The device and inode of an existing file or folder: what stays its own while it exists, whatever it is
+// renamed to, and what a new file put in its place does not share. False when it does not exist.
+bool FileIdentity(const QString& path, quint64& device, quint64& inode);
+
 // Test seam: called with the bytes written so far after each block of a copy.
 Overridable<std::function<void(qint64)>>& CopyProgressHook();
 
