@@ -115,6 +115,25 @@ class TestProyectoClonar : public demovrx03::DemoTestCase {
         return l;
     }
 
+    // Every column of a project's lines and sub-items as stored (quote() shows the storage class), each line
+    // with its element's description and its sub-items; sorted, as kLineas.
+    QStringList Almacenado(qint64 id) const
+    {
+        const QString sql = QStringLiteral(
+            "select coalesce(e.Descripcion, '-') || ' ' || quote(e.id_producto) || ' ' || typeof(e.UID) || ' | ' || "
+            "quote(p.id_producto) || ' ' || typeof(p.UID) || ' ' || quote(p.Cantidad) || ' ' || "
+            "quote(p.Precio_Unitario) || ' ' || quote(p.Importe) || ' ' || quote(p.Observaciones) || ' ' || "
+            "quote(p.Descripcion) || ' | ' || coalesce((select group_concat(d, '; ') from (select typeof(s.UID) || "
+            "' ' || quote(s.Descripcion) as d from Produccion_Subpartidas s where s.id_produccionPartida = "
+            "p.id_produccionPartida order by s.id_ProduccionSubpartida)), '') from Produccion_Partidas p left join "
+            "Produccion_Elementos e on e.id_produccionelemento = p.id_produccionelemento and e.id_produccion = "
+            "p.id_produccion where p.id_produccion = ?");
+        QStringList l;
+        for (const auto& f : demo->Filas(sql, {id})) l << f[0].toString();
+        std::sort(l.begin(), l.end());
+        return l;
+    }
+
 private slots:
     void init() { AbrirDemo({.Ahora = &FAhora}); }
     void cleanup() { CerrarDemo(); }
@@ -220,6 +239,26 @@ private slots:
                         {qint64(aid), qint64(aid), qint64(aid)});
         QCOMPARE(uids.size(), filas.Elementos + filas.Partidas + filas.Subpartidas);
         for (const auto& u : uids) QCOMPARE(u[0].toString(), uid);
+    }
+
+    // A clone stores every column of the source's lines and sub-items as the source has it, storage class
+    // included (a line under none of its elements stays under none).
+    void theCopyStoresEveryColumnAsTheSource_data()
+    {
+        QTest::addColumn<qint64>("origen");
+        QTest::newRow("two elements") << qint64(2);
+        QTest::newRow("lines without an element") << qint64(6);
+        QTest::newRow("a line without notes") << qint64(3);
+    }
+    void theCopyStoresEveryColumnAsTheSource()
+    {
+        QFETCH(qint64, origen);
+        int64_t aid = origen;
+        QVERIFY(Clonar(aid, [&](TfrmProyectoClonar* w) { Duplicar(w); }));
+        QVERIFY(aid != origen);
+        const QStringList fuente = Almacenado(origen);
+        QVERIFY(!fuente.isEmpty());
+        QCOMPARE(Almacenado(aid), fuente);
     }
 
     // The window shows the source; "Cancelar" writes nothing and AID keeps the source's id.
