@@ -203,12 +203,11 @@ int64_t TfrmProyectoClonar::Copiar()
     };
     const TCampos conElemento = campos(dm.fdqCopiaProduccionPartidas);
     const TCampos sinElemento = campos(dm.fdqCopiaProduccionSinElemento);
-    const TCampos destino = campos(dm.fdqClonarPartidas);
-    const auto linea = [&](db::Query&, db::Dataset& ALinea) {
+    const auto linea = [&](TPartidaCopia& ADestino, db::Dataset& ALinea) {
         const TCampos& o = &ALinea == &dm.fdqCopiaProduccionSinElemento ? sinElemento : conElemento;
-        destino.Cantidad->SetValue(o.Cantidad->Value());
-        destino.Observaciones->SetValue(o.Observaciones->Value());
-        destino.Descripcion->SetValue(o.Descripcion->Value());
+        ADestino.Cantidad = o.Cantidad->Value();
+        ADestino.Observaciones = o.Observaciones->Value();
+        ADestino.Descripcion = o.Descripcion->Value();
     };
 
     TAvisosCopia avisos;
