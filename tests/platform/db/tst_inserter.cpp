@@ -91,7 +91,8 @@ private slots:
             for (int i = 0; i < 5; ++i) fx.Partidas.FieldByName(QString::fromLatin1(kColumnas[i])).SetValue(valores[i]);
             fx.Partidas.Post();
             const qint64 porDataset = fx.Partidas.FieldByName(QStringLiteral("id_produccionPartida")).AsLargeInt();
-            for (int i = 0; i < 5; ++i) insercion->Bind(i, fx.Partidas.FieldByName(QString::fromLatin1(kColumnas[i])).Value());
+            for (int i = 0; i < 5; ++i)
+                insercion->Bind(i, fx.Partidas.FieldByName(QString::fromLatin1(kColumnas[i])).Value());
             const qint64 id = insercion->Exec();
             QCOMPARE(id, porDataset + 1);
             QCOMPARE(fx.Fila(id), fx.Fila(porDataset));
@@ -120,7 +121,8 @@ private slots:
         Query notas(fx.Conn.get());
         notas.SetSQL(QStringLiteral("select * from Notas"));
         notas.Open();
-        Inserter sinIdentidad(notas, {&notas.FieldByName(QStringLiteral("Clave")), &notas.FieldByName(QStringLiteral("Texto"))});
+        Inserter sinIdentidad(
+            notas, {&notas.FieldByName(QStringLiteral("Clave")), &notas.FieldByName(QStringLiteral("Texto"))});
         sinIdentidad.Bind(0, QStringLiteral("a"));
         sinIdentidad.Bind(1, QStringLiteral("texto"));
         QCOMPARE(sinIdentidad.Exec(), qint64(0));
