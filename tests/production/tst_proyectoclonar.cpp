@@ -297,17 +297,22 @@ private slots:
     {
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QString>("cuando");
+        QTest::addColumn<QString>("mensaje");  // the caption of the step that failed
         QTest::newRow("at the header") << "Produccion"
-                                       << "1 = 1";
+                                       << "1 = 1"
+                                       << "Copiando proyecto";
         QTest::newRow("at the second element") << "Produccion_Elementos"
-                                               << "new.Descripcion = 'Plataforma de 40 pies'";
+                                               << "new.Descripcion = 'Plataforma de 40 pies'"
+                                               << "Copiando elementos";
         QTest::newRow("at the last sub-item") << "Produccion_Subpartidas"
-                                              << "new.Descripcion = 'Alineación de ejes'";
+                                              << "new.Descripcion = 'Alineación de ejes'"
+                                              << "Copiando subpartidas";
     }
     void aFailureLeavesNothingAndASecondClickMakesOneCopy()
     {
         QFETCH(QString, tabla);
         QFETCH(QString, cuando);
+        QFETCH(QString, mensaje);
         demo->Exec(QStringLiteral("create trigger t_falla before insert on %1 when %2 begin "
                                   "select raise(abort, 'rechazado por la prueba'); end")
                        .arg(tabla, cuando));
@@ -326,6 +331,7 @@ private slots:
         // the failure: shown, the window open with both buttons back, nothing stored, the folio given back
         QVERIFY(fallo.Visible);
         QVERIFY(fallo.Duplicar && fallo.Cancelar);
+        QCOMPARE(fallo.Mensaje, mensaje);
         QCOMPARE(fallo.IDProyecto, int64_t(0));
         QCOMPARE(trasFallo, antes);
         QCOMPARE(folioTrasFallo, kFolioInicial);
