@@ -1,19 +1,16 @@
 #include "production/dVRX03.h"
 
+#include "production/dVRX03.TiposCampo.h"
+
 // What the copies of an order, a template or a project read: the lines of one source element a block at a
 // time, in key order, and the sub-items of a block by line. Each block is a new select that starts after the
-// last line read, so that only one block is held however many lines the source has.
+// last line read, so that only one block is held however many lines the source has. A template's lines of
+// one element are read through the element's index, its sub-items then through their line's: ordered by the
+// line's key, those come in order as they are read, with nothing to sort.
 
 namespace {
 
-using FT = db::FieldType;
-constexpr FT LI = FT::LargeInt;
-constexpr FT IN = FT::Integer;
-constexpr FT CU = FT::Currency;
-constexpr FT BC = FT::BCD;
-constexpr FT ST = FT::String;
-constexpr FT WM = FT::WideMemo;
-constexpr FT ME = FT::Memo;
+using namespace tiposcampo;
 
 void Asignar(db::Query& AQuery, const char* AParam, qint64 AValor)
 {
@@ -62,7 +59,7 @@ void TdmVRX03::DeclararCopias()
                             "join Plantillas_Partidas p on p.id_plantillaProducto = s.id_plantillaProducto\n"
                             "where p.id_plantilla = :id and p.id_plantillaelemento = :elemento\n"
                             "  and s.id_plantillaProducto > :desde and s.id_plantillaProducto <= :hasta\n"
-                            "order by s.id_plantillaProducto, s.id_plantillasubpartidas"),
+                            "order by p.id_plantillaProducto, s.id_plantillasubpartidas"),
              {{"id_plantillaProducto", LI}, {"Descripcion", WM}});
 
     const std::initializer_list<TCampoDecl> partidas = {

@@ -1,21 +1,12 @@
 #include "production/dVRX03.h"
 
+#include "production/dVRX03.TiposCampo.h"
+
 // The data module's datasets, their fields and data sources, declared once at construction.
 
 namespace {
 
-using FT = db::FieldType;
-constexpr FT LI = FT::LargeInt;
-constexpr FT IN = FT::Integer;
-constexpr FT SI = FT::SmallInt;
-constexpr FT DT = FT::DateTime;
-constexpr FT CU = FT::Currency;
-constexpr FT BC = FT::BCD;
-constexpr FT ST = FT::String;
-constexpr FT WM = FT::WideMemo;
-constexpr FT ME = FT::Memo;
-constexpr FT GU = FT::Guid;
-constexpr FT BO = FT::Boolean;
+using namespace tiposcampo;
 
 constexpr char sFechaCorta[] = "dd-mmm-yyyy";
 constexpr char sFechaHora[] = "dd-mmm-yyyy hh:mm ampm";

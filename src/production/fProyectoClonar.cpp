@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -128,11 +129,23 @@ void TfrmProyectoClonar::Mensaje(const QString& ATexto)
     // The captions alternate line by line: painting each at once would cost more than the copy itself, and
     // no eye follows more than a few dozen a second. The label and the bar are painted at most every 40 ms;
     // a text set in between is painted by the next of these, or when the window next paints.
+    FMensajePendiente = nullptr;
     if (lblMsg->text() == ATexto) return;
     lblMsg->setText(ATexto);
     if (FUltimoRepintado.isValid() && FUltimoRepintado.elapsed() < 40) return;
     pnlMsg->repaint();
     FUltimoRepintado.start();
+}
+
+void TfrmProyectoClonar::MensajeLinea(const char* ATexto)
+{
+    // Setting a label's text lays it out again, which costs more than copying the line: between two
+    // paintings the captions of the lines only wait, the last one is set when the label is painted next or
+    // when the copy ends.
+    FMensajePendiente = ATexto;
+    if (FUltimoRepintado.isValid() && FUltimoRepintado.elapsed() < 40) return;
+    FMensajePendiente = nullptr;
+    Mensaje(QString::fromUtf8(ATexto));
 }
 
 void TfrmProyectoClonar::Pausa()
@@ -156,6 +169,8 @@ void TfrmProyectoClonar::btnClonarClick()
         TfrmProyectoClonar* F;
         ~Rehabilitar()
         {
+            if (F->FMensajePendiente)
+                F->lblMsg->setText(QString::fromUtf8(std::exchange(F->FMensajePendiente, nullptr)));
             F->FCopiando = false;
             F->btnClonar->setEnabled(true);
             F->btnCancelar->setEnabled(true);
@@ -203,20 +218,19 @@ int64_t TfrmProyectoClonar::Copiar()
     };
     const TCampos conElemento = campos(dm.fdqCopiaProduccionPartidas);
     const TCampos sinElemento = campos(dm.fdqCopiaProduccionSinElemento);
-    const TCampos destino = campos(dm.fdqClonarPartidas);
-    const auto linea = [&](db::Query&, db::Dataset& ALinea) {
+    const auto linea = [&](TPartidaCopia& ADestino, db::Dataset& ALinea) {
         const TCampos& o = &ALinea == &dm.fdqCopiaProduccionSinElemento ? sinElemento : conElemento;
-        destino.Cantidad->SetValue(o.Cantidad->Value());
-        destino.Observaciones->SetValue(o.Observaciones->Value());
-        destino.Descripcion->SetValue(o.Descripcion->Value());
+        ADestino.Cantidad = o.Cantidad->Value();
+        ADestino.Observaciones = o.Observaciones->Value();
+        ADestino.Descripcion = o.Descripcion->Value();
     };
 
     TAvisosCopia avisos;
     avisos.Encabezado = [this] { pbrClonar->SetPosition(25); };
     avisos.Elemento = [this] { Mensaje(sCopiandoElementos); };
     avisos.Lineas = [this] { pbrClonar->SetPeakValue(0); };
-    avisos.Partida = [this] { Mensaje(sCopiandoPartidas); };
-    avisos.Subpartidas = [this] { Mensaje(sCopiandoSubpartidas); };
+    avisos.Partida = [this] { MensajeLinea(sCopiandoPartidas); };
+    avisos.Subpartidas = [this] { MensajeLinea(sCopiandoSubpartidas); };
     avisos.PartidaCopiada = [this] { pbrClonar->SetPeakValue(pbrClonar->PeakValue() + 1); };
     const int cuantos = dm.fdqProduccionElementos.RecordCount();
     avisos.ElementoCopiado = [this, cuantos] { pbrClonar->SetPosition(pbrClonar->Position() + 75.0 / cuantos); };

@@ -45,6 +45,8 @@ public:
 
 private:
     void Mensaje(const QString& ATexto);
+    // A caption of each line: taken by the label only when it is next painted (see the .cpp).
+    void MensajeLinea(const char* ATexto);
     void Pausa();
     int64_t Copiar();
 
@@ -52,4 +54,5 @@ private:
     int FPausaPaso = 10;
     bool FCopiando = false;
     QElapsedTimer FUltimoRepintado;
+    const char* FMensajePendiente = nullptr;
 };

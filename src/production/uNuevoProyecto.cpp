@@ -30,13 +30,13 @@ db::Field& F(db::Dataset& ADataSet, const char* ANombre)
 }
 
 // A quantity of four decimals as whole units, halves to the even neighbour.
-qint64 Unidades(const db::Field& ACantidad)
+int Unidades(const db::Field& ACantidad)
 {
     const rtl::Currency c = ACantidad.AsCurrency().Rounded(0);
     const qint64 unidades = c.Raw() / rtl::Currency::Scale;
     if (unidades > std::numeric_limits<int32_t>::max() || unidades < std::numeric_limits<int32_t>::min())
         throw rtl::ERangeError(QStringLiteral("La cantidad %1 no cabe en una partida de proyecto.").arg(c.ToString()));
-    return unidades;
+    return int(unidades);
 }
 
 void Aviso(const std::function<void()>& AAviso)
@@ -65,14 +65,10 @@ int64_t NuevoProyectoDesdePedidoCopia(TdmVRX03& dm, int32_t AIDPedido)
     db::Field& cantidad = F(origen, "Cantidad");
     db::Field& notas = F(origen, "Notas");
     db::Field& descripcion = F(origen, "Descripcion");
-    db::Query& destino = dm.fdqClonarPartidas;
-    db::Field& dCantidad = F(destino, "Cantidad");
-    db::Field& dObservaciones = F(destino, "Observaciones");
-    db::Field& dDescripcion = F(destino, "Descripcion");
-    return CopiarProyecto(dm, TdmVRX03::TOrigenCopia::Pedido, AIDPedido, h, [&](db::Query&, db::Dataset&) {
-        dCantidad.SetValue(Unidades(cantidad));
-        dObservaciones.SetValue(notas.Value());
-        dDescripcion.SetValue(descripcion.Value());
+    return CopiarProyecto(dm, TdmVRX03::TOrigenCopia::Pedido, AIDPedido, h, [&](TPartidaCopia& d, db::Dataset&) {
+        d.Cantidad = Unidades(cantidad);
+        d.Observaciones = notas.Value();
+        d.Descripcion = descripcion.Value();
     });
 }
 
@@ -96,12 +92,9 @@ int64_t NuevoProyectoDesdePlantillaCopia(TdmVRX03& dm, int32_t AIDPlantilla)
     db::Query& origen = dm.fdqCopiaPlantillaPartidas;
     db::Field& cantidad = F(origen, "Cantidad");
     db::Field& observaciones = F(origen, "Observaciones");
-    db::Query& destino = dm.fdqClonarPartidas;
-    db::Field& dCantidad = F(destino, "Cantidad");
-    db::Field& dObservaciones = F(destino, "Observaciones");
-    return CopiarProyecto(dm, TdmVRX03::TOrigenCopia::Plantilla, AIDPlantilla, h, [&](db::Query&, db::Dataset&) {
-        dCantidad.SetValue(cantidad.Value());
-        dObservaciones.SetValue(observaciones.Value());
+    return CopiarProyecto(dm, TdmVRX03::TOrigenCopia::Plantilla, AIDPlantilla, h, [&](TPartidaCopia& d, db::Dataset&) {
+        d.Cantidad = cantidad.Value();
+        d.Observaciones = observaciones.Value();
     });
 }
 
@@ -139,19 +132,42 @@ TCopiaProyecto::TCopiaProyecto(TdmVRX03& dm)
       FElemProducto(&F(dm.fdqClonarElementos, "id_producto")),
       FElemUID(&F(dm.fdqClonarElementos, "UID")),
       FElemDescripcion(&F(dm.fdqClonarElementos, "Descripcion")),
-      FElemID(&F(dm.fdqClonarElementos, "id_produccionelemento")),
-      FPartElemento(&F(dm.fdqClonarPartidas, "id_produccionelemento")),
-      FPartProduccion(&F(dm.fdqClonarPartidas, "id_produccion")),
-      FPartProducto(&F(dm.fdqClonarPartidas, "id_producto")),
-      FPartUID(&F(dm.fdqClonarPartidas, "UID")),
-      FPartPrecio(&F(dm.fdqClonarPartidas, "Precio_Unitario")),
-      FPartImporte(&F(dm.fdqClonarPartidas, "Importe")),
-      FPartID(&F(dm.fdqClonarPartidas, "id_produccionPartida")),
-      FSubPartida(&F(dm.fdqClonarSubpartidas, "id_produccionPartida")),
-      FSubUID(&F(dm.fdqClonarSubpartidas, "UID")),
-      FSubDescripcion(&F(dm.fdqClonarSubpartidas, "Descripcion"))
+      FElemID(&F(dm.fdqClonarElementos, "id_produccionelemento"))
 {
 }
+
+TCopiaProyecto::~TCopiaProyecto() = default;
+
+namespace {
+
+// The columns of the line items' and the sub-items' inserts, in the order Partida and Subpartida bind them.
+enum {
+    kPartElemento,
+    kPartProduccion,
+    kPartProducto,
+    kPartUID,
+    kPartPrecio,
+    kPartImporte,
+    kPartCantidad,
+    kPartObservaciones,
+    kPartDescripcion,
+    kPartColumnas
+};
+constexpr const char* kColumnasPartida[kPartColumnas] = {
+    "id_produccionelemento", "id_produccion", "id_producto", "UID", "Precio_Unitario", "Importe", "Cantidad",
+    "Observaciones",         "Descripcion"};
+enum { kSubPartida, kSubUID, kSubDescripcion, kSubColumnas };
+constexpr const char* kColumnasSubpartida[kSubColumnas] = {"id_produccionPartida", "UID", "Descripcion"};
+
+template <size_t N>
+std::unique_ptr<db::Inserter> Insercion(db::Dataset& ADataSet, const char* const (&AColumnas)[N])
+{
+    std::vector<const db::Field*> campos;
+    for (const char* c : AColumnas) campos.push_back(&F(ADataSet, c));
+    return std::make_unique<db::Inserter>(ADataSet, std::move(campos));
+}
+
+}  // namespace
 
 const TCopiaProyecto::TOrigen& TCopiaProyecto::Origen(TOrigen& AOrigen, db::Dataset& ADataSet, bool ALinea)
 {
@@ -193,6 +209,8 @@ int64_t TCopiaProyecto::Encabezado(const TEncabezadoCopia& AValores)
     FDM.fdqClonarElementos.Open();
     FDM.fdqClonarPartidas.Open();
     FDM.fdqClonarSubpartidas.Open();
+    FPartidas = Insercion(FDM.fdqClonarPartidas, kColumnasPartida);
+    FSubpartidas = Insercion(FDM.fdqClonarSubpartidas, kColumnasSubpartida);
     return FIDProduccion;
 }
 
@@ -209,34 +227,29 @@ qint64 TCopiaProyecto::Elemento(db::Dataset& AOrigen)
     return FElemID->AsLargeInt();
 }
 
-db::Query& TCopiaProyecto::NuevaPartida(const QVariant& AIDElemento, db::Dataset& AOrigen)
+qint64 TCopiaProyecto::Partida(const QVariant& AIDElemento, db::Dataset& AOrigen, const TPartidaCopia& AValores)
 {
     const TOrigen& o = Origen(FOrigenLineas, AOrigen, true);
-    db::Query& l = FDM.fdqClonarPartidas;
-    l.Append();
-    FPartElemento->SetValue(AIDElemento);
-    FPartProduccion->SetAsLargeInt(FIDProduccion);
-    FPartProducto->SetValue(o.IDProducto->Value());
-    FPartUID->SetAsString(FUID);
-    FPartPrecio->SetValue(o.PrecioUnitario->Value());
-    FPartImporte->SetValue(o.Importe->Value());
-    return l;
-}
-
-qint64 TCopiaProyecto::Partida()
-{
-    FDM.fdqClonarPartidas.Post();
-    return FPartID->AsLargeInt();
+    db::Inserter& l = *FPartidas;
+    l.Bind(kPartElemento, AIDElemento);
+    l.Bind(kPartProduccion, FIDProduccion);
+    l.Bind(kPartProducto, o.IDProducto->Value());
+    l.Bind(kPartUID, FUID);
+    l.Bind(kPartPrecio, o.PrecioUnitario->Value());
+    l.Bind(kPartImporte, o.Importe->Value());
+    l.Bind(kPartCantidad, AValores.Cantidad);
+    l.Bind(kPartObservaciones, AValores.Observaciones);
+    l.Bind(kPartDescripcion, AValores.Descripcion);
+    return l.Exec();
 }
 
 void TCopiaProyecto::Subpartida(qint64 AIDPartida, const QVariant& ADescripcion)
 {
-    db::Query& s = FDM.fdqClonarSubpartidas;
-    s.Append();
-    FSubPartida->SetAsLargeInt(AIDPartida);
-    FSubUID->SetAsString(FUID);
-    FSubDescripcion->SetValue(ADescripcion);
-    s.Post();
+    db::Inserter& s = *FSubpartidas;
+    s.Bind(kSubPartida, AIDPartida);
+    s.Bind(kSubUID, FUID);
+    s.Bind(kSubDescripcion, ADescripcion);
+    s.Exec();
 }
 
 void TCopiaProyecto::Lineas(TdmVRX03::TOrigenCopia AOrigen, qint64 AIDOrigen, const QVariant& AElemento,
@@ -258,11 +271,12 @@ void TCopiaProyecto::Lineas(TdmVRX03::TOrigenCopia AOrigen, qint64 AIDOrigen, co
         db::Field& subDescripcion = subpartidas.Fields(1);
         subpartidas.First();
         lineas.First();
+        TPartidaCopia valores;
         for (int i = 0; i < cuantas; ++i, lineas.Next()) {
             const qint64 linea = clave.AsLargeInt();
             Aviso(AAvisos.Partida);
-            ALinea(NuevaPartida(AIDElemento, lineas), lineas);
-            const qint64 idPartida = Partida();
+            ALinea(valores, lineas);
+            const qint64 idPartida = Partida(AIDElemento, lineas, valores);
             while (!subpartidas.Eof() && subLinea.AsLargeInt() < linea) subpartidas.Next();
             if (!subpartidas.Eof() && subLinea.AsLargeInt() == linea) Aviso(AAvisos.Subpartidas);
             for (; !subpartidas.Eof() && subLinea.AsLargeInt() == linea; subpartidas.Next())

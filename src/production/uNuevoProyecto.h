@@ -8,12 +8,14 @@
 // rolled back (no row of the new project remains and the folio is not consumed) and the exception goes on
 // to the caller. When the caller already has a transaction open, the copy runs inside it and commits it
 // (retaining) at the end; a failure leaves that transaction to its owner to roll back.
+#include "platform/db/Inserter.h"
 #include "production/dVRX03.h"
 
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 // Opens the order with AbrirPedido and copies it and its lines without a commercialisation type; quantities
 // are rounded to whole units, halves to even. Returns the new project's id. Raises when no order has that id.
@@ -39,8 +41,14 @@ struct TEncabezadoCopia {
 };
 
 // What a line's copy takes from its source line beyond what every copy takes (product, unit price, amount):
-// the quantity, the notes, the description. ADestino is the new line item, not yet posted.
-using TLineaCopia = std::function<void(db::Query& ADestino, db::Dataset& AOrigen)>;
+// the quantity, the notes, the description, each of the type of the line item's field (null: stored null).
+struct TPartidaCopia {
+    QVariant Cantidad;
+    QVariant Observaciones;
+    QVariant Descripcion;
+};
+// Sets ADestino, the new line item's values, from AOrigen, the source dataset at its line.
+using TLineaCopia = std::function<void(TPartidaCopia& ADestino, db::Dataset& AOrigen)>;
 
 // Steps of a copy, for a window that shows them; each may be empty.
 struct TAvisosCopia {
@@ -61,23 +69,28 @@ int64_t CopiarProyecto(TdmVRX03& dm, TdmVRX03::TOrigenCopia AOrigen, qint64 AIDO
                        const TEncabezadoCopia& AEncabezado, const TLineaCopia& ALinea,
                        const TAvisosCopia& AAvisos = {});
 
-// Writes one new project through the copy datasets of the data module (fdqClonar*), which carry no record
-// rules: every value is the one set here or by the caller. Each row is posted at once, so that its id is
-// known to its children; the copy datasets keep only the row just posted (append only), so that a copy's
-// memory does not grow with its size. The GUID is made with the object; fields are found once per copy.
+// Writes one new project into the tables of the copy datasets of the data module (fdqClonar*), which carry
+// no record rules: every value is the one set here or by the caller. The header and the elements are posted
+// through their datasets (append only: they keep only the row just posted); the lines and sub-items, the
+// bulk of a copy, go straight through one prepared insert each, so that a row costs its bind and run. Each
+// row is written at once, so that its id is known to its children. The GUID is made with the object; fields
+// are found once per copy.
 class TCopiaProyecto {
 public:
     explicit TCopiaProyecto(TdmVRX03& dm);
 
     const QString& UID() const { return FUID; }
+    TCopiaProyecto(const TCopiaProyecto&) = delete;
+    TCopiaProyecto& operator=(const TCopiaProyecto&) = delete;
+    ~TCopiaProyecto();
+
     // Appends and posts the header, taking the next folio; opens the child copy datasets. Returns its id.
     int64_t Encabezado(const TEncabezadoCopia& AValores);
     // The element with the source's product and description; returns its id.
     qint64 Elemento(db::Dataset& AOrigen);
-    // Appends a line item under the element (null: under none) with the source's product, unit price and
-    // amount; the caller sets what differs between sources, then Partida posts it and returns its id.
-    db::Query& NuevaPartida(const QVariant& AIDElemento, db::Dataset& AOrigen);
-    qint64 Partida();
+    // A line item under the element (null: under none) with the source's product, unit price and amount and
+    // the values that differ between sources; returns its id.
+    qint64 Partida(const QVariant& AIDElemento, db::Dataset& AOrigen, const TPartidaCopia& AValores);
     void Subpartida(qint64 AIDPartida, const QVariant& ADescripcion);
     // The source element's lines (AElemento null: a project's lines under none of its elements) under the
     // element copy AIDElemento (null: under none), each posted with its sub-items, one block at a time.
@@ -100,8 +113,7 @@ private:
     qint64 FIDProduccion = 0;
     TOrigen FOrigenElementos, FOrigenLineas;
     db::Field *FElemProduccion, *FElemProducto, *FElemUID, *FElemDescripcion, *FElemID;
-    db::Field *FPartElemento, *FPartProduccion, *FPartProducto, *FPartUID, *FPartPrecio, *FPartImporte, *FPartID;
-    db::Field *FSubPartida, *FSubUID, *FSubDescripcion;
+    std::unique_ptr<db::Inserter> FPartidas, FSubpartidas;  // made with the header
 };
 
 // Runs ACopiar in one transaction of the module's connection (see the top of this file for a caller's

@@ -43,6 +43,31 @@ class TestNuevoProyecto : public demovrx03::DemoTestCase {
         return uid;
     }
 
+    // Every column of the copy's elements, lines and sub-items as stored (quote() shows the storage class:
+    // 12.5 and '12.5' differ), in write order; a row's parent is its position among the copy's rows.
+    QStringList Almacenado(qint64 id) const
+    {
+        QStringList filas;
+        const QString sql = QStringLiteral(
+            "select 'E ' || quote(id_producto) || ' ' || quote(Descripcion) || ' ' || typeof(UID) "
+            "from Produccion_Elementos where id_produccion = ? order by id_produccionelemento");
+        const QString partidas = QStringLiteral(
+            "select 'P ' || coalesce((select count(*) from Produccion_Elementos x where x.id_produccion = ? and "
+            "x.id_produccionelemento <= p.id_produccionelemento), 'null') || ' ' || quote(id_produccion = ?) || "
+            "' ' || quote(id_producto) || ' ' || typeof(UID) || ' ' || quote(Cantidad) || ' ' || "
+            "quote(Precio_Unitario) || ' ' || quote(Importe) || ' ' || quote(Observaciones) || ' ' || "
+            "quote(Descripcion) from Produccion_Partidas p where id_produccion = ? order by id_produccionPartida");
+        const QString subpartidas = QStringLiteral(
+            "select 'S ' || (select count(*) from Produccion_Partidas x where x.id_produccion = ? and "
+            "x.id_produccionPartida <= s.id_produccionPartida) || ' ' || typeof(s.UID) || ' ' || "
+            "quote(s.Descripcion) from Produccion_Subpartidas s join Produccion_Partidas p on "
+            "p.id_produccionPartida = s.id_produccionPartida where p.id_produccion = ? "
+            "order by s.id_ProduccionSubpartida");
+        for (const QString& q : {sql, partidas, subpartidas})
+            for (const auto& f : demo->Filas(q, QVariantList(q.count(u'?'), id))) filas << f.value(0).toString();
+        return filas;
+    }
+
 private slots:
     void init() { AbrirDemo({.Ahora = &FAhora}); }
     void cleanup() { CerrarDemo(); }
@@ -349,6 +374,50 @@ private slots:
         QCOMPARE(subs[1][1].toString(), QStringLiteral("Soldadura de travesaños"));
         QCOMPARE(subs[2][0].toString(), QStringLiteral("Ejes con frenos de aire"));
         QCOMPARE(subs[2][1].toString(), QStringLiteral("Alineación de ejes"));
+    }
+
+    // The rows a copy stores, column by column and with their storage class, for an order and a template.
+    void storedRowsColumnByColumn_data()
+    {
+        QTest::addColumn<bool>("plantilla");
+        QTest::addColumn<int>("origen");
+        QTest::addColumn<QStringList>("filas");
+        QTest::newRow("order 1201")
+            << false << 1
+            << QStringList{
+                   "E 2 'Caja refrigerada de 48 pies' text",
+                   "E 1 'Caja seca de 53 pies' text",
+                   "P 1 1 201 text 2 38900 77800 'Con rines de aluminio' 'Eje de 13 toneladas con frenos de aire'",
+                   "P 1 1 203 text 1 265000 265000 'Montado en el frente' 'Equipo de refrigeración Thermo King T-680'",
+                   "P 2 1 101 text 2 4850 12125 NULL 'Lámina de acero inoxidable calibre 14'",
+                   "P 2 1 105 text 4 18500 64750 'Tratamiento contra humedad' 'Piso de madera de pino tratado'",
+                   "S 1 text 'Frenos ABS con válvula relevadora'",
+                   "S 1 text 'Rines de aluminio pulido'",
+                   "S 2 text 'Control digital de temperatura'",
+                   "S 4 text 'Tratamiento contra humedad'"};
+        QTest::newRow("order 1202") << false << 2
+                                    << QStringList{"E 4 'Tolva granelera de 30 toneladas' text",
+                                                   "P 1 1 104 text 3 2640 7260 'Dos manos' 'Pintura epóxica blanca'",
+                                                   "S 1 text 'Dos manos de pintura'"};
+        QTest::newRow("template 1") << true << 1
+                                    << QStringList{"E 1 'Caja seca de 53 pies' text",
+                                                   "E 3 'Plataforma de 40 pies' text",
+                                                   "P 1 1 102 text 40 1320.5 52820 'PTR para bastidor' NULL",
+                                                   "P 1 1 105 text 1 18500 18500 'Piso de pino tratado' NULL",
+                                                   "P 1 1 201 text 2 38900 77800 'Ejes con frenos de aire' NULL",
+                                                   "P 2 1 101 text 6 4850 29100 'Lámina antiderrapante' NULL",
+                                                   "S 1 text 'Corte y doblez de PTR'",
+                                                   "S 1 text 'Soldadura de travesaños'",
+                                                   "S 3 text 'Alineación de ejes'"};
+    }
+    void storedRowsColumnByColumn()
+    {
+        QFETCH(bool, plantilla);
+        QFETCH(int, origen);
+        QFETCH(QStringList, filas);
+        const qint64 id = plantilla ? NuevoProyectoDesdePlantillaCopia(*demo->dm, origen)
+                                    : NuevoProyectoDesdePedidoCopia(*demo->dm, origen);
+        QCOMPARE(Almacenado(id), filas);
     }
 
     // ---- sources larger than a block ------------------------------------------------------------------------

@@ -115,6 +115,25 @@ class TestProyectoClonar : public demovrx03::DemoTestCase {
         return l;
     }
 
+    // Every column of a project's lines and sub-items as stored (quote() shows the storage class), each line
+    // with its element's description and its sub-items; sorted, as kLineas.
+    QStringList Almacenado(qint64 id) const
+    {
+        const QString sql = QStringLiteral(
+            "select coalesce(e.Descripcion, '-') || ' ' || quote(e.id_producto) || ' ' || typeof(e.UID) || ' | ' || "
+            "quote(p.id_producto) || ' ' || typeof(p.UID) || ' ' || quote(p.Cantidad) || ' ' || "
+            "quote(p.Precio_Unitario) || ' ' || quote(p.Importe) || ' ' || quote(p.Observaciones) || ' ' || "
+            "quote(p.Descripcion) || ' | ' || coalesce((select group_concat(d, '; ') from (select typeof(s.UID) || "
+            "' ' || quote(s.Descripcion) as d from Produccion_Subpartidas s where s.id_produccionPartida = "
+            "p.id_produccionPartida order by s.id_ProduccionSubpartida)), '') from Produccion_Partidas p left join "
+            "Produccion_Elementos e on e.id_produccionelemento = p.id_produccionelemento and e.id_produccion = "
+            "p.id_produccion where p.id_produccion = ?");
+        QStringList l;
+        for (const auto& f : demo->Filas(sql, {id})) l << f[0].toString();
+        std::sort(l.begin(), l.end());
+        return l;
+    }
+
 private slots:
     void init() { AbrirDemo({.Ahora = &FAhora}); }
     void cleanup() { CerrarDemo(); }
@@ -222,6 +241,26 @@ private slots:
         for (const auto& u : uids) QCOMPARE(u[0].toString(), uid);
     }
 
+    // A clone stores every column of the source's lines and sub-items as the source has it, storage class
+    // included (a line under none of its elements stays under none).
+    void theCopyStoresEveryColumnAsTheSource_data()
+    {
+        QTest::addColumn<qint64>("origen");
+        QTest::newRow("two elements") << qint64(2);
+        QTest::newRow("lines without an element") << qint64(6);
+        QTest::newRow("a line without notes") << qint64(3);
+    }
+    void theCopyStoresEveryColumnAsTheSource()
+    {
+        QFETCH(qint64, origen);
+        int64_t aid = origen;
+        QVERIFY(Clonar(aid, [&](TfrmProyectoClonar* w) { Duplicar(w); }));
+        QVERIFY(aid != origen);
+        const QStringList fuente = Almacenado(origen);
+        QVERIFY(!fuente.isEmpty());
+        QCOMPARE(Almacenado(aid), fuente);
+    }
+
     // The window shows the source; "Cancelar" writes nothing and AID keeps the source's id.
     void refusedLeavesEverythingAsItWas()
     {
@@ -258,17 +297,22 @@ private slots:
     {
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QString>("cuando");
+        QTest::addColumn<QString>("mensaje");  // the caption of the step that failed
         QTest::newRow("at the header") << "Produccion"
-                                       << "1 = 1";
+                                       << "1 = 1"
+                                       << "Copiando proyecto";
         QTest::newRow("at the second element") << "Produccion_Elementos"
-                                               << "new.Descripcion = 'Plataforma de 40 pies'";
+                                               << "new.Descripcion = 'Plataforma de 40 pies'"
+                                               << "Copiando elementos";
         QTest::newRow("at the last sub-item") << "Produccion_Subpartidas"
-                                              << "new.Descripcion = 'Alineación de ejes'";
+                                              << "new.Descripcion = 'Alineación de ejes'"
+                                              << "Copiando subpartidas";
     }
     void aFailureLeavesNothingAndASecondClickMakesOneCopy()
     {
         QFETCH(QString, tabla);
         QFETCH(QString, cuando);
+        QFETCH(QString, mensaje);
         demo->Exec(QStringLiteral("create trigger t_falla before insert on %1 when %2 begin "
                                   "select raise(abort, 'rechazado por la prueba'); end")
                        .arg(tabla, cuando));
@@ -287,6 +331,7 @@ private slots:
         // the failure: shown, the window open with both buttons back, nothing stored, the folio given back
         QVERIFY(fallo.Visible);
         QVERIFY(fallo.Duplicar && fallo.Cancelar);
+        QCOMPARE(fallo.Mensaje, mensaje);
         QCOMPARE(fallo.IDProyecto, int64_t(0));
         QCOMPARE(trasFallo, antes);
         QCOMPARE(folioTrasFallo, kFolioInicial);

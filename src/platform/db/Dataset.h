@@ -146,6 +146,10 @@ public:
     const QString& KeyFields() const { return FKeyFieldsSetting; }
     void SetKeyFields(const QString& v) { FKeyFieldsSetting = v; }
     QString KeyFieldName() const { return FKeyField ? FKeyField->FieldName() : QString(); }
+    // The insert its posts send when these data fields are the columns written (the table resolved at open),
+    // the identity read back in the same batch on SQL Server when the key is one (see db::Inserter).
+    QString InsertSQL(const std::vector<const Field*>& columns) const;
+    bool KeyIsIdentity() const { return FKeyField && FKeyIdentity; }
 
     // Observers of the data sources hear nothing while disabled; once enabled again they are told once.
     void DisableControls() { ++FDisableCount; }

@@ -78,12 +78,37 @@ void Dataset::ReleaseStatements()
     FStatements.clear();
 }
 
-void Dataset::InsertRow(Row& row)
+QString Dataset::InsertSQL(const std::vector<const Field*>& columns) const
 {
     if (!FConnection) throw EDatabaseError(DisplayName() + QStringLiteral("No connection"));
     if (FResolvedTable.isEmpty()) throw EDatabaseError(DisplayName() + QStringLiteral("No table to post the row to"));
     const bool mssql = FConnection->SqlDialect() == DialectKind::MSSQL;
-    const bool identity = FKeyField && FKeyIdentity;
+    const bool identity = KeyIsIdentity();
+    QString sql = mssql && identity ? QStringLiteral("set nocount on; insert into ") : QStringLiteral("insert into ");
+    sql += FConnection->QuoteIdentifier(FResolvedTable);
+    if (columns.empty()) {
+        sql += QStringLiteral(" default values");
+    } else {
+        QString names, marks;
+        for (const Field* f : columns) {
+            if (!names.isEmpty()) {
+                names += QStringLiteral(", ");
+                marks += QStringLiteral(", ");
+            }
+            names += FConnection->QuoteIdentifier(f->FieldName());
+            marks += u'?';
+        }
+        sql += QStringLiteral(" (") + names + QStringLiteral(") values (") + marks + u')';
+    }
+    if (mssql && identity) sql += QStringLiteral("; select cast(scope_identity() as bigint)");
+    return sql;
+}
+
+void Dataset::InsertRow(Row& row)
+{
+    if (!FConnection) throw EDatabaseError(DisplayName() + QStringLiteral("No connection"));
+    if (FResolvedTable.isEmpty()) throw EDatabaseError(DisplayName() + QStringLiteral("No table to post the row to"));
+    const bool identity = KeyIsIdentity();
     // the columns written: those assigned or holding a value (database defaults apply to the others)
     bool same = FInsertQuery && FInsertMask.size() == FFields.size();
     if (FInsertMask.size() != FFields.size()) FInsertMask.assign(FFields.size(), 0);
@@ -102,25 +127,7 @@ void Dataset::InsertRow(Row& row)
         FInsertCols.clear();
         for (size_t i = 0; i < FFields.size(); ++i)
             if (FInsertMask[i]) FInsertCols.push_back(FFields[i].get());
-        QString sql =
-            mssql && identity ? QStringLiteral("set nocount on; insert into ") : QStringLiteral("insert into ");
-        sql += FConnection->QuoteIdentifier(FResolvedTable);
-        if (FInsertCols.empty()) {
-            sql += QStringLiteral(" default values");
-        } else {
-            QString names, marks;
-            for (const Field* f : FInsertCols) {
-                if (!names.isEmpty()) {
-                    names += QStringLiteral(", ");
-                    marks += QStringLiteral(", ");
-                }
-                names += FConnection->QuoteIdentifier(f->FieldName());
-                marks += u'?';
-            }
-            sql += QStringLiteral(" (") + names + QStringLiteral(") values (") + marks + u')';
-        }
-        if (mssql && identity) sql += QStringLiteral("; select cast(scope_identity() as bigint)");
-        FInsertQuery = &CachedStatement(sql);
+        FInsertQuery = &CachedStatement(InsertSQL(FInsertCols));
     }
     FConnection->BeforeStatement();
     Statement& q = *FInsertQuery;
