@@ -24,6 +24,29 @@ QString MinusculasAscii(const char* ANombre)
     return s;
 }
 
+// A project's own columns, as the project's header and its clone read them.
+TCampos Proyecto()
+{
+    return {{"id_produccion", LI}, {"id_pedido", LI},    {"id_cliente", LI}, {"id_usuario", LI},
+            {"UID", GU, 38},       {"Status", SI},       {"Fecha", DT},      {"Fecha_Produccion", DT},
+            {"Fecha_Promesa", DT}, {"Fecha_Cierre", DT}, {"Folio", LI},      {"Descripcion", ST, 150},
+            {"Avance", IN},        {"Costo", CU},        {"Total", CU},      {"Notas", WM},
+            {"id_plantilla", LI}};
+}
+
+// The address of orders, projects, customers' addresses and their fiscal address.
+TCampos Domicilio()
+{
+    return {{"Calle", ST, 100},    {"Exterior", ST, 10}, {"Interior", ST, 10}, {"Colonia", ST, 50},
+            {"Municipio", ST, 50}, {"Estado", ST, 50},   {"Pais", ST, 50},     {"CP", ST, 6}};
+}
+
+// Who to call about an order or a project.
+TCampos Contacto()
+{
+    return {{"Telefonos", ST, 50}, {"Contacto", ST, 100}, {"Celular", ST, 20}, {"Mail", ST, 100}};
+}
+
 void Ocultar(db::Dataset& ADataSet, std::initializer_list<const char*> ACampos)
 {
     for (const char* c : ACampos) ADataSet.FieldByName(QLatin1String(c)).SetVisible(false);
@@ -31,8 +54,13 @@ void Ocultar(db::Dataset& ADataSet, std::initializer_list<const char*> ACampos)
 
 }  // namespace
 
-void TdmVRX03::Declarar(db::Query& AQuery, const QString& ANombre, const QString& ASQL,
-                        std::initializer_list<TCampoDecl> ACampos)
+TCampos operator+(TCampos A, const TCampos& B)
+{
+    A.Lista.insert(A.Lista.end(), B.Lista.begin(), B.Lista.end());
+    return A;
+}
+
+void TdmVRX03::Declarar(db::Query& AQuery, const QString& ANombre, const QString& ASQL, const TCampos& ACampos)
 {
     RegisterComponent(AQuery, ANombre);
     AQuery.SetName(ANombre);
@@ -41,7 +69,7 @@ void TdmVRX03::Declarar(db::Query& AQuery, const QString& ANombre, const QString
     // the registry's key, the lower-case component name, made without a lower-casing per field: the column
     // names are plain ASCII
     const QString prefijo = ANombre.toLower();
-    for (const TCampoDecl& c : ACampos) {
+    for (const TCampoDecl& c : ACampos.Lista) {
         const QString col = QString::fromLatin1(c.Nombre);
         db::Field& f = c.Calculado ? AQuery.AddCalcField(col, c.Tipo, c.Tam) : AQuery.AddField(col, c.Tipo, c.Tam);
         FCampos.insert(prefijo + MinusculasAscii(c.Nombre), &f);
@@ -113,22 +141,8 @@ void TdmVRX03::DeclararProyectos()
 
     Declarar(fdqProduccion, QStringLiteral("fdqProduccion"),
              QStringLiteral("select * from Produccion where id_produccion = :id"),
-             {{"id_produccion", LI}, {"id_pedido", LI},
-              {"id_cliente", LI},    {"id_usuario", LI},
-              {"UID", GU, 38},       {"Status", SI},
-              {"Fecha", DT},         {"Fecha_Produccion", DT},
-              {"Fecha_Promesa", DT}, {"Fecha_Cierre", DT},
-              {"Folio", LI},         {"Descripcion", ST, 150},
-              {"Avance", IN},        {"Costo", CU},
-              {"Total", CU},         {"Notas", WM},
-              {"id_plantilla", LI},  {"Orden_Compra_Cliente", ST, 20},
-              {"Pagado", CU},        {"Calle", ST, 100},
-              {"Exterior", ST, 10},  {"Interior", ST, 10},
-              {"Colonia", ST, 50},   {"Municipio", ST, 50},
-              {"Estado", ST, 50},    {"Pais", ST, 50},
-              {"CP", ST, 6},         {"Telefonos", ST, 50},
-              {"Contacto", ST, 100}, {"Celular", ST, 20},
-              {"Mail", ST, 100},     {"id_empleado_encargado", LI}});
+             Proyecto() + TCampos{{"Orden_Compra_Cliente", ST, 20}, {"Pagado", CU}} + Domicilio() + Contacto() +
+                 TCampos{{"id_empleado_encargado", LI}});
     FCampos.remove(QStringLiteral("fdqproduccionavance"));
     RegistrarCampo(QStringLiteral("fdqProduccionAvance2"), fdqProduccion.FieldByName(QStringLiteral("Avance")));
     fdqProduccion.SetKeyFields(QStringLiteral("id_produccion"));
@@ -239,23 +253,7 @@ void TdmVRX03::DeclararProyectos()
     }
 
     Declarar(fdqClonarProyecto, QStringLiteral("fdqClonarProyecto"), QStringLiteral("select * from Produccion"),
-             {{"id_produccion", LI},
-              {"id_pedido", LI},
-              {"id_cliente", LI},
-              {"id_usuario", LI},
-              {"UID", GU, 38},
-              {"Status", SI},
-              {"Fecha", DT},
-              {"Fecha_Produccion", DT},
-              {"Fecha_Promesa", DT},
-              {"Fecha_Cierre", DT},
-              {"Folio", LI},
-              {"Descripcion", ST, 150},
-              {"Avance", IN},
-              {"Costo", CU},
-              {"Total", CU},
-              {"Notas", WM},
-              {"id_plantilla", LI}});
+             Proyecto());
     for (const char* c : {"Fecha", "Fecha_Produccion", "Fecha_Promesa", "Fecha_Cierre"})
         fdqClonarProyecto.FieldByName(QLatin1String(c)).SetDisplayFormat(sFechaHora);
     elementos(fdqClonarElementos, QStringLiteral("fdqClonarElementos"),
@@ -360,42 +358,31 @@ void TdmVRX03::DeclararPedidos()
 
     Declarar(fdqPedido, QStringLiteral("fdqPedido"),
              QStringLiteral("select * from Pedidos with (nolock) where id_pedido = :ID"),
-             {{"id_pedido", LI},
-              {"id_usuario", LI},
-              {"id_usuariovendedor", LI},
-              {"id_cliente", LI},
-              {"UID", GU, 38},
-              {"Status", SI},
-              {"Fecha", DT},
-              {"Folio", LI},
-              {"Razon_Social", ST, 100},
-              {"RFC", ST, 16},
-              {"Calle", ST, 100},
-              {"Exterior", ST, 10},
-              {"Interior", ST, 10},
-              {"Colonia", ST, 50},
-              {"Municipio", ST, 50},
-              {"Estado", ST, 50},
-              {"Pais", ST, 50},
-              {"CP", ST, 6},
-              {"Telefonos", ST, 50},
-              {"Contacto", ST, 100},
-              {"Celular", ST, 20},
-              {"Mail", ST, 100},
-              {"Subtotal", CU},
-              {"IVA", CU},
-              {"Total", CU},
-              {"Saldo", CU},
-              {"Observaciones", WM},
-              {"Inicio", WM},
-              {"Fin", WM},
-              {"Tiempo_Entrega", ST, 512},
-              {"Forma_Pago", ST, 100},
-              {"Garantia", WM},
-              {"Por_Cuenta_Comprador", WM},
-              {"Es_Comercializacion", BO},
-              {"Vigencia", ST, 20},
-              {"Fecha_Entrega", DT}});
+             TCampos{{"id_pedido", LI},
+                     {"id_usuario", LI},
+                     {"id_usuariovendedor", LI},
+                     {"id_cliente", LI},
+                     {"UID", GU, 38},
+                     {"Status", SI},
+                     {"Fecha", DT},
+                     {"Folio", LI},
+                     {"Razon_Social", ST, 100},
+                     {"RFC", ST, 16}} +
+                 Domicilio() + Contacto() +
+                 TCampos{{"Subtotal", CU},
+                         {"IVA", CU},
+                         {"Total", CU},
+                         {"Saldo", CU},
+                         {"Observaciones", WM},
+                         {"Inicio", WM},
+                         {"Fin", WM},
+                         {"Tiempo_Entrega", ST, 512},
+                         {"Forma_Pago", ST, 100},
+                         {"Garantia", WM},
+                         {"Por_Cuenta_Comprador", WM},
+                         {"Es_Comercializacion", BO},
+                         {"Vigencia", ST, 20},
+                         {"Fecha_Entrega", DT}});
     Campo(QStringLiteral("fdqPedidoFecha")).SetDisplayFormat(sFechaHora);
     Campo(QStringLiteral("fdqPedidoFecha_Entrega")).SetDisplayFormat(sFechaHora);
 
@@ -483,30 +470,10 @@ void TdmVRX03::DeclararCatalogos()
         {});
     Declarar(fdqDirecciones, QStringLiteral("fdqDirecciones"),
              QStringLiteral("select * from Clientes_Direcciones where id_cliente = :id_cliente order by Descripcion"),
-             {{"id_clientedireccion", LI},
-              {"id_cliente", LI},
-              {"Descripcion", ST, 50},
-              {"Calle", ST, 100},
-              {"Exterior", ST, 10},
-              {"Interior", ST, 10},
-              {"Colonia", ST, 50},
-              {"Municipio", ST, 50},
-              {"Estado", ST, 50},
-              {"Pais", ST, 50},
-              {"CP", ST, 6}});
+             TCampos{{"id_clientedireccion", LI}, {"id_cliente", LI}, {"Descripcion", ST, 50}} + Domicilio());
     Declarar(fdqFiscal, QStringLiteral("fdqFiscal"),
              QStringLiteral("select * from vw_cliente_domiciliofiscal where id_cliente = :id"),
-             {{"id_cliente", LI},
-              {"Razon_Social", ST, 100},
-              {"Razon_Comercial", ST, 100},
-              {"Calle", ST, 100},
-              {"Exterior", ST, 10},
-              {"Interior", ST, 10},
-              {"Colonia", ST, 50},
-              {"Municipio", ST, 50},
-              {"Estado", ST, 50},
-              {"Pais", ST, 50},
-              {"CP", ST, 6}});
+             TCampos{{"id_cliente", LI}, {"Razon_Social", ST, 100}, {"Razon_Comercial", ST, 100}} + Domicilio());
     fdqFiscal.SetUpdateTableName(QStringLiteral("vw_cliente_domiciliofiscal"));
     Campo(QStringLiteral("fdqFiscalid_cliente")).SetReadOnly(true);
     Campo(QStringLiteral("fdqFiscalRazon_Comercial")).SetRequired(true);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 // One declared field of a dataset: column name, type, text width.
 struct TCampoDecl {
@@ -27,6 +28,14 @@ struct TCampoDecl {
     int Tam = 0;
     bool Calculado = false;
 };
+
+// A dataset's declared fields. Lists join with +, so that the columns several tables share (an address) are
+// declared once.
+struct TCampos {
+    TCampos(std::initializer_list<TCampoDecl> ACampos) : Lista(ACampos) {}
+    std::vector<TCampoDecl> Lista;
+};
+TCampos operator+(TCampos A, const TCampos& B);
 
 // A project, template or order asked for by id that the database does not hold.
 RTL_DECLARE_EXCEPTION(ERegistroInexistente, rtl::Exception);
@@ -284,8 +293,7 @@ private:
     void Sentencia(db::Query& AQuery, const QString& ANombre, const QString& ASQL,
                    std::initializer_list<TCampoDecl> ACampos);
     void EnlazarEventos();
-    void Declarar(db::Query& AQuery, const QString& ANombre, const QString& ASQL,
-                  std::initializer_list<TCampoDecl> ACampos);
+    void Declarar(db::Query& AQuery, const QString& ANombre, const QString& ASQL, const TCampos& ACampos);
     // A line's sub-items: their key, the line's key, UID and the text. With ATabla they are edited in a
     // window: posted to that table, the text alone shown.
     void DeclararSubpartidas(db::Query& AQuery, const QString& ANombre, const QString& ASQL, const char* AClave,
