@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
-#include <QThread>
 #include <QtTest>
 #include <memory>
+#include <thread>
 
 using namespace db;
 using testsupport::TestDatabase;
@@ -160,15 +160,15 @@ private slots:
         void* theirs = nullptr;
         qlonglong counted = -1;
         int idleSeen = -1;
-        std::unique_ptr<QThread> thread(QThread::create([&] {
+        // a thread ThreadSanitizer sees joined (QThread::wait syncs inside Qt, which it cannot see)
+        std::thread thread([&] {
             auto e = db.Connect();
             theirs = e->SqliteHandle();
             idleSeen = Connection::IdleHandleCount();
             counted = Count(*e);
             e->Close();
-        }));
-        thread->start();
-        QVERIFY(thread->wait(10000));
+        });
+        thread.join();
         QCOMPARE(counted, 1000);
         QCOMPARE(idleSeen, 1);  // the kept one stayed where it was
         QVERIFY(theirs != d->SqliteHandle());
