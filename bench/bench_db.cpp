@@ -86,7 +86,7 @@ double RawAppendLineMs(const QString& file)
     return bench::Ms(t);
 }
 
-// Part 3 on one database: the median of the per-run ratios to raw, and the module's median in ms.
+// Benchmark 3 on one database: the median of the per-run ratios to raw, and the module's median in ms.
 std::pair<double, double> Lines(const QString& file)
 {
     bench::Serie serie;
