@@ -464,19 +464,16 @@ double Serie(const char* programa, const QString& que, qint64 id, const QString&
     Medida primera;
     if (!Correr(programa, QStringLiteral("modulo"), id, 0, base, primera)) return -1;
     const int corridas = Instrucciones() ? 1 : kCorridas;
-    std::vector<double> razones, razonesSegunda, a1, b1, a2, b2, act, crudo, cal;
+    bench::Serie primeras, segundas;
+    std::vector<double> act, crudo, cal;
     for (int k = 0; k < corridas; ++k) {
         Medida ma, mb;
         auto modulo = [&] { return Correr(programa, QStringLiteral("modulo"), id, 0, base, ma); };
         auto plano = [&] { return Correr(programa, QStringLiteral("plano"), id, primera.Cartas, base, mb); };
         const bool ok = k % 2 ? plano() && modulo() : modulo() && plano();
         if (!ok) return -1;
-        razones.push_back(ma.Primera / mb.Primera);
-        razonesSegunda.push_back(ma.Segunda / mb.Segunda);
-        a1.push_back(ma.Primera);
-        b1.push_back(mb.Primera);
-        a2.push_back(ma.Segunda);
-        b2.push_back(mb.Segunda);
+        primeras.Agregar(ma.Primera, mb.Primera);
+        segundas.Agregar(ma.Segunda, mb.Segunda);
         act.push_back(ma.Actualizar);
         crudo.push_back(ma.Crudo);
         cal.push_back(ma.Calendario);
@@ -484,18 +481,18 @@ double Serie(const char* programa, const QString& que, qint64 id, const QString&
     const char* unidad = Instrucciones() ? "M instructions" : "ms";
     std::printf(
         "%s (%d cards read), %d runs: first window of a process %.1f %s; floor %.1f; ratio %.2f (goal <= %.1f)\n",
-        qPrintable(que), primera.Cartas, corridas, bench::Mediana(a1), unidad, bench::Mediana(b1),
-        bench::Mediana(razones), kMeta);
+        qPrintable(que), primera.Cartas, corridas, primeras.ModuloMediana(), unidad, primeras.PisoMediana(),
+        primeras.Razon(), kMeta);
     if (!Instrucciones()) {
         std::printf("%s: the second window of the process %.1f ms; floor %.1f ms; ratio %.2f (goal <= %.1f)\n",
-                    qPrintable(que), bench::Mediana(a2), bench::Mediana(b2), bench::Mediana(razonesSegunda), kMeta);
+                    qPrintable(que), segundas.ModuloMediana(), segundas.PisoMediana(), segundas.Razon(), kMeta);
         std::printf("%s: refresh of all lines %.2f ms; raw SQLite aggregate %.3f ms\n", qPrintable(que),
                     bench::Mediana(act), bench::Mediana(crudo));
         std::printf("%s: the calendar's page shown then, its events read and its day painted, %.1f ms\n",
                     qPrintable(que), bench::Mediana(cal));
     }
     std::fflush(stdout);
-    return bench::Mediana(a1);
+    return primeras.ModuloMediana();
 }
 
 // The large installation with only the first `eventos` events of its events project.

@@ -186,29 +186,24 @@ int Corridas()
 bool Serie(const char* programa, const QString& que, const Lado& a, const Lado& b, const char* contra, double meta,
            double metaSegunda)
 {
-    std::vector<double> razones, razonesSegunda, a1, b1, a2, b2, mbA, mbB;
+    bench::Serie primeras, segundas, memoria;
     for (int k = 0; k < Corridas(); ++k) {
         Medida ma, mb;
         const bool ok = k % 2 ? Correr(programa, b, mb) && Correr(programa, a, ma)
                               : Correr(programa, a, ma) && Correr(programa, b, mb);
         if (!ok) return false;
-        razones.push_back(ma.Primera / mb.Primera);
-        razonesSegunda.push_back(ma.Segunda / mb.Segunda);
-        a1.push_back(ma.Primera);
-        b1.push_back(mb.Primera);
-        a2.push_back(ma.Segunda);
-        b2.push_back(mb.Segunda);
-        mbA.push_back(ma.MB);
-        mbB.push_back(mb.MB);
+        primeras.Agregar(ma.Primera, mb.Primera);
+        segundas.Agregar(ma.Segunda, mb.Segunda);
+        memoria.Agregar(ma.MB, mb.MB);
     }
     std::printf("%s, %d runs: first window of a process %.1f %s; %s %.1f; ratio %.2f (goal <= %.1f)\n", qPrintable(que),
-                Corridas(), bench::Mediana(a1), Instrucciones() ? "M instructions" : "ms", contra, bench::Mediana(b1),
-                bench::Mediana(razones), meta);
+                Corridas(), primeras.ModuloMediana(), Instrucciones() ? "M instructions" : "ms", contra,
+                primeras.PisoMediana(), primeras.Razon(), meta);
     std::printf("%s: the second window of the process %.1f ms; %s %.1f ms; ratio %.2f (goal <= %.1f)\n",
-                qPrintable(que), bench::Mediana(a2), contra, bench::Mediana(b2), bench::Mediana(razonesSegunda),
+                qPrintable(que), segundas.ModuloMediana(), contra, segundas.PisoMediana(), segundas.Razon(),
                 metaSegunda);
-    std::printf("%s: peak memory of the process %.1f MB; %s %.1f MB\n", qPrintable(que), bench::Mediana(mbA), contra,
-                bench::Mediana(mbB));
+    std::printf("%s: peak memory of the process %.1f MB; %s %.1f MB\n", qPrintable(que), memoria.ModuloMediana(),
+                contra, memoria.PisoMediana());
     std::fflush(stdout);
     return true;
 }
